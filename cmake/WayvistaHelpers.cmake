@@ -1,0 +1,40 @@
+# Shared build helpers. Sources are gathered per folder so that adding a file
+# needs no edit of a shared list.
+
+# wayvista_sources(<out-var> <dir>...): every .cpp and .h below the folders.
+function(wayvista_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets])
+# One GoogleTest executable per module, registered with CTest.
+function(wayvista_test_suite)
+  cmake_parse_arguments(ARG "" "NAME;MAIN" "DIRS;LIBS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN gui)
+  endif()
+  wayvista_sources(sources ${ARG_DIRS})
+  add_executable(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Gui Qt6::Widgets)
+  if(ARG_MAIN STREQUAL "widgets")
+    target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_TEST_WIDGETS=1)
+  endif()
+  target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 600)
+endfunction()
+
+# wayvista_benchmark(NAME <name> SOURCES <file>... LIBS <lib>...)
+function(wayvista_benchmark)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
