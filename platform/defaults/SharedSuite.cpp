@@ -1,0 +1,55 @@
+#include "platform/defaults/SharedSuite.h"
+
+#include "platform/defaults/XdgPaths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace platform::defaults {
+
+SharedSuite::SharedSuite(QString group, QString folder)
+    : m_group(std::move(group)),
+      m_suite(folder + QStringLiteral("/shared-defaults.json")),
+      m_stampFilePath(folder + QStringLiteral("/shared-defaults.changed")) {}
+
+bool SharedSuite::isValidGroupName(const QString& group) {
+    return !group.isEmpty() && group != QLatin1String(".") && group != QLatin1String("..") &&
+           !group.contains(QLatin1Char('/')) && !group.contains(QChar(0));
+}
+
+std::optional<SharedSuite> SharedSuite::open(const QString& group) {
+    if (!isValidGroupName(group))
+        return std::nullopt;
+    return SharedSuite(group, xdg::dataHome() + QLatin1Char('/') + group);
+}
+
+WriteResult SharedSuite::set(const QString& key, const QJsonValue& value) {
+    const WriteResult written = m_suite.set(key, value);
+    return written ? notifyChange() : written;
+}
+
+WriteResult SharedSuite::remove(const QString& key) {
+    const WriteResult written = m_suite.remove(key);
+    return written ? notifyChange() : written;
+}
+
+WriteResult SharedSuite::notifyChange() {
+    QDir().mkpath(QFileInfo(m_stampFilePath).absolutePath());
+    // Rewritten in place rather than renamed, so that a watcher on the file
+    // keeps its watch; the content changes each time even within one second.
+    QFile stamp(m_stampFilePath);
+    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, stamp.errorString()));
+    static std::atomic<quint64> sequence{0};
+    const QByteArray text = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
+                            QByteArray::number(++sequence) + '\n';
+    if (stamp.write(text) != text.size())
+        return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, stamp.errorString()));
+    return {};
+}
+
+} // namespace platform::defaults

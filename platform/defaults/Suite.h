@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace platform::defaults {
+
+// The outcome of a write: nothing is changed on disk when it fails.
+struct WriteResult {
+    bool ok = true;
+    QString error;
+
+    explicit operator bool() const { return ok; }
+    static WriteResult failure(QString message) { return {false, std::move(message)}; }
+};
+
+// One defaults suite: a JSON object kept in one file. Every read goes to the
+// file, so a value written by another process is seen at once. Values keep
+// their JSON type: asking for a Boolean where a string is stored gives none.
+// Writes go through a temporary file that is renamed into place, under a lock
+// file, so a reader never sees half a file and two writers never lose each
+// other's keys.
+class Suite {
+public:
+    explicit Suite(QString filePath);
+
+    // The program's own settings: $XDG_CONFIG_HOME/Wayvista/defaults.json.
+    static Suite standard();
+
+    const QString& filePath() const { return m_filePath; }
+
+    // The whole suite. A missing file is an empty suite; an unreadable or
+    // malformed one reads as empty too (and is kept aside on the next write).
+    QJsonObject values() const;
+
+    // The stored value of any type; an absent key or a JSON null gives none.
+    std::optional<QJsonValue> value(const QString& key) const;
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<double> doubleValue(const QString& key) const;
+    // A number that is whole and exactly representable.
+    std::optional<qint64> integerValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QJsonObject> objectValue(const QString& key) const;
+
+    // Stores a value. Non-finite numbers anywhere in it are refused (JSON has
+    // no form for them). Storing a null removes the key.
+    WriteResult set(const QString& key, const QJsonValue& value);
+    WriteResult remove(const QString& key);
+
+private:
+    WriteResult update(const QString& key, const std::optional<QJsonValue>& value);
+
+    QString m_filePath;
+};
+
+} // namespace platform::defaults

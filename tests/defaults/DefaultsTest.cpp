@@ -1,0 +1,147 @@
+#include "platform/defaults/SharedSuite.h"
+#include "platform/defaults/Suite.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <limits>
+
+using platform::defaults::SharedSuite;
+using platform::defaults::Suite;
+
+namespace {
+
+// Points the XDG folders at a fresh temporary folder for one test.
+class DefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        m_savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (m_dir.path() + "/data").toUtf8());
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        qputenv("XDG_DATA_HOME", m_savedData);
+    }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_savedConfig;
+    QByteArray m_savedData;
+};
+
+TEST_F(DefaultsTest, StandardSuiteLivesUnderConfigHomeAndSurvivesReopening) {
+    Suite suite = Suite::standard();
+    EXPECT_EQ(suite.filePath(), m_dir.path() + "/config/Wayvista/defaults.json");
+    EXPECT_FALSE(suite.value("look"));
+
+    ASSERT_TRUE(suite.set("look", QStringLiteral("night")));
+    ASSERT_TRUE(suite.set("spin", false));
+
+    const Suite reopened = Suite::standard();
+    EXPECT_EQ(reopened.stringValue("look"), QStringLiteral("night"));
+    EXPECT_EQ(reopened.boolValue("spin"), false);
+}
+
+TEST_F(DefaultsTest, ReadsKeepTheStoredType) {
+    Suite suite = Suite::standard();
+    ASSERT_TRUE(suite.set("seasonalScenes", QStringLiteral("false")));
+    ASSERT_TRUE(suite.set("flag", true));
+    ASSERT_TRUE(suite.set("count", 3));
+    ASSERT_TRUE(suite.set("ratio", 2.5));
+    ASSERT_TRUE(suite.set("nested", QJsonObject{{"a", 1}}));
+
+    // A string is not a Boolean, however it reads.
+    EXPECT_FALSE(suite.boolValue("seasonalScenes"));
+    EXPECT_EQ(suite.stringValue("seasonalScenes"), QStringLiteral("false"));
+
+    EXPECT_EQ(suite.boolValue("flag"), true);
+    EXPECT_FALSE(suite.stringValue("flag"));
+    EXPECT_FALSE(suite.doubleValue("flag"));
+
+    EXPECT_EQ(suite.integerValue("count"), 3);
+    EXPECT_EQ(suite.doubleValue("ratio"), 2.5);
+    EXPECT_FALSE(suite.integerValue("ratio"));
+    EXPECT_FALSE(suite.boolValue("count"));
+
+    EXPECT_EQ(suite.objectValue("nested"), (QJsonObject{{"a", 1}}));
+    EXPECT_FALSE(suite.stringValue("nested"));
+}
+
+TEST_F(DefaultsTest, RemovingAndStoringNullDropTheKey) {
+    Suite suite = Suite::standard();
+    ASSERT_TRUE(suite.set("a", 1));
+    ASSERT_TRUE(suite.set("b", 2));
+    ASSERT_TRUE(suite.remove("a"));
+    ASSERT_TRUE(suite.set("b", QJsonValue::Null));
+    EXPECT_TRUE(suite.values().isEmpty());
+}
+
+TEST_F(DefaultsTest, NonFiniteNumbersAreRefusedAndChangeNothing) {
+    Suite suite = Suite::standard();
+    ASSERT_TRUE(suite.set("miles", true));
+    const QByteArray before = contents(suite.filePath());
+
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto written = suite.set("bad", QJsonArray{1, nan});
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.error.isEmpty());
+    EXPECT_FALSE(suite.set("bad", std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(contents(suite.filePath()), before);
+}
+
+TEST_F(DefaultsTest, DamagedFileReadsEmptyAndIsKeptAsideOnWrite) {
+    Suite suite = Suite::standard();
+    ASSERT_TRUE(suite.set("x", 1)); // makes the folder
+    const QByteArray damaged = "{\"look\": \"day\", trunc";
+    write(suite.filePath(), damaged);
+
+    EXPECT_TRUE(suite.values().isEmpty());
+    ASSERT_TRUE(suite.set("look", QStringLiteral("night")));
+    EXPECT_EQ(suite.stringValue("look"), QStringLiteral("night"));
+    EXPECT_EQ(contents(suite.filePath() + ".unreadable"), damaged);
+}
+
+TEST_F(DefaultsTest, SharedSuiteLivesInTheGroupFolderAndTouchesItsStamp) {
+    auto shared = SharedSuite::open("group.example.wayvista");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->filePath(), m_dir.path() + "/data/group.example.wayvista/shared-defaults.json");
+    EXPECT_FALSE(QFile::exists(shared->stampFilePath()));
+
+    ASSERT_TRUE(shared->set("widgetSnapshot.v1", QStringLiteral("{}")));
+    const QByteArray firstStamp = contents(shared->stampFilePath());
+    EXPECT_FALSE(firstStamp.isEmpty());
+
+    ASSERT_TRUE(shared->notifyChange());
+    EXPECT_NE(contents(shared->stampFilePath()), firstStamp);
+
+    const auto reopened = SharedSuite::open("group.example.wayvista");
+    EXPECT_EQ(reopened->stringValue("widgetSnapshot.v1"), QStringLiteral("{}"));
+}
+
+TEST_F(DefaultsTest, GroupNamesThatAreNotOneFolderOpenNothing) {
+    for (const char* group : {"", ".", "..", "a/b", "../escape"})
+        EXPECT_FALSE(SharedSuite::open(QString::fromUtf8(group))) << group;
+}
+
+TEST_F(DefaultsTest, RelativeXdgFolderFallsBackToHome) {
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_TRUE(Suite::standard().filePath().startsWith(QDir::homePath() + "/.config/"));
+}
+
+} // namespace
