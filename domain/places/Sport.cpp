@@ -1,0 +1,59 @@
+#include "domain/places/Sport.h"
+
+#include "domain/places/League.h"
+
+namespace sitemere::sport {
+
+namespace {
+
+struct Row {
+    const char* raw;
+    const char* title;
+    std::uint32_t colorHex;
+    Glyph glyph;
+};
+
+// In declaration order.
+constexpr Row rows[] = {
+    {"baseball", "Baseball", 0xF43F5E, Glyph::baseball},
+    {"americanFootball", "Football", 0xFB923C, Glyph::football},
+    {"basketball", "Basketball", 0xF472B6, Glyph::basketball},
+    {"iceHockey", "Hockey", 0x60A5FA, Glyph::hockey},
+    {"soccer", "Soccer", 0xA78BFA, Glyph::soccer},
+    {"motorsport", "Motorsport", 0xE2E8F0, Glyph::flag},
+};
+static_assert(std::size(rows) == allCases.size());
+
+// A value cast from outside the enumeration reads as an empty row.
+const Row& row(Sport sport) {
+    static constexpr Row none{"", "", 0, Glyph::flag};
+    const auto index = static_cast<std::size_t>(sport);
+    return index < std::size(rows) ? rows[index] : none;
+}
+
+} // namespace
+
+QString rawValue(Sport sport) { return QString::fromLatin1(row(sport).raw); }
+
+std::optional<Sport> fromRawValue(const QString& raw) {
+    for (Sport sport : allCases) {
+        if (raw == QLatin1String(row(sport).raw))
+            return sport;
+    }
+    return std::nullopt;
+}
+
+QString title(Sport sport) { return QString::fromLatin1(row(sport).title); }
+std::uint32_t colorHex(Sport sport) { return row(sport).colorHex; }
+Glyph glyph(Sport sport) { return row(sport).glyph; }
+
+std::vector<League> leagues(Sport sport) {
+    std::vector<League> result;
+    for (League league : league::allCases) {
+        if (league::sport(league) == sport)
+            result.push_back(league);
+    }
+    return result;
+}
+
+} // namespace sitemere::sport
