@@ -1,0 +1,61 @@
+#pragma once
+
+#include "domain/regions/GeoRegion.h"
+#include "domain/support/Json.h"
+#include "domain/support/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace sitemere {
+
+class RegionLayer;
+
+// The built-in country and state outlines. Immutable once made; copies share
+// their regions and index, and lookups may run on any thread.
+class RegionAtlas {
+public:
+    // A point outside every outline but this close to one still counts for it.
+    static constexpr double coastalMarginKm = 12.0;
+
+    // Why a region file gave no atlas.
+    struct LoadError {
+        json::DecodeError decoding;
+
+        QString describe() const { return decoding.describe(); }
+        bool operator==(const LoadError& other) const {
+            return decoding.path == other.decoding.path && decoding.message == other.decoding.message;
+        }
+    };
+
+    RegionAtlas();
+    // Splits the regions by kind, keeping their order.
+    RegionAtlas(QString version, std::vector<GeoRegion> regions);
+
+    // The bytes of the region file: {"v": version, "s": scale, "r": [rows]}.
+    // A malformed file, a scale of 0, a fraction or an out-of-range number in
+    // an outline fail the whole file.
+    static Result<RegionAtlas, LoadError> fromData(const QByteArray& bytes);
+
+    const QString& version() const { return m_version; }
+    const std::vector<GeoRegion>& countries() const;
+    const std::vector<GeoRegion>& states() const;
+
+    // The first region (in file order) whose outline holds the point, else the
+    // one with the nearest outline within the coastal margin, else null. The
+    // pointer stays valid as long as any copy of this atlas lives.
+    const GeoRegion* country(const GeoPoint& point) const;
+    const GeoRegion* state(const GeoPoint& point) const;
+
+    bool operator==(const RegionAtlas& other) const;
+
+private:
+    QString m_version;
+    std::shared_ptr<const RegionLayer> m_countries;
+    std::shared_ptr<const RegionLayer> m_states;
+};
+
+} // namespace sitemere

@@ -1,0 +1,74 @@
+// Decoding of the region file. Every key has one letter: "v" version, "s"
+// scale, "r" rows; per row "i" id, "n" name, "k" kind, "p" rings of integers.
+#include "domain/regions/RegionAtlas.h"
+
+#include <cmath>
+
+namespace sitemere {
+
+namespace {
+
+constexpr double maxExactInteger = 9007199254740992.0; // 2^53
+
+GeoRegion::Ring decodeRing(const QJsonValue& value, const QString& path, double scale) {
+    const QJsonArray numbers = json::toArray(value, path);
+    GeoRegion::Ring ring;
+    ring.reserve(numbers.size() / 2);
+    double pair[2] = {0, 0};
+    // A trailing odd value is read (it must still be an integer) but ignored.
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QJsonValue number = numbers.at(i);
+        double whole = number.toDouble();
+        // The common case is checked inline; anything else goes through the
+        // strict reader, which names the position in its error.
+        if (!number.isDouble() || std::trunc(whole) != whole || !(std::fabs(whole) <= maxExactInteger))
+            whole = double(json::toInteger(number, json::indexPath(path, i)));
+        const double degrees = whole / scale;
+        if (!std::isfinite(degrees))
+            json::fail(json::indexPath(path, i), QStringLiteral("the coordinate is out of range after scaling"));
+        pair[i % 2] = degrees;
+        if (i % 2 == 1)
+            ring.push_back({pair[0], pair[1]});
+    }
+    return ring;
+}
+
+GeoRegion decodeRow(const QJsonValue& value, const QString& path, double scale) {
+    const json::ObjectReader row(value, path);
+    QString id = row.requiredString(QStringLiteral("i"));
+    QString name = row.requiredString(QStringLiteral("n"));
+    // Exactly "s" is a state; any other text is a country.
+    const GeoRegion::Kind kind = row.requiredString(QStringLiteral("k")) == QLatin1String("s")
+                                     ? GeoRegion::Kind::state
+                                     : GeoRegion::Kind::country;
+    const QString ringsPath = row.pathOf(QStringLiteral("p"));
+    const QJsonArray ringValues = row.requiredArray(QStringLiteral("p"));
+    std::vector<GeoRegion::Ring> rings;
+    rings.reserve(ringValues.size());
+    for (qsizetype r = 0; r < ringValues.size(); ++r)
+        rings.push_back(decodeRing(ringValues.at(r), json::indexPath(ringsPath, r), scale));
+    return GeoRegion(std::move(id), std::move(name), kind, std::move(rings));
+}
+
+} // namespace
+
+Result<RegionAtlas, RegionAtlas::LoadError> RegionAtlas::fromData(const QByteArray& bytes) {
+    try {
+        const json::ObjectReader file(json::parse(bytes), QString());
+        QString version = file.requiredString(QStringLiteral("v"));
+        const double scale = file.requiredDouble(QStringLiteral("s"));
+        // Dividing by 0 would turn every outline into infinities.
+        if (scale == 0)
+            json::fail(file.pathOf(QStringLiteral("s")), QStringLiteral("the scale must not be 0"));
+        const QJsonArray rows = file.requiredArray(QStringLiteral("r"));
+        std::vector<GeoRegion> regions;
+        regions.reserve(rows.size());
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            regions.push_back(decodeRow(rows.at(k), json::indexPath(QStringLiteral("r"), k), scale));
+        return RegionAtlas(std::move(version), std::move(regions));
+    } catch (const json::DecodeFailure& failure) {
+        return LoadError{failure.error()};
+    }
+}
+
+} // namespace sitemere

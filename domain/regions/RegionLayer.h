@@ -1,0 +1,65 @@
+#pragma once
+
+#include "domain/regions/GeoRegion.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sitemere {
+
+// One list of regions (the countries or the states of an atlas) with a spatial
+// index under it. Lookups give exactly the answer of walking the list in order
+// with GeoRegion::contains and, failing that, the nearest outline within the
+// coastal margin; the index only skips regions, rings and edges that cannot
+// change that answer.
+class RegionLayer {
+public:
+    explicit RegionLayer(std::vector<GeoRegion> regions);
+
+    const std::vector<GeoRegion>& regions() const { return m_regions; }
+
+    // The first region containing the point, else the region whose outline is
+    // nearest within `marginKm` (the earlier one on equal distances), else null.
+    const GeoRegion* regionAt(const GeoPoint& point, double marginKm) const;
+
+private:
+    // A uniform grid of cells; each cell lists, in list order, the regions
+    // whose bounds touch it.
+    struct Grid {
+        double originX = 0, originY = 0;
+        double cellWidth = 1, cellHeight = 1;
+        int columns = 1, rows = 1;
+        std::vector<std::uint32_t> cellStart; // columns * rows + 1 offsets
+        std::vector<std::uint32_t> cellRegions;
+
+        int column(double x) const;
+        int row(double y) const;
+    };
+
+    // Horizontal bands over one ring's height; each band lists the edges whose
+    // vertical extent touches it, so the ray test walks only those.
+    struct RingBands {
+        double minY = 0;
+        double scale = 0; // bands per degree
+        std::uint32_t bandCount = 1;
+        std::uint32_t firstBand = 0; // into m_bandStart
+        bool indexed = false;
+
+        std::uint32_t band(double y) const;
+    };
+
+    void buildGrid();
+    void buildRingBands();
+    bool containsIndexed(std::size_t regionIndex, double x, double y) const;
+    const GeoRegion* containingRegion(double x, double y) const;
+    const GeoRegion* nearestWithinMargin(const GeoPoint& point, double marginKm) const;
+
+    std::vector<GeoRegion> m_regions;
+    Grid m_grid;
+    std::vector<std::uint32_t> m_firstRingOfRegion; // into m_rings
+    std::vector<RingBands> m_rings;
+    std::vector<std::uint32_t> m_bandStart;
+    std::vector<std::uint32_t> m_bandEdges; // vertex index i of the edge (i-1 → i)
+};
+
+} // namespace sitemere

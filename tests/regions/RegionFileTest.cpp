@@ -1,0 +1,63 @@
+#include "domain/regions/RegionAtlas.h"
+
+#include <gtest/gtest.h>
+
+using namespace sitemere;
+
+TEST(RegionFile, DecodesRowsScaleAndKinds) {
+    const QByteArray bytes = R"({"v": "2024.1", "s": 10, "extra": true, "r": [
+        {"i": "AA", "n": "Alpha", "k": "c", "p": [[0, 0, 100, 0, 100, 100, 7], [5]]},
+        {"i": "AA-1", "n": "One", "k": "s", "p": [[0, 0, 50, 0, 50, 50]]},
+        {"i": "BB", "n": "Beta", "k": "S", "p": []},
+        {"i": "CC", "n": "Gamma", "k": "", "p": [[-20, -40, 0, 0, 10, -5]]},
+        {"i": "DD", "n": "Delta", "k": "x", "p": [[]]}
+    ]})";
+    const auto atlas = RegionAtlas::fromData(bytes);
+    ASSERT_TRUE(atlas.ok()) << atlas.error().describe().toStdString();
+    EXPECT_EQ(atlas->version(), "2024.1");
+    ASSERT_EQ(atlas->countries().size(), 4u);
+    ASSERT_EQ(atlas->states().size(), 1u);
+
+    const GeoRegion& alpha = atlas->countries()[0];
+    EXPECT_EQ(alpha.name, "Alpha");
+    ASSERT_EQ(alpha.rings.size(), 2u);
+    EXPECT_EQ(alpha.rings[0], (GeoRegion::Ring{{0, 0}, {10, 0}, {10, 10}}));
+    EXPECT_TRUE(alpha.rings[1].empty());
+    EXPECT_EQ(atlas->countries()[1].id, "BB");
+    EXPECT_EQ(atlas->countries()[2].rings[0][0], (GeoRegion::Vertex{-2, -4}));
+    EXPECT_EQ(atlas->states()[0].kind, GeoRegion::Kind::state);
+}
+
+TEST(RegionFile, EmptyRowListGivesAnAtlasThatFindsNothing) {
+    const auto atlas = RegionAtlas::fromData(R"({"v": "x", "s": 1, "r": []})");
+    ASSERT_TRUE(atlas.ok());
+    EXPECT_EQ(atlas->country({0, 0}), nullptr);
+}
+
+TEST(RegionFile, BadFilesFailWithThePlaceOfTheFault) {
+    struct Case {
+        const char* json;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"s": 1, "r": []})", "v"},
+        {R"({"v": "1", "s": 0, "r": []})", "s"},
+        {R"({"v": "1", "s": "10", "r": []})", "s"},
+        {R"({"v": "1", "s": 1, "r": {}})", "r"},
+        {R"({"v": "1", "s": 1, "r": [{"i": "A", "n": "A", "k": "c"}]})", "r[0].p"},
+        {R"({"v": "1", "s": 1, "r": [{"i": "A", "n": "A", "k": "c", "p": [[1, 2.5]]}]})", "r[0].p[0][1]"},
+        {R"({"v": "1", "s": 1, "r": [{"i": "A", "n": "A", "k": "c", "p": [[1, 2, 3.5]]}]})", "r[0].p[0][2]"},
+        {R"({"v": "1", "s": 1, "r": [{"i": "A", "n": "A", "k": "c", "p": [[1, 1e300]]}]})", "r[0].p[0][1]"},
+        {R"({"v": "1", "s": 1e-320, "r": [{"i": "A", "n": "A", "k": "c", "p": [[1, 1]]}]})", "r[0].p[0][0]"},
+        {R"({"v": "1", "s": 1, "r": [{"i": 4, "n": "A", "k": "c", "p": []}]})", "r[0].i"},
+        {R"({"v": "1", "s": 1, "r": [{"i": "A", "n": "A", "k": "c", "p": [["1"]]}]})", "r[0].p[0][0]"},
+        {R"({"v": "1", "s": 1, "r": [{"i": "A", "n": "A", "k": "c", "p": [7]}]})", "r[0].p[0]"},
+        {R"([1, 2])", ""},
+        {R"({"v": "1", "s": 1, "r": [)", ""},
+    };
+    for (const Case& c : cases) {
+        const auto atlas = RegionAtlas::fromData(QByteArray(c.json));
+        ASSERT_FALSE(atlas.ok()) << c.json;
+        EXPECT_EQ(atlas.error().decoding.path, QString::fromLatin1(c.path)) << c.json;
+    }
+}

@@ -1,0 +1,101 @@
+// The atlas answers through a spatial index; it must give exactly what walking
+// the regions in order gives.
+#include "domain/regions/RegionAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using namespace sitemere;
+
+namespace {
+
+const GeoRegion* plainLookup(const std::vector<GeoRegion>& regions, const GeoPoint& point) {
+    for (const GeoRegion& region : regions)
+        if (region.contains(point))
+            return &region;
+    const double marginX = 12 / std::max(1.0, 111.32 * std::cos(point.latitude * std::numbers::pi / 180));
+    const double marginY = 12 / 110.57;
+    const GeoRegion* nearest = nullptr;
+    double nearestKm = 0;
+    for (const GeoRegion& region : regions) {
+        const auto& b = region.bounds;
+        if (!(b[0] - marginX <= point.longitude && point.longitude <= b[2] + marginX &&
+              b[1] - marginY <= point.latitude && point.latitude <= b[3] + marginY))
+            continue;
+        const double d = region.edgeDistanceKm(point, 12);
+        if (d <= 12 && (!nearest || d < nearestKm)) {
+            nearest = &region;
+            nearestKm = d;
+        }
+    }
+    return nearest;
+}
+
+// Jagged star-shaped rings with vertices on a 0.05° lattice, so that test
+// points on the same lattice land exactly on vertices and edges.
+GeoRegion::Ring starRing(std::mt19937& random, double cx, double cy, double radius, int vertices) {
+    std::uniform_real_distribution<double> jitter(0.3, 1.0);
+    GeoRegion::Ring ring;
+    for (int v = 0; v < vertices; ++v) {
+        const double angle = 2 * std::numbers::pi * v / vertices;
+        const double r = radius * jitter(random);
+        ring.push_back({std::round((cx + r * std::cos(angle)) * 20) / 20, std::round((cy + r * std::sin(angle)) * 20) / 20});
+    }
+    return ring;
+}
+
+std::vector<GeoRegion> randomRegions(std::mt19937& random, GeoRegion::Kind kind, int count) {
+    std::uniform_real_distribution<double> lon(-180, 180), lat(-85, 85), size(0.2, 15);
+    std::uniform_int_distribution<int> vertexCount(3, 400), ringCount(1, 3);
+    std::vector<GeoRegion> regions;
+    for (int i = 0; i < count; ++i) {
+        const double cx = lon(random), cy = lat(random), radius = size(random);
+        std::vector<GeoRegion::Ring> rings;
+        for (int r = ringCount(random); r > 0; --r)
+            rings.push_back(starRing(random, cx + (r - 1) * radius * 0.3, cy, radius / r, vertexCount(random)));
+        regions.emplace_back(QString::number(i), QString::number(i), kind, std::move(rings));
+    }
+    return regions;
+}
+
+} // namespace
+
+TEST(RegionIndex, AnswersExactlyAsTheOrderedWalk) {
+    std::mt19937 random(20240611);
+    std::vector<GeoRegion> regions = randomRegions(random, GeoRegion::Kind::country, 150);
+    const std::vector<GeoRegion> states = randomRegions(random, GeoRegion::Kind::state, 150);
+    regions.insert(regions.end(), states.begin(), states.end());
+    const RegionAtlas atlas("test", regions);
+
+    std::uniform_real_distribution<double> lon(-185, 185), lat(-90, 90);
+    std::uniform_int_distribution<int> pick(0, 299), vertex(0, 2);
+    int found = 0, compared = 0;
+    for (int i = 0; i < 40000; ++i) {
+        GeoPoint point{lat(random), lon(random)};
+        if (i % 4 == 0) {
+            // Vertices, edges and lattice points of the outlines themselves.
+            const GeoRegion& region = regions[pick(random)];
+            const GeoRegion::Ring& ring = region.rings[0];
+            const GeoRegion::Vertex& a = ring[std::size_t(i) % ring.size()];
+            const GeoRegion::Vertex& b = ring[(std::size_t(i) + 1) % ring.size()];
+            const double t = vertex(random) * 0.5;
+            point = {a[1] + t * (b[1] - a[1]), a[0] + t * (b[0] - a[0])};
+        } else if (i % 4 == 1) {
+            point = {std::round(point.latitude * 20) / 20, std::round(point.longitude * 20) / 20};
+        }
+        const GeoRegion* country = atlas.country(point);
+        const GeoRegion* state = atlas.state(point);
+        const GeoRegion* expectedCountry = plainLookup(atlas.countries(), point);
+        const GeoRegion* expectedState = plainLookup(atlas.states(), point);
+        ASSERT_EQ(country, expectedCountry) << point.latitude << ", " << point.longitude;
+        ASSERT_EQ(state, expectedState) << point.latitude << ", " << point.longitude;
+        found += (country != nullptr) + (state != nullptr);
+        compared += 2;
+    }
+    // The sample must exercise both outcomes.
+    EXPECT_GT(found, compared / 10);
+    EXPECT_LT(found, compared);
+}
