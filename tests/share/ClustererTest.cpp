@@ -1,0 +1,151 @@
+#include "domain/clustering/Clusterer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using sitemere::Clusterer;
+using sitemere::ClusterInput;
+using sitemere::GeoPoint;
+using sitemere::PinCluster;
+
+namespace {
+
+constexpr double degree = std::numbers::pi / 180;
+
+ClusterInput pin(double lat, double lon, bool visited = false, int style = 0) { return {{lat, lon}, style, visited}; }
+
+std::vector<std::vector<int>> membersOf(const std::vector<PinCluster>& clusters) {
+    std::vector<std::vector<int>> result;
+    for (const PinCluster& c : clusters)
+        result.push_back(c.members);
+    return result;
+}
+
+double squaredChord(const GeoPoint& a, const GeoPoint& b) {
+    const auto u = a.unitVector();
+    const auto v = b.unitVector();
+    return (v[0] - u[0]) * (v[0] - u[0]) + (v[1] - u[1]) * (v[1] - u[1]) + (v[2] - u[2]) * (v[2] - u[2]);
+}
+
+} // namespace
+
+TEST(Clusterer, NoInputsGiveNoClustersWhateverTheRadius) {
+    for (double radius : {0.1, 0.0, -1.0, std::nan("")})
+        EXPECT_TRUE(Clusterer::cluster({}, radius).empty()) << radius;
+}
+
+TEST(Clusterer, RadiusNotAboveZeroKeepsEveryPinAlone) {
+    const std::vector<ClusterInput> inputs = {pin(10.123456789, 20.987654321, false, 3), pin(10.123456789, 20.987654321, true, 1)};
+    for (double radius : {0.0, -0.5, std::nan("")}) {
+        const auto clusters = Clusterer::cluster(inputs, radius);
+        ASSERT_EQ(clusters.size(), 2u) << radius;
+        EXPECT_EQ(clusters[0], (PinCluster{inputs[0].point, {0}, 0, 3}));
+        EXPECT_EQ(clusters[1], (PinCluster{inputs[1].point, {1}, 1, 1}));
+    }
+}
+
+TEST(Clusterer, MembershipLimitIsInclusive) {
+    // At a radius of π the chord is exactly 2, which antipodes reach exactly.
+    EXPECT_EQ(Clusterer::cluster({pin(0, 0), pin(0, 180)}, std::numbers::pi).size(), 1u);
+
+    // Find the last longitude within the chord of a small radius, then step one
+    // representable value beyond it.
+    const double radius = 3 * degree;
+    const double chord = 2 * std::sin(radius * 0.5);
+    const double limit = chord * chord;
+    double inside = 0;
+    double outside = 10;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (inside + outside) / 2;
+        (squaredChord({0, 0}, {0, mid}) <= limit ? inside : outside) = mid;
+    }
+    while (squaredChord({0, 0}, {0, std::nextafter(inside, 10.0)}) <= limit)
+        inside = std::nextafter(inside, 10.0);
+    const double beyond = std::nextafter(inside, 10.0);
+    EXPECT_EQ(membersOf(Clusterer::cluster({pin(0, 0), pin(0, inside)}, radius)), (std::vector<std::vector<int>>{{0, 1}}));
+    EXPECT_EQ(membersOf(Clusterer::cluster({pin(0, 0), pin(0, beyond)}, radius)), (std::vector<std::vector<int>>{{0}, {1}}));
+}
+
+TEST(Clusterer, VisitedPinsSeedFirst) {
+    // Index 2 (unvisited) and 5 (visited) are close; the others lie far apart.
+    const std::vector<ClusterInput> inputs = {pin(0, 0),     pin(0, 40),     pin(50, 10.01), pin(0, 80),
+                                              pin(-40, 120), pin(50, 10, true)};
+    const auto clusters = Clusterer::cluster(inputs, 1 * degree);
+    EXPECT_EQ(membersOf(clusters), (std::vector<std::vector<int>>{{2, 5}, {0}, {1}, {3}, {4}}));
+    EXPECT_EQ(clusters[0].visitedCount, 1);
+    EXPECT_EQ(clusters[0].count(), 2);
+}
+
+TEST(Clusterer, StyleIsTheMajorityWithTheSmallestOnATie) {
+    const struct {
+        std::vector<int> styles;
+        int expected;
+    } cases[] = {{{4, 1, 4}, 4}, {{4, 1}, 1}, {{7}, 7}, {{2, 9, 9, 2, 5}, 2}};
+    for (const auto& c : cases) {
+        std::vector<ClusterInput> inputs;
+        for (int style : c.styles)
+            inputs.push_back(pin(10, 10 + 0.001 * static_cast<double>(inputs.size()), false, style));
+        const auto clusters = Clusterer::cluster(inputs, 1 * degree);
+        ASSERT_EQ(clusters.size(), 1u);
+        EXPECT_EQ(clusters[0].style, c.expected);
+    }
+}
+
+TEST(Clusterer, CentreIsTheSeedsPointOrTheMeanDirection) {
+    const GeoPoint odd{12.3456789012345, -98.7654321098765};
+    const auto single = Clusterer::cluster({{odd, 0, false}, pin(-60, 60)}, 1 * degree);
+    ASSERT_EQ(single.size(), 2u);
+    EXPECT_EQ(single[0].center, odd);
+
+    const auto pair = Clusterer::cluster({{odd, 0, false}, {odd, 0, false}}, 1 * degree);
+    ASSERT_EQ(pair.size(), 1u);
+    const auto v = odd.unitVector();
+    EXPECT_EQ(pair[0].center, GeoPoint::fromUnitVector({v[0] + v[0], v[1] + v[1], v[2] + v[2]}));
+
+    const auto spread = Clusterer::cluster({pin(0, -1), pin(0, 1)}, 3 * degree);
+    ASSERT_EQ(spread.size(), 1u);
+    EXPECT_NEAR(spread[0].center.latitude, 0, 1e-12);
+    EXPECT_NEAR(spread[0].center.longitude, 0, 1e-12);
+}
+
+TEST(Clusterer, RadiusBeyondPiActsAsPi) {
+    std::vector<ClusterInput> inputs;
+    for (int i = 0; i < 40; ++i)
+        inputs.push_back(pin(-80 + 4 * i, -170 + 9 * i, i % 3 == 0, i % 4));
+    EXPECT_EQ(Clusterer::cluster(inputs, 7.0), Clusterer::cluster(inputs, std::numbers::pi));
+    EXPECT_EQ(Clusterer::cluster(inputs, std::numbers::pi).size(), 1u);
+}
+
+TEST(Clusterer, PolesAndTheDateLineUseTrueAngularDistance) {
+    const struct {
+        GeoPoint a;
+        GeoPoint b;
+        bool together;
+    } cases[] = {
+        {{89.9, 0}, {89.9, 180}, true},    // 0.2° apart over the pole
+        {{0, 179.9}, {0, -179.9}, true},   // 0.2° apart across the date line
+        {{-89.95, -90}, {-89.95, 90}, true},
+        {{0, 0}, {0, 0.6}, false},
+        {{60, 10}, {60, 11.2}, false},     // 0.6° of arc at 60° north
+        {{60, 10}, {60, 10.9}, true},      // 0.45°
+    };
+    for (const auto& c : cases) {
+        const auto clusters = Clusterer::cluster({{c.a, 0, false}, {c.b, 0, false}}, 0.5 * degree);
+        EXPECT_EQ(clusters.size(), c.together ? 1u : 2u) << c.a.latitude << "," << c.a.longitude;
+    }
+}
+
+TEST(Clusterer, NonFinitePinsStandAlone) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<ClusterInput> inputs = {pin(10, 10), pin(nan, 10, true), pin(10, 10.01), pin(inf, 0),
+                                              pin(10, nan)};
+    const auto clusters = Clusterer::cluster(inputs, 1 * degree);
+    EXPECT_EQ(membersOf(clusters), (std::vector<std::vector<int>>{{1}, {0, 2}, {3}, {4}}));
+    EXPECT_EQ(clusters[0].visitedCount, 1);
+    EXPECT_TRUE(std::isnan(clusters[0].center.latitude));
+    EXPECT_TRUE(std::isinf(clusters[2].center.latitude));
+}
