@@ -1,5 +1,6 @@
 #include "domain/places/Place.h"
 
+#include "domain/places/DecodePath.h"
 #include "domain/support/Json.h"
 
 #include <algorithm>
@@ -7,19 +8,6 @@
 namespace sitemere {
 
 namespace {
-
-// Re-throws a failure found while decoding with an empty path, with the path
-// of the value in its document in front. Decoding with an empty path costs no
-// string building on the way, which matters for a file of thousands of places.
-[[noreturn]] void rethrowUnder(const QString& path, const json::DecodeError& error) {
-    QString full = path;
-    if (!error.path.isEmpty()) {
-        if (!full.isEmpty() && !error.path.startsWith(QLatin1Char('[')))
-            full += QLatin1Char('.');
-        full += error.path;
-    }
-    json::fail(full, error.message);
-}
 
 Tenant decodeTenant(const QJsonValue& value, const QString& path) {
     const QJsonArray pair = json::toArray(value, path);
@@ -161,8 +149,21 @@ Place Place::fromJson(const QJsonValue& value, const QString& path) {
     try {
         return decodePlace(value);
     } catch (const json::DecodeFailure& failure) {
-        rethrowUnder(path, failure.error());
+        decodepath::rethrowUnder(path, failure.error());
     }
 }
 
+namespace decodepath {
+
+void rethrowUnder(const QString& path, const json::DecodeError& error) {
+    QString full = path;
+    if (!error.path.isEmpty()) {
+        if (!full.isEmpty() && !error.path.startsWith(QLatin1Char('[')))
+            full += QLatin1Char('.');
+        full += error.path;
+    }
+    json::fail(full, error.message);
+}
+
+} // namespace decodepath
 } // namespace sitemere

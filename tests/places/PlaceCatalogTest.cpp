@@ -1,0 +1,193 @@
+#include "domain/places/PlaceCatalog.h"
+
+#include <gtest/gtest.h>
+
+using namespace sitemere;
+
+namespace {
+
+QByteArray file(const char* places, const char* format = "1") {
+    return QByteArray(R"({"format":)") + format + R"(,"version":"2026.1","built":"2026-01-02","places":[)" + places +
+           "]}";
+}
+
+PlaceCatalog load(const QByteArray& bytes) {
+    auto result = PlaceCatalog::fromData(bytes);
+    if (!result) {
+        ADD_FAILURE() << result.error().describe().toStdString();
+        return PlaceCatalog();
+    }
+    return std::move(result).value();
+}
+
+Place make(const char* id, const char* name, std::vector<PlaceKind> kinds, std::vector<Tenant> tenants = {},
+           const char* area = "") {
+    Place place;
+    place.id = QString::fromUtf8(id);
+    place.name = QString::fromUtf8(name);
+    place.area = QString::fromUtf8(area);
+    place.country = QStringLiteral("US");
+    place.kinds = std::move(kinds);
+    place.tenants = std::move(tenants);
+    return place;
+}
+
+QStringList idsOf(const std::vector<Place>& places) {
+    QStringList ids;
+    for (const Place& place : places)
+        ids << place.id;
+    return ids;
+}
+
+} // namespace
+
+TEST(PlaceCatalogTest, LoadsTheFileWithItsStampsAndIndex) {
+    const PlaceCatalog catalog = load(file(R"({"i":"z","n":"Zoo","a":1,"o":2,"k":["zoo"]},
+                                              {"i":"a","n":"Aquarium","a":3,"o":4,"k":["aquarium"],"c":"CA"})"));
+    EXPECT_EQ(catalog.version(), "2026.1");
+    EXPECT_EQ(catalog.built(), "2026-01-02");
+    ASSERT_EQ(catalog.places().size(), 2u);
+    ASSERT_NE(catalog["a"], nullptr);
+    EXPECT_EQ(catalog["a"]->country, "CA");
+    EXPECT_EQ(catalog["missing"], nullptr);
+    EXPECT_EQ(catalog.count(CollectionID::zoos()), 1);
+}
+
+TEST(PlaceCatalogTest, BadFilesFailWithAClearError) {
+    const auto decodePath = [](const QByteArray& bytes) -> std::optional<QString> {
+        const auto result = PlaceCatalog::fromData(bytes);
+        if (result || !result.error().decodeError())
+            return std::nullopt;
+        return result.error().decodeError()->path;
+    };
+    const struct {
+        QByteArray bytes;
+        const char* path;
+    } cases[] = {
+        {R"({"format":1,"version":"v","places":[]})", "built"},
+        {R"({"format":1.5,"version":"v","built":"b","places":[]})", "format"},
+        {R"({"format":1e300,"version":"v","built":"b","places":[]})", "format"},
+        {R"({"format":"1","version":"v","built":"b","places":[]})", "format"},
+        {R"({"format":1,"version":"v","built":"b","places":{}})", "places"},
+        {file(R"({"i":"a","n":"A","a":0,"o":0,"k":[]},{"i":"b","n":"B","a":0,"o":0})"), "places[1].k"},
+        {file(R"({"i":"a","n":"A","a":0,"o":0,"k":[],"t":[["Team","NFL"]]})"), "places[0].t[0][1]"},
+        {file(R"(7)"), "places[0]"},
+        {file(R"({"i":"a","n":"A","a":0,"o":0,"k":[]})").chopped(9), ""},
+        {"", ""},
+        {"[]", ""},
+        {QByteArray(10000, '['), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodePath(c.bytes), QString::fromLatin1(c.path)) << c.bytes.left(80).toStdString();
+}
+
+TEST(PlaceCatalogTest, OtherFormatsAreUnsupportedWhateverTheirPlaces) {
+    for (const char* places : {"", R"({"new":"shape"})"}) {
+        const auto result = PlaceCatalog::fromData(file(places, "2"));
+        ASSERT_FALSE(result);
+        ASSERT_NE(result.error().catalogError(), nullptr);
+        EXPECT_EQ(*result.error().catalogError(), CatalogError::unsupportedFormat(2));
+        EXPECT_EQ(result.error().describe(), "unsupported format 2");
+    }
+}
+
+TEST(PlaceCatalogTest, EmptyCatalogsCountNothing) {
+    for (const PlaceCatalog& catalog : {load(file("")), PlaceCatalog({}, QStringLiteral("test"), QString())}) {
+        EXPECT_TRUE(catalog.places().empty());
+        for (const CollectionID& collection : CollectionID::checklists()) {
+            EXPECT_EQ(catalog.count(collection), 0);
+            EXPECT_TRUE(catalog.places(collection).empty());
+        }
+        EXPECT_TRUE(catalog.search(QStringLiteral("a"), 12).empty());
+    }
+    EXPECT_EQ(PlaceCatalog({}, QStringLiteral("test"), QString()).version(), "test");
+}
+
+TEST(PlaceCatalogTest, RepeatedIdsIndexTheLaterPlaceAndBothAreMembers) {
+    const PlaceCatalog catalog({make("z", "First", {PlaceKind::zoo}), make("z", "Second", {PlaceKind::zoo})},
+                               QStringLiteral("v"), QString());
+    EXPECT_EQ(catalog["z"]->name, "Second");
+    EXPECT_EQ(catalog.count(CollectionID::zoos()), 2);
+    EXPECT_EQ(catalog.ids(CollectionID::zoos()), (std::vector<QString>{"z", "z"}));
+}
+
+TEST(PlaceCatalogTest, OnlyVenuesJoinLeaguesSportsAndAllStadiums) {
+    const std::vector<Tenant> teams = {{"Gridiron", League::nfl}, {"United", League::mls}};
+    Place usPark = make("park", "Park", {});
+    usPark.isUSNationalPark = true;
+    Place bothParks = make("both", "Both", {PlaceKind::nationalPark});
+    bothParks.isUSNationalPark = true;
+    const PlaceCatalog catalog({make("venue", "Venue", {PlaceKind::venue}, teams), make("field", "Field", {}, teams),
+                                usPark, bothParks},
+                               QStringLiteral("v"), QString());
+    using C = CollectionID;
+    for (const C& collection : {C::allStadiums(), C::league(League::mls), C::league(League::nfl),
+                                C::sport(Sport::americanFootball), C::sport(Sport::soccer)})
+        EXPECT_EQ(catalog.ids(collection), (std::vector<QString>{"venue"})) << collection.id().toStdString();
+    EXPECT_EQ(catalog.collections(catalog.places()[1]), (std::vector{C::league(League::nfl), C::league(League::mls)}));
+    EXPECT_EQ(catalog.ids(C::usNationalParks()), (std::vector<QString>{"park", "both"}));
+    EXPECT_EQ(catalog.ids(C::worldNationalParks()), (std::vector<QString>{"both"}));
+}
+
+TEST(PlaceCatalogTest, TeamsAreListedPerVenueInFileBrowserOrder) {
+    const PlaceCatalog catalog(
+        {make("a", "Arena A", {PlaceKind::venue}, {{"Team 10", League::nba}, {"Team 9", League::nba}, {"x", League::nhl}}),
+         make("b", "Arena B", {PlaceKind::venue}, {{"team 9", League::nba}, {"Alpha", League::nba}}),
+         make("c", "Not a venue", {}, {{"Aaa", League::nba}})},
+        QStringLiteral("v"), QString());
+    QStringList order;
+    for (const auto& entry : catalog.teams(League::nba))
+        order << entry.team + "@" + entry.place.id;
+    EXPECT_EQ(order, (QStringList{"Alpha@b", "Team 9@a", "team 9@b", "Team 10@a"}));
+}
+
+TEST(PlaceCatalogTest, SearchPutsNamePrefixesFirstAndHonoursTheLimit) {
+    const PlaceCatalog catalog({make("late", "Great Zoo of Zürich", {PlaceKind::zoo}),
+                                make("area", "Wild Park", {PlaceKind::zoo}, {}, "Zürich"),
+                                make("team", "Big Arena", {PlaceKind::venue}, {{"Zurich Lions", League::nhl}}),
+                                make("early", "Zurich Zoo", {PlaceKind::zoo}),
+                                make("code", "Elsewhere", {PlaceKind::zoo})},
+                               QStringLiteral("v"), QString());
+    const struct {
+        const char* query;
+        int limit;
+        QStringList ids;
+    } cases[] = {
+        {" \tZÜRICH ", 12, {"early", "late", "area", "team"}},
+        {"zurich", 1, {"early"}},
+        {"zurich", 2, {"early", "late"}},
+        {"zurich", 0, {}},
+        {"zurich", -3, {}},
+        {"   ", 12, {}},
+        {"us", 12, {}}, // the country code is not searched
+        {"lions", 12, {"team"}},
+        {"\nzurich", 12, {}}, // only spaces and tabs are trimmed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOf(catalog.search(QString::fromUtf8(c.query), c.limit)), c.ids) << c.query << " " << c.limit;
+    const std::vector<Place> reversed(catalog.places().rbegin(), catalog.places().rend());
+    EXPECT_EQ(idsOf(catalog.search(QStringLiteral("zur"), reversed, 500)), (QStringList{"early", "team", "area", "late"}));
+}
+
+TEST(PlaceCatalogTest, FileEncodesAllFourKeysAndDecodesBack) {
+    const PlaceCatalog::File original{1, QStringLiteral("v"), QStringLiteral("b"),
+                                      {make("a", "A", {PlaceKind::venue}, {{"T", League::f1}})}};
+    const QJsonObject json = original.toJson();
+    EXPECT_EQ(json.keys(), (QStringList{"built", "format", "places", "version"}));
+    const PlaceCatalog::File decoded = PlaceCatalog::File::fromJson(json);
+    EXPECT_EQ(decoded.places, original.places);
+    EXPECT_EQ(decoded.version, "v");
+    const auto catalog = PlaceCatalog::fromData(json::encode(json));
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(catalog->places(), original.places);
+}
+
+TEST(PlaceCatalogTest, HugeFilesGiveAnErrorOrACatalogButNeverCrash) {
+    QByteArray longName = file(R"({"i":"a","n":"x","a":0,"o":0,"k":["zoo"]})");
+    longName.replace(R"("n":"x")", QByteArray(R"("n":")") + QByteArray(50 << 20, 'x') + '"');
+    const auto named = PlaceCatalog::fromData(longName);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->places().front().name.size(), 50 << 20);
+    EXPECT_FALSE(PlaceCatalog::fromData(QByteArray(50 << 20, '[')));
+    EXPECT_FALSE(PlaceCatalog::fromData(QByteArray(50 << 20, ' ')));
+}
