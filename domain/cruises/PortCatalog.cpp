@@ -69,14 +69,9 @@ PortCatalog::File PortCatalog::File::fromJson(const QJsonValue& value) {
 }
 
 QString PortCatalog::LoadError::describe() const {
-    if (kind == Kind::unsupportedFormat)
-        return QStringLiteral("unsupported port file format %1").arg(format);
-    return decoding.describe();
-}
-
-bool PortCatalog::LoadError::operator==(const LoadError& other) const {
-    return kind == other.kind && decoding.path == other.decoding.path &&
-           decoding.message == other.decoding.message && format == other.format;
+    if (const CatalogError* error = catalogError())
+        return error->describe();
+    return decodeError()->describe();
 }
 
 PortCatalog::PortCatalog(std::vector<CruisePort> ports, std::optional<std::vector<QString>> regions, QString version)
@@ -92,10 +87,10 @@ Result<PortCatalog, PortCatalog::LoadError> PortCatalog::fromData(const QByteArr
     try {
         file = File::fromJson(json::parse(bytes));
     } catch (const json::DecodeFailure& failure) {
-        return LoadError::decodingFailed(failure.error());
+        return LoadError{failure.error()};
     }
     if (file.format != supportedFormat)
-        return LoadError::unsupported(file.format);
+        return LoadError{CatalogError::unsupportedFormat(file.format)};
     return PortCatalog(std::move(file.ports), std::move(file.regions), std::move(file.version));
 }
 

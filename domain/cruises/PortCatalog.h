@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/cruises/CruisePort.h"
+#include "domain/places/CatalogError.h"
 #include "domain/support/Json.h"
 #include "domain/support/Result.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace sitemere {
@@ -32,17 +34,14 @@ public:
         bool operator==(const File&) const = default;
     };
 
-    // Why a port file gave no catalog.
+    // Why a port file gave no catalog: not JSON or not the file's shape (the
+    // path says where, e.g. "ports[12].latitude"), or a format other than 1.
     struct LoadError {
-        enum class Kind { decoding, unsupportedFormat };
-        Kind kind = Kind::decoding;
-        json::DecodeError decoding; // for Kind::decoding
-        qint64 format = 0;          // for Kind::unsupportedFormat: the number read
+        std::variant<json::DecodeError, CatalogError> reason;
 
-        static LoadError decodingFailed(json::DecodeError error) { return {Kind::decoding, std::move(error), 0}; }
-        static LoadError unsupported(qint64 format) { return {Kind::unsupportedFormat, {}, format}; }
+        const json::DecodeError* decodeError() const { return std::get_if<json::DecodeError>(&reason); }
+        const CatalogError* catalogError() const { return std::get_if<CatalogError>(&reason); }
         QString describe() const;
-        bool operator==(const LoadError&) const;
     };
 
     PortCatalog() = default;

@@ -127,7 +127,7 @@ TEST(PortCatalog, ABadFileFailsWholeAndSaysWhere) {
     for (const auto& [bytes, message] : cases) {
         const auto catalog = PortCatalog::fromData(bytes);
         ASSERT_FALSE(catalog.ok()) << bytes.toStdString();
-        EXPECT_EQ(catalog.error().kind, PortCatalog::LoadError::Kind::decoding);
+        EXPECT_TRUE(catalog.error().decodeError());
         EXPECT_TRUE(catalog.error().describe().contains(message)) << catalog.error().describe().toStdString();
     }
 
@@ -135,7 +135,8 @@ TEST(PortCatalog, ABadFileFailsWholeAndSaysWhere) {
     formatTwo.replace("\"format\": 1", "\"format\": 2");
     const auto unsupported = PortCatalog::fromData(formatTwo);
     ASSERT_FALSE(unsupported.ok());
-    EXPECT_EQ(unsupported.error(), PortCatalog::LoadError::unsupported(2));
+    ASSERT_TRUE(unsupported.error().catalogError());
+    EXPECT_EQ(*unsupported.error().catalogError(), CatalogError::unsupportedFormat(2));
 }
 
 TEST(PortCatalog, RegionsAreDerivedOnlyWhenNotGiven) {
