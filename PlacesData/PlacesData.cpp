@@ -1,0 +1,57 @@
+#include "PlacesData/PlacesData.h"
+
+#include "PlacesData/DataBundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace placesdata {
+
+namespace {
+
+// The whole file "<name>.json" of the bundle.
+sitemere::Result<QByteArray, FileError> readResource(const QString& name) {
+    const QString path = QDir(bundlePath()).filePath(name + QStringLiteral(".json"));
+    if (!QFileInfo::exists(path))
+        return FileError{FileError::Code::fileNoSuchFile, path, QStringLiteral("no such file")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError{FileError::Code::fileReadFailed, path, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileError{FileError::Code::fileReadFailed, path, file.errorString()};
+    return bytes;
+}
+
+template <class Value, class DecodeError, class Decoder>
+sitemere::Result<Value, LoadError<DecodeError>> load(const QString& name, Decoder decode) {
+    const auto bytes = readResource(name);
+    if (!bytes)
+        return LoadError<DecodeError>{bytes.error()};
+    auto decoded = decode(bytes.value());
+    if (!decoded)
+        return LoadError<DecodeError>{decoded.error()};
+    return std::move(decoded).value();
+}
+
+} // namespace
+
+QString FileError::describe() const { return QStringLiteral("%1: %2").arg(path, message); }
+
+sitemere::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog() {
+    return load<sitemere::PlaceCatalog, sitemere::PlaceCatalog::LoadError>(QStringLiteral("places"),
+                                                                           &sitemere::PlaceCatalog::fromData);
+}
+
+sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog() {
+    return load<sitemere::PortCatalog, sitemere::PortCatalog::LoadError>(QStringLiteral("ports"),
+                                                                         &sitemere::PortCatalog::fromData);
+}
+
+sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
+    return load<sitemere::RegionAtlas, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
+                                                                         &sitemere::RegionAtlas::fromData);
+}
+
+} // namespace placesdata

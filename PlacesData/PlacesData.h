@@ -1,0 +1,53 @@
+#pragma once
+
+#include "domain/cruises/PortCatalog.h"
+#include "domain/places/PlaceCatalog.h"
+#include "domain/regions/RegionAtlas.h"
+#include "domain/support/Result.h"
+
+#include <QString>
+
+#include <variant>
+
+// The built-in data files: every call finds its file in the data bundle, reads
+// it whole and decodes it again; nothing is kept between calls. The loaders
+// never substitute defaults: callers decide what stands in for a failure.
+namespace placesdata {
+
+// A file of the bundle that could not be read.
+struct FileError {
+    enum class Code {
+        fileNoSuchFile, // the bundle holds no such file
+        fileReadFailed, // it exists but could not be read
+    };
+
+    Code code = Code::fileNoSuchFile;
+    QString path;
+    QString message;
+
+    QString describe() const;
+    bool operator==(const FileError&) const = default;
+};
+
+// Why a loader gave nothing: the file, or the decoder's own error unchanged.
+template <class DecodeError>
+struct LoadError {
+    std::variant<FileError, DecodeError> reason;
+
+    const FileError* fileError() const { return std::get_if<FileError>(&reason); }
+    const DecodeError* decodeError() const { return std::get_if<DecodeError>(&reason); }
+    QString describe() const {
+        return fileError() ? fileError()->describe() : decodeError()->describe();
+    }
+};
+
+using PlaceLoadError = LoadError<sitemere::PlaceCatalog::LoadError>;
+using PortLoadError = LoadError<sitemere::PortCatalog::LoadError>;
+using RegionLoadError = LoadError<sitemere::RegionAtlas::LoadError>;
+
+// "places.json", "ports.json" and "regions.json" of the data bundle.
+sitemere::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog();
+sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog();
+sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas();
+
+} // namespace placesdata

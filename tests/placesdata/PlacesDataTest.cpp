@@ -1,0 +1,120 @@
+#include "PlacesData/DataBundle.h"
+#include "PlacesData/PlacesData.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace placesdata;
+
+namespace {
+
+const QByteArray placesFile =
+    R"({"format": 1, "version": "v1", "built": "today", "places": [
+        {"i": "zoo-a", "n": "Zoo A", "a": 48, "o": 11, "k": ["zoo"]}]})";
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A bundle in a temporary folder that the loaders read instead of the real one.
+class TemporaryBundle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkdir(QLatin1String(bundleName)));
+        bundle = QDir(root.path()).filePath(QLatin1String(bundleName));
+        setBundlePathForTesting(bundle);
+    }
+    void TearDown() override { setBundlePathForTesting(std::nullopt); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) { write(QDir(bundle).filePath(name), bytes); }
+
+    QTemporaryDir root;
+    QString bundle;
+};
+
+} // namespace
+
+TEST_F(TemporaryBundle, MissingFileFailsWithNoSuchFileWhileOthersLoad) {
+    writeFile(QStringLiteral("places.json"), placesFile);
+
+    const auto places = loadPlaceCatalog();
+    ASSERT_TRUE(places.ok()) << places.error().describe().toStdString();
+    EXPECT_EQ(places->places().size(), 1u);
+
+    const auto ports = loadPortCatalog();
+    ASSERT_FALSE(ports.ok());
+    ASSERT_NE(ports.error().fileError(), nullptr);
+    EXPECT_EQ(ports.error().fileError()->code, FileError::Code::fileNoSuchFile);
+
+    const auto regions = loadRegionAtlas();
+    ASSERT_FALSE(regions.ok());
+    ASSERT_NE(regions.error().fileError(), nullptr);
+    EXPECT_EQ(regions.error().fileError()->code, FileError::Code::fileNoSuchFile);
+}
+
+TEST_F(TemporaryBundle, DecoderErrorsPassThroughUnchanged) {
+    writeFile(QStringLiteral("places.json"), R"({"format": 2, "version": "v", "built": "b", "places": []})");
+    writeFile(QStringLiteral("regions.json"), R"({"v": "1", "s": 0, "r": []})");
+
+    const auto places = loadPlaceCatalog();
+    ASSERT_FALSE(places.ok());
+    ASSERT_NE(places.error().decodeError(), nullptr);
+    ASSERT_NE(places.error().decodeError()->catalogError(), nullptr);
+    EXPECT_EQ(*places.error().decodeError()->catalogError(), sitemere::CatalogError::unsupportedFormat(2));
+
+    const auto regions = loadRegionAtlas();
+    ASSERT_FALSE(regions.ok());
+    ASSERT_NE(regions.error().decodeError(), nullptr);
+    EXPECT_EQ(regions.error().decodeError()->decoding.path, "s");
+}
+
+TEST_F(TemporaryBundle, EveryCallReadsTheFileAgain) {
+    writeFile(QStringLiteral("regions.json"), R"({"v": "first", "s": 1, "r": []})");
+    const auto first = loadRegionAtlas();
+    const auto again = loadRegionAtlas();
+    ASSERT_TRUE(first.ok() && again.ok());
+    EXPECT_EQ(first.value(), again.value());
+
+    writeFile(QStringLiteral("regions.json"), R"({"v": "second", "s": 1, "r": []})");
+    const auto changed = loadRegionAtlas();
+    ASSERT_TRUE(changed.ok());
+    EXPECT_EQ(changed->version(), "second");
+}
+
+TEST(DataBundle, FirstCandidateHoldingTheBundleWins) {
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    for (const char* folder : {"empty", "resources", "top"})
+        ASSERT_TRUE(dir.mkdir(QLatin1String(folder)));
+    ASSERT_TRUE(QDir(dir.filePath("resources")).mkdir(QLatin1String(bundleName)));
+    ASSERT_TRUE(QDir(dir.filePath("top")).mkdir(QLatin1String(bundleName)));
+    // A plain file of that name is no bundle.
+    write(QDir(dir.filePath("empty")).filePath(QLatin1String(bundleName)), "x");
+
+    const QStringList candidates{dir.filePath("missing"), dir.filePath("empty"), dir.filePath("resources"),
+                                 dir.filePath("top")};
+    EXPECT_EQ(findBundle(candidates), QDir(dir.filePath("resources")).filePath(QLatin1String(bundleName)));
+    EXPECT_EQ(findBundle({dir.filePath("empty")}), std::nullopt);
+}
+
+TEST(DataBundleDeathTest, NoBundleStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir root;
+    EXPECT_DEATH(requireBundle({root.path()}), "unable to find bundle named Sitemere_PlacesData");
+}
+
+TEST(DataBundle, TheBuildTreeFindsTheShippedBundle) {
+    const QString shipped = QStringLiteral(WAYVISTA_SOURCE_DIR "/PlacesData/") + QLatin1String(bundleName);
+    if (!QFileInfo(shipped).isDir())
+        GTEST_SKIP() << "no data bundle in the source tree yet";
+    const QString found = bundlePath();
+    EXPECT_TRUE(QFileInfo(found).isDir());
+    EXPECT_EQ(QFileInfo(found).canonicalFilePath(), QFileInfo(shipped).canonicalFilePath());
+}
