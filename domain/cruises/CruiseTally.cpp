@@ -27,7 +27,7 @@ CruiseTally::CruiseTally(const std::vector<Cruise>& cruises) {
     }
 }
 
-CruiseTally::Progress CruiseTally::progress(const PortCatalog& catalog) const {
+CollectionProgress CruiseTally::progress(const PortCatalog& catalog) const {
     const auto visited = std::count_if(ports.begin(), ports.end(),
                                        [&](const CruisePort& port) { return catalog.contains(port.id); });
     return {int(visited), int(catalog.ports().size())};

@@ -2,6 +2,7 @@
 
 #include "domain/cruises/Cruise.h"
 #include "domain/cruises/PortCatalog.h"
+#include "domain/progress/CollectionProgress.h"
 
 #include <QString>
 
@@ -13,13 +14,6 @@ namespace sitemere {
 // Totals over the user's cruises. Ports, countries and nights count only the
 // sailed cruises; booked and wishlist cruises count towards their status only.
 struct CruiseTally {
-    // Visited catalog ports against the whole catalog.
-    struct Progress {
-        int visited = 0;
-        int total = 0;
-        bool operator==(const Progress&) const = default;
-    };
-
     int sailed = 0;
     int booked = 0;
     int wishlist = 0;
@@ -35,7 +29,7 @@ struct CruiseTally {
     int portCount() const { return int(ports.size()); }
     // Only tallied ports whose id the catalog knows count as visited: a
     // user-made port next to a catalog port does not.
-    Progress progress(const PortCatalog& catalog) const;
+    CollectionProgress progress(const PortCatalog& catalog) const;
 
     bool operator==(const CruiseTally&) const = default;
 };

@@ -146,7 +146,7 @@ TEST(CruiseTally, EmptyListGivesZeros) {
     const CruiseTally tally(std::vector<Cruise>{});
     EXPECT_EQ(tally, CruiseTally());
     EXPECT_EQ(tally.portCount(), 0);
-    EXPECT_EQ(tally.progress(PortCatalog()), (CruiseTally::Progress{0, 0}));
+    EXPECT_EQ(tally.progress(PortCatalog()), (CollectionProgress{0, 0}));
 }
 
 TEST(CruiseTally, CountsSailedPortsCountriesAndNights) {
@@ -172,5 +172,5 @@ TEST(CruiseTally, CountsSailedPortsCountriesAndNights) {
     EXPECT_EQ(ids, (QStringList{"custom:2", "ber", "custom:1"})); // the pier met first stands for Nassau
     EXPECT_EQ(tally.countries, (std::set<QString>{"NO"}));
     EXPECT_EQ(tally.nights, 9);
-    EXPECT_EQ(tally.progress(catalog), (CruiseTally::Progress{1, 3}));
+    EXPECT_EQ(tally.progress(catalog), (CollectionProgress{1, 3}));
 }
