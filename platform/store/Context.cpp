@@ -1,0 +1,352 @@
+#include "platform/store/Context.h"
+
+#include <QDebug>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+
+namespace platform::store {
+
+using detail::ObjectData;
+
+namespace {
+
+StoreError misuse(const QString& message) { return {StoreError::Kind::invalidArgument, message}; }
+
+Value readColumn(const Statement& statement, int column, const Attribute& attribute) {
+    if (statement.isNull(column)) {
+        if (attribute.optional)
+            return Value{};
+        Attribute zero = attribute;
+        zero.initialValue = nullptr;
+        return zero.makeInitialValue();
+    }
+    switch (attribute.type) {
+    case AttributeType::text: return statement.text(column);
+    case AttributeType::boolean: return statement.integer(column) != 0;
+    case AttributeType::integer: return statement.integer(column);
+    case AttributeType::real:
+    case AttributeType::date: return statement.real(column);
+    case AttributeType::uuid: return QUuid::fromString(statement.text(column));
+    case AttributeType::bytes: return statement.bytes(column);
+    }
+    return Value{};
+}
+
+void eraseMember(std::vector<std::shared_ptr<ObjectData>>& members, const ObjectData* object) {
+    members.erase(std::remove_if(members.begin(), members.end(), [&](const auto& m) { return m.get() == object; }),
+                  members.end());
+}
+
+} // namespace
+
+Context::Context(std::shared_ptr<Database> database, Schema schema, QObject* parent)
+    : QObject(parent), m_database(std::move(database)), m_schema(std::move(schema)) {
+    for (const auto& entity : m_schema.entities()) {
+        EntityState state;
+        state.layout = TableLayout::of(*entity);
+        m_entities.push_back(std::move(state));
+    }
+}
+
+Context::~Context() {
+    // Handles may outlive the context; they keep their values but can no
+    // longer read from the store.
+    for (EntityState& state : m_entities) {
+        for (auto& [rowId, object] : state.registered)
+            object->context = nullptr;
+        for (auto& object : state.inserted)
+            object->context = nullptr;
+        for (auto& object : state.deleted)
+            object->context = nullptr;
+    }
+}
+
+int Context::indexOf(const Entity& entity) const {
+    const auto& entities = m_schema.entities();
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (entities[i].get() == &entity)
+            return int(i);
+    }
+    return -1;
+}
+
+Status Context::ensureLoaded(int entityIndex) {
+    EntityState& state = m_entities[size_t(entityIndex)];
+    if (state.loaded || state.loading)
+        return success();
+    const Entity& entity = *m_schema.entities()[size_t(entityIndex)];
+    state.loading = true;
+    // Parents first, so that every row can be linked as it is read.
+    for (int relationship : state.layout.foreignKeys) {
+        const Status parents = ensureLoaded(entity.relationships[size_t(relationship)].destinationIndex);
+        if (!parents) {
+            state.loading = false;
+            return parents;
+        }
+    }
+
+    auto statement = m_database->statement(state.layout.selectAllSql(entity));
+    if (!statement) {
+        state.loading = false;
+        return statement.error();
+    }
+    Statement& query = **statement;
+    struct Row {
+        std::shared_ptr<ObjectData> object;
+        std::vector<qint64> parents;
+    };
+    std::vector<Row> rows;
+    int code;
+    const auto& entityPointer = m_schema.entities()[size_t(entityIndex)];
+    while ((code = query.step()) == SQLITE_ROW) {
+        const qint64 rowId = query.integer(0);
+        if (state.registered.count(rowId))
+            continue; // saved from this context: the object is already here
+        Row row{std::make_shared<ObjectData>(entityPointer, false), {}};
+        row.object->rowId = rowId;
+        int column = 1;
+        for (int attribute : state.layout.columnAttributes)
+            row.object->values[size_t(attribute)] = readColumn(query, column++, entity.attributes[size_t(attribute)]);
+        for (int attribute : state.layout.externalAttributes)
+            row.object->loaded[size_t(attribute)] = false;
+        for (size_t i = 0; i < state.layout.foreignKeys.size(); ++i)
+            row.parents.push_back(query.isNull(column) ? 0 : query.integer(column)), ++column;
+        rows.push_back(std::move(row));
+    }
+    query.reset();
+    state.loading = false;
+    if (code != SQLITE_DONE)
+        return m_database->error(code, QStringLiteral("The records could not be read"));
+
+    // Only a complete read joins the context.
+    for (Row& row : rows) {
+        row.object->context = this;
+        row.object->state = ObjectState::persistent;
+        for (size_t i = 0; i < row.parents.size(); ++i) {
+            if (row.parents[i] == 0)
+                continue;
+            const Relationship& relationship = entity.relationships[size_t(state.layout.foreignKeys[i])];
+            auto& parents = m_entities[size_t(relationship.destinationIndex)].registered;
+            const auto parent = parents.find(row.parents[i]);
+            if (parent == parents.end())
+                continue;
+            row.object->links[size_t(state.layout.foreignKeys[i])].target = parent->second;
+            parent->second->links[size_t(relationship.inverseIndex)].members.push_back(row.object);
+        }
+        state.registered.emplace(row.object->rowId, row.object);
+    }
+    state.loaded = true;
+    return success();
+}
+
+// Loads every entity that a delete of `entityIndex` can cascade into, so that
+// the delete itself cannot fail halfway.
+Status Context::ensureCascadeLoaded(int entityIndex) {
+    std::set<int> seen;
+    std::vector<int> pending{entityIndex};
+    while (!pending.empty()) {
+        const int current = pending.back();
+        pending.pop_back();
+        if (!seen.insert(current).second)
+            continue;
+        for (const Relationship& relationship : m_schema.entities()[size_t(current)]->relationships) {
+            if (!relationship.toMany)
+                continue;
+            if (Status loaded = ensureLoaded(relationship.destinationIndex); !loaded)
+                return loaded;
+            if (relationship.deleteRule == DeleteRule::cascade)
+                pending.push_back(relationship.destinationIndex);
+        }
+    }
+    return success();
+}
+
+void Context::readExternal(ObjectData& object, int attribute) {
+    const EntityState& state = m_entities[size_t(indexOf(*object.entity))];
+    const QString sql = QStringLiteral("SELECT \"value\" FROM %1 WHERE \"_pk\"=?")
+                            .arg(quoted(state.layout.sideTable(*object.entity, attribute)));
+    auto statement = m_database->statement(sql);
+    if (!statement) {
+        qWarning("platform::store: %s", qPrintable(statement.error().message));
+        return;
+    }
+    Statement& query = **statement;
+    query.bindInteger(1, object.rowId);
+    const int code = query.step();
+    if (code == SQLITE_ROW) {
+        object.values[size_t(attribute)] = readColumn(query, 0, object.entity->attributes[size_t(attribute)]);
+        object.loaded[size_t(attribute)] = true;
+    } else if (code == SQLITE_DONE) {
+        object.values[size_t(attribute)] = Value{};
+        object.loaded[size_t(attribute)] = true;
+    } else {
+        qWarning("platform::store: %s",
+                 qPrintable(m_database->error(code, QStringLiteral("A stored value could not be read")).message));
+    }
+    query.reset();
+}
+
+Status Context::insert(const Model& object) {
+    if (object.isNull())
+        return success();
+    const auto& data = object.data();
+    if (data->context && data->context != this)
+        return misuse(QStringLiteral("The object belongs to another context."));
+    if (data->state == ObjectState::deleted)
+        return misuse(QStringLiteral("A deleted object cannot be inserted again."));
+    if (data->state != ObjectState::unattached)
+        return success();
+    return insertGraph(data);
+}
+
+// Inserts an object and every object in no context that is linked to it.
+Status Context::insertGraph(const std::shared_ptr<ObjectData>& root) {
+    std::vector<std::shared_ptr<ObjectData>> graph;
+    std::vector<std::shared_ptr<ObjectData>> pending{root};
+    std::set<const ObjectData*> seen;
+    while (!pending.empty()) {
+        auto current = pending.back();
+        pending.pop_back();
+        if (!current || current->state != ObjectState::unattached || !seen.insert(current.get()).second)
+            continue;
+        if (indexOf(*current->entity) < 0)
+            return misuse(QStringLiteral("%1 is not part of this store's schema.").arg(current->entity->name));
+        graph.push_back(current);
+        for (auto& link : current->links) {
+            pending.push_back(link.target.lock());
+            pending.insert(pending.end(), link.members.begin(), link.members.end());
+        }
+    }
+    for (auto& object : graph) {
+        object->context = this;
+        object->state = ObjectState::inserted;
+        m_entities[size_t(indexOf(*object->entity))].inserted.push_back(object);
+    }
+    return success();
+}
+
+Status Context::deleteObject(const Model& object) {
+    if (object.isNull())
+        return success();
+    const auto& data = object.data();
+    if (data->context != this)
+        return misuse(QStringLiteral("The object to delete is not in this context."));
+    if (data->state == ObjectState::deleted)
+        return success();
+    if (Status loaded = ensureCascadeLoaded(indexOf(*data->entity)); !loaded)
+        return loaded;
+    markDeleted(data);
+    return success();
+}
+
+void Context::markDeleted(const std::shared_ptr<ObjectData>& object) {
+    if (object->state == ObjectState::deleted)
+        return;
+    EntityState& state = m_entities[size_t(indexOf(*object->entity))];
+    if (object->state == ObjectState::inserted)
+        eraseMember(state.inserted, object.get());
+    else
+        state.deleted.push_back(object);
+    object->state = ObjectState::deleted;
+
+    const Entity& entity = *object->entity;
+    for (size_t r = 0; r < entity.relationships.size(); ++r) {
+        const Relationship& relationship = entity.relationships[r];
+        auto& link = object->links[r];
+        if (relationship.toMany) {
+            // The members as they are linked now; a cascade removes each one
+            // from this list as it goes.
+            const auto members = link.members;
+            for (const auto& member : members) {
+                if (relationship.deleteRule == DeleteRule::cascade) {
+                    markDeleted(member);
+                } else {
+                    member->links[size_t(relationship.inverseIndex)].target.reset();
+                    noteChanged(member);
+                }
+            }
+            link.members.clear();
+        } else if (auto parent = link.target.lock()) {
+            eraseMember(parent->links[size_t(relationship.inverseIndex)].members, object.get());
+            link.target.reset();
+        }
+    }
+}
+
+void Context::noteChanged(const std::shared_ptr<ObjectData>& object) {
+    if (object->state != ObjectState::persistent || object->changed)
+        return;
+    object->changed = true;
+    m_changed.push_back(object);
+}
+
+Result<std::vector<Model>> Context::fetch(const QString& entityName, const std::optional<SortDescriptor>& sort) {
+    const int index = m_schema.entityIndex(entityName);
+    if (index < 0)
+        return misuse(QStringLiteral("The store has no entity %1.").arg(entityName));
+    int sortAttribute = -1;
+    if (sort) {
+        sortAttribute = m_schema.entities()[size_t(index)]->attributeIndex(sort->attribute);
+        if (sortAttribute < 0)
+            return misuse(QStringLiteral("%1 has no attribute %2 to sort by.").arg(entityName, sort->attribute));
+    }
+    if (Status loaded = ensureLoaded(index); !loaded)
+        return loaded.error();
+
+    const EntityState& state = m_entities[size_t(index)];
+    std::vector<Model> result;
+    result.reserve(state.registered.size() + state.inserted.size());
+    for (const auto& [rowId, object] : state.registered) {
+        if (object->state != ObjectState::deleted)
+            result.emplace_back(object);
+    }
+    for (const auto& object : state.inserted)
+        result.emplace_back(object);
+    if (sortAttribute >= 0) {
+        const bool ascending = sort->ascending;
+        std::stable_sort(result.begin(), result.end(), [&](const Model& a, const Model& b) {
+            const int order = compareValues(a.value(sortAttribute), b.value(sortAttribute));
+            return ascending ? order < 0 : order > 0;
+        });
+    }
+    return result;
+}
+
+Result<int> Context::fetchCount(const QString& entityName) {
+    const int index = m_schema.entityIndex(entityName);
+    if (index < 0)
+        return misuse(QStringLiteral("The store has no entity %1.").arg(entityName));
+    const EntityState& state = m_entities[size_t(index)];
+    if (state.loaded) {
+        int count = int(state.inserted.size());
+        for (const auto& [rowId, object] : state.registered)
+            count += object->state != ObjectState::deleted ? 1 : 0;
+        return count;
+    }
+    // Nothing of an entity that was never read can be deleted or changed here.
+    auto statement = m_database->statement(state.layout.countSql());
+    if (!statement)
+        return statement.error();
+    Statement& query = **statement;
+    const int code = query.step();
+    const qint64 stored = code == SQLITE_ROW ? query.integer(0) : 0;
+    query.reset();
+    if (code != SQLITE_ROW)
+        return m_database->error(code, QStringLiteral("The records could not be counted"));
+    return int(stored) + int(state.inserted.size());
+}
+
+bool Context::hasChanges() const {
+    if (!m_changed.empty())
+        return true;
+    for (const EntityState& state : m_entities) {
+        if (!state.inserted.empty() || !state.deleted.empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform::store

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/store/Database.h"
+#include "platform/store/Model.h"
+#include "platform/store/Result.h"
+#include "platform/store/Schema.h"
+#include "platform/store/TableLayout.h"
+
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::store {
+
+struct SortDescriptor {
+    QString attribute;
+    bool ascending = true;
+};
+
+// The working set of objects over one store: one object per row (an identity
+// map), pending inserts, changes and deletions, and saves that write them all
+// in one transaction or none. Used from one thread.
+//
+// Rows are read a whole entity at a time, the first time that entity is
+// fetched or reached through a relationship; values in external storage are
+// read one by one when asked for.
+class Context : public QObject {
+    Q_OBJECT
+
+public:
+    Context(std::shared_ptr<Database> database, Schema schema, QObject* parent = nullptr);
+    ~Context() override;
+
+    const Schema& schema() const { return m_schema; }
+
+    // Adds a new object (and the new objects linked to it) to the context; it
+    // is written at the next save. Inserting an object already here does
+    // nothing.
+    Status insert(const Model& object);
+    // Deletes the object and, along cascade relationships, the objects linked
+    // to it at this moment; objects linked by nullify relationships lose the
+    // link. Written at the next save.
+    Status deleteObject(const Model& object);
+
+    // Every object of the entity as this context sees it: stored rows with
+    // unsaved changes applied, then unsaved inserts, without deleted objects;
+    // stably sorted when asked.
+    Result<std::vector<Model>> fetch(const QString& entity, const std::optional<SortDescriptor>& sort = std::nullopt);
+    Result<int> fetchCount(const QString& entity);
+
+    bool hasChanges() const;
+    // Writes every pending change in one transaction. On failure nothing is
+    // written and the changes stay pending.
+    Status save();
+
+signals:
+    // After a save that wrote something.
+    void saved();
+
+private:
+    friend class Model;
+
+    struct EntityState {
+        TableLayout layout;
+        bool loaded = false;
+        bool loading = false;
+        std::map<qint64, std::shared_ptr<detail::ObjectData>> registered;
+        std::vector<std::shared_ptr<detail::ObjectData>> inserted;
+        std::vector<std::shared_ptr<detail::ObjectData>> deleted;
+    };
+
+    int indexOf(const Entity& entity) const;
+    Status ensureLoaded(int entity);
+    Status ensureCascadeLoaded(int entity);
+    Status insertGraph(const std::shared_ptr<detail::ObjectData>& object);
+    void markDeleted(const std::shared_ptr<detail::ObjectData>& object);
+    void noteChanged(const std::shared_ptr<detail::ObjectData>& object);
+    void readExternal(detail::ObjectData& object, int attribute);
+
+    // Saving, step by step, inside the transaction.
+    struct SavePlan;
+    Status writeInserts(SavePlan& plan);
+    Status writeUpdates(SavePlan& plan);
+    Status writeDeletes();
+    Status writeExternal(const detail::ObjectData& object, qint64 rowId, int attribute, bool isNew);
+    Status bindRow(Statement& statement, const detail::ObjectData& object, SavePlan& plan, bool recordFixups);
+    void applySaved(SavePlan& plan);
+
+    std::shared_ptr<Database> m_database;
+    Schema m_schema;
+    std::vector<EntityState> m_entities;
+    std::vector<std::shared_ptr<detail::ObjectData>> m_changed;
+};
+
+} // namespace platform::store

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/store/Result.h"
+#include "platform/store/Schema.h"
+#include "platform/store/Statement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace platform::store {
+
+// One open connection to a store file (or to a store in memory) whose tables
+// match the schema. Used from one thread.
+class Database {
+public:
+    // Opens the store at `path`, making the folder and a new file when there
+    // is none. A file that is damaged, from a newer schema, not one of our
+    // stores or in a folder that cannot be written gives an error and is left
+    // exactly as it was: it is inspected through a read-only connection before
+    // anything is written.
+    static Result<std::shared_ptr<Database>> openFile(const Schema& schema, const QString& path);
+    static Result<std::shared_ptr<Database>> openInMemory(const Schema& schema);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; } // empty in memory
+    bool isInMemory() const { return m_path.isEmpty(); }
+
+    // A prepared statement kept for reuse; reset before it is handed out.
+    Result<Statement*> statement(const QString& sql);
+    Status execute(const QString& sql);
+
+    Status begin();
+    Status commit();
+    void rollback();
+
+    // The engine's last error as a store error, prefixed with `what`.
+    StoreError error(int code, const QString& what) const;
+    qint64 lastInsertRowId() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+};
+
+// The error of a failed engine call, by its result code.
+StoreError storeError(int code, const QString& message);
+
+} // namespace platform::store

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <variant>
+
+namespace platform::store {
+
+// One attribute value. Empty (monostate) is an absent optional value. Dates
+// are doubles (seconds since the caller's epoch), so they keep sub-second
+// precision exactly.
+using Value = std::variant<std::monostate, bool, qint64, double, QString, QUuid, QByteArray>;
+
+inline bool isAbsent(const Value& value) { return std::holds_alternative<std::monostate>(value); }
+
+// Orders two values of one attribute: absent first, then by the value itself.
+// Values of different kinds (which one attribute never holds) order by kind.
+int compareValues(const Value& a, const Value& b);
+
+} // namespace platform::store
