@@ -1,0 +1,167 @@
+#include "platform/geocode/Gazetteer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cmath>
+
+namespace platform::geocode {
+
+namespace {
+
+const QStringList expectedColumns{"name", "country", "area", "latitude", "longitude", "population"};
+
+bool fail(QString* error, const QString& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool readNames(const QJsonObject& root, const QString& key, QHash<QString, QString>& names,
+               QString* error) {
+    const QJsonValue value = root.value(key);
+    if (!value.isObject())
+        return fail(error, QStringLiteral("\"%1\" must be an object").arg(key));
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return fail(error, QStringLiteral("%1.%2 must be a string").arg(key, it.key()));
+        names.insert(it.key(), it.value().toString());
+    }
+    return true;
+}
+
+bool readCity(const QJsonValue& value, qsizetype index, City& city, QString* error) {
+    const QString where = QStringLiteral("cities[%1]").arg(index);
+    const QJsonArray row = value.toArray();
+    if (!value.isArray() || row.size() != expectedColumns.size())
+        return fail(error, where + QStringLiteral(" must be an array of %1 values").arg(expectedColumns.size()));
+    if (!row[0].isString() || !row[1].isString() || !row[2].isString())
+        return fail(error, where + QStringLiteral(": name, country and area must be strings"));
+    if (!row[3].isDouble() || !row[4].isDouble() || !row[5].isDouble())
+        return fail(error, where + QStringLiteral(": latitude, longitude and population must be numbers"));
+    city.name = row[0].toString();
+    city.countryCode = row[1].toString();
+    city.areaCode = row[2].toString();
+    city.latitude = row[3].toDouble();
+    city.longitude = row[4].toDouble();
+    const double population = row[5].toDouble();
+    if (city.name.isEmpty() || city.countryCode.size() != 2)
+        return fail(error, where + QStringLiteral(": a name and a two-letter country code are required"));
+    if (!(std::abs(city.latitude) <= 90) || !(std::abs(city.longitude) <= 180))
+        return fail(error, where + QStringLiteral(": coordinate out of range"));
+    if (!(population >= 0) || population > 1e12 || population != std::floor(population))
+        return fail(error, where + QStringLiteral(": population must be a whole number of at least 0"));
+    city.population = static_cast<qint64>(population);
+    return true;
+}
+
+} // namespace
+
+QString foldForSearch(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded.append(c);
+    }
+    return folded.toCaseFolded();
+}
+
+std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* error) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (document.isNull()) {
+        fail(error, QStringLiteral("not JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        fail(error, QStringLiteral("the gazetteer must be a JSON object"));
+        return std::nullopt;
+    }
+    const QJsonObject root = document.object();
+    if (root.value("format").toInt(-1) != supportedFormat || !root.value("format").isDouble()) {
+        fail(error, QStringLiteral("unsupported gazetteer format"));
+        return std::nullopt;
+    }
+    if (root.value("columns").toVariant().toStringList() != expectedColumns) {
+        fail(error, QStringLiteral("unexpected \"columns\""));
+        return std::nullopt;
+    }
+    Gazetteer gazetteer;
+    gazetteer.m_version = root.value("version").toString();
+    if (!readNames(root, "countries", gazetteer.m_countryNames, error)
+        || !readNames(root, "areas", gazetteer.m_areaNames, error))
+        return std::nullopt;
+    const QJsonValue citiesValue = root.value("cities");
+    if (!citiesValue.isArray()) {
+        fail(error, QStringLiteral("\"cities\" must be an array"));
+        return std::nullopt;
+    }
+    const QJsonArray cities = citiesValue.toArray();
+    gazetteer.m_cities.resize(cities.size());
+    gazetteer.m_foldedNames.reserve(cities.size());
+    for (qsizetype i = 0; i < cities.size(); ++i) {
+        if (!readCity(cities[i], i, gazetteer.m_cities[i], error))
+            return std::nullopt;
+        gazetteer.m_foldedNames.push_back(foldForSearch(gazetteer.m_cities[i].name));
+    }
+    return gazetteer;
+}
+
+std::optional<Gazetteer> Gazetteer::load(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return fromJson(file.readAll(), error);
+}
+
+bool Gazetteer::matchesQualifier(const City& city, const QString& qualifier) const {
+    if (qualifier == foldForSearch(city.countryCode) || qualifier == foldForSearch(city.areaCode))
+        return true;
+    // "OR" for "US-OR".
+    if (!city.areaCode.isEmpty() && qualifier == foldForSearch(city.areaCode.section('-', 1)))
+        return true;
+    const QString country = foldForSearch(countryName(city.countryCode));
+    const QString area = foldForSearch(areaName(city.areaCode));
+    return (!country.isEmpty() && country.startsWith(qualifier))
+        || (!area.isEmpty() && area.startsWith(qualifier));
+}
+
+std::vector<const City*> Gazetteer::find(const QString& query, int limit) const {
+    std::vector<const City*> result;
+    if (limit <= 0)
+        return result;
+    const qsizetype comma = query.indexOf(',');
+    const QString name = foldForSearch(query.left(comma).trimmed()).simplified();
+    const QString qualifier = comma < 0 ? QString() : foldForSearch(query.mid(comma + 1).trimmed()).simplified();
+    if (name.isEmpty())
+        return result;
+
+    std::vector<const City*> prefixMatches;
+    for (size_t i = 0; i < m_cities.size() && static_cast<int>(result.size()) < limit; ++i) {
+        const QString& folded = m_foldedNames[i];
+        if (!folded.startsWith(name))
+            continue;
+        if (!qualifier.isEmpty() && !matchesQualifier(m_cities[i], qualifier))
+            continue;
+        if (folded.size() == name.size())
+            result.push_back(&m_cities[i]);
+        else if (static_cast<int>(prefixMatches.size()) < limit)
+            prefixMatches.push_back(&m_cities[i]);
+    }
+    for (const City* city : prefixMatches) {
+        if (static_cast<int>(result.size()) >= limit)
+            break;
+        result.push_back(city);
+    }
+    return result;
+}
+
+} // namespace platform::geocode
