@@ -1,0 +1,66 @@
+#pragma once
+// How a surface looks. Colours are sRGB with straight alpha; images are
+// premultiplied RGBA.
+#include <QImage>
+#include <memory>
+#include <optional>
+
+#include "platform/scene/Math.h"
+
+namespace platform::scene {
+
+enum class LightingModel { constant, lambert, blinn };
+enum class BlendMode { alpha, add };
+enum class WrapMode { repeat, clamp };
+enum class MipFilter { none, linear };
+
+// One channel of a material: a colour or an image, scaled by an intensity.
+struct MaterialProperty {
+    Vec4 color{1, 1, 1, 1};
+    QImage image; // null: the colour is used
+    float intensity = 1.0f;
+    MipFilter mipFilter = MipFilter::none;
+    float maxAnisotropy = 1.0f;
+    WrapMode wrapS = WrapMode::clamp;
+    WrapMode wrapT = WrapMode::clamp;
+
+    bool hasImage() const { return !image.isNull(); }
+    void setColor(const Vec4& rgba) { color = rgba; image = QImage(); }
+    // Images are kept as premultiplied RGBA so the renderer can upload them as they are.
+    void setImage(const QImage& picture);
+    void clear(const Vec4& rgba) { setColor(rgba); }
+
+    static MaterialProperty ofColor(const Vec4& rgba) {
+        MaterialProperty property;
+        property.color = rgba;
+        return property;
+    }
+};
+
+class Material {
+public:
+    LightingModel lightingModel = LightingModel::blinn;
+    MaterialProperty diffuse;
+    MaterialProperty emission = MaterialProperty::ofColor(Vec4(0, 0, 0, 1));
+    MaterialProperty specular = MaterialProperty::ofColor(Vec4(0, 0, 0, 1));
+    MaterialProperty reflective = MaterialProperty::ofColor(Vec4(0, 0, 0, 1));
+    float shininess = 1.0f;
+    float fresnelExponent = 0.0f;
+    BlendMode blendMode = BlendMode::alpha;
+    bool writesToDepthBuffer = true;
+    bool readsFromDepthBuffer = true;
+    bool doubleSided = false;
+    // When set, every vertex moves along its normal by (pinScale - 1): meshes
+    // that keep a corner's offset from its sprite centre in the normal grow
+    // about that centre without being rebuilt.
+    std::optional<float> pinScale;
+
+    static std::shared_ptr<Material> make() { return std::make_shared<Material>(); }
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+// Converts any image to the premultiplied RGBA layout used for textures.
+QImage toTextureImage(const QImage& image);
+
+} // namespace platform::scene
