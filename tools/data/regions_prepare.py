@@ -11,6 +11,7 @@ Each output feature keeps its geometry and carries:
   sname  the state's display name
 """
 import json
+import re
 import sys
 
 # Units Natural Earth leaves without a country code (-1 / -99), by admin name.
@@ -69,6 +70,8 @@ SPAIN_NAMES = {
     "NC": "Navarra", "PV": "País Vasco", "RI": "La Rioja",
     "VC": "Comunidad Valenciana",
 }
+# Names the source misspells or gives in another language than its neighbours.
+STATE_NAME_FIXES = {"DK-85": "Sjælland", "IT-75": "Puglia", "IT-82": "Sicilia"}
 UK_NATIONS = {
     "England": ("GB-ENG", "England"),
     "Scotland": ("GB-SCT", "Scotland"),
@@ -120,9 +123,9 @@ def state_of(cc, p):
         if p["geonunit"] == "Republic Srpska":
             return "BA-SRP", "Republika Srpska"
         return "BA-BIH", "Federation of Bosnia and Herzegovina"
-    if "~" in code or not code.startswith(cc + "-") or len(code) <= 3:
+    if "~" in code or re.match(r"..-X\d", code) or not code.startswith(cc + "-") or len(code) <= 3:
         return None  # placeholder codes and units coded under another country
-    return code, name or code
+    return code, STATE_NAME_FIXES.get(code, name or code)
 
 
 def main(source, target):
