@@ -1,0 +1,109 @@
+"""Country and state lookups over regions.json, answering as the program's
+region atlas does: the first outline that holds the point (even-odd rule),
+else the nearest outline within the 12 km coastal margin."""
+import json
+import math
+
+COASTAL_MARGIN_KM = 12.0
+
+
+def distance_km(lat1, lon1, lat2, lon2):
+    """Great-circle distance, the same formula and radius as the program's."""
+    phi1, phi2 = math.radians(lat1), math.radians(lat2)
+    s1 = math.sin((phi1 - phi2) / 2)
+    s2 = math.sin(math.radians(lon1 - lon2) / 2)
+    a = s1 * s1 + math.cos(phi1) * math.cos(phi2) * s2 * s2
+    return 12742.0176 * math.atan2(math.sqrt(a), math.sqrt(1 - a))
+
+
+def _box(ring):
+    if not ring:
+        return (math.inf, math.inf, -math.inf, -math.inf)
+    xs = [p[0] for p in ring]
+    ys = [p[1] for p in ring]
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
+def _in_box(b, x, y):
+    return b[0] <= x <= b[2] and b[1] <= y <= b[3]
+
+
+class Region:
+    def __init__(self, row, scale):
+        self.id, self.name = row["i"], row["n"]
+        self.rings = [[(r[j] / scale, r[j + 1] / scale) for j in range(0, len(r) - 1, 2)]
+                      for r in row["p"]]
+        self.boxes = [_box(r) for r in self.rings]
+        self.bounds = (min((b[0] for b in self.boxes), default=math.inf),
+                       min((b[1] for b in self.boxes), default=math.inf),
+                       max((b[2] for b in self.boxes), default=-math.inf),
+                       max((b[3] for b in self.boxes), default=-math.inf))
+
+    def contains(self, x, y):
+        if not _in_box(self.bounds, x, y):
+            return False
+        inside = False
+        for ring, b in zip(self.rings, self.boxes):
+            if len(ring) < 3 or not _in_box(b, x, y):
+                continue
+            j = len(ring) - 1
+            for i in range(len(ring)):
+                (xi, yi), (xj, yj) = ring[i], ring[j]
+                if (yi > y) != (yj > y) and x < (y - yi) * (xj - xi) / (yj - yi) + xi:
+                    inside = not inside
+                j = i
+        return inside
+
+    def edge_distance_km(self, x, y, within):
+        kx = 111.32 * math.cos(math.radians(y))
+        ky = 110.57
+        mx, my = within / max(1.0, kx), within / ky
+        best = math.inf
+        for ring, b in zip(self.rings, self.boxes):
+            if len(ring) < 2 or not (b[0] - mx <= x <= b[2] + mx and b[1] - my <= y <= b[3] + my):
+                continue
+            for k in range(len(ring)):
+                ax, ay = (ring[k - 1][0] - x) * kx, (ring[k - 1][1] - y) * ky
+                dx, dy = (ring[k][0] - x) * kx - ax, (ring[k][1] - y) * ky - ay
+                dd = dx * dx + dy * dy
+                t = 0.0 if dd == 0 else min(1.0, max(0.0, -(ax * dx + ay * dy) / dd))
+                best = min(best, math.hypot(ax + t * dx, ay + t * dy))
+        return best
+
+
+def _lookup(regions, lat, lon):
+    for region in regions:
+        if region.contains(lon, lat):
+            return region
+    mx = COASTAL_MARGIN_KM / max(1.0, 111.32 * math.cos(math.radians(lat)))
+    my = COASTAL_MARGIN_KM / 110.57
+    best, best_km = None, math.inf
+    for region in regions:
+        b = region.bounds
+        if not (b[0] - mx <= lon <= b[2] + mx and b[1] - my <= lat <= b[3] + my):
+            continue
+        km = region.edge_distance_km(lon, lat, COASTAL_MARGIN_KM)
+        if km <= COASTAL_MARGIN_KM and km < best_km:
+            best, best_km = region, km
+    return best
+
+
+class Atlas:
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        scale = data["s"]
+        self.countries = [Region(r, scale) for r in data["r"] if r["k"] != "s"]
+        self.states = [Region(r, scale) for r in data["r"] if r["k"] == "s"]
+
+    def country_at(self, lat, lon):
+        region = _lookup(self.countries, lat, lon)
+        return region.id if region else None
+
+    def state_at(self, lat, lon):
+        region = _lookup(self.states, lat, lon)
+        return region.id if region else None
+
+    def state_name_at(self, lat, lon):
+        region = _lookup(self.states, lat, lon)
+        return region.name if region else ""
