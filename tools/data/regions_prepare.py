@@ -125,7 +125,7 @@ def state_of(cc, p):
         return "BA-BIH", "Federation of Bosnia and Herzegovina"
     if "~" in code or re.match(r"..-X\d", code) or not code.startswith(cc + "-") or len(code) <= 3:
         return None  # placeholder codes and units coded under another country
-    return code, STATE_NAME_FIXES.get(code, name or code)
+    return code, name or code
 
 
 def main(source, target):
@@ -140,6 +140,7 @@ def main(source, target):
             continue
         state = state_of(cc, p)
         sid, sname = state if state else ("", "")
+        sname = STATE_NAME_FIXES.get(sid, sname)
         if sid:
             # Several units may share a state; the first non-empty name wins.
             sname = state_names.setdefault(sid, sname) or sname
