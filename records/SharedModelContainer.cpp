@@ -1,0 +1,125 @@
+#include "records/SharedModelContainer.h"
+
+#include "records/StoreSchema.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace records {
+
+using platform::store::Configuration;
+using platform::store::Container;
+using platform::store::StoreError;
+
+bool hasCloudKitEntitlement() { return false; }
+
+QString ContainerReport::describe() const {
+    QStringList lines;
+    for (const Failure& failure : failures)
+        lines << QStringLiteral("Attempt %1: %2").arg(failure.attempt).arg(failure.error.message);
+    return lines.join(QLatin1Char('\n'));
+}
+
+platform::store::Result<QString> storeFilePath(const ContainerOptions& options) {
+    const QString& group = options.appGroup;
+    // The group names one folder; anything that could leave the data folder
+    // is refused rather than followed.
+    if (group.isEmpty() || group == QLatin1String(".") || group == QLatin1String("..") ||
+        group.contains(QLatin1Char('/')) || group.contains(QChar(0)))
+        return StoreError{StoreError::Kind::invalidArgument,
+                          group.isEmpty() ? QStringLiteral("No application group is configured for the record store.")
+                                          : QStringLiteral("The application group \"%1\" is not a valid folder name.")
+                                                .arg(group)};
+    const QString base = options.dataHome.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             : options.dataHome;
+    if (base.isEmpty())
+        return StoreError{StoreError::Kind::unwritable, QStringLiteral("There is no folder for application data.")};
+    return QDir(base).filePath(group + QLatin1Char('/') + storeFileName);
+}
+
+OpenedContainer openModelContainer(const ContainerOptions& options) {
+    OpenedContainer opened;
+    const auto schema = StoreSchema::schema();
+    const auto path = storeFilePath(options);
+    if (path)
+        opened.report.storePath = *path;
+
+    struct Attempt {
+        Configuration::Storage storage;
+        bool sync;
+    };
+    // A store in memory is never synced: asking for it would only make the
+    // last resort fail.
+    const Attempt attempts[] = {{Configuration::Storage::onDisk, options.cloudKitEntitled},
+                                {Configuration::Storage::onDisk, false},
+                                {Configuration::Storage::inMemory, false}};
+    for (int number = 1; number <= 3; ++number) {
+        const Attempt& attempt = attempts[number - 1];
+        if (attempt.storage == Configuration::Storage::onDisk && !path) {
+            opened.report.failures.push_back({number, path.error()});
+            continue;
+        }
+        Configuration configuration{attempt.storage, path ? *path : QString(), attempt.sync};
+        auto container = Container::open(schema, configuration);
+        if (container) {
+            opened.container = std::move(container).value();
+            opened.report.attempt = number;
+            return opened;
+        }
+        opened.report.failures.push_back({number, container.error()});
+    }
+    return opened;
+}
+
+namespace {
+
+QMutex optionsMutex;
+ContainerOptions& sharedOptions() {
+    static ContainerOptions options;
+    return options;
+}
+bool sharedOpened = false;
+
+struct Shared {
+    std::unique_ptr<Container> container;
+    ContainerReport report;
+};
+
+Shared& shared() {
+    static Shared instance = [] {
+        ContainerOptions options;
+        {
+            QMutexLocker lock(&optionsMutex);
+            options = sharedOptions();
+            sharedOpened = true;
+        }
+        OpenedContainer opened = openModelContainer(options);
+        if (!opened.container)
+            qFatal("Could not create ModelContainer: %s", qPrintable(opened.report.describe()));
+        if (!opened.report.failures.empty())
+            qWarning("The record store fell back to attempt %d:\n%s", opened.report.attempt,
+                     qPrintable(opened.report.describe()));
+        return Shared{std::move(opened.container), std::move(opened.report)};
+    }();
+    return instance;
+}
+
+} // namespace
+
+void configureSharedModelContainer(ContainerOptions options) {
+    QMutexLocker lock(&optionsMutex);
+    if (sharedOpened) {
+        qWarning("The record store container is already open; its configuration stays as it was.");
+        return;
+    }
+    sharedOptions() = std::move(options);
+}
+
+Container& sharedModelContainer() { return *shared().container; }
+
+const ContainerReport& sharedModelContainerReport() { return shared().report; }
+
+} // namespace records
