@@ -18,6 +18,7 @@ import re
 import sys
 import unicodedata
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from places_geo import Atlas, distance_km
 
 HERE = os.path.dirname(os.path.abspath(__file__))
