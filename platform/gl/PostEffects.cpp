@@ -1,0 +1,139 @@
+// The frame's own targets: a multisampled buffer the scene is drawn into,
+// its resolved copy, and the bloom chain that works at half size.
+#include "platform/gl/Renderer.h"
+
+#include <cmath>
+
+namespace platform::gl {
+
+using namespace platform::scene;
+
+void Renderer::drawFullscreen() {
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void Renderer::freeTargets() {
+    for (Target* t : {&m_multisample, &m_resolved, &m_bright, &m_blurA, &m_blurB}) {
+        glDeleteFramebuffers(1, &t->fbo);
+        glDeleteRenderbuffers(1, &t->color);
+        glDeleteRenderbuffers(1, &t->depth);
+        glDeleteTextures(1, &t->texture);
+        *t = Target{};
+    }
+    m_targetSize = QSize();
+}
+
+void Renderer::ensureTargets(QSize pixelSize, bool hdr) {
+    if (pixelSize == m_targetSize && hdr == m_targetHdr && m_multisample.fbo)
+        return;
+    freeTargets();
+    m_targetSize = pixelSize;
+    m_targetHdr = hdr;
+    const GLenum colorFormat = hdr ? GL_RGBA16F : GL_RGBA8;
+    const int w = pixelSize.width(), h = pixelSize.height();
+
+    auto makeMultisample = [&](int samples) {
+        glGenFramebuffers(1, &m_multisample.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.fbo);
+        glGenRenderbuffers(1, &m_multisample.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_multisample.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_multisample.color);
+        glGenRenderbuffers(1, &m_multisample.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_multisample.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_multisample.depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!makeMultisample(m_samples)) {
+        // Without multisampling the picture is only less smooth.
+        glDeleteFramebuffers(1, &m_multisample.fbo);
+        glDeleteRenderbuffers(1, &m_multisample.color);
+        glDeleteRenderbuffers(1, &m_multisample.depth);
+        m_multisample = Target{};
+        m_samples = 0;
+        makeMultisample(0);
+    }
+
+    auto makeTexture = [&](Target& t, int width, int height) {
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    };
+    makeTexture(m_resolved, w, h);
+    if (hdr) {
+        const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+        makeTexture(m_bright, hw, hh);
+        makeTexture(m_blurA, hw, hh);
+        makeTexture(m_blurB, hw, hh);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixelRatio, GLuint target) {
+    const int w = pixelSize.width(), h = pixelSize.height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisample.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    for (int unit = 0; unit < 2; ++unit)
+        glBindSampler(GLuint(unit), 0);
+
+    const Camera& camera = list.cameraSettings;
+    const bool bloom = m_targetHdr && camera.bloomIntensity > 0.0f && m_bright.fbo;
+    if (bloom) {
+        const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+        glViewport(0, 0, hw, hh);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_bright.fbo);
+        m_brightProgram->bind();
+        m_brightProgram->setUniformValue("uSource", 0);
+        m_brightProgram->setUniformValue("uThreshold", camera.bloomThreshold);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_resolved.texture);
+        drawFullscreen();
+
+        // The radius is in view points; the blur runs at half the pixel size.
+        const float sigma = std::max(0.5f, camera.bloomBlurRadius * float(devicePixelRatio) * 0.5f / 2.0f);
+        const int taps = std::clamp(int(std::ceil(sigma * 1.5f)), 1, 16);
+        m_blurProgram->bind();
+        m_blurProgram->setUniformValue("uSource", 0);
+        m_blurProgram->setUniformValue("uSigma", sigma);
+        m_blurProgram->setUniformValue("uRadius", taps);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_blurA.fbo);
+        glBindTexture(GL_TEXTURE_2D, m_bright.texture);
+        m_blurProgram->setUniformValue("uStep", QVector2D(1.0f / float(hw), 0.0f));
+        drawFullscreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, m_blurB.fbo);
+        glBindTexture(GL_TEXTURE_2D, m_blurA.texture);
+        m_blurProgram->setUniformValue("uStep", QVector2D(0.0f, 1.0f / float(hh)));
+        drawFullscreen();
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    m_compositeProgram->bind();
+    m_compositeProgram->setUniformValue("uScene", 0);
+    m_compositeProgram->setUniformValue("uBloom", 1);
+    m_compositeProgram->setUniformValue("uBloomIntensity", bloom ? camera.bloomIntensity : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom ? m_blurB.texture : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_resolved.texture);
+    drawFullscreen();
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace platform::gl

@@ -1,0 +1,428 @@
+#include "platform/gl/Renderer.h"
+
+#include "platform/gl/Shaders.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <cmath>
+
+namespace platform::gl {
+
+using namespace platform::scene;
+
+namespace {
+constexpr GLenum kMaxAnisotropy = 0x84FF;     // GL_MAX_TEXTURE_MAX_ANISOTROPY
+constexpr GLenum kTextureAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY
+constexpr std::uint64_t kTextureIdleFrames = 600;
+
+std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* vertex, const char* fragment, QString& error) {
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !program->link()) {
+        error = program->log();
+        return nullptr;
+    }
+    return program;
+}
+
+Vec4 premultiplied(const Vec4& c) { return Vec4(c.x() * c.w(), c.y() * c.w(), c.z() * c.w(), c.w()); }
+} // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (m_initialized && QOpenGLContext::currentContext())
+        release();
+}
+
+bool Renderer::initialize() {
+    if (m_initialized)
+        return true;
+    if (!initializeOpenGLFunctions()) {
+        m_error = QStringLiteral("OpenGL 3.3 core is not available");
+        return false;
+    }
+    struct {
+        std::unique_ptr<QOpenGLShaderProgram>* slot;
+        const char* vertex;
+        const char* fragment;
+    } programs[] = {
+        {&m_meshProgram, shaders::meshVertex, shaders::meshFragment},
+        {&m_particleProgram, shaders::particleVertex, shaders::particleFragment},
+        {&m_backgroundProgram, shaders::fullscreenVertex, shaders::backgroundFragment},
+        {&m_brightProgram, shaders::fullscreenVertex, shaders::brightFragment},
+        {&m_blurProgram, shaders::fullscreenVertex, shaders::blurFragment},
+        {&m_compositeProgram, shaders::fullscreenVertex, shaders::compositeFragment},
+    };
+    for (auto& p : programs) {
+        *p.slot = buildProgram(p.vertex, p.fragment, m_error);
+        if (!*p.slot)
+            return false;
+    }
+    if (QOpenGLContext::currentContext()->hasExtension("GL_EXT_texture_filter_anisotropic") ||
+        QOpenGLContext::currentContext()->hasExtension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(kMaxAnisotropy, &m_maxAnisotropy);
+
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenVertexArrays(1, &m_particleVao);
+    glGenBuffers(1, &m_particleCorners);
+    glGenBuffers(1, &m_particleInstances);
+    glBindVertexArray(m_particleVao);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
+    for (GLuint a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+                              reinterpret_cast<void*>(std::uintptr_t((a - 1) * 4 * sizeof(float))));
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    m_initialized = true;
+    return true;
+}
+
+void Renderer::release() {
+    if (!m_initialized)
+        return;
+    for (auto& [key, mesh] : m_meshes)
+        freeMesh(mesh);
+    m_meshes.clear();
+    for (auto& [key, texture] : m_textures)
+        glDeleteTextures(1, &texture.id);
+    m_textures.clear();
+    for (auto& [key, sampler] : m_samplers)
+        glDeleteSamplers(1, &sampler);
+    m_samplers.clear();
+    freeTargets();
+    glDeleteVertexArrays(1, &m_emptyVao);
+    glDeleteVertexArrays(1, &m_particleVao);
+    glDeleteBuffers(1, &m_particleCorners);
+    glDeleteBuffers(1, &m_particleInstances);
+    m_meshProgram.reset();
+    m_particleProgram.reset();
+    m_backgroundProgram.reset();
+    m_brightProgram.reset();
+    m_blurProgram.reset();
+    m_compositeProgram.reset();
+    m_initialized = false;
+}
+
+void Renderer::freeMesh(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(5, mesh.buffers);
+    mesh.vao = 0;
+}
+
+Renderer::GpuMesh* Renderer::meshFor(const GeometryPtr& geometry) {
+    GpuMesh& gpu = m_meshes[geometry.get()];
+    // The same address may belong to a new geometry once the old one is gone.
+    const bool stale = gpu.vao && (gpu.owner.lock() != geometry || gpu.revision != geometry->revision());
+    if (stale)
+        freeMesh(gpu);
+    if (gpu.vao)
+        return &gpu;
+    const scene::Mesh& mesh = geometry->mesh();
+    gpu.owner = geometry;
+    gpu.revision = geometry->revision();
+    gpu.hasColors = !mesh.colors.empty();
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(5, gpu.buffers);
+    glBindVertexArray(gpu.vao);
+    auto attribute = [&](GLuint index, const void* data, std::size_t bytes, int components) {
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[index]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    };
+    attribute(0, mesh.positions.data(), mesh.positions.size() * sizeof(Vec3), 3);
+    if (!mesh.normals.empty())
+        attribute(1, mesh.normals.data(), mesh.normals.size() * sizeof(Vec3), 3);
+    if (!mesh.texcoords.empty())
+        attribute(2, mesh.texcoords.data(), mesh.texcoords.size() * sizeof(Vec2), 2);
+    if (!mesh.colors.empty())
+        attribute(3, mesh.colors.data(), mesh.colors.size() * sizeof(Vec4), 4);
+    std::vector<std::uint32_t> indices;
+    gpu.elements.clear();
+    for (const auto& element : mesh.elements) {
+        gpu.elements.emplace_back(GLsizei(element.size()), indices.size() * sizeof(std::uint32_t));
+        indices.insert(indices.end(), element.begin(), element.end());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[4]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return &gpu;
+}
+
+Renderer::GpuTexture* Renderer::textureFor(const QImage& source) {
+    if (source.isNull())
+        return nullptr;
+    GpuTexture& texture = m_textures[source.cacheKey()];
+    texture.lastFrame = m_frame;
+    if (texture.id)
+        return &texture;
+    const QImage image = toTextureImage(source);
+    texture.height = image.height();
+    texture.hasAlpha = image.hasAlphaChannel();
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+    // Rows go up top first, so v = 0 is the picture's top edge.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.constBits());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return &texture;
+}
+
+GLuint Renderer::samplerFor(const MaterialProperty& property) {
+    const bool mip = property.mipFilter == MipFilter::linear;
+    const int aniso = int(std::clamp(property.maxAnisotropy, 1.0f, std::max(m_maxAnisotropy, 1.0f)));
+    const int key = (mip ? 1 : 0) | (property.wrapS == WrapMode::repeat ? 2 : 0) |
+                    (property.wrapT == WrapMode::repeat ? 4 : 0) | (aniso << 3);
+    GLuint& sampler = m_samplers[key];
+    if (sampler)
+        return sampler;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, property.wrapS == WrapMode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, property.wrapT == WrapMode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    if (aniso > 1)
+        glSamplerParameterf(sampler, kTextureAnisotropy, float(aniso));
+    return sampler;
+}
+
+void Renderer::collectGarbage() {
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (it->second.owner.expired() || !it->second.vao) {
+            freeMesh(it->second);
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (m_frame - it->second.lastFrame > kTextureIdleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::prepare(const std::vector<NodePtr>& nodes) {
+    if (!m_initialized)
+        return;
+    for (const NodePtr& root : nodes) {
+        if (!root)
+            continue;
+        root->enumerateHierarchy([this](Node& node) {
+            if (node.geometry) {
+                meshFor(node.geometry);
+                for (const MaterialPtr& m : node.geometry->materials()) {
+                    textureFor(m->diffuse.image);
+                    textureFor(m->emission.image);
+                }
+            }
+            for (const ParticleSystemPtr& system : node.particleSystems())
+                textureFor(system->image);
+            return true;
+        });
+    }
+}
+
+void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
+                      GLuint target) {
+    if (!m_initialized || pixelSize.isEmpty())
+        return;
+    ++m_frame;
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
+    ensureTargets(pixelSize, list.cameraSettings.wantsHDR);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.fbo);
+    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    glDepthMask(GL_TRUE);
+    glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawBackground(scene, list, pixelSize);
+    drawMeshes(list, false);
+    drawMeshes(list, true);
+    drawParticles(list, dpr);
+    finish(list, pixelSize, dpr, target);
+    collectGarbage();
+}
+
+void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize pixelSize) {
+    GpuTexture* sky = textureFor(scene.background);
+    if (!sky)
+        return;
+    Mat4 rotationOnly = list.camera.view;
+    rotationOnly.setColumn(3, Vec4(0, 0, 0, 1));
+    const Mat4 inverse = (list.camera.projection * rotationOnly).inverted();
+    // Pick the mip level whose texels match the pixels' angular size.
+    const float pixelAngle = 2.0f / std::max(list.camera.projection(1, 1), 1e-6f) / float(pixelSize.height());
+    const float texelsPerRadian = float(sky->height) / float(M_PI);
+    const float lod = std::max(0.0f, std::log2(std::max(texelsPerRadian * pixelAngle, 1e-6f)));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_backgroundProgram->bind();
+    m_backgroundProgram->setUniformValue("uInverseViewProjection", inverse);
+    m_backgroundProgram->setUniformValue("uLod", lod);
+    m_backgroundProgram->setUniformValue("uSky", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sky->id);
+    glBindSampler(0, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    drawFullscreen();
+    glDepthMask(GL_TRUE);
+}
+
+bool Renderer::isBlended(const Material& material, const RenderList::Mesh& item, const GpuMesh& mesh) {
+    if (material.blendMode == BlendMode::add || item.opacity < 1.0f || !material.writesToDepthBuffer || mesh.hasColors)
+        return true;
+    if (material.diffuse.hasImage())
+        return material.diffuse.image.hasAlphaChannel();
+    return material.diffuse.color.w() < 1.0f;
+}
+
+void Renderer::bindProperty(const MaterialProperty& property, int unit, const char* mapName, const char* flagName) {
+    GpuTexture* texture = textureFor(property.image);
+    m_meshProgram->setUniformValue(flagName, texture != nullptr);
+    m_meshProgram->setUniformValue(mapName, unit);
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
+    glBindSampler(GLuint(unit), texture ? samplerFor(property) : 0);
+}
+
+void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
+    QOpenGLShaderProgram& p = *m_meshProgram;
+    p.bind();
+    p.setUniformValue("uViewProjection", list.camera.projection * list.camera.view);
+    p.setUniformValue("uCameraPosition", list.camera.cameraWorld.column(3).toVector3D());
+    p.setUniformValue("uHasLight", list.lightDirection.has_value());
+    p.setUniformValue("uLightDirection", list.lightDirection.value_or(Vec3(0, 0, 1)));
+    p.setUniformValue("uLightColor", list.lightColor);
+    p.setUniformValue("uAmbient", list.ambientColor);
+    for (const RenderList::Mesh& item : list.meshes) {
+        GpuMesh* gpu = meshFor(item.geometry);
+        p.setUniformValue("uModel", item.world);
+        p.setUniformValue("uNormalMatrix", item.world.normalMatrix());
+        glBindVertexArray(gpu->vao);
+        if (!gpu->hasColors)
+            QOpenGLContext::currentContext()->functions()->glVertexAttrib4f(3, 1, 1, 1, 1);
+        if (item.geometry->mesh().texcoords.empty())
+            QOpenGLContext::currentContext()->functions()->glVertexAttrib2f(2, 0, 0);
+        if (item.geometry->mesh().normals.empty())
+            QOpenGLContext::currentContext()->functions()->glVertexAttrib3f(1, 0, 0, 1);
+        for (std::size_t e = 0; e < gpu->elements.size(); ++e) {
+            const MaterialPtr material = item.geometry->materialForElement(e);
+            static const Material fallback;
+            const Material& m = material ? *material : fallback;
+            if (isBlended(m, item, *gpu) != blendedPass || gpu->elements[e].first == 0)
+                continue;
+            p.setUniformValue("uLighting", int(m.lightingModel));
+            p.setUniformValue("uDiffuseColor", premultiplied(m.diffuse.color));
+            p.setUniformValue("uDiffuseIntensity", m.diffuse.intensity);
+            bindProperty(m.diffuse, 0, "uDiffuseMap", "uHasDiffuseMap");
+            p.setUniformValue("uEmissionColor", m.emission.color.toVector3D());
+            p.setUniformValue("uEmissionIntensity", m.emission.intensity);
+            bindProperty(m.emission, 1, "uEmissionMap", "uHasEmissionMap");
+            p.setUniformValue("uSpecular", m.specular.color.toVector3D() * m.specular.intensity);
+            p.setUniformValue("uShininess", m.shininess);
+            p.setUniformValue("uReflective", m.reflective.color.toVector3D() * m.reflective.intensity);
+            p.setUniformValue("uFresnelExponent", m.fresnelExponent);
+            p.setUniformValue("uOpacity", item.opacity);
+            p.setUniformValue("uPinScale", m.pinScale.value_or(1.0f));
+            if (m.readsFromDepthBuffer) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+            glDepthMask(m.writesToDepthBuffer ? GL_TRUE : GL_FALSE);
+            if (m.doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            }
+            if (blendedPass) {
+                glEnable(GL_BLEND);
+                // Colours are premultiplied, so both modes take the source as it is.
+                glBlendFunc(GL_ONE, m.blendMode == BlendMode::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDrawElements(GL_TRIANGLES, gpu->elements[e].first, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(gpu->elements[e].second));
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawParticles(const RenderList& list, qreal) {
+    if (list.particles.empty())
+        return;
+    QOpenGLShaderProgram& p = *m_particleProgram;
+    p.bind();
+    p.setUniformValue("uView", list.camera.view);
+    p.setUniformValue("uProjection", list.camera.projection);
+    p.setUniformValue("uImage", 0);
+    glBindVertexArray(m_particleVao);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE); // particles never hide one another or the globe
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (const RenderList::Particles& item : list.particles) {
+        const ParticleSystem& system = *item.system;
+        if (system.particles().empty())
+            continue;
+        m_particleData.clear();
+        m_particleData.reserve(system.particles().size() * 12);
+        for (const ParticleSystem::Particle& particle : system.particles()) {
+            const float alpha = system.currentOpacity(particle) * item.opacity;
+            const float k = alpha * system.intensity;
+            m_particleData.insert(m_particleData.end(),
+                                  {particle.position.x(), particle.position.y(), particle.position.z(),
+                                   system.currentSize(particle), particle.color.x() * k, particle.color.y() * k,
+                                   particle.color.z() * k, alpha, particle.velocity.x(), particle.velocity.y(),
+                                   particle.velocity.z(), particle.angle});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_particleData.size() * sizeof(float)), m_particleData.data(),
+                     GL_STREAM_DRAW);
+        const Mat4 emitter = system.isLocal ? item.emitterWorld : Mat4();
+        p.setUniformValue("uEmitter", emitter);
+        p.setUniformValue("uSizeScale", system.isLocal ? item.emitterWorld.column(0).toVector3D().length() : 1.0f);
+        p.setUniformValue("uStretch", system.stretchFactor);
+        GpuTexture* texture = textureFor(system.image);
+        p.setUniformValue("uHasImage", texture != nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
+        MaterialProperty sampling;
+        sampling.mipFilter = MipFilter::linear;
+        glBindSampler(0, samplerFor(sampling));
+        glBlendFunc(GL_ONE, system.blendMode == BlendMode::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(system.particles().size()));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace platform::gl

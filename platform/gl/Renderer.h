@@ -1,0 +1,97 @@
+#pragma once
+// Draws a scene with OpenGL 3.3 core into a framebuffer. Every call needs
+// the renderer's context to be current.
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLShaderProgram>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/scene/RenderList.h"
+
+namespace platform::gl {
+
+class Renderer : protected QOpenGLFunctions_3_3_Core {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the programs; false (with error()) when the context cannot.
+    bool initialize();
+    QString error() const { return m_error; }
+
+    // Draws the scene seen from `pointOfView` into `target` (0 is the
+    // context's default framebuffer). `pixelSize` is the framebuffer size,
+    // `devicePixelRatio` turns it into view points.
+    void render(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
+                GLuint target);
+
+    // Uploads the meshes and textures below the nodes ahead of drawing.
+    void prepare(const std::vector<scene::NodePtr>& nodes);
+
+    // Frees everything held on the GPU (before the context goes away).
+    void release();
+
+    // For tests: how many meshes and textures are held on the GPU.
+    std::size_t meshCount() const { return m_meshes.size(); }
+    std::size_t textureCount() const { return m_textures.size(); }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<scene::Geometry> owner;
+        std::uint64_t revision = 0;
+        GLuint vao = 0;
+        GLuint buffers[5] = {};
+        std::vector<std::pair<GLsizei, std::size_t>> elements; // count, byte offset
+        bool hasColors = false;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        int height = 0;
+        bool hasAlpha = false;
+        std::uint64_t lastFrame = 0;
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0, texture = 0;
+    };
+
+    GpuMesh* meshFor(const scene::GeometryPtr& geometry);
+    GpuTexture* textureFor(const QImage& image);
+    GLuint samplerFor(const scene::MaterialProperty& property);
+    void freeMesh(GpuMesh& mesh);
+    void collectGarbage();
+
+    void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
+    void drawMeshes(const scene::RenderList& list, bool blendedPass);
+    void drawParticles(const scene::RenderList& list, qreal devicePixelRatio);
+    bool isBlended(const scene::Material& material, const scene::RenderList::Mesh& item, const GpuMesh& mesh);
+    void bindProperty(const scene::MaterialProperty& property, int unit, const char* mapName, const char* flagName);
+
+    // Off-screen targets and the bloom.
+    void ensureTargets(QSize pixelSize, bool hdr);
+    void freeTargets();
+    void finish(const scene::RenderList& list, QSize pixelSize, qreal devicePixelRatio, GLuint target);
+    void drawFullscreen();
+
+    QString m_error;
+    bool m_initialized = false;
+    std::unique_ptr<QOpenGLShaderProgram> m_meshProgram, m_particleProgram, m_backgroundProgram, m_brightProgram,
+        m_blurProgram, m_compositeProgram;
+    std::unordered_map<const scene::Geometry*, GpuMesh> m_meshes;
+    std::unordered_map<qint64, GpuTexture> m_textures;
+    std::map<int, GLuint> m_samplers;
+    GLuint m_emptyVao = 0;
+    GLuint m_particleVao = 0, m_particleCorners = 0, m_particleInstances = 0;
+    std::vector<float> m_particleData;
+    float m_maxAnisotropy = 1.0f;
+    std::uint64_t m_frame = 0;
+
+    QSize m_targetSize;
+    bool m_targetHdr = false;
+    int m_samples = 4;
+    Target m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
+};
+
+} // namespace platform::gl

@@ -1,0 +1,124 @@
+#include "platform/gl/SceneView.h"
+
+#include "platform/gl/Renderer.h"
+#include "platform/gl/SurfaceFormat.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+namespace platform::gl {
+
+SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent) {
+    setFormat(sceneSurfaceFormat());
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    setPreferredFramesPerSecond(60);
+    setRendersContinuously(true);
+}
+
+SceneView::~SceneView() {
+    releaseRenderer();
+    for (PendingPrepare& pending : m_pending)
+        deliver(std::move(pending.completion), false);
+}
+
+void SceneView::deliver(std::function<void(bool)> completion, bool ok) {
+    if (!completion)
+        return;
+    // Queued on the application object: it runs on the GUI thread even when
+    // this view is gone by then.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [completion = std::move(completion), ok] { completion(ok); },
+                                  Qt::QueuedConnection);
+}
+
+void SceneView::releaseRenderer() {
+    if (!m_renderer)
+        return;
+    if (context() && context()->isValid()) {
+        makeCurrent();
+        m_renderer->release();
+        doneCurrent();
+    }
+    m_renderer.reset();
+}
+
+void SceneView::setScene(scene::ScenePtr scene) {
+    m_scene = std::move(scene);
+    update();
+}
+
+void SceneView::setPointOfView(scene::NodePtr node) {
+    m_pointOfView = std::move(node);
+    update();
+}
+
+void SceneView::setPreferredFramesPerSecond(int fps) {
+    m_timer.setInterval(1000 / std::clamp(fps, 1, 240));
+}
+
+void SceneView::setRendersContinuously(bool on) {
+    if (on)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) const {
+    if (!m_pointOfView)
+        return std::nullopt;
+    return scene::projectPoint(*m_pointOfView, QSizeF(size()), world);
+}
+
+void SceneView::prepareObjects(const std::vector<scene::NodePtr>& nodes, std::function<void(bool)> completion) {
+    m_pending.push_back({nodes, std::move(completion)});
+    if (m_renderer && context() && context()->isValid()) {
+        makeCurrent();
+        runPendingPrepares();
+        doneCurrent();
+    }
+}
+
+void SceneView::runPendingPrepares() {
+    std::vector<PendingPrepare> pending;
+    pending.swap(m_pending);
+    for (PendingPrepare& p : pending) {
+        m_renderer->prepare(p.nodes);
+        deliver(std::move(p.completion), true);
+    }
+}
+
+void SceneView::initializeGL() {
+    auto renderer = std::make_unique<Renderer>();
+    if (!renderer->initialize()) {
+        qWarning("Scene view: %s", qPrintable(renderer->error()));
+        return;
+    }
+    m_renderer = std::move(renderer);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseRenderer, Qt::DirectConnection);
+    runPendingPrepares();
+}
+
+void SceneView::paintGL() {
+    double elapsed = 0.0;
+    if (m_clockStarted) {
+        elapsed = std::min(m_clock.nsecsElapsed() * 1e-9, 0.25);
+        m_clock.restart();
+    } else {
+        m_clock.start();
+        m_clockStarted = true;
+    }
+    emit aboutToDraw(elapsed);
+    if (!m_renderer || !m_scene || !m_pointOfView) {
+        QOpenGLContext::currentContext()->functions()->glClearColor(0, 0, 0, 1);
+        QOpenGLContext::currentContext()->functions()->glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    m_scene->advance(elapsed);
+    runPendingPrepares();
+    const QSize pixels = size() * devicePixelRatioF();
+    m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), defaultFramebufferObject());
+}
+
+} // namespace platform::gl

@@ -1,0 +1,200 @@
+#include "platform/gl/Shaders.h"
+
+namespace platform::gl::shaders {
+
+const char* const meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexcoord;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform float uPinScale; // 1 leaves the mesh as it is
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vTexcoord;
+out vec4 vColor;
+void main() {
+    // Meshes that keep a corner's offset from its sprite centre in the normal
+    // grow about that centre.
+    vec3 p = aPosition + aNormal * (uPinScale - 1.0);
+    vec4 world = uModel * vec4(p, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vTexcoord = aTexcoord;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const meshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vTexcoord;
+in vec4 vColor;
+uniform int uLighting; // 0 constant, 1 Lambert, 2 Blinn
+uniform vec4 uDiffuseColor; // premultiplied
+uniform bool uHasDiffuseMap;
+uniform sampler2D uDiffuseMap;
+uniform float uDiffuseIntensity;
+uniform vec3 uEmissionColor;
+uniform bool uHasEmissionMap;
+uniform sampler2D uEmissionMap;
+uniform float uEmissionIntensity;
+uniform vec3 uSpecular;
+uniform float uShininess;
+uniform vec3 uReflective;
+uniform float uFresnelExponent;
+uniform bool uHasLight;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+    vec4 base = uHasDiffuseMap ? texture(uDiffuseMap, vTexcoord) : uDiffuseColor;
+    base *= vColor * uDiffuseIntensity;
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 color = base.rgb;
+    if (uLighting != 0) {
+        vec3 light = uAmbient;
+        if (uHasLight)
+            light += uLightColor * max(dot(n, uLightDirection), 0.0);
+        color = base.rgb * light;
+        if (uLighting == 2 && uHasLight) {
+            vec3 h = normalize(uLightDirection + v);
+            color += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), max(uShininess * 128.0, 1.0));
+        }
+    }
+    vec3 emission = uHasEmissionMap ? texture(uEmissionMap, vTexcoord).rgb : uEmissionColor;
+    color += emission * uEmissionIntensity;
+    if (uReflective != vec3(0.0))
+        color += uReflective * pow(clamp(1.0 - dot(n, v), 0.0, 1.0), uFresnelExponent) * base.a;
+    fragColor = vec4(color, base.a) * uOpacity;
+}
+)";
+
+const char* const particleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aVelocityAngle;
+uniform mat4 uEmitter;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform float uSizeScale;
+uniform float uStretch;
+out vec2 vTexcoord;
+out vec4 vColor;
+void main() {
+    vec4 centre = uView * (uEmitter * vec4(aPositionSize.xyz, 1.0));
+    float size = aPositionSize.w * uSizeScale;
+    vec2 along = vec2(1.0, 0.0);
+    vec2 extent = vec2(size, size);
+    if (uStretch > 0.0) {
+        vec3 v = mat3(uView) * (mat3(uEmitter) * aVelocityAngle.xyz);
+        float speed = length(v.xy);
+        if (speed > 1e-6) {
+            along = v.xy / speed;
+            extent.x += uStretch * speed * 2.0;
+        }
+    } else {
+        float a = aVelocityAngle.w;
+        along = vec2(cos(a), sin(a));
+    }
+    vec2 across = vec2(-along.y, along.x);
+    vec2 offset = along * aCorner.x * extent.x + across * aCorner.y * extent.y;
+    gl_Position = uProjection * (centre + vec4(offset, 0.0, 0.0));
+    vTexcoord = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    vColor = aColor;
+}
+)";
+
+const char* const particleFragment = R"(#version 330 core
+in vec2 vTexcoord;
+in vec4 vColor;
+uniform sampler2D uImage;
+uniform bool uHasImage;
+out vec4 fragColor;
+void main() {
+    vec4 texel = uHasImage ? texture(uImage, vTexcoord) : vec4(1.0);
+    fragColor = texel * vColor;
+}
+)";
+
+const char* const fullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const backgroundFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInverseViewProjection; // rotation only
+uniform sampler2D uSky;
+uniform float uLod;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w);
+    float u = 0.5 + atan(d.x, -d.z) / 6.28318530718;
+    float v = acos(clamp(d.y, -1.0, 1.0)) / 3.14159265359;
+    fragColor = vec4(textureLod(uSky, vec2(u, v), uLod).rgb, 1.0);
+}
+)";
+
+const char* const brightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb;
+    float brightest = max(c.r, max(c.g, c.b));
+    float keep = max(brightest - uThreshold, 0.0) / max(brightest, 1e-4);
+    fragColor = vec4(c * keep, 1.0);
+}
+)";
+
+const char* const blurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;   // one texel along the blur direction
+uniform float uSigma; // texels
+uniform int uRadius;  // taps each side
+out vec4 fragColor;
+void main() {
+    vec3 sum = texture(uSource, vUv).rgb;
+    float total = 1.0;
+    // Two texels per tap: linear filtering averages each pair.
+    for (int i = 1; i <= uRadius; ++i) {
+        float x = float(i) * 2.0 - 0.5;
+        float w = exp(-x * x / (2.0 * uSigma * uSigma)) * 2.0;
+        sum += (texture(uSource, vUv + uStep * x).rgb + texture(uSource, vUv - uStep * x).rgb) * w;
+        total += 2.0 * w;
+    }
+    fragColor = vec4(sum / total, 1.0);
+}
+)";
+
+const char* const compositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    if (uBloomIntensity > 0.0)
+        c += texture(uBloom, vUv).rgb * uBloomIntensity;
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+} // namespace platform::gl::shaders

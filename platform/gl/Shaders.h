@@ -1,0 +1,13 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+namespace platform::gl::shaders {
+extern const char* const meshVertex;
+extern const char* const meshFragment;
+extern const char* const particleVertex;
+extern const char* const particleFragment;
+extern const char* const fullscreenVertex;
+extern const char* const backgroundFragment;
+extern const char* const brightFragment;
+extern const char* const blurFragment;
+extern const char* const compositeFragment;
+} // namespace platform::gl::shaders
