@@ -26,6 +26,7 @@ TEST(EarthTexture, RefusesWhatCannotBeSampled) {
     for (int width : {1, 0, -8})
         EXPECT_FALSE(EarthTexture::make(smallEarth(), width)) << width;
     EXPECT_FALSE(EarthTexture::make(QImage(), 64));
+    EXPECT_FALSE(EarthTexture::make(smallEarth(), 1 << 24));  // far more memory than an image may take
 }
 
 TEST(EarthTexture, HoldsTheImageStretchedToTwoByOne) {

@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <climits>
+#include <cmath>
 #include <future>
 
 using sitemere::Glyph;
@@ -79,6 +80,13 @@ TEST(ShareCard, RefusesScalesWithoutASensibleImage) {
     for (int scale : {0, -1, 7, INT_MAX, INT_MIN})
         EXPECT_FALSE(ShareCard::render(sampleInput(), Format::story, scale, nullptr)) << scale;
     EXPECT_FALSE(ShareCard::png(QImage()));
+}
+
+TEST(ShareCard, PositionsWithoutNumbersStillGiveACard) {
+    ShareCard::Input input = sampleInput();
+    input.center = {std::nan(""), INFINITY};
+    input.pins.push_back({{std::nan(""), 10}, 0xff0000, true});
+    EXPECT_EQ(render(input, Format::square).size(), QSize(1080, 1080));
 }
 
 TEST(ShareCard, SameInputGivesTheSameBytesOnAnyThread) {
