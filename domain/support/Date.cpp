@@ -17,7 +17,10 @@ Date Date::fromDateTime(const QDateTime& dateTime) {
 
 QDateTime Date::toDateTime() const {
     const double ms = std::floor(unixSeconds() * 1000.0 + 0.5);
-    if (!std::isfinite(ms))
+    // Beyond ±100 million days QDateTime has no value, and the cast below would
+    // be undefined; such a date has no calendar form.
+    constexpr double limitMs = 8.64e15;
+    if (!std::isfinite(ms) || ms > limitMs || ms < -limitMs)
         return {};
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
 }

@@ -21,7 +21,8 @@ struct Date {
     static Date fromDateTime(const QDateTime& dateTime);
 
     double unixSeconds() const { return secondsSinceReference + referenceUnixSeconds; }
-    // The same moment as a UTC QDateTime, to the millisecond.
+    // The same moment as a UTC QDateTime, to the millisecond; an invalid one
+    // for non-finite or absurdly distant dates.
     QDateTime toDateTime() const;
     Date addingSeconds(double s) const { return Date{secondsSinceReference + s}; }
     double secondsSince(Date other) const { return secondsSinceReference - other.secondsSinceReference; }

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <limits>
+
 using namespace sitemere;
 
 TEST(Text, FoldingIgnoresCaseAndMarks) {
@@ -61,4 +63,10 @@ TEST(Json, ErrorsNameTheKeyAndPosition) {
     EXPECT_EQ(describe(R"({"n":1e300})", [](const json::ObjectReader& r) { r.requiredInteger("n"); }),
               "root.n: the number 1e+300 is out of range");
     EXPECT_TRUE(describe(R"({"n":)", [](const json::ObjectReader&) {}).startsWith("not valid JSON at byte"));
+}
+
+TEST(Date, AbsurdDatesHaveNoCalendarForm) {
+    EXPECT_FALSE(Date::fromSecondsSinceReference(1e300).toDateTime().isValid());
+    EXPECT_FALSE(Date::fromSecondsSinceReference(-1e300).toDateTime().isValid());
+    EXPECT_FALSE(Date::fromSecondsSinceReference(std::numeric_limits<double>::quiet_NaN()).toDateTime().isValid());
 }
