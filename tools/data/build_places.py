@@ -181,7 +181,8 @@ def load_exceptions(places_dir):
         return {}, {}
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
-    outline = {e["id"]: e["reason"] for e in data.get("outline", [])}
+    # id -> the state whose name becomes the area ("" for none)
+    outline = {e["id"]: e.get("state", "") for e in data.get("outline", []) if e.get("reason")}
     neighbours = {frozenset(e["ids"]): e["reason"] for e in data.get("neighbours", [])}
     return outline, neighbours
 
@@ -189,12 +190,16 @@ def load_exceptions(places_dir):
 def check_geography(row, atlas, gazetteer, outline_exceptions):
     """The outline and gazetteer checks of one parsed row."""
     problems = []
+    listed = row.id in outline_exceptions
     country = atlas.country_at(row.lat, row.lon)
-    if country != row.country and row.id not in outline_exceptions:
+    if country != row.country and not listed:
         problems.append(f"outline says {country or 'no country'}, row says {row.country}")
     if "park" in row.kinds and not city_radius(row):
         # Parks have no city; a US park names its state (or its territory's code).
-        if row.city:
+        if row.city and listed:
+            if outline_exceptions[row.id] != row.city and "-" in row.city:
+                problems.append(f"exceptions.json gives state {outline_exceptions[row.id]!r}, row says {row.city}")
+        elif row.city:
             if "-" in row.city:
                 state = atlas.state_at(row.lat, row.lon)
                 if state != row.city:
@@ -263,12 +268,15 @@ def check_neighbours(places, neighbour_exceptions):
     return problems
 
 
-def place_record(place, atlas):
+def place_record(place, atlas, outline_exceptions):
     row = place["row"]
     record = {"i": row.id, "n": row.name, "a": float(row.lat_text), "o": float(row.lon_text)}
     if row.country:
         record["c"] = row.country
-    area = atlas.state_name_at(row.lat, row.lon)
+    if row.id in outline_exceptions:
+        area = atlas.state_name(outline_exceptions[row.id])
+    else:
+        area = atlas.state_name_at(row.lat, row.lon, row.country)
     if area:
         record["r"] = area
     record["k"] = [k for k in KINDS if k in place["kinds"]]
@@ -305,7 +313,7 @@ def build(args):
             print("refused:", problem, file=sys.stderr)
         print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
         return 1
-    records = [place_record(p, atlas) for p in places]
+    records = [place_record(p, atlas, outline_exceptions) for p in places]
     body = json.dumps(records, ensure_ascii=False, separators=(",", ":"))
     built = hashlib.sha256(body.encode("utf-8")).hexdigest()[:12]
     document = {"format": 1, "version": DATA_VERSION, "built": built, "places": records}

@@ -104,6 +104,12 @@ class Atlas:
         region = _lookup(self.states, lat, lon)
         return region.id if region else None
 
-    def state_name_at(self, lat, lon):
-        region = _lookup(self.states, lat, lon)
+    def state_name_at(self, lat, lon, country):
+        """The name of the state of that country at the point; a neighbouring
+        country's state never names a place's area."""
+        states = [s for s in self.states if s.id.split("-")[0] == country]
+        region = _lookup(states, lat, lon)
         return region.name if region else ""
+
+    def state_name(self, state_id):
+        return next((s.name for s in self.states if s.id == state_id), "")
