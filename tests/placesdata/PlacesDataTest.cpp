@@ -104,6 +104,15 @@ TEST(DataBundle, FirstCandidateHoldingTheBundleWins) {
     EXPECT_EQ(findBundle({dir.filePath("empty")}), std::nullopt);
 }
 
+TEST(DataBundle, InstalledShareFolderComesFirstAndTheBuildTreeLast) {
+    const QStringList folders = candidateFolders();
+    ASSERT_GE(folders.size(), 3);
+    EXPECT_TRUE(folders.front().endsWith(QLatin1String("/share/wayvista"))) << folders.front().toStdString();
+    const QString programFolder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    EXPECT_GT(folders.indexOf(programFolder), 0);
+    EXPECT_TRUE(folders.back().endsWith(QLatin1String("/share/wayvista"))) << folders.back().toStdString();
+}
+
 TEST(DataBundleDeathTest, NoBundleStopsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir root;
