@@ -1,0 +1,84 @@
+#include "StoreTestSupport.h"
+
+#include "records/Fetch.h"
+#include "records/PlaceRecords.h"
+#include "records/SharedModelContainer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace records;
+using Kind = platform::store::StoreError::Kind;
+
+namespace {
+
+class ContainerTest : public storetest::TempHomeTest {};
+
+std::vector<Kind> failureKinds(const ContainerReport& report) {
+    std::vector<Kind> kinds;
+    for (const auto& failure : report.failures)
+        kinds.push_back(failure.error.kind);
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(ContainerTest, OpensTheStoreInTheGroupsFolder) {
+    const auto opened = openModelContainer({QStringLiteral("group.test"), QString(), hasCloudKitEntitlement()});
+    ASSERT_TRUE(opened.container);
+    EXPECT_EQ(opened.report.attempt, 1);
+    EXPECT_TRUE(opened.report.failures.empty());
+    EXPECT_EQ(QFileInfo(opened.report.storePath), QFileInfo(storePath()));
+    EXPECT_TRUE(QFileInfo::exists(storePath()));
+}
+
+TEST_F(ContainerTest, FallsBackAndSaysWhy) {
+    struct Case {
+        const char* name;
+        ContainerOptions options;
+        bool damageStoreFirst;
+        int attempt;
+        std::vector<Kind> failures;
+    };
+    const QString group = QStringLiteral("group.test");
+    const std::vector<Case> cases{
+        {"no group", {QString(), QString(), false}, false, 3, {Kind::invalidArgument, Kind::invalidArgument}},
+        {"a group that leaves the folder", {QStringLiteral("../x"), QString(), false}, false, 3,
+         {Kind::invalidArgument, Kind::invalidArgument}},
+        {"sync asked for", {group, QString(), true}, false, 2, {Kind::unsupported}},
+        {"a damaged file", {group, QString(), false}, true, 3, {Kind::corrupt, Kind::corrupt}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QByteArray before;
+        if (test.damageStoreFirst) {
+            QFile::remove(storePath());
+            QFile file(storePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, '\x17'));
+            file.close();
+            before = storetest::fileBytes(storePath());
+        }
+        const auto opened = openModelContainer(test.options);
+        ASSERT_TRUE(opened.container);
+        EXPECT_EQ(opened.report.attempt, test.attempt);
+        EXPECT_EQ(failureKinds(opened.report), test.failures);
+        EXPECT_EQ(opened.report.describe().count(QLatin1Char('\n')), qsizetype(test.failures.size()) - 1);
+        if (test.damageStoreFirst) {
+            EXPECT_EQ(storetest::fileBytes(storePath()), before);
+        }
+        // Whatever opened takes records.
+        auto& context = opened.container->mainContext();
+        context.insert(PlaceRecord(QStringLiteral("p")));
+        EXPECT_TRUE(context.save());
+    }
+}
+
+TEST_F(ContainerTest, TheSharedContainerIsMadeOnce) {
+    configureSharedModelContainer({QStringLiteral("group.test"), QString(), hasCloudKitEntitlement()});
+    platform::store::Container& first = sharedModelContainer();
+    configureSharedModelContainer({QString(), QString(), false}); // too late: ignored
+    EXPECT_EQ(&sharedModelContainer(), &first);
+    EXPECT_EQ(sharedModelContainerReport().attempt, 1);
+    EXPECT_TRUE(QFileInfo::exists(storePath()));
+}

@@ -1,0 +1,244 @@
+#include "StoreTestSupport.h"
+
+#include "records/Fetch.h"
+#include "records/HomeSetting.h"
+#include "records/PlaceRecords.h"
+
+#include <functional>
+
+using namespace records;
+using platform::store::Context;
+using sitemere::Date;
+using storetest::RawFile;
+
+namespace {
+
+class ContextTest : public storetest::TempHomeTest {};
+
+template <class Record>
+std::vector<Record> all(Context& context) {
+    auto fetched = fetch<Record>(context);
+    EXPECT_TRUE(fetched.ok());
+    return fetched ? *fetched : std::vector<Record>{};
+}
+
+// One place record with two visits, each with one photo, saved.
+void saveRecordWithTwoVisits(Context& context) {
+    PlaceRecord record(QStringLiteral("zoo-1"));
+    ASSERT_TRUE(context.insert(record));
+    for (int i = 0; i < 2; ++i) {
+        VisitEntry visit(Date{1000.0 * i});
+        ASSERT_TRUE(visit.setRecord(record));
+        VisitPhoto photo(QByteArray("image"), QByteArray("thumb"));
+        ASSERT_TRUE(photo.setVisit(visit));
+    }
+    ASSERT_TRUE(context.save());
+}
+
+struct Rows {
+    qint64 places, visits, photos;
+    bool operator==(const Rows&) const = default;
+};
+
+Rows rowsIn(const QString& path) {
+    RawFile file(path);
+    return {file.count(QStringLiteral("PlaceRecord")), file.count(QStringLiteral("VisitEntry")),
+            file.count(QStringLiteral("VisitPhoto"))};
+}
+
+} // namespace
+
+TEST_F(ContextTest, DeletesFollowTheLinksAndReachTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(Context&)> change;
+        Rows expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](Context&) {}, {1, 2, 2}},
+        {"the record", [](Context& c) { ASSERT_TRUE(c.deleteObject(all<PlaceRecord>(c).front())); }, {0, 0, 0}},
+        {"one visit",
+         [](Context& c) {
+             const PlaceRecord record = all<PlaceRecord>(c).front();
+             ASSERT_TRUE(c.deleteObject(record.visits().front()));
+             EXPECT_EQ(record.visits().size(), 1u); // before any save
+         },
+         {1, 1, 1}},
+        {"one photo",
+         [](Context& c) {
+             const VisitEntry visit = all<VisitEntry>(c).front();
+             ASSERT_TRUE(c.deleteObject(visit.photos().front()));
+             EXPECT_TRUE(visit.photos().empty());
+         },
+         {1, 2, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString file = path(QString::fromLatin1(test.name) + QStringLiteral(".store"));
+        { auto container = open(file); saveRecordWithTwoVisits(container->mainContext()); }
+        {
+            auto container = open(file);
+            test.change(container->mainContext());
+            ASSERT_TRUE(container->mainContext().save());
+        }
+        EXPECT_EQ(rowsIn(file), test.expected);
+    }
+}
+
+TEST_F(ContextTest, AVisitMovedOffARecordSurvivesTheRecordsDeletion) {
+    {
+        auto container = open();
+        auto& context = container->mainContext();
+        PlaceRecord keep(QStringLiteral("a")), duplicate(QStringLiteral("a"));
+        context.insert(keep);
+        context.insert(duplicate);
+        VisitEntry visit(Date{5.0});
+        ASSERT_TRUE(visit.setRecord(duplicate));
+        ASSERT_TRUE(context.save());
+    }
+    auto container = open();
+    auto& context = container->mainContext();
+    const auto records = all<PlaceRecord>(context);
+    ASSERT_EQ(records.size(), 2u); // the same place id twice is accepted
+    const PlaceRecord& keep = records[0];
+    const PlaceRecord& duplicate = records[1];
+    VisitEntry visit = duplicate.visits().at(0);
+
+    ASSERT_TRUE(visit.setRecord(keep));
+    EXPECT_EQ(keep.visits().size(), 1u);
+    EXPECT_TRUE(duplicate.visits().empty());
+    ASSERT_TRUE(context.deleteObject(duplicate));
+    ASSERT_TRUE(context.save());
+
+    EXPECT_EQ(rowsIn(storePath()), (Rows{1, 1, 0}));
+    auto reopened = open();
+    const auto kept = all<PlaceRecord>(reopened->mainContext());
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept[0].visits().size(), 1u);
+    EXPECT_EQ(kept[0].visits()[0].date(), Date{5.0});
+}
+
+TEST_F(ContextTest, InitialisersDoNotInsert) {
+    auto container = open();
+    auto& context = container->mainContext();
+    const PlaceRecord record(QStringLiteral("x"));
+    const VisitEntry visit(std::nullopt);
+    EXPECT_FALSE(context.hasChanges());
+    EXPECT_TRUE(all<PlaceRecord>(context).empty());
+    EXPECT_EQ(record.state(), platform::store::ObjectState::unattached);
+    EXPECT_TRUE(record.visits().empty());
+    EXPECT_FALSE(record.wantToGo());
+    EXPECT_FALSE(record.wantSince());
+    EXPECT_TRUE(visit.note().isEmpty());
+    EXPECT_EQ(visit.rating(), 0);
+    EXPECT_FALSE(visit.record());
+}
+
+TEST_F(ContextTest, FetchesSeePendingChangesAndSortStably) {
+    auto container = open();
+    auto& context = container->mainContext();
+    std::vector<PlaceRecord> made;
+    for (double created : {30.0, 10.0, 20.0, 10.0}) {
+        PlaceRecord record(QString::number(created));
+        record.setCreated(Date{created});
+        context.insert(record);
+        made.push_back(record);
+    }
+    EXPECT_EQ(all<PlaceRecord>(context), made); // unsaved inserts, in insert order
+
+    const auto sorted = fetch<PlaceRecord>(context, PlaceRecord::byCreated());
+    ASSERT_TRUE(sorted.ok());
+    EXPECT_EQ(*sorted, (std::vector<PlaceRecord>{made[1], made[3], made[2], made[0]}));
+
+    ASSERT_TRUE(context.save());
+    ASSERT_TRUE(context.deleteObject(made[0]));
+    made[1].setCreated(Date{40.0});
+    const auto afterChanges = fetch<PlaceRecord>(context, PlaceRecord::byCreated());
+    EXPECT_EQ(*afterChanges, (std::vector<PlaceRecord>{made[3], made[2], made[1]}));
+
+    // One object per row: a second fetch hands out the same objects.
+    EXPECT_EQ(all<PlaceRecord>(context), all<PlaceRecord>(context));
+    const auto elsewhere = container->makeContext();
+    EXPECT_FALSE(all<PlaceRecord>(*elsewhere)[0] == all<PlaceRecord>(context)[0]);
+}
+
+TEST_F(ContextTest, NewestHomeComesFirst) {
+    auto container = open();
+    auto& context = container->mainContext();
+    HomeSetting older(QStringLiteral("Old"), 1, 2), newer(QStringLiteral("New"), 3, 4);
+    older.setUpdated(Date{100});
+    newer.setUpdated(Date{200});
+    context.insert(older);
+    context.insert(newer);
+    const auto homes = fetch<HomeSetting>(context, HomeSetting::newestFirst());
+    ASSERT_TRUE(homes.ok());
+    EXPECT_EQ(homes->front().name(), QStringLiteral("New"));
+}
+
+TEST_F(ContextTest, AFailedSaveWritesNothingAndKeepsTheChanges) {
+    auto container = open();
+    auto& context = container->mainContext();
+    PlaceRecord record(QStringLiteral("p"));
+    context.insert(record);
+    VisitEntry visit(std::nullopt);
+    ASSERT_TRUE(visit.setRecord(record));
+
+    RawFile file(storePath());
+    file.execute(QStringLiteral("ALTER TABLE VisitEntry RENAME TO Away"));
+    const auto failed = context.save();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.error().message.isEmpty());
+    EXPECT_EQ(file.count(QStringLiteral("PlaceRecord")), 0);
+    EXPECT_TRUE(context.hasChanges());
+
+    file.execute(QStringLiteral("ALTER TABLE Away RENAME TO VisitEntry"));
+    ASSERT_TRUE(context.save());
+    EXPECT_EQ(rowsIn(storePath()), (Rows{1, 1, 0}));
+}
+
+TEST_F(ContextTest, ValuesRoundTripExactlyAndPhotoBytesLoadOnDemand) {
+    const Date precise{736'000'000.123456789};
+    const QByteArray image(256 * 1024, 'j');
+    {
+        auto container = open();
+        auto& context = container->mainContext();
+        PlaceRecord record(QStringLiteral("p"));
+        record.setWantSince(precise);
+        context.insert(record);
+        VisitEntry visit(precise);
+        visit.setNote(QStringLiteral("Sunny, \"quoted\" and ünïcode"));
+        visit.setRating(4);
+        ASSERT_TRUE(visit.setRecord(record));
+        VisitPhoto photo(image, QByteArray("t"));
+        ASSERT_TRUE(photo.setVisit(visit));
+        ASSERT_TRUE(context.save());
+    }
+    auto container = open();
+    const VisitEntry visit = all<VisitEntry>(container->mainContext()).front();
+    EXPECT_EQ(visit.date(), precise);
+    EXPECT_EQ(visit.record()->wantSince(), precise);
+    EXPECT_EQ(visit.note(), QStringLiteral("Sunny, \"quoted\" and ünïcode"));
+    EXPECT_EQ(visit.rating(), 4);
+
+    const VisitPhoto photo = visit.photos().front();
+    const int imageField = photo.entity().attributeIndex(QStringLiteral("imageData"));
+    EXPECT_FALSE(photo.data()->loaded[size_t(imageField)]);
+    EXPECT_EQ(photo.thumbnail(), QByteArray("t"));
+    EXPECT_EQ(photo.imageData(), image);
+    EXPECT_TRUE(photo.data()->loaded[size_t(imageField)]);
+}
+
+TEST_F(ContextTest, MisuseIsRefusedWithAnError) {
+    auto container = open();
+    auto other = container->makeContext();
+    PlaceRecord here(QStringLiteral("h"));
+    VisitEntry there(std::nullopt);
+    container->mainContext().insert(here);
+    other->insert(there);
+    EXPECT_FALSE(there.setRecord(here).ok());
+    EXPECT_FALSE(other->deleteObject(here).ok());
+
+    ASSERT_TRUE(container->mainContext().deleteObject(here));
+    EXPECT_FALSE(container->mainContext().insert(here).ok());
+    EXPECT_FALSE(container->mainContext().fetch(QStringLiteral("Nothing")).ok());
+}

@@ -1,0 +1,75 @@
+#include "StoreTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+namespace {
+
+class CrashTest : public storetest::TempHomeTest {};
+
+// The numbers the writer printed: each one a save that had returned.
+std::vector<int> confirmedSaves(const QByteArray& output) {
+    std::vector<int> saves;
+    const QList<QByteArray> lines = output.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) // the last piece may be cut off
+        saves.push_back(lines[i].toInt());
+    return saves;
+}
+
+} // namespace
+
+// Kills a writing process at many points, mid-save included, and checks
+// after each kill that the file is sound and holds every save that returned.
+TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
+    const QString file = storePath();
+    qint64 confirmedTotal = 0;
+    const int runs = 24;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
+        const QString tag = QStringLiteral("run%1").arg(run);
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::SeparateChannels);
+        writer.start(QStringLiteral(STORE_CRASH_WRITER), {file, tag});
+        ASSERT_TRUE(writer.waitForStarted());
+        // Let it write for a while that differs from run to run, so the kill
+        // lands at different points of a save.
+        const int lifetimeMs = 15 + (run * 37) % 90;
+        QElapsedTimer alive;
+        alive.start();
+        QByteArray output;
+        while (alive.elapsed() < lifetimeMs && writer.state() == QProcess::Running) {
+            writer.waitForReadyRead(2);
+            output += writer.readAllStandardOutput();
+        }
+        writer.kill(); // SIGKILL
+        ASSERT_TRUE(writer.waitForFinished());
+        output += writer.readAllStandardOutput();
+        ASSERT_TRUE(writer.readAllStandardError().isEmpty());
+        const std::vector<int> saves = confirmedSaves(output);
+        confirmedTotal += qint64(saves.size());
+
+        if (!QFileInfo::exists(file)) { // killed before it made the file
+            ASSERT_TRUE(saves.empty());
+            continue;
+        }
+        storetest::RawFile store(file);
+        ASSERT_EQ(store.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        const qint64 stored = store.text(QStringLiteral("SELECT count(*) FROM PlaceRecord p JOIN VisitEntry v ON "
+                                                        "v.record = p._pk AND v.note = p.placeID "
+                                                        "WHERE p.placeID LIKE '%1-%'")
+                                             .arg(tag))
+                                  .toLongLong();
+        // Every returned save is there; at most the one cut off may be too.
+        ASSERT_GE(stored, qint64(saves.size()));
+        ASSERT_LE(stored, qint64(saves.size()) + 1);
+        for (size_t i = 0; i < saves.size(); ++i)
+            ASSERT_EQ(saves[i], int(i));
+        const qint64 halfSaved = store.text(QStringLiteral("SELECT count(*) FROM PlaceRecord p WHERE NOT EXISTS "
+                                                           "(SELECT 1 FROM VisitEntry v WHERE v.record = p._pk)"))
+                                     .toLongLong();
+        ASSERT_EQ(halfSaved, 0);
+    }
+    EXPECT_GT(confirmedTotal, 0);
+}

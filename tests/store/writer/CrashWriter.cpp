@@ -1,0 +1,49 @@
+// Saves one place record with a visit and a photo per transaction, and prints
+// the number of each save once it has returned. Runs until it is killed.
+//
+//   store_crash_writer <store file> <tag>
+#include "records/PlaceRecords.h"
+#include "records/StoreSchema.h"
+
+#include "platform/store/Container.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: store_crash_writer <store file> <tag>\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QString tag = QString::fromLocal8Bit(argv[2]);
+    auto container = platform::store::Container::open(
+        records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, path, false});
+    if (!container) {
+        std::fprintf(stderr, "%s\n", qPrintable(container.error().message));
+        return 1;
+    }
+    auto& context = (*container)->mainContext();
+    // Large enough that a save spans many pages, so kills land inside one.
+    const QByteArray image(48 * 1024, 'x');
+    for (int n = 0; n < 1000000; ++n) {
+        const QString id = QStringLiteral("%1-%2").arg(tag).arg(n);
+        records::PlaceRecord record(id);
+        records::VisitEntry visit(std::nullopt);
+        visit.setNote(id);
+        records::VisitPhoto photo(image, QByteArray("thumb"));
+        context.insert(record);
+        visit.setRecord(record);
+        photo.setVisit(visit);
+        const auto saved = context.save();
+        if (!saved) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error().message));
+            return 1;
+        }
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+    return 0;
+}
