@@ -34,6 +34,9 @@ public:
     // Frees everything held on the GPU (before the context goes away).
     void release();
 
+    // Multisampling of the scene buffer (4 by default; 0 turns it off).
+    void setSampleCount(int samples) { m_samples = std::clamp(samples, 0, 16); m_targetSize = QSize(); }
+
     // For tests: how many meshes and textures are held on the GPU.
     std::size_t meshCount() const { return m_meshes.size(); }
     std::size_t textureCount() const { return m_textures.size(); }
