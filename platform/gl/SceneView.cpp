@@ -111,8 +111,10 @@ void SceneView::paintGL() {
     }
     emit aboutToDraw(elapsed);
     if (!m_renderer || !m_scene || !m_pointOfView) {
-        QOpenGLContext::currentContext()->functions()->glClearColor(0, 0, 0, 1);
-        QOpenGLContext::currentContext()->functions()->glClear(GL_COLOR_BUFFER_BIT);
+        if (QOpenGLContext* gl = QOpenGLContext::currentContext()) {
+            gl->functions()->glClearColor(0, 0, 0, 1);
+            gl->functions()->glClear(GL_COLOR_BUFFER_BIT);
+        }
         return;
     }
     m_scene->advance(elapsed);
