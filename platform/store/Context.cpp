@@ -195,6 +195,8 @@ Status Context::insert(const Model& object) {
     const auto& data = object.data();
     if (data->context && data->context != this)
         return misuse(QStringLiteral("The object belongs to another context."));
+    if (!data->context && data->state != ObjectState::unattached)
+        return misuse(QStringLiteral("The object belongs to a context that was closed."));
     if (data->state == ObjectState::deleted)
         return misuse(QStringLiteral("A deleted object cannot be inserted again."));
     if (data->state != ObjectState::unattached)
@@ -347,6 +349,125 @@ bool Context::hasChanges() const {
             return true;
     }
     return false;
+}
+
+} // namespace platform::store
+
+namespace platform::store {
+
+Status Context::rollback() {
+    struct StoredRow {
+        qint64 rowId = 0;
+        std::vector<std::pair<int, Value>> values;
+        std::vector<qint64> parents;
+    };
+    // Read every loaded entity first, so that a failed read changes nothing.
+    std::vector<std::vector<StoredRow>> stored(m_entities.size());
+    for (size_t e = 0; e < m_entities.size(); ++e) {
+        const EntityState& state = m_entities[e];
+        if (!state.loaded)
+            continue;
+        const Entity& entity = *m_schema.entities()[e];
+        auto statement = m_database->statement(state.layout.selectAllSql(entity));
+        if (!statement)
+            return statement.error();
+        Statement& query = **statement;
+        int code;
+        while ((code = query.step()) == SQLITE_ROW) {
+            StoredRow row;
+            row.rowId = query.integer(0);
+            int column = 1;
+            for (int attribute : state.layout.columnAttributes)
+                row.values.emplace_back(attribute,
+                                        readColumn(query, column++, entity.attributes[size_t(attribute)]));
+            for (size_t i = 0; i < state.layout.foreignKeys.size(); ++i, ++column)
+                row.parents.push_back(query.isNull(column) ? 0 : query.integer(column));
+            stored[e].push_back(std::move(row));
+        }
+        query.reset();
+        if (code != SQLITE_DONE)
+            return m_database->error(code, QStringLiteral("The records could not be read"));
+    }
+
+    for (size_t e = 0; e < m_entities.size(); ++e) {
+        EntityState& state = m_entities[e];
+        for (auto& object : state.inserted) {
+            for (auto& link : object->links) {
+                link.target.reset();
+                link.members.clear();
+            }
+            object->context = nullptr;
+            object->state = ObjectState::unattached;
+            object->changed = false;
+        }
+        state.inserted.clear();
+        state.deleted.clear();
+        if (!state.loaded)
+            continue;
+
+        // Values as stored; rows another context added join, rows it removed leave.
+        const auto& entityPointer = m_schema.entities()[e];
+        std::map<qint64, std::shared_ptr<ObjectData>> current;
+        for (const StoredRow& row : stored[e]) {
+            auto found = state.registered.find(row.rowId);
+            std::shared_ptr<ObjectData> object;
+            if (found != state.registered.end()) {
+                object = found->second;
+                state.registered.erase(found);
+            } else {
+                object = std::make_shared<ObjectData>(entityPointer, false);
+                object->rowId = row.rowId;
+                object->context = this;
+            }
+            object->state = ObjectState::persistent;
+            object->changed = false;
+            for (const auto& [attribute, value] : row.values)
+                object->values[size_t(attribute)] = value;
+            for (int attribute : state.layout.externalAttributes)
+                object->loaded[size_t(attribute)] = false;
+            std::fill(object->externalChanged.begin(), object->externalChanged.end(), false);
+            for (auto& link : object->links) {
+                link.target.reset();
+                link.members.clear();
+            }
+            current.emplace(row.rowId, std::move(object));
+        }
+        for (auto& [rowId, gone] : state.registered) {
+            for (auto& link : gone->links) {
+                link.target.reset();
+                link.members.clear();
+            }
+            gone->state = ObjectState::deleted;
+            gone->changed = false;
+        }
+        state.registered = std::move(current);
+    }
+    for (auto& object : m_changed)
+        object->changed = false;
+    m_changed.clear();
+
+    // Links as stored, children in stored order as a first read makes them.
+    for (size_t e = 0; e < m_entities.size(); ++e) {
+        EntityState& state = m_entities[e];
+        if (!state.loaded)
+            continue;
+        const Entity& entity = *m_schema.entities()[e];
+        for (const StoredRow& row : stored[e]) {
+            const auto& object = state.registered.at(row.rowId);
+            for (size_t i = 0; i < row.parents.size(); ++i) {
+                if (row.parents[i] == 0)
+                    continue;
+                const Relationship& relationship = entity.relationships[size_t(state.layout.foreignKeys[i])];
+                auto& parents = m_entities[size_t(relationship.destinationIndex)].registered;
+                const auto parent = parents.find(row.parents[i]);
+                if (parent == parents.end())
+                    continue;
+                object->links[size_t(state.layout.foreignKeys[i])].target = parent->second;
+                parent->second->links[size_t(relationship.inverseIndex)].members.push_back(object);
+            }
+        }
+    }
+    return success();
 }
 
 } // namespace platform::store
