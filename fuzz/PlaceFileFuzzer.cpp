@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the place-file decoder. Whatever it accepts must
-// answer every lookup and survive a round trip through its own encoding.
+// answer every lookup and survive a round trip through its own encoding, and
+// the fast reader of place records must agree with the strict decoder.
 #include "domain/places/PlaceCatalog.h"
+#include "domain/places/PlaceDecoding.h"
 #include "domain/support/Json.h"
 
 #include <cstddef>
@@ -36,6 +38,27 @@ void exercise(const sitemere::PlaceCatalog& catalog) {
     check(again->places() == catalog.places());
 }
 
+// Every record the fast reader accepts, the strict decoder gives alike, and
+// every record it refuses, the strict decoder refuses too.
+void compareReaders(const QByteArray& bytes) {
+    using namespace sitemere;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return;
+    const QJsonArray records = document.isArray() ? document.array() : document.object().value("places").toArray();
+    for (const QJsonValue& record : records) {
+        std::optional<Place> strict;
+        try {
+            strict = placedecoding::readStrict(record);
+        } catch (const json::DecodeFailure&) {
+        }
+        const std::optional<Place> fast =
+            record.isObject() ? placedecoding::readWellFormed(record.toObject()) : std::nullopt;
+        check(fast == strict);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exercise(*result);
     else
         (void)result.error().describe();
+    compareReaders(bytes);
     return 0;
 }

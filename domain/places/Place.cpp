@@ -1,6 +1,6 @@
 #include "domain/places/Place.h"
 
-#include "domain/places/DecodePath.h"
+#include "domain/places/PlaceDecoding.h"
 #include "domain/support/Json.h"
 
 #include <algorithm>
@@ -8,56 +8,6 @@
 namespace sitemere {
 
 namespace {
-
-Tenant decodeTenant(const QJsonValue& value, const QString& path) {
-    const QJsonArray pair = json::toArray(value, path);
-    if (pair.size() < 2)
-        json::fail(path, QStringLiteral("a tenant is a pair of a team and a league, found %1 values").arg(pair.size()));
-    Tenant tenant;
-    tenant.team = json::toString(pair.at(0), json::indexPath(path, 0));
-    const QJsonValue leagueValue = pair.at(1);
-    const QString raw = leagueValue.isString() ? leagueValue.toString()
-                                               : json::toString(leagueValue, json::indexPath(path, 1));
-    const auto league = league::fromRawValue(raw);
-    if (!league)
-        json::fail(json::indexPath(path, 1), QStringLiteral("unknown league \"%1\"").arg(raw));
-    tenant.league = *league;
-    return tenant;
-}
-
-Place decodePlace(const QJsonValue& value) {
-    const json::ObjectReader reader(value, QString());
-    Place place;
-    place.id = reader.requiredString(QStringLiteral("i"));
-    place.name = reader.requiredString(QStringLiteral("n"));
-    place.latitude = reader.requiredDouble(QStringLiteral("a"));
-    place.longitude = reader.requiredDouble(QStringLiteral("o"));
-    place.country = reader.optionalString(QStringLiteral("c")).value_or(QString());
-    place.area = reader.optionalString(QStringLiteral("r")).value_or(QString());
-
-    const QJsonArray kinds = reader.requiredArray(QStringLiteral("k"));
-    place.kinds.reserve(static_cast<std::size_t>(kinds.size()));
-    for (qsizetype i = 0; i < kinds.size(); ++i) {
-        const QJsonValue kindValue = kinds.at(i);
-        const QString raw = kindValue.isString() ? kindValue.toString()
-                                                 : json::toString(kindValue, json::indexPath(QStringLiteral("k"), i));
-        const auto kind = placeKind::fromRawValue(raw);
-        if (!kind)
-            json::fail(json::indexPath(QStringLiteral("k"), i), QStringLiteral("unknown kind \"%1\"").arg(raw));
-        place.kinds.push_back(*kind);
-    }
-
-    if (const auto tenants = reader.optionalArray(QStringLiteral("t"))) {
-        place.tenants.reserve(static_cast<std::size_t>(tenants->size()));
-        for (qsizetype i = 0; i < tenants->size(); ++i)
-            place.tenants.push_back(decodeTenant(tenants->at(i), json::indexPath(QStringLiteral("t"), i)));
-    }
-
-    const QString flags = reader.optionalString(QStringLiteral("f")).value_or(QString());
-    place.isUSNationalPark = flags.contains(QLatin1Char('u'));
-    place.isWildlifePark = flags.contains(QLatin1Char('w'));
-    return place;
-}
 
 // Sorting by raw value rather than declaration order is what the file's
 // consumers expect (it decides which sport styles a shared venue).
@@ -73,7 +23,7 @@ std::vector<T> distinctByRawValue(std::vector<T> values, RawValue rawValue) {
 
 QJsonArray Tenant::toJson() const { return QJsonArray{team, league::rawValue(league)}; }
 
-Tenant Tenant::fromJson(const QJsonValue& value, const QString& path) { return decodeTenant(value, path); }
+Tenant Tenant::fromJson(const QJsonValue& value, const QString& path) { return placedecoding::readTenant(value, path); }
 
 bool Place::is(PlaceKind kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
 
@@ -144,26 +94,17 @@ QJsonObject Place::toJson() const {
 }
 
 Place Place::fromJson(const QJsonValue& value, const QString& path) {
+    if (value.isObject()) {
+        if (auto place = placedecoding::readWellFormed(value.toObject()))
+            return std::move(*place);
+    }
     if (path.isEmpty())
-        return decodePlace(value);
+        return placedecoding::readStrict(value);
     try {
-        return decodePlace(value);
+        return placedecoding::readStrict(value);
     } catch (const json::DecodeFailure& failure) {
-        decodepath::rethrowUnder(path, failure.error());
+        placedecoding::rethrowUnder(path, failure.error());
     }
 }
 
-namespace decodepath {
-
-void rethrowUnder(const QString& path, const json::DecodeError& error) {
-    QString full = path;
-    if (!error.path.isEmpty()) {
-        if (!full.isEmpty() && !error.path.startsWith(QLatin1Char('[')))
-            full += QLatin1Char('.');
-        full += error.path;
-    }
-    json::fail(full, error.message);
-}
-
-} // namespace decodepath
 } // namespace sitemere

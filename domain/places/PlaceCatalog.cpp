@@ -1,6 +1,6 @@
 #include "domain/places/PlaceCatalog.h"
 
-#include "domain/places/DecodePath.h"
+#include "domain/places/PlaceDecoding.h"
 #include "domain/support/Sorting.h"
 #include "domain/support/Text.h"
 
@@ -25,11 +25,21 @@ namespace {
 std::vector<Place> decodePlaces(const QJsonArray& array) {
     std::vector<Place> places;
     places.reserve(static_cast<std::size_t>(array.size()));
+    const auto records = array.constBegin();
     for (qsizetype i = 0; i < array.size(); ++i) {
+        // Most records are well formed and are read in place; the strict
+        // decoder reads the rest to say what is wrong.
+        const QJsonValueConstRef record = records[i];
+        if (record.type() == QJsonValue::Object) {
+            if (auto place = placedecoding::readWellFormed(record.toObject())) {
+                places.push_back(std::move(*place));
+                continue;
+            }
+        }
         try {
             places.push_back(Place::fromJson(array.at(i)));
         } catch (const json::DecodeFailure& failure) {
-            decodepath::rethrowUnder(json::indexPath(QStringLiteral("places"), i), failure.error());
+            placedecoding::rethrowUnder(json::indexPath(QStringLiteral("places"), i), failure.error());
         }
     }
     return places;
@@ -46,37 +56,6 @@ Header readHeader(const QJsonValue& value) {
     const json::ObjectReader reader(value, QString());
     return {reader.requiredInteger(QStringLiteral("format")), reader.requiredString(QStringLiteral("version")),
             reader.requiredString(QStringLiteral("built")), reader.requiredArray(QStringLiteral("places"))};
-}
-
-// CharacterSet.whitespaces of the original search: space separators and tab,
-// not line breaks.
-bool isSearchSpace(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
-
-QString trimmedForSearch(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSearchSpace(text.at(begin)))
-        ++begin;
-    while (end > begin && isSearchSpace(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-// text::fold, with a shortcut for plain ASCII (where folding is lower-casing)
-// so that one keystroke over thousands of names stays cheap.
-QString foldForSearch(const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return text::fold(text);
-    }
-    return text.toLower();
-}
-
-bool matchesOutsideName(const Place& place, const QString& query) {
-    if (foldForSearch(place.area).contains(query))
-        return true;
-    return std::any_of(place.tenants.begin(), place.tenants.end(),
-                       [&](const Tenant& tenant) { return foldForSearch(tenant.team).contains(query); });
 }
 
 } // namespace
@@ -207,39 +186,6 @@ std::vector<PlaceCatalog::TeamPlace> PlaceCatalog::teams(League league) const {
 
 std::vector<CollectionID> PlaceCatalog::collections(const Place& place) const {
     return CollectionID::collections(place);
-}
-
-std::vector<Place> PlaceCatalog::search(const QString& query, int limit) const {
-    return search(query, m_data->places, limit);
-}
-
-std::vector<Place> PlaceCatalog::search(const QString& query, const std::vector<Place>& candidates, int limit) const {
-    const QString folded = foldForSearch(trimmedForSearch(query));
-    if (folded.isEmpty() || limit <= 0)
-        return {};
-    const auto wanted = static_cast<std::size_t>(limit);
-    std::vector<const Place*> prefixMatches;
-    std::vector<const Place*> otherMatches;
-    for (const Place& candidate : candidates) {
-        const QString name = foldForSearch(candidate.name);
-        if (name.startsWith(folded))
-            prefixMatches.push_back(&candidate);
-        else if (name.contains(folded) || matchesOutsideName(candidate, folded))
-            otherMatches.push_back(&candidate);
-        // Enough prefix matches: nothing later can come before them.
-        if (prefixMatches.size() >= wanted)
-            break;
-    }
-    std::vector<Place> result;
-    result.reserve(std::min(wanted, prefixMatches.size() + otherMatches.size()));
-    for (const auto* group : {&prefixMatches, &otherMatches}) {
-        for (const Place* place : *group) {
-            if (result.size() == wanted)
-                return result;
-            result.push_back(*place);
-        }
-    }
-    return result;
 }
 
 } // namespace sitemere

@@ -1,4 +1,6 @@
 #include "domain/places/PlaceCatalog.h"
+#include "domain/places/SearchText.h"
+#include "domain/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +192,23 @@ TEST(PlaceCatalogTest, HugeFilesGiveAnErrorOrACatalogButNeverCrash) {
     EXPECT_EQ(named->places().front().name.size(), 50 << 20);
     EXPECT_FALSE(PlaceCatalog::fromData(QByteArray(50 << 20, '[')));
     EXPECT_FALSE(PlaceCatalog::fromData(QByteArray(50 << 20, ' ')));
+}
+
+TEST(SearchTextTest, ShortcutsAgreeWithPlainFolding) {
+    QStringList texts = {"Zürich Zoo", "ØRESUND", "Straße", "Æsir Œuvre", "Łódź", "Þingvellir", "Ἀθῆναι",
+                         "Kelvin \u212A", "İstanbul", "cafe\u0301", "東京 Tower", "Plain ASCII", "ǅemal", ""};
+    QString latin;
+    for (char16_t c = 0x80; c < 0x250; ++c)
+        latin += QChar(c);
+    texts << latin;
+    const QStringList queries = {"zur", "o", "ss", "ae", "lodz", "th", "αθ", "k", "is", "cafe", "東京", "plain", "dz"};
+    for (const QString& text : texts) {
+        const QString folded = text::fold(text);
+        EXPECT_EQ(searchtext::fold(text), folded) << text.toStdString();
+        for (const QString& query : queries) {
+            const QString foldedQuery = text::fold(query);
+            EXPECT_EQ(searchtext::startsWith(text, foldedQuery), folded.startsWith(foldedQuery)) << text.toStdString();
+            EXPECT_EQ(searchtext::contains(text, foldedQuery), folded.contains(foldedQuery)) << text.toStdString();
+        }
+    }
 }

@@ -1,0 +1,87 @@
+// Loading the place file and one keystroke of the globe's search field, over a
+// generated file the size of the shipped one.
+#include "domain/places/PlaceCatalog.h"
+#include "domain/support/Json.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace sitemere;
+
+namespace {
+
+constexpr int placeCount = 5000;
+
+QByteArray generatedPlaceFile() {
+    static const char* const stems[] = {"Lake", "River", "Mount", "Grand", "Saint", "Port", "Zürich", "Bay",
+                                        "Old", "Red", "Nuevo", "São", "Green", "North", "Cedar", "Córdoba"};
+    static const char* const nouns[] = {"Zoo", "Aquarium", "National Park", "Stadium", "Arena", "Field"};
+    static const char* const areas[] = {"California", "Ontario", "Bavaria", "Île-de-France", "Texas", "Queensland"};
+    static const char* const countries[] = {"US", "CA", "DE", "FR", "US", "AU"};
+    std::vector<Place> places;
+    places.reserve(placeCount);
+    for (int i = 0; i < placeCount; ++i) {
+        Place place;
+        place.id = QStringLiteral("place-%1").arg(i);
+        const int noun = i % 6;
+        place.name = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(stems[(i / 6) % 16]), QString::fromUtf8(nouns[noun])).arg(i);
+        place.latitude = -60 + (i * 37 % 1200) / 10.0;
+        place.longitude = -180 + (i * 71 % 3600) / 10.0;
+        place.country = QString::fromLatin1(countries[i % 6]);
+        place.area = QString::fromUtf8(areas[(i / 3) % 6]);
+        switch (noun) {
+        case 0: place.kinds = {PlaceKind::zoo}; break;
+        case 1: place.kinds = {PlaceKind::aquarium}; break;
+        case 2:
+            place.kinds = {PlaceKind::nationalPark};
+            place.isUSNationalPark = place.country == QLatin1String("US");
+            break;
+        default: {
+            place.kinds = {PlaceKind::venue};
+            const League first = league::allCases[static_cast<std::size_t>(i % 13)];
+            place.tenants.push_back({QStringLiteral("Team %1").arg(i), first});
+            if (i % 4 == 0)
+                place.tenants.push_back({QStringLiteral("United %1").arg(i), League::mls});
+        }
+        }
+        places.push_back(std::move(place));
+    }
+    const PlaceCatalog::File file{1, QStringLiteral("2026.1"), QStringLiteral("2026-01-02T00:00:00Z"), places};
+    return json::encode(file.toJson());
+}
+
+const QByteArray& placeFile() {
+    static const QByteArray bytes = generatedPlaceFile();
+    return bytes;
+}
+
+const PlaceCatalog& catalog() {
+    static const PlaceCatalog loaded = PlaceCatalog::fromData(placeFile()).value();
+    return loaded;
+}
+
+void loadPlaceFile(benchmark::State& state) {
+    const QByteArray& bytes = placeFile();
+    for (auto _ : state) {
+        auto result = PlaceCatalog::fromData(bytes);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(loadPlaceFile)->Unit(benchmark::kMillisecond);
+
+// The globe's search field: 12 results over every place.
+void searchKeystroke(benchmark::State& state, const char* query) {
+    const PlaceCatalog& places = catalog();
+    const QString text = QString::fromUtf8(query);
+    for (auto _ : state) {
+        auto result = places.search(text, 12);
+        benchmark::DoNotOptimize(result);
+    }
+}
+// Many name prefixes: the scan stops early.
+BENCHMARK_CAPTURE(searchKeystroke, commonPrefix, "gr")->Unit(benchmark::kMicrosecond);
+// Few or no name prefixes: every name, area and team is folded.
+BENCHMARK_CAPTURE(searchKeystroke, fullScan, "zuri")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, noMatch, "qqq")->Unit(benchmark::kMicrosecond);
+
+} // namespace
