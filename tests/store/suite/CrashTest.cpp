@@ -25,7 +25,7 @@ std::vector<int> confirmedSaves(const QByteArray& output) {
 TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
     const QString file = storePath();
     qint64 confirmedTotal = 0;
-    const int runs = 24;
+    const int runs = 18;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE(run);
         const QString tag = QStringLiteral("run%1").arg(run);
@@ -33,12 +33,18 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
         writer.setProcessChannelMode(QProcess::SeparateChannels);
         writer.start(QStringLiteral(STORE_CRASH_WRITER), {file, tag});
         ASSERT_TRUE(writer.waitForStarted());
-        // Let it write for a while that differs from run to run, so the kill
-        // lands at different points of a save.
-        const int lifetimeMs = 15 + (run * 37) % 90;
+        // Every third run is killed early, while the file is opened or made;
+        // the others after their first save, at a point that differs from run
+        // to run so that kills land inside saves.
+        QByteArray output;
+        const bool early = run % 3 == 0;
+        if (!early) {
+            while (!output.contains('\n') && writer.state() == QProcess::Running && writer.waitForReadyRead(10000))
+                output += writer.readAllStandardOutput();
+        }
+        const int lifetimeMs = early ? 5 + run : (run * 37) % 60;
         QElapsedTimer alive;
         alive.start();
-        QByteArray output;
         while (alive.elapsed() < lifetimeMs && writer.state() == QProcess::Running) {
             writer.waitForReadyRead(2);
             output += writer.readAllStandardOutput();
