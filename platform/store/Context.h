@@ -55,6 +55,11 @@ public:
     // Writes every pending change in one transaction. On failure nothing is
     // written and the changes stay pending.
     Status save();
+    // Drops every pending insert, change and deletion: objects of the store
+    // take their stored values and links again, and new objects leave the
+    // context unlinked, as if never inserted. When the store cannot be read
+    // the context is left as it was.
+    Status rollback();
 
 signals:
     // After a save that wrote something.
