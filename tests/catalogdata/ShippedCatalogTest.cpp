@@ -79,6 +79,20 @@ TEST(ShippedCatalog, HoldsTheSixtyThreeUSNationalParks) {
     }
 }
 
+TEST(ShippedCatalog, ZoosCoverEveryInhabitedContinent) {
+    const auto zoos = catalog().places(CollectionID::zoos());
+    EXPECT_GE(zoos.size(), 300u);
+    QSet<Continent> continents;
+    for (const Place& zoo : zoos) {
+        if (const auto continent = continent::ofCountry(zoo.country))
+            continents.insert(*continent);
+    }
+    for (Continent continent : continent::allCases) {
+        if (continent != Continent::antarctica)
+            EXPECT_TRUE(continents.contains(continent)) << text(continent::rawValue(continent));
+    }
+}
+
 TEST(ShippedCatalog, EveryCountryHasAContinent) {
     for (const Place& place : catalog().places())
         EXPECT_TRUE(continent::ofCountry(place.country).has_value())
