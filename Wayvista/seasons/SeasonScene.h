@@ -1,0 +1,49 @@
+#pragma once
+// What every seasonal scene implements, and what it is fed each frame.
+#include <optional>
+
+#include "domain/seasons/Season.h"
+#include "domain/support/Date.h"
+#include "platform/scene/Node.h"
+
+namespace wayvista {
+
+struct Sleigh;
+
+// A horizontal band of the view that floaters rise through, as fractions of
+// the view height measured from the top.
+struct SeasonBand {
+    double top = 0;
+    double bottom = 1;
+
+    bool operator==(const SeasonBand&) const = default;
+};
+
+// The per-frame input of a seasonal scene.
+struct SeasonFrame {
+    double time = 0;                    // seconds since the scene's first fed frame
+    platform::scene::Mat4 camera;       // world transform of the globe's camera node
+    double distance = 4.4;              // camera distance from the globe centre, in globe radii
+    double aspect = 1.4;                // view width / height
+    sitemere::Date date;                // the season clock at this frame
+    bool animated = true;               // false when the plan asks for still scenes
+    std::optional<SeasonBand> band;
+};
+
+class SeasonScene {
+public:
+    virtual ~SeasonScene() = default;
+
+    // World-space content (the globe's own frame).
+    virtual const platform::scene::NodePtr& root() const = 0;
+    // Camera-space content: x right, y up, looking along -z.
+    virtual const platform::scene::NodePtr& cameraRoot() const = 0;
+    // Called on every tick while the scene is shown.
+    virtual void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) = 0;
+
+    // The sleigh team that clicks and labels deal with; only the Christmas
+    // scene has one.
+    virtual Sleigh* sleigh() { return nullptr; }
+};
+
+} // namespace wayvista
