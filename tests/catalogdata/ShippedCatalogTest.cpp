@@ -88,8 +88,9 @@ TEST(ShippedCatalog, ZoosCoverEveryInhabitedContinent) {
             continents.insert(*continent);
     }
     for (Continent continent : continent::allCases) {
-        if (continent != Continent::antarctica)
+        if (continent != Continent::antarctica) {
             EXPECT_TRUE(continents.contains(continent)) << text(continent::rawValue(continent));
+        }
     }
 }
 
