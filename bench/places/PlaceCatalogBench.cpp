@@ -12,10 +12,12 @@ namespace {
 constexpr int placeCount = 5000;
 
 QByteArray generatedPlaceFile() {
-    static const char* const stems[] = {"Lake", "River", "Mount", "Grand", "Saint", "Port", "Zürich", "Bay",
-                                        "Old", "Red", "Nuevo", "São", "Green", "North", "Cedar", "Córdoba"};
+    static const char* const stems[] = {"Lake",   "River", "Mount", "Grand",  "Saint", "Port",
+                                        "Zürich", "Bay",   "Old",   "Red",    "Nuevo", "São",
+                                        "Green",  "North", "Cedar", "Córdoba"};
     static const char* const nouns[] = {"Zoo", "Aquarium", "National Park", "Stadium", "Arena", "Field"};
-    static const char* const areas[] = {"California", "Ontario", "Bavaria", "Île-de-France", "Texas", "Queensland"};
+    static const char* const areas[] = {"California",    "Ontario", "Bavaria",
+                                        "Île-de-France", "Texas",   "Queensland"};
     static const char* const countries[] = {"US", "CA", "DE", "FR", "US", "AU"};
     std::vector<Place> places;
     places.reserve(placeCount);
@@ -23,14 +25,20 @@ QByteArray generatedPlaceFile() {
         Place place;
         place.id = QStringLiteral("place-%1").arg(i);
         const int noun = i % 6;
-        place.name = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(stems[(i / 6) % 16]), QString::fromUtf8(nouns[noun])).arg(i);
+        place.name = QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromUtf8(stems[(i / 6) % 16]), QString::fromUtf8(nouns[noun]))
+                         .arg(i);
         place.latitude = -60 + (i * 37 % 1200) / 10.0;
         place.longitude = -180 + (i * 71 % 3600) / 10.0;
         place.country = QString::fromLatin1(countries[i % 6]);
         place.area = QString::fromUtf8(areas[(i / 3) % 6]);
         switch (noun) {
-        case 0: place.kinds = {PlaceKind::zoo}; break;
-        case 1: place.kinds = {PlaceKind::aquarium}; break;
+        case 0:
+            place.kinds = {PlaceKind::zoo};
+            break;
+        case 1:
+            place.kinds = {PlaceKind::aquarium};
+            break;
         case 2:
             place.kinds = {PlaceKind::nationalPark};
             place.isUSNationalPark = place.country == QLatin1String("US");
@@ -45,7 +53,8 @@ QByteArray generatedPlaceFile() {
         }
         places.push_back(std::move(place));
     }
-    const PlaceCatalog::File file{1, QStringLiteral("2026.1"), QStringLiteral("2026-01-02T00:00:00Z"), places};
+    const PlaceCatalog::File file{1, QStringLiteral("2026.1"), QStringLiteral("2026-01-02T00:00:00Z"),
+                                  places};
     return json::encode(file.toJson());
 }
 
@@ -64,6 +73,10 @@ void loadPlaceFile(benchmark::State& state) {
     for (auto _ : state) {
         auto result = PlaceCatalog::fromData(bytes);
         benchmark::DoNotOptimize(result);
+        // Dropping the catalog is not part of loading it.
+        state.PauseTiming();
+        { const auto dropped = std::move(result); }
+        state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }

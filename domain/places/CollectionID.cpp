@@ -26,13 +26,20 @@ std::optional<Sport> CollectionID::sportValue() const {
 
 QString CollectionID::id() const {
     switch (m_case) {
-    case Case::zoos: return QStringLiteral("zoos");
-    case Case::aquariums: return QStringLiteral("aquariums");
-    case Case::usNationalParks: return QStringLiteral("usparks");
-    case Case::worldNationalParks: return QStringLiteral("worldparks");
-    case Case::league: return leaguePrefix + league::rawValue(static_cast<League>(m_value));
-    case Case::sport: return sportPrefix + sport::rawValue(static_cast<Sport>(m_value));
-    case Case::allStadiums: return QStringLiteral("stadiums");
+    case Case::zoos:
+        return QStringLiteral("zoos");
+    case Case::aquariums:
+        return QStringLiteral("aquariums");
+    case Case::usNationalParks:
+        return QStringLiteral("usparks");
+    case Case::worldNationalParks:
+        return QStringLiteral("worldparks");
+    case Case::league:
+        return leaguePrefix + league::rawValue(static_cast<League>(m_value));
+    case Case::sport:
+        return sportPrefix + sport::rawValue(static_cast<Sport>(m_value));
+    case Case::allStadiums:
+        return QStringLiteral("stadiums");
     }
     return {};
 }
@@ -61,49 +68,73 @@ std::optional<CollectionID> CollectionID::fromId(const QString& id) {
 
 QString CollectionID::title() const {
     switch (m_case) {
-    case Case::zoos: return QStringLiteral("Zoos");
-    case Case::aquariums: return QStringLiteral("Aquariums");
-    case Case::usNationalParks: return QStringLiteral("US National Parks");
-    case Case::worldNationalParks: return QStringLiteral("World National Parks");
-    case Case::league: return league::title(static_cast<League>(m_value));
-    case Case::sport: return sport::title(static_cast<Sport>(m_value));
-    case Case::allStadiums: return QStringLiteral("All Stadiums");
+    case Case::zoos:
+        return QStringLiteral("Zoos");
+    case Case::aquariums:
+        return QStringLiteral("Aquariums");
+    case Case::usNationalParks:
+        return QStringLiteral("US National Parks");
+    case Case::worldNationalParks:
+        return QStringLiteral("World National Parks");
+    case Case::league:
+        return league::title(static_cast<League>(m_value));
+    case Case::sport:
+        return sport::title(static_cast<Sport>(m_value));
+    case Case::allStadiums:
+        return QStringLiteral("All Stadiums");
     }
     return {};
 }
 
 Glyph CollectionID::glyph() const {
     switch (m_case) {
-    case Case::zoos: return Glyph::paw;
-    case Case::aquariums: return Glyph::fish;
+    case Case::zoos:
+        return Glyph::paw;
+    case Case::aquariums:
+        return Glyph::fish;
     case Case::usNationalParks:
-    case Case::worldNationalParks: return Glyph::mountain;
-    case Case::league: return sport::glyph(league::sport(static_cast<League>(m_value)));
-    case Case::sport: return sport::glyph(static_cast<Sport>(m_value));
-    case Case::allStadiums: return Glyph::stadium;
+    case Case::worldNationalParks:
+        return Glyph::mountain;
+    case Case::league:
+        return sport::glyph(league::sport(static_cast<League>(m_value)));
+    case Case::sport:
+        return sport::glyph(static_cast<Sport>(m_value));
+    case Case::allStadiums:
+        return Glyph::stadium;
     }
     return Glyph::stadium;
 }
 
 std::uint32_t CollectionID::colorHex() const {
     switch (m_case) {
-    case Case::zoos: return 0x4ADE80;
-    case Case::aquariums: return 0x22D3EE;
-    case Case::usNationalParks: return 0xFBBF24;
-    case Case::worldNationalParks: return 0xA3E635;
-    case Case::league: return sport::colorHex(league::sport(static_cast<League>(m_value)));
-    case Case::sport: return sport::colorHex(static_cast<Sport>(m_value));
-    case Case::allStadiums: return 0xF8FAFC;
+    case Case::zoos:
+        return 0x4ADE80;
+    case Case::aquariums:
+        return 0x22D3EE;
+    case Case::usNationalParks:
+        return 0xFBBF24;
+    case Case::worldNationalParks:
+        return 0xA3E635;
+    case Case::league:
+        return sport::colorHex(league::sport(static_cast<League>(m_value)));
+    case Case::sport:
+        return sport::colorHex(static_cast<Sport>(m_value));
+    case Case::allStadiums:
+        return 0xF8FAFC;
     }
     return 0xF8FAFC;
 }
 
 std::vector<League> CollectionID::leagues() const {
     switch (m_case) {
-    case Case::league: return {static_cast<League>(m_value)};
-    case Case::sport: return sport::leagues(static_cast<Sport>(m_value));
-    case Case::allStadiums: return {league::allCases.begin(), league::allCases.end()};
-    default: return {};
+    case Case::league:
+        return {static_cast<League>(m_value)};
+    case Case::sport:
+        return sport::leagues(static_cast<Sport>(m_value));
+    case Case::allStadiums:
+        return {league::allCases.begin(), league::allCases.end()};
+    default:
+        return {};
     }
 }
 
@@ -143,12 +174,21 @@ std::vector<CollectionID> CollectionID::collections(const Place& place) {
                 return tenant.league == static_cast<League>(collection.m_value);
             });
             break;
-        case Case::zoos: contains = place.is(PlaceKind::zoo); break;
-        case Case::aquariums: contains = place.is(PlaceKind::aquarium); break;
-        case Case::usNationalParks: contains = place.isUSNationalPark; break;
-        case Case::worldNationalParks: contains = place.is(PlaceKind::nationalPark); break;
+        case Case::zoos:
+            contains = place.is(PlaceKind::zoo);
+            break;
+        case Case::aquariums:
+            contains = place.is(PlaceKind::aquarium);
+            break;
+        case Case::usNationalParks:
+            contains = place.isUSNationalPark;
+            break;
+        case Case::worldNationalParks:
+            contains = place.is(PlaceKind::nationalPark);
+            break;
         case Case::sport:
-        case Case::allStadiums: break;
+        case Case::allStadiums:
+            break;
         }
         if (contains)
             result.push_back(collection);

@@ -7,7 +7,6 @@
 #include <QJsonValue>
 #include <QString>
 #include <QtGlobal>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,9 +21,17 @@ struct Place;
 // aquariums, US national parks, world national parks and all stadiums (24 in
 // all). Its id string is its identity and its JSON form.
 class CollectionID {
-public:
+  public:
     // In declaration order; the order also feeds the hash.
-    enum class Case : std::uint8_t { zoos, aquariums, usNationalParks, worldNationalParks, league, sport, allStadiums };
+    enum class Case : std::uint8_t {
+        zoos,
+        aquariums,
+        usNationalParks,
+        worldNationalParks,
+        league,
+        sport,
+        allStadiums
+    };
 
     static constexpr CollectionID zoos() { return CollectionID(Case::zoos, 0); }
     static constexpr CollectionID aquariums() { return CollectionID(Case::aquariums, 0); }
@@ -81,7 +88,7 @@ public:
 
     std::size_t hash() const;
 
-private:
+  private:
     constexpr CollectionID(Case c, std::uint8_t value) : m_case(c), m_value(value) {}
 
     Case m_case;
@@ -94,7 +101,8 @@ inline size_t qHash(const CollectionID& collection, size_t seed = 0) noexcept {
 
 } // namespace sitemere
 
-template <>
-struct std::hash<sitemere::CollectionID> {
-    std::size_t operator()(const sitemere::CollectionID& collection) const noexcept { return collection.hash(); }
+template <> struct std::hash<sitemere::CollectionID> {
+    std::size_t operator()(const sitemere::CollectionID& collection) const noexcept {
+        return collection.hash();
+    }
 };

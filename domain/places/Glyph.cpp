@@ -26,7 +26,9 @@ std::optional<Glyph> fromRawValue(const QString& raw) {
     return std::nullopt;
 }
 
-QJsonValue toJson(Glyph glyph) { return rawValue(glyph); }
+QJsonValue toJson(Glyph glyph) {
+    return rawValue(glyph);
+}
 
 Glyph fromJson(const QJsonValue& value, const QString& path) {
     const QString raw = json::toString(value, path);

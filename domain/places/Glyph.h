@@ -2,7 +2,6 @@
 
 #include <QJsonValue>
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -10,7 +9,20 @@ namespace sitemere {
 
 // One of the small pictograms that stand for a collection, a sport, a place or
 // a badge. The raw value is the case name; files carry it as a single string.
-enum class Glyph { paw, fish, mountain, baseball, football, basketball, hockey, soccer, flag, stadium, globe, ship };
+enum class Glyph {
+    paw,
+    fish,
+    mountain,
+    baseball,
+    football,
+    basketball,
+    hockey,
+    soccer,
+    flag,
+    stadium,
+    globe,
+    ship
+};
 
 namespace glyph {
 

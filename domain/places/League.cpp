@@ -46,7 +46,9 @@ const Row& row(League league) {
 
 } // namespace
 
-QString rawValue(League league) { return QString::fromLatin1(row(league).raw); }
+QString rawValue(League league) {
+    return QString::fromLatin1(row(league).raw);
+}
 
 std::optional<League> fromRawValue(const QString& raw) {
     for (League league : allCases) {
@@ -56,13 +58,21 @@ std::optional<League> fromRawValue(const QString& raw) {
     return std::nullopt;
 }
 
-QString title(League league) { return QString::fromUtf8(row(league).title); }
-Sport sport(League league) { return row(league).sport; }
+QString title(League league) {
+    return QString::fromUtf8(row(league).title);
+}
+Sport sport(League league) {
+    return row(league).sport;
+}
 VenueNoun venueNoun(League league) {
     return {QString::fromLatin1(row(league).venueOne), QString::fromLatin1(row(league).venueMany)};
 }
-QString season(League league) { return QString::fromUtf8(row(league).season); }
-int expectedTeams(League league) { return row(league).expectedTeams; }
+QString season(League league) {
+    return QString::fromUtf8(row(league).season);
+}
+int expectedTeams(League league) {
+    return row(league).expectedTeams;
+}
 std::optional<int> expectedVenues(League league) {
     const int venues = row(league).expectedVenues;
     return venues > 0 ? std::optional(venues) : std::nullopt;

@@ -3,7 +3,6 @@
 #include "domain/places/Sport.h"
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +12,21 @@ namespace sitemere {
 // The leagues whose teams' venues make up the stadium collections. The raw
 // value is the case name: the place file stores it as a tenant's league and
 // "league." + raw value names the league's collection.
-enum class League : std::uint8_t { mlb, nfl, fbs, nba, wnba, nhl, mls, epl, bundesliga, laliga, seriea, ligue1, f1 };
+enum class League : std::uint8_t {
+    mlb,
+    nfl,
+    fbs,
+    nba,
+    wnba,
+    nhl,
+    mls,
+    epl,
+    bundesliga,
+    laliga,
+    seriea,
+    ligue1,
+    f1
+};
 
 namespace league {
 
@@ -29,7 +42,9 @@ struct VenueNoun {
 };
 
 QString rawValue(League league);
-inline QString id(League league) { return rawValue(league); }
+inline QString id(League league) {
+    return rawValue(league);
+}
 std::optional<League> fromRawValue(const QString& raw);
 
 QString title(League league);

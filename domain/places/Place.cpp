@@ -13,19 +13,24 @@ namespace {
 // consumers expect (it decides which sport styles a shared venue).
 template <class T, class RawValue>
 std::vector<T> distinctByRawValue(std::vector<T> values, RawValue rawValue) {
-    std::stable_sort(values.begin(), values.end(),
-                     [&](T a, T b) { return rawValue(a) < rawValue(b); });
+    std::stable_sort(values.begin(), values.end(), [&](T a, T b) { return rawValue(a) < rawValue(b); });
     values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
 }
 
 } // namespace
 
-QJsonArray Tenant::toJson() const { return QJsonArray{team, league::rawValue(league)}; }
+QJsonArray Tenant::toJson() const {
+    return QJsonArray{team, league::rawValue(league)};
+}
 
-Tenant Tenant::fromJson(const QJsonValue& value, const QString& path) { return placedecoding::readTenant(value, path); }
+Tenant Tenant::fromJson(const QJsonValue& value, const QString& path) {
+    return placedecoding::readTenant(value, path);
+}
 
-bool Place::is(PlaceKind kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+bool Place::is(PlaceKind kind) const {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 std::vector<League> Place::leagues() const {
     std::vector<League> result;

@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-
 #include <functional>
 #include <optional>
 #include <vector>

@@ -5,7 +5,6 @@
 #include "domain/support/Text.h"
 
 #include <QHash>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -54,8 +53,9 @@ struct Header {
 
 Header readHeader(const QJsonValue& value) {
     const json::ObjectReader reader(value, QString());
-    return {reader.requiredInteger(QStringLiteral("format")), reader.requiredString(QStringLiteral("version")),
-            reader.requiredString(QStringLiteral("built")), reader.requiredArray(QStringLiteral("places"))};
+    return {reader.requiredInteger(QStringLiteral("format")),
+            reader.requiredString(QStringLiteral("version")), reader.requiredString(QStringLiteral("built")),
+            reader.requiredArray(QStringLiteral("places"))};
 }
 
 } // namespace
@@ -90,7 +90,9 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
     data->places = std::move(places);
     data->index.reserve(static_cast<qsizetype>(data->places.size()));
 
-    auto add = [&](const CollectionID& collection, int position) { data->members[collection].push_back(position); };
+    auto add = [&](const CollectionID& collection, int position) {
+        data->members[collection].push_back(position);
+    };
     for (std::size_t i = 0; i < data->places.size(); ++i) {
         const Place& place = data->places[i];
         const int position = static_cast<int>(i);
@@ -129,9 +131,15 @@ Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByte
     }
 }
 
-const QString& PlaceCatalog::version() const { return m_data->version; }
-const QString& PlaceCatalog::built() const { return m_data->built; }
-const std::vector<Place>& PlaceCatalog::places() const { return m_data->places; }
+const QString& PlaceCatalog::version() const {
+    return m_data->version;
+}
+const QString& PlaceCatalog::built() const {
+    return m_data->built;
+}
+const std::vector<Place>& PlaceCatalog::places() const {
+    return m_data->places;
+}
 
 const Place* PlaceCatalog::place(const QString& id) const {
     const auto it = m_data->index.constFind(id);

@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <variant>
@@ -27,7 +26,7 @@ struct CollectionProgress; // domain/progress/CollectionProgress.h
 // an index from id to position and the members of every collection. Immutable
 // once built; copies share their data and any thread may read it.
 class PlaceCatalog {
-public:
+  public:
     // The place file as a JSON document: {"format", "version", "built",
     // "places"}, all four required.
     struct File {
@@ -115,7 +114,7 @@ public:
     std::optional<NearestPlace> nearestUnvisited(const CollectionID& collection, const GeoPoint& from,
                                                  const VisitLog& log) const;
 
-private:
+  private:
     struct Data;
     const std::vector<int>* memberPositions(const CollectionID& collection) const;
 

@@ -7,7 +7,9 @@ namespace sitemere::placedecoding {
 Tenant readTenant(const QJsonValue& value, const QString& path) {
     const QJsonArray pair = json::toArray(value, path);
     if (pair.size() < 2)
-        json::fail(path, QStringLiteral("a tenant is a pair of a team and a league, found %1 values").arg(pair.size()));
+        json::fail(
+            path,
+            QStringLiteral("a tenant is a pair of a team and a league, found %1 values").arg(pair.size()));
     Tenant tenant;
     tenant.team = json::toString(pair.at(0), json::indexPath(path, 0));
     const QJsonValue leagueValue = pair.at(1);
@@ -34,11 +36,13 @@ Place readStrict(const QJsonValue& value) {
     place.kinds.reserve(static_cast<std::size_t>(kinds.size()));
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const QJsonValue kindValue = kinds.at(i);
-        const QString raw = kindValue.isString() ? kindValue.toString()
-                                                 : json::toString(kindValue, json::indexPath(QStringLiteral("k"), i));
+        const QString raw = kindValue.isString()
+                                ? kindValue.toString()
+                                : json::toString(kindValue, json::indexPath(QStringLiteral("k"), i));
         const auto kind = placeKind::fromRawValue(raw);
         if (!kind)
-            json::fail(json::indexPath(QStringLiteral("k"), i), QStringLiteral("unknown kind \"%1\"").arg(raw));
+            json::fail(json::indexPath(QStringLiteral("k"), i),
+                       QStringLiteral("unknown kind \"%1\"").arg(raw));
         place.kinds.push_back(*kind);
     }
 
@@ -63,7 +67,6 @@ void rethrowUnder(const QString& path, const json::DecodeError& error) {
     }
     json::fail(full, error.message);
 }
-
 
 // The fast reader accepts exactly what the strict decoder accepts; anything
 // else gives nothing and the strict decoder says what is wrong.
@@ -91,8 +94,8 @@ std::optional<Place> readWellFormed(const QJsonObject& record) {
     QString flags;
     if (!stringAt(QLatin1String("i"), true, place.id) || !stringAt(QLatin1String("n"), true, place.name) ||
         !numberAt(QLatin1String("a"), place.latitude) || !numberAt(QLatin1String("o"), place.longitude) ||
-        !stringAt(QLatin1String("c"), false, place.country) || !stringAt(QLatin1String("r"), false, place.area) ||
-        !stringAt(QLatin1String("f"), false, flags))
+        !stringAt(QLatin1String("c"), false, place.country) ||
+        !stringAt(QLatin1String("r"), false, place.area) || !stringAt(QLatin1String("f"), false, flags))
         return std::nullopt;
 
     const auto kinds = record.constFind(QLatin1String("k"));
@@ -136,6 +139,5 @@ std::optional<Place> readWellFormed(const QJsonObject& record) {
     place.isWildlifePark = flags.contains(QLatin1Char('w'));
     return place;
 }
-
 
 } // namespace sitemere::placedecoding

@@ -1,5 +1,4 @@
 #include "domain/places/PlaceCatalog.h"
-
 #include "domain/places/SearchText.h"
 
 #include <algorithm>
@@ -21,7 +20,8 @@ std::vector<Place> PlaceCatalog::search(const QString& query, int limit) const {
     return search(query, places(), limit);
 }
 
-std::vector<Place> PlaceCatalog::search(const QString& query, const std::vector<Place>& candidates, int limit) const {
+std::vector<Place> PlaceCatalog::search(const QString& query, const std::vector<Place>& candidates,
+                                        int limit) const {
     const QString folded = searchtext::foldedQuery(query);
     if (folded.isEmpty() || limit <= 0)
         return {};

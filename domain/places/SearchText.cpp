@@ -44,15 +44,20 @@ QString foldLatin(const QString& text) {
     return result;
 }
 
-bool isSearchSpace(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+bool isSearchSpace(QChar c) {
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
 
 } // namespace
 
 QString fold(const QString& text) {
     switch (scriptOf(text)) {
-    case Script::ascii: return text.toLower();
-    case Script::latin: return foldLatin(text);
-    case Script::other: break;
+    case Script::ascii:
+        return text.toLower();
+    case Script::latin:
+        return foldLatin(text);
+    case Script::other:
+        break;
     }
     return text::fold(text);
 }

@@ -33,7 +33,9 @@ const Row& row(Sport sport) {
 
 } // namespace
 
-QString rawValue(Sport sport) { return QString::fromLatin1(row(sport).raw); }
+QString rawValue(Sport sport) {
+    return QString::fromLatin1(row(sport).raw);
+}
 
 std::optional<Sport> fromRawValue(const QString& raw) {
     for (Sport sport : allCases) {
@@ -43,9 +45,15 @@ std::optional<Sport> fromRawValue(const QString& raw) {
     return std::nullopt;
 }
 
-QString title(Sport sport) { return QString::fromLatin1(row(sport).title); }
-std::uint32_t colorHex(Sport sport) { return row(sport).colorHex; }
-Glyph glyph(Sport sport) { return row(sport).glyph; }
+QString title(Sport sport) {
+    return QString::fromLatin1(row(sport).title);
+}
+std::uint32_t colorHex(Sport sport) {
+    return row(sport).colorHex;
+}
+Glyph glyph(Sport sport) {
+    return row(sport).glyph;
+}
 
 std::vector<League> leagues(Sport sport) {
     std::vector<League> result;

@@ -3,7 +3,6 @@
 #include "domain/places/Glyph.h"
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,11 +18,14 @@ enum class Sport : std::uint8_t { baseball, americanFootball, basketball, iceHoc
 
 namespace sport {
 
-inline constexpr std::array<Sport, 6> allCases = {Sport::baseball, Sport::americanFootball, Sport::basketball,
-                                                  Sport::iceHockey, Sport::soccer,          Sport::motorsport};
+inline constexpr std::array<Sport, 6> allCases = {Sport::baseball,   Sport::americanFootball,
+                                                  Sport::basketball, Sport::iceHockey,
+                                                  Sport::soccer,     Sport::motorsport};
 
 QString rawValue(Sport sport);
-inline QString id(Sport sport) { return rawValue(sport); }
+inline QString id(Sport sport) {
+    return rawValue(sport);
+}
 std::optional<Sport> fromRawValue(const QString& raw);
 
 QString title(Sport sport);

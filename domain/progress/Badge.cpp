@@ -7,12 +7,14 @@ namespace sitemere {
 std::optional<CollectionID> Badge::collection() const {
     switch (rule.kind) {
     case Rule::Case::count:
-    case Rule::Case::complete: return rule.collection;
+    case Rule::Case::complete:
+        return rule.collection;
     case Rule::Case::eachLeague:
         if (rule.leagues.empty())
             return std::nullopt;
         return CollectionID::league(rule.leagues.front());
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "domain/support/Date.h"
 
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -19,7 +18,7 @@ struct Badge {
         enum class Case { any, count, complete, countries, continents, sports, eachLeague };
 
         Case kind = Case::any;
-        int n = 0;                                 // any, count, countries, continents, sports
+        int n = 0;                                // any, count, countries, continents, sports
         std::optional<CollectionID> collection{}; // count, complete
         std::vector<League> leagues{};            // eachLeague
 

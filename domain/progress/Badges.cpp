@@ -22,26 +22,41 @@ Badge badge(const char* id, const char* title, const char* detail, Glyph glyph, 
 
 const char* leagueBadgeTitle(League league) {
     switch (league) {
-    case League::mlb: return "Full Count";
-    case League::nfl: return "Gridiron Grand Tour";
-    case League::fbs: return "Saturday Pilgrim";
-    case League::nba: return "Full Court";
-    case League::wnba: return "Full Court Press";
-    case League::nhl: return "Every Rink";
-    case League::mls: return "Supporters\u2019 Tour";
-    case League::epl: return "Top Flight: England";
-    case League::bundesliga: return "Top Flight: Germany";
-    case League::laliga: return "Top Flight: Spain";
-    case League::seriea: return "Top Flight: Italy";
-    case League::ligue1: return "Top Flight: France";
-    case League::f1: return "Grand Tour";
+    case League::mlb:
+        return "Full Count";
+    case League::nfl:
+        return "Gridiron Grand Tour";
+    case League::fbs:
+        return "Saturday Pilgrim";
+    case League::nba:
+        return "Full Court";
+    case League::wnba:
+        return "Full Court Press";
+    case League::nhl:
+        return "Every Rink";
+    case League::mls:
+        return "Supporters\u2019 Tour";
+    case League::epl:
+        return "Top Flight: England";
+    case League::bundesliga:
+        return "Top Flight: Germany";
+    case League::laliga:
+        return "Top Flight: Spain";
+    case League::seriea:
+        return "Top Flight: Italy";
+    case League::ligue1:
+        return "Top Flight: France";
+    case League::f1:
+        return "Grand Tour";
     }
     return "";
 }
 
 QString leagueBadgeDetail(League league, int venues) {
     const league::VenueNoun noun = league::venueNoun(league);
-    return QStringLiteral("All %1 %2 %3").arg(venues).arg(league::title(league), venues == 1 ? noun.one : noun.many);
+    return QStringLiteral("All %1 %2 %3")
+        .arg(venues)
+        .arg(league::title(league), venues == 1 ? noun.one : noun.many);
 }
 
 // A visited catalog place with what the rules ask of it, worked out once.
@@ -73,7 +88,8 @@ BadgeStatus countPlaces(const std::vector<const Visited*>& places, int target) {
     return status;
 }
 
-std::vector<const Visited*> inCollection(const std::vector<Visited>& visited, const CollectionID& collection) {
+std::vector<const Visited*> inCollection(const std::vector<Visited>& visited,
+                                         const CollectionID& collection) {
     std::vector<const Visited*> result;
     for (const Visited& entry : visited) {
         if (std::find(entry.checklists.begin(), entry.checklists.end(), collection) != entry.checklists.end())
@@ -107,7 +123,8 @@ BadgeStatus countGroups(const std::vector<Visited>& visited, int target, KeyOf k
     return status;
 }
 
-BadgeStatus evaluateRule(const Badge::Rule& rule, const PlaceCatalog& catalog, const std::vector<Visited>& visited) {
+BadgeStatus evaluateRule(const Badge::Rule& rule, const PlaceCatalog& catalog,
+                         const std::vector<Visited>& visited) {
     using Case = Badge::Rule::Case;
     switch (rule.kind) {
     case Case::any: {
@@ -175,11 +192,13 @@ std::vector<Badge> Badges::all(const PlaceCatalog& catalog) {
         badge("zoos50", "Menagerie", "50 zoos", Glyph::paw, Rule::count(C::zoos(), 50)),
         badge("aquariums5", "Tide Pool", "5 aquariums", Glyph::fish, Rule::count(C::aquariums(), 5)),
         badge("aquariums10", "Deep Diver", "10 aquariums", Glyph::fish, Rule::count(C::aquariums(), 10)),
-        badge("usparks10", "Trailhead", "10 US national parks", Glyph::mountain, Rule::count(C::usNationalParks(), 10)),
-        badge("usparks30", "Ranger", "30 US national parks", Glyph::mountain, Rule::count(C::usNationalParks(), 30)),
+        badge("usparks10", "Trailhead", "10 US national parks", Glyph::mountain,
+              Rule::count(C::usNationalParks(), 10)),
+        badge("usparks30", "Ranger", "30 US national parks", Glyph::mountain,
+              Rule::count(C::usNationalParks(), 30)),
         badge("usparksAll", "Grand Slam of Parks",
-              QStringLiteral("All %1 US national parks").arg(catalog.count(C::usNationalParks())), Glyph::mountain,
-              Rule::complete(C::usNationalParks())),
+              QStringLiteral("All %1 US national parks").arg(catalog.count(C::usNationalParks())),
+              Glyph::mountain, Rule::complete(C::usNationalParks())),
         badge("worldparks25", "World Wanderer", "25 national parks outside the US", Glyph::mountain,
               Rule::count(C::worldNationalParks(), 25)),
     };
@@ -190,10 +209,11 @@ std::vector<Badge> Badges::all(const PlaceCatalog& catalog) {
                           leagueBadgeDetail(league, catalog.count(collection)), collection.glyph(),
                           Rule::complete(collection)});
     }
-    badges.push_back(badge("big5", "Big Five", "A stadium in each of the top five European leagues", Glyph::soccer,
-                           Rule::eachLeague({League::epl, League::bundesliga, League::laliga, League::seriea,
-                                             League::ligue1})));
-    badges.push_back(badge("allrounder", "All-Rounder", "A venue in all 6 sports", Glyph::stadium, Rule::sports(6)));
+    badges.push_back(badge(
+        "big5", "Big Five", "A stadium in each of the top five European leagues", Glyph::soccer,
+        Rule::eachLeague({League::epl, League::bundesliga, League::laliga, League::seriea, League::ligue1})));
+    badges.push_back(
+        badge("allrounder", "All-Rounder", "A venue in all 6 sports", Glyph::stadium, Rule::sports(6)));
     badges.push_back(badge("fbs25", "Tailgater", "25 college football stadiums", Glyph::football,
                            Rule::count(C::league(League::fbs), 25)));
     return badges;

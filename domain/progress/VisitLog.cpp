@@ -21,9 +21,13 @@ const VisitSummary& VisitLog::operator[](const QString& id) const {
     return it == m_entries.constEnd() ? empty : *it;
 }
 
-bool VisitLog::visited(const QString& id) const { return (*this)[id].visited(); }
+bool VisitLog::visited(const QString& id) const {
+    return (*this)[id].visited();
+}
 
-bool VisitLog::wantsToGo(const QString& id) const { return (*this)[id].wantToGo; }
+bool VisitLog::wantsToGo(const QString& id) const {
+    return (*this)[id].wantToGo;
+}
 
 QSet<QString> VisitLog::visitedIDs() const {
     QSet<QString> ids;

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -32,7 +31,7 @@ struct VisitSummary {
 // catalog does not know are allowed; catalog queries skip them. An entry with
 // no visits and no want-to-go flag behaves like a missing one.
 class VisitLog {
-public:
+  public:
     VisitLog() = default;
     explicit VisitLog(QHash<QString, VisitSummary> entries) : m_entries(std::move(entries)) {}
 
@@ -48,7 +47,7 @@ public:
 
     bool operator==(const VisitLog&) const = default;
 
-private:
+  private:
     QHash<QString, VisitSummary> m_entries;
 };
 

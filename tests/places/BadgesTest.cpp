@@ -1,5 +1,6 @@
-#include "domain/places/PlaceCatalog.h"
 #include "domain/progress/Badges.h"
+
+#include "domain/places/PlaceCatalog.h"
 #include "domain/progress/VisitLog.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@ using namespace sitemere;
 
 namespace {
 
-Date day(double n) { return Date{n * 86400}; }
+Date day(double n) {
+    return Date{n * 86400};
+}
 
 Place place(const QString& id, std::vector<PlaceKind> kinds, const char* country = "US",
             std::vector<Tenant> tenants = {}) {
@@ -21,8 +24,12 @@ Place place(const QString& id, std::vector<PlaceKind> kinds, const char* country
     return result;
 }
 
-VisitSummary on(std::vector<Date> dates) { return {std::move(dates), 0, false, 0}; }
-VisitSummary undated() { return {{}, 1, false, 0}; }
+VisitSummary on(std::vector<Date> dates) {
+    return {std::move(dates), 0, false, 0};
+}
+VisitSummary undated() {
+    return {{}, 1, false, 0};
+}
 
 const BadgeStatus& statusOf(const std::vector<BadgeStatus>& statuses, const char* id) {
     for (const BadgeStatus& status : statuses) {
@@ -79,7 +86,8 @@ TEST(BadgesTest, EarnedDateIsTheFirstVisitOfTheTargetthPlaceInAnyLogOrder) {
     for (int i = 0; i < 25; ++i)
         zoos.push_back(place(QStringLiteral("z%1").arg(i), {PlaceKind::zoo}));
     const PlaceCatalog catalog(zoos, QStringLiteral("v"), QString());
-    QHash<QString, VisitSummary> entries{{"z0", on({day(60), day(90)})}, {"z1", on({day(5)})}, {"z2", on({day(51)})}};
+    QHash<QString, VisitSummary> entries{
+        {"z0", on({day(60), day(90)})}, {"z1", on({day(5)})}, {"z2", on({day(51)})}};
     const auto three = Badges::evaluate(catalog, VisitLog(entries));
     EXPECT_EQ(statusOf(three, "first").earnedOn, day(5));
     EXPECT_EQ(statusOf(three, "zoos1").earnedOn, day(5));
@@ -101,8 +109,11 @@ TEST(BadgesTest, CountriesAndContinentsGroupByCodeAndDateByFirstVisit) {
                                 place("ca", {PlaceKind::zoo}, "ca"), place("xx", {PlaceKind::zoo}, "XX"),
                                 place("fr", {PlaceKind::zoo}, "FR"), place("jp", {PlaceKind::zoo}, "JP")},
                                QStringLiteral("v"), QString());
-    QHash<QString, VisitSummary> entries{{"us1", on({day(9)})}, {"us2", on({day(2)})}, {"ca", undated()},
-                                         {"xx", on({day(1)})}, {"fr", on({day(7)})}};
+    QHash<QString, VisitSummary> entries{{"us1", on({day(9)})},
+                                         {"us2", on({day(2)})},
+                                         {"ca", undated()},
+                                         {"xx", on({day(1)})},
+                                         {"fr", on({day(7)})}};
     const auto four = Badges::evaluate(catalog, VisitLog(entries));
     EXPECT_EQ(statusOf(four, "countries5").current, 4);
     EXPECT_EQ(statusOf(four, "continents5").current, 2); // "ca" maps to North America, "XX" to nothing

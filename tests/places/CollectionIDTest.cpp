@@ -1,9 +1,9 @@
 #include "domain/places/CollectionID.h"
+
 #include "domain/places/Place.h"
 #include "domain/support/Json.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using namespace sitemere;
@@ -22,10 +22,11 @@ Place placeWith(std::vector<PlaceKind> kinds, std::vector<Tenant> tenants = {}, 
 
 TEST(CollectionIDTest, AllTwentyFourIdsParseBackAndRoundTripThroughJson) {
     const QStringList ids = {
-        "league.mlb", "league.nfl", "league.fbs", "league.nba", "league.wnba", "league.nhl", "league.mls",
-        "league.epl", "league.bundesliga", "league.laliga", "league.seriea", "league.ligue1", "league.f1",
-        "sport.baseball", "sport.americanFootball", "sport.basketball", "sport.iceHockey", "sport.soccer",
-        "sport.motorsport", "zoos", "aquariums", "usparks", "worldparks", "stadiums"};
+        "league.mlb",       "league.nfl",      "league.fbs",   "league.nba",        "league.wnba",
+        "league.nhl",       "league.mls",      "league.epl",   "league.bundesliga", "league.laliga",
+        "league.seriea",    "league.ligue1",   "league.f1",    "sport.baseball",    "sport.americanFootball",
+        "sport.basketball", "sport.iceHockey", "sport.soccer", "sport.motorsport",  "zoos",
+        "aquariums",        "usparks",         "worldparks",   "stadiums"};
     std::set<CollectionID> distinct;
     for (const QString& id : ids) {
         const auto collection = CollectionID::fromId(id);
@@ -38,7 +39,8 @@ TEST(CollectionIDTest, AllTwentyFourIdsParseBackAndRoundTripThroughJson) {
 }
 
 TEST(CollectionIDTest, UnknownIdsGiveNothingAndFailToDecode) {
-    for (const char* id : {"sport.football", "allStadiums", "league.", "league.MLB", "Zoos", "", "sport.", "league.mlb "})
+    for (const char* id :
+         {"sport.football", "allStadiums", "league.", "league.MLB", "Zoos", "", "sport.", "league.mlb "})
         EXPECT_EQ(CollectionID::fromId(QString::fromLatin1(id)), std::nullopt) << id;
     try {
         CollectionID::fromJson(QJsonValue(QStringLiteral("sport.football")), QStringLiteral("focus"));
@@ -90,18 +92,22 @@ TEST(CollectionIDTest, StyleAndMembershipOfOnePlace) {
         CollectionID style;
         std::vector<CollectionID> collections;
     } cases[] = {
-        {placeWith({PlaceKind::nationalPark}, {}, true), C::usNationalParks(),
+        {placeWith({PlaceKind::nationalPark}, {}, true),
+         C::usNationalParks(),
          {C::usNationalParks(), C::worldNationalParks()}},
         {placeWith({}, {}, true), C::usNationalParks(), {C::usNationalParks()}},
         {placeWith({PlaceKind::zoo, PlaceKind::aquarium}), C::zoos(), {C::zoos(), C::aquariums()}},
         {placeWith({PlaceKind::aquarium}), C::aquariums(), {C::aquariums()}},
         {placeWith({}), C::zoos(), {}},
-        {placeWith({PlaceKind::venue}, {{"Ice", League::nhl}, {"Hoops", League::nba}}), C::sport(Sport::basketball),
+        {placeWith({PlaceKind::venue}, {{"Ice", League::nhl}, {"Hoops", League::nba}}),
+         C::sport(Sport::basketball),
          {C::league(League::nba), C::league(League::nhl)}},
-        {placeWith({PlaceKind::venue}, {{"B", League::mls}, {"A", League::nfl}}), C::sport(Sport::americanFootball),
+        {placeWith({PlaceKind::venue}, {{"B", League::mls}, {"A", League::nfl}}),
+         C::sport(Sport::americanFootball),
          {C::league(League::nfl), C::league(League::mls)}},
         // Teams decide league membership even without the venue kind.
-        {placeWith({PlaceKind::zoo}, {{"A", League::f1}}), C::sport(Sport::motorsport),
+        {placeWith({PlaceKind::zoo}, {{"A", League::f1}}),
+         C::sport(Sport::motorsport),
          {C::league(League::f1), C::zoos()}},
     };
     for (const auto& c : cases) {

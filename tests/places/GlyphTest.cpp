@@ -1,4 +1,5 @@
 #include "domain/places/Glyph.h"
+
 #include "domain/support/Json.h"
 
 #include <gtest/gtest.h>

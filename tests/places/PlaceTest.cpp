@@ -1,4 +1,5 @@
 #include "domain/places/Place.h"
+
 #include "domain/support/Json.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,13 @@ using namespace sitemere;
 
 namespace {
 
-Place decode(const char* json) { return Place::fromJson(json::parse(QByteArray(json))); }
+Place decode(const char* json) {
+    return Place::fromJson(json::parse(QByteArray(json)));
+}
 
-QStringList keysOf(const QJsonObject& object) { return object.keys(); }
+QStringList keysOf(const QJsonObject& object) {
+    return object.keys();
+}
 
 Place venue(std::vector<Tenant> tenants) {
     Place place{QStringLiteral("v"), QStringLiteral("Venue"), 0, 0};
@@ -103,7 +108,8 @@ TEST(PlaceTest, GlyphFollowsFirstTenantThenKinds) {
 }
 
 TEST(PlaceTest, LeaguesAndSportsAreDistinctAndSortedByRawValue) {
-    for (const auto& place : {venue({{"A", League::nfl}, {"B", League::mls}}), venue({{"B", League::mls}, {"A", League::nfl}})}) {
+    for (const auto& place :
+         {venue({{"A", League::nfl}, {"B", League::mls}}), venue({{"B", League::mls}, {"A", League::nfl}})}) {
         EXPECT_EQ(place.leagues(), (std::vector{League::mls, League::nfl}));
         EXPECT_EQ(place.sports(), (std::vector{Sport::americanFootball, Sport::soccer}));
     }
@@ -154,8 +160,8 @@ TEST(LeagueTest, TableValues) {
     EXPECT_EQ(league::expectedVenues(League::seriea), 18);
     EXPECT_EQ(league::venueNoun(League::mlb), (league::VenueNoun{"ballpark", "ballparks"}));
     EXPECT_EQ(league::fromRawValue("NFL"), std::nullopt);
-    EXPECT_EQ(sport::leagues(Sport::soccer), (std::vector{League::mls, League::epl, League::bundesliga, League::laliga,
-                                                          League::seriea, League::ligue1}));
+    EXPECT_EQ(sport::leagues(Sport::soccer), (std::vector{League::mls, League::epl, League::bundesliga,
+                                                          League::laliga, League::seriea, League::ligue1}));
     EXPECT_EQ(placeKind::rawValue(PlaceKind::nationalPark), "park");
     EXPECT_EQ(placeKind::fromRawValue("nationalPark"), std::nullopt);
 }

@@ -2,16 +2,17 @@
 #include "domain/progress/CollectionProgress.h"
 #include "domain/progress/VisitLog.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace sitemere;
 
 namespace {
 
-Date day(double n) { return Date{n * 86400}; }
+Date day(double n) {
+    return Date{n * 86400};
+}
 
 Place zoo(const char* id, double latitude, double longitude, const char* country = "US") {
     Place place;
@@ -33,9 +34,9 @@ TEST(CollectionProgressTest, PercentAndText) {
         int percent;
         const char* text;
     } cases[] = {
-        {0, 0, 0, "0%"},   {1, 250, 1, "<1%"}, {1, 200, 1, "1%"},    {1, 8, 13, "13%"},
+        {0, 0, 0, "0%"},   {1, 250, 1, "<1%"},    {1, 200, 1, "1%"},   {1, 8, 13, "13%"},
         {2, 3, 67, "67%"}, {199, 200, 99, "99%"}, {5, 5, 100, "100%"}, {6, 5, 100, "100%"},
-        {3, 8, 38, "38%"}, {-1, 5, 0, "0%"},    {3, -1, 0, "0%"},
+        {3, 8, 38, "38%"}, {-1, 5, 0, "0%"},      {3, -1, 0, "0%"},
     };
     for (const auto& c : cases) {
         const CollectionProgress progress{c.visited, c.total};
@@ -53,8 +54,9 @@ TEST(CollectionProgressTest, FractionCompletionAndRemaining) {
     EXPECT_DOUBLE_EQ(over.fraction(), 1.2);
     EXPECT_TRUE(over.isComplete());
     EXPECT_EQ(over.remaining(), 0);
-    EXPECT_EQ((CollectionProgress{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}.remaining()),
-              std::numeric_limits<int>::max());
+    EXPECT_EQ(
+        (CollectionProgress{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}.remaining()),
+        std::numeric_limits<int>::max());
 }
 
 TEST(VisitLogTest, SummariesAndSets) {
@@ -82,8 +84,8 @@ TEST(VisitLogTest, NonFiniteDatesAreNeverTheFirstDate) {
 }
 
 TEST(CatalogProgressTest, ProgressCountriesAndContinentsSkipUnknownIds) {
-    const PlaceCatalog catalog({zoo("a", 0, 0, "US"), zoo("b", 0, 1, "us"), zoo("c", 0, 2, ""), zoo("d", 0, 3, "XX"),
-                                zoo("e", 0, 4, "FR")},
+    const PlaceCatalog catalog({zoo("a", 0, 0, "US"), zoo("b", 0, 1, "us"), zoo("c", 0, 2, ""),
+                                zoo("d", 0, 3, "XX"), zoo("e", 0, 4, "FR")},
                                QStringLiteral("v"), QString());
     const VisitLog log({{"a", {{}, 1, false, 0}},
                         {"b", {{}, 1, false, 0}},
@@ -98,8 +100,9 @@ TEST(CatalogProgressTest, ProgressCountriesAndContinentsSkipUnknownIds) {
 }
 
 TEST(CatalogProgressTest, NearestUnvisitedKeepsCatalogOrderOnTiesAndRefusesNaN) {
-    const PlaceCatalog catalog({zoo("visited", 0, 1), zoo("east", 0, 10), zoo("west", 0, -10), zoo("far", 50, 50)},
-                               QStringLiteral("v"), QString());
+    const PlaceCatalog catalog(
+        {zoo("visited", 0, 1), zoo("east", 0, 10), zoo("west", 0, -10), zoo("far", 50, 50)},
+        QStringLiteral("v"), QString());
     const VisitLog log({{"visited", {{day(1)}, 0, false, 0}}, {"east", {{}, 0, true, 0}}});
     const auto nearest = catalog.nearestUnvisited(CollectionID::zoos(), {0, 0}, log);
     ASSERT_TRUE(nearest);
@@ -108,7 +111,9 @@ TEST(CatalogProgressTest, NearestUnvisitedKeepsCatalogOrderOnTiesAndRefusesNaN) 
     EXPECT_EQ(catalog.nearestUnvisited(CollectionID::zoos(), {std::nan(""), 0}, log), std::nullopt);
     EXPECT_EQ(catalog.nearestUnvisited(CollectionID::zoos(), {INFINITY, 0}, log), std::nullopt);
     EXPECT_EQ(catalog.nearestUnvisited(CollectionID::aquariums(), {0, 0}, log), std::nullopt);
-    const VisitLog all({{"visited", {{}, 1, false, 0}}, {"east", {{}, 1, false, 0}},
-                        {"west", {{}, 1, false, 0}}, {"far", {{}, 1, false, 0}}});
+    const VisitLog all({{"visited", {{}, 1, false, 0}},
+                        {"east", {{}, 1, false, 0}},
+                        {"west", {{}, 1, false, 0}},
+                        {"far", {{}, 1, false, 0}}});
     EXPECT_EQ(catalog.nearestUnvisited(CollectionID::zoos(), {0, 0}, all), std::nullopt);
 }
