@@ -302,6 +302,11 @@ def build(args):
         problems += [f"{row.where()}: {p}" for p in row_problems]
         if not row_problems:
             good.append(row)
+    seen = set()
+    for row in rows:
+        if (row.table, row.id) in seen and row not in good:
+            problems.append(f"{row.where()}: id repeated in its table")
+        seen.add((row.table, row.id))
     places, merge_problems = merge(good)
     problems += merge_problems + check_neighbours(places, neighbour_exceptions)
     known = {row.id for row in rows}
