@@ -1,0 +1,256 @@
+#pragma once
+
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/model/AppEnums.h"
+#include "Wayvista/model/AppSheet.h"
+#include "Wayvista/model/StartupCatalogs.h"
+#include "domain/cruises/Cruise.h"
+#include "domain/cruises/CruiseTally.h"
+#include "domain/cruises/PortCatalog.h"
+#include "domain/photos/PhotoMatch.h"
+#include "domain/places/CollectionID.h"
+#include "domain/places/PlaceCatalog.h"
+#include "domain/progress/Badge.h"
+#include "domain/progress/CollectionProgress.h"
+#include "domain/progress/VisitLog.h"
+#include "domain/share/ShareCard.h"
+#include "domain/support/Date.h"
+#include "domain/support/UserDefaults.h"
+#include "platform/store/Context.h"
+#include "records/CruiseRecord.h"
+#include "records/HomeSetting.h"
+#include "records/PlaceRecords.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wayvista {
+
+// The one observable state of the application: the built-in catalogs, the
+// globe controller, everything derived from the record store, the selection
+// and filters, the open sheet, the toast and the four settings. Every NOTIFY
+// signal fires only when the value really changed. Main thread only.
+//
+// Screens assign the selection, filter, sheet, toast and settings directly
+// (each assignment has its effect) and change records through the operations,
+// which take the caller's record context: the model owns none.
+class AppModel : public QObject {
+    Q_OBJECT
+
+public:
+    using RecordMap = std::map<QString, records::PlaceRecord>;
+    using CruiseRecordMap = std::map<QUuid, records::CruiseRecord>;
+    using OptionalHome = std::optional<records::HomeSetting>;
+    using BadgeStatusList = std::vector<sitemere::BadgeStatus>;
+    using CruiseList = std::vector<sitemere::Cruise>;
+    using OptionalCollection = std::optional<sitemere::CollectionID>;
+    using OptionalString = std::optional<QString>;
+    using OptionalUuid = std::optional<QUuid>;
+    using OptionalSheet = std::optional<AppSheet>;
+    // Writes the widget snapshot from the model; the last step of a reload.
+    using SnapshotPublisher = std::function<void(AppModel&)>;
+
+private:
+    Q_PROPERTY(sitemere::VisitLog log READ log NOTIFY logChanged)
+    Q_PROPERTY(RecordMap records READ records NOTIFY recordsChanged)
+    Q_PROPERTY(OptionalHome home READ home NOTIFY homeChanged)
+    Q_PROPERTY(BadgeStatusList badgeStatus READ badgeStatus NOTIFY badgeStatusChanged)
+    Q_PROPERTY(CruiseList cruises READ cruises NOTIFY cruisesChanged)
+    Q_PROPERTY(CruiseRecordMap cruiseRecords READ cruiseRecords NOTIFY cruiseRecordsChanged)
+    Q_PROPERTY(sitemere::CruiseTally cruiseTally READ cruiseTally NOTIFY cruiseTallyChanged)
+    Q_PROPERTY(OptionalCollection focus READ focus WRITE setFocus NOTIFY focusChanged)
+    Q_PROPERTY(bool cruisesShown READ cruisesShown WRITE setCruisesShown NOTIFY cruisesShownChanged)
+    Q_PROPERTY(wayvista::VisitFilter filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(OptionalString selectedPlaceID READ selectedPlaceID WRITE setSelectedPlaceID NOTIFY selectedPlaceIDChanged)
+    Q_PROPERTY(OptionalUuid selectedCruiseID READ selectedCruiseID WRITE setSelectedCruiseID NOTIFY selectedCruiseIDChanged)
+    Q_PROPERTY(bool showDetail READ showDetail WRITE setShowDetail NOTIFY showDetailChanged)
+    Q_PROPERTY(OptionalSheet sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
+    Q_PROPERTY(wayvista::PhoneTab tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(bool showList READ showList WRITE setShowList NOTIFY showListChanged)
+    Q_PROPERTY(OptionalString toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(wayvista::GlobeLook look READ look WRITE setLook NOTIFY lookChanged)
+    Q_PROPERTY(bool spin READ spin WRITE setSpin NOTIFY spinChanged)
+    Q_PROPERTY(bool seasonal READ seasonal WRITE setSeasonal NOTIFY seasonalChanged)
+    Q_PROPERTY(bool useMiles READ useMiles WRITE setUseMiles NOTIFY useMilesChanged)
+
+public:
+    // Shown when a change could not be stored.
+    static inline const QString saveFailedToast = QStringLiteral("Couldn't save. Nothing was changed.");
+    static inline const QString invalidHomeToast = QStringLiteral("Couldn't set home: that location is not on the map.");
+
+    // The program's one model, made on first use with the standard user
+    // defaults and the built-in catalogs; it lives until the program ends.
+    static AppModel& shared();
+
+    // A model over the given settings store and catalogs (tests make their
+    // own this way).
+    AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCatalogs catalogs, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // Not observed.
+    const sitemere::PlaceCatalog& catalog() const { return m_catalog; }
+    const sitemere::PortCatalog& ports() const { return m_ports; }
+    // Why a built-in catalog could not be loaded (the model then runs on an
+    // empty one), so that the window can say so; none when it loaded.
+    const std::optional<QString>& catalogLoadError() const { return m_catalogLoadError; }
+    const std::optional<QString>& portCatalogLoadError() const { return m_portCatalogLoadError; }
+    GlobeController& globe() { return *m_globe; }
+    const GlobeController& globe() const { return *m_globe; }
+
+    // Derived from the store by every reload.
+    const sitemere::VisitLog& log() const { return m_log; }
+    const RecordMap& records() const { return m_records; }
+    const OptionalHome& home() const { return m_home; }
+    const BadgeStatusList& badgeStatus() const { return m_badgeStatus; }
+    const CruiseList& cruises() const { return m_cruises; }
+    const CruiseRecordMap& cruiseRecords() const { return m_cruiseRecords; }
+    const sitemere::CruiseTally& cruiseTally() const { return m_cruiseTally; }
+
+    // Selection, filters and what is open.
+    const OptionalCollection& focus() const { return m_focus; }
+    void setFocus(const OptionalCollection& focus);
+    bool cruisesShown() const { return m_cruisesShown; }
+    void setCruisesShown(bool shown);
+    VisitFilter filter() const { return m_filter; }
+    void setFilter(VisitFilter filter);
+    const OptionalString& selectedPlaceID() const { return m_selectedPlaceID; }
+    void setSelectedPlaceID(const OptionalString& id);
+    const OptionalUuid& selectedCruiseID() const { return m_selectedCruiseID; }
+    void setSelectedCruiseID(const OptionalUuid& id);
+    bool showDetail() const { return m_showDetail; }
+    void setShowDetail(bool shown);
+    const OptionalSheet& sheet() const { return m_sheet; }
+    void setSheet(const OptionalSheet& sheet);
+    PhoneTab tab() const { return m_tab; }
+    void setTab(PhoneTab tab);
+    bool showList() const { return m_showList; }
+    void setShowList(bool shown);
+    const OptionalString& toast() const { return m_toast; }
+    void setToast(const OptionalString& toast);
+
+    // Settings: every assignment writes the setting and pushes it to the
+    // globe, even when the value is the same.
+    GlobeLook look() const { return m_look; }
+    void setLook(GlobeLook look);
+    bool spin() const { return m_spin; }
+    void setSpin(bool spin);
+    bool seasonal() const { return m_seasonal; }
+    void setSeasonal(bool seasonal);
+    bool useMiles() const { return m_useMiles; }
+    void setUseMiles(bool useMiles);
+
+    // Hands the pins, the log and the cruises to the globe; with `frame`
+    // the camera moves to show them.
+    void syncGlobe(bool frame);
+    // Hands the cruises to draw and the selected cruise to the globe.
+    void syncCruiseLayer();
+    // The places to pin: the focus's places (or all), passed by the filter.
+    std::vector<sitemere::Place> pins() const;
+    // The cruises passed by the filter.
+    CruiseList visibleCruises() const;
+    std::optional<sitemere::Cruise> selectedCruise() const;
+
+    // The reload cycle: rebuilds every derived field from the context. Merges
+    // and deletions of duplicates stay pending; the reload never saves.
+    void reload(platform::store::Context& context);
+    void reloadCruises(platform::store::Context& context);
+    static CruiseList cruises(const CruiseRecordMap& records);
+    void setWidgetSnapshotPublisher(SnapshotPublisher publisher) { m_publishWidgetSnapshot = std::move(publisher); }
+
+    // Operations: each writes records, saves, reloads and sets the toast. When
+    // the save fails, the context's changes are rolled back, the toast says
+    // so, and the operation reports that nothing was done.
+    std::optional<records::PlaceRecord> record(const sitemere::Place& place, bool create,
+                                               platform::store::Context& context);
+    std::optional<records::VisitEntry> addVisit(const sitemere::Place& place, std::optional<sitemere::Date> date,
+                                                platform::store::Context& context);
+    // Places already visited, and repeats of a place, are skipped.
+    int markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits, platform::store::Context& context);
+    void toggleWantToGo(const sitemere::Place& place, platform::store::Context& context);
+    void setHome(const QString& name, double latitude, double longitude, platform::store::Context& context);
+    void saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context);
+    void selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus);
+    void deleteCruise(const QUuid& id, platform::store::Context& context);
+
+    // Queries, computed on every call.
+    std::vector<sitemere::CruisePort> customPorts() const;
+    QString cruiseTallyText() const;
+    sitemere::CollectionProgress focusProgress() const;
+    sitemere::CollectionID displayCollection(const sitemere::Place& place) const;
+    QString formatDistance(double km) const;
+    sitemere::ShareCard::Input shareInput(const QString& headline) const;
+
+signals:
+    void logChanged();
+    void recordsChanged();
+    void homeChanged();
+    void badgeStatusChanged();
+    void cruisesChanged();
+    void cruiseRecordsChanged();
+    void cruiseTallyChanged();
+    void focusChanged();
+    void cruisesShownChanged();
+    void filterChanged();
+    void selectedPlaceIDChanged();
+    void selectedCruiseIDChanged();
+    void showDetailChanged();
+    void sheetChanged();
+    void tabChanged();
+    void showListChanged();
+    void toastChanged();
+    void lookChanged();
+    void spinChanged();
+    void seasonalChanged();
+    void useMilesChanged();
+
+private:
+    void setLog(sitemere::VisitLog log);
+    void setRecords(RecordMap records);
+    void setHomeSetting(OptionalHome home);
+    void setBadgeStatus(BadgeStatusList status);
+    void setCruises(CruiseList cruises);
+    void setCruiseRecords(CruiseRecordMap records);
+    void setCruiseTally(sitemere::CruiseTally tally);
+    void updateShowDetail();
+    // Saves; on failure rolls the context back, reloads and shows the error.
+    bool saveOrRollBack(platform::store::Context& context);
+
+    std::shared_ptr<sitemere::UserDefaults> m_defaults;
+    sitemere::PlaceCatalog m_catalog;
+    sitemere::PortCatalog m_ports;
+    std::optional<QString> m_catalogLoadError;
+    std::optional<QString> m_portCatalogLoadError;
+    std::unique_ptr<GlobeController> m_globe;
+    SnapshotPublisher m_publishWidgetSnapshot;
+
+    sitemere::VisitLog m_log;
+    RecordMap m_records;
+    OptionalHome m_home;
+    BadgeStatusList m_badgeStatus;
+    CruiseList m_cruises;
+    CruiseRecordMap m_cruiseRecords;
+    sitemere::CruiseTally m_cruiseTally;
+    OptionalCollection m_focus;
+    bool m_cruisesShown = false;
+    VisitFilter m_filter = VisitFilter::all;
+    OptionalString m_selectedPlaceID;
+    OptionalUuid m_selectedCruiseID;
+    bool m_showDetail = false;
+    OptionalSheet m_sheet;
+    PhoneTab m_tab = PhoneTab::globe;
+    bool m_showList = false;
+    OptionalString m_toast;
+    GlobeLook m_look = GlobeLook::day;
+    bool m_spin = true;
+    bool m_seasonal = true;
+    bool m_useMiles = false;
+};
+
+} // namespace wayvista

@@ -1,0 +1,214 @@
+// The operations through which the screens change what the user recorded.
+// Each writes records in the caller's context, saves, reloads and sets the
+// toast, in that order, before it returns.
+#include "Wayvista/model/AppModel.h"
+
+#include "records/Fetch.h"
+
+#include <QSet>
+#include <QtDebug>
+
+namespace wayvista {
+
+using records::CruiseRecord;
+using records::HomeSetting;
+using records::PlaceRecord;
+using records::VisitEntry;
+
+namespace {
+
+// A new visit owned by `record`, or none (and nothing left behind) when the
+// context refuses it.
+std::optional<VisitEntry> insertVisit(PlaceRecord& record, std::optional<sitemere::Date> date,
+                                      platform::store::Context& context) {
+    VisitEntry visit(date);
+    if (const auto inserted = context.insert(visit); !inserted) {
+        qWarning("Wayvista: a visit could not be added: %s", qPrintable(inserted.error().message));
+        return std::nullopt;
+    }
+    if (const auto linked = visit.setRecord(record); !linked) {
+        qWarning("Wayvista: a visit could not be added: %s", qPrintable(linked.error().message));
+        context.deleteObject(visit);
+        return std::nullopt;
+    }
+    return visit;
+}
+
+} // namespace
+
+bool AppModel::saveOrRollBack(platform::store::Context& context) {
+    const auto saved = context.save();
+    if (saved)
+        return true;
+    // The screen must not show what was not stored: drop the changes, show
+    // the store as it is, and say so.
+    qWarning("Wayvista: the changes could not be saved: %s", qPrintable(saved.error().message));
+    context.rollback();
+    reload(context);
+    setToast(saveFailedToast);
+    return false;
+}
+
+std::optional<PlaceRecord> AppModel::record(const sitemere::Place& place, bool create,
+                                            platform::store::Context& context) {
+    if (const auto found = m_records.find(place.id); found != m_records.end())
+        return found->second;
+    if (!create)
+        return std::nullopt;
+    PlaceRecord record(place.id);
+    if (const auto inserted = context.insert(record); !inserted) {
+        qWarning("Wayvista: a place record could not be added: %s", qPrintable(inserted.error().message));
+        return std::nullopt;
+    }
+    // At once, so that a second call for the same place finds it.
+    m_records.emplace(place.id, record);
+    emit recordsChanged();
+    return record;
+}
+
+std::optional<VisitEntry> AppModel::addVisit(const sitemere::Place& place, std::optional<sitemere::Date> date,
+                                             platform::store::Context& context) {
+    const std::vector<sitemere::CollectionID> collections = m_catalog.collections(place);
+    QSet<sitemere::CollectionID> completeBefore;
+    for (const sitemere::CollectionID& collection : collections) {
+        if (m_catalog.progress(collection, m_log).isComplete())
+            completeBefore.insert(collection);
+    }
+
+    auto placeRecord = record(place, true, context);
+    if (!placeRecord)
+        return std::nullopt;
+    auto visit = insertVisit(*placeRecord, date, context);
+    if (!visit)
+        return std::nullopt;
+    placeRecord->setWantToGo(false); // the date it was wanted stays
+
+    if (!saveOrRollBack(context))
+        return std::nullopt;
+    reload(context);
+
+    // A completed collection wins over a badge the reload just announced.
+    for (const sitemere::CollectionID& collection : collections) {
+        if (completeBefore.contains(collection) || !m_catalog.progress(collection, m_log).isComplete())
+            continue;
+        setToast(QStringLiteral("Every one of the %1 %2. Amazing.")
+                     .arg(m_catalog.count(collection))
+                     .arg(collection.title()));
+        return visit;
+    }
+    if (!m_toast)
+        setToast(place.name + QStringLiteral(": been here ✓"));
+    return visit;
+}
+
+int AppModel::markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits, platform::store::Context& context) {
+    // The log is not refreshed during the loop, so a place that comes twice is
+    // remembered here: it gets one visit, not two.
+    QSet<QString> marked;
+    int count = 0;
+    for (const sitemere::PhotoMatch::PlaceHit& hit : hits) {
+        if (m_log.visited(hit.id()) || marked.contains(hit.id()))
+            continue;
+        auto placeRecord = record(hit.place, true, context);
+        if (!placeRecord)
+            continue;
+        if (!insertVisit(*placeRecord, hit.firstSeen, context))
+            continue;
+        placeRecord->setWantToGo(false);
+        marked.insert(hit.id());
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+
+    if (!saveOrRollBack(context))
+        return 0;
+    reload(context);
+    if (!m_toast) {
+        setToast(count == 1 ? QStringLiteral("1 place marked as visited")
+                            : QStringLiteral("%1 places marked as visited").arg(count));
+    }
+    return count;
+}
+
+void AppModel::toggleWantToGo(const sitemere::Place& place, platform::store::Context& context) {
+    auto placeRecord = record(place, true, context);
+    if (!placeRecord)
+        return;
+    const bool wanted = !placeRecord->wantToGo();
+    placeRecord->setWantToGo(wanted);
+    placeRecord->setWantSince(wanted ? std::optional(sitemere::Date::now()) : std::nullopt);
+    if (saveOrRollBack(context))
+        reload(context);
+}
+
+void AppModel::setHome(const QString& name, double latitude, double longitude, platform::store::Context& context) {
+    // A home off the map would poison every distance of the bucket list.
+    if (!sitemere::CruisePort::isValidCoordinate(latitude, longitude)) {
+        setToast(invalidHomeToast);
+        return;
+    }
+    if (const auto homes = records::fetch<HomeSetting>(context)) {
+        for (const HomeSetting& home : *homes)
+            context.deleteObject(home);
+    }
+    HomeSetting home(name, latitude, longitude);
+    context.insert(home);
+    if (saveOrRollBack(context))
+        reload(context);
+}
+
+void AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context) {
+    const auto existing = m_cruiseRecords.find(cruise.id);
+    const bool isNew = existing == m_cruiseRecords.end();
+    if (isNew) {
+        CruiseRecord record(cruise);
+        context.insert(record);
+    } else {
+        CruiseRecord record = existing->second;
+        record.update(cruise);
+    }
+    if (!saveOrRollBack(context))
+        return;
+    reload(context);
+    if (isNew)
+        setToast(cruise.displayName() + QStringLiteral(" added"));
+
+    std::optional<sitemere::Cruise> saved;
+    for (const sitemere::Cruise& candidate : m_cruises) {
+        if (candidate.id == cruise.id) {
+            saved = candidate;
+            break;
+        }
+    }
+    selectCruise(saved, true);
+}
+
+void AppModel::selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus) {
+    setSelectedCruiseID(cruise ? OptionalUuid(cruise->id) : std::nullopt);
+    if (!cruise || !focus)
+        return;
+    // Every fourth point of the route and its last one are enough to frame it.
+    const std::vector<sitemere::Vector3> path = cruise->routePath(0.08);
+    std::vector<sitemere::GeoPoint> points;
+    for (size_t i = 0; i < path.size(); i += 4)
+        points.push_back(sitemere::GeoPoint::fromUnitVector(path[i]));
+    if (!path.empty() && (path.size() - 1) % 4 != 0)
+        points.push_back(sitemere::GeoPoint::fromUnitVector(path.back()));
+
+    if (points.size() == 1)
+        m_globe->flyTo(points.front().latitude, points.front().longitude, 1.6);
+    else if (points.size() > 1)
+        m_globe->frame(points, 1.4);
+}
+
+void AppModel::deleteCruise(const QUuid& id, platform::store::Context& context) {
+    if (m_selectedCruiseID == id)
+        setSelectedCruiseID(std::nullopt);
+    if (const auto found = m_cruiseRecords.find(id); found != m_cruiseRecords.end())
+        context.deleteObject(found->second);
+    if (saveOrRollBack(context))
+        reload(context);
+}
+
+} // namespace wayvista

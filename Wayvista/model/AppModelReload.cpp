@@ -1,0 +1,125 @@
+// The reload cycle: the whole derived state rebuilt from the store in one
+// pass, repairing duplicate place and cruise records on the way.
+#include "Wayvista/model/AppModel.h"
+
+#include "domain/progress/Badges.h"
+#include "records/Fetch.h"
+
+#include <QSet>
+#include <QtDebug>
+
+namespace wayvista {
+
+using records::CruiseRecord;
+using records::HomeSetting;
+using records::PlaceRecord;
+using records::VisitEntry;
+
+namespace {
+
+// Folds records of one place into the oldest (the keeper): its visits move
+// over, the want-to-go marks are combined, and the duplicate is deleted in the
+// context. Nothing is saved here.
+AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst, platform::store::Context& context) {
+    AppModel::RecordMap keepers;
+    for (const PlaceRecord& record : oldestFirst) {
+        const auto [found, isFirst] = keepers.try_emplace(record.placeID(), record);
+        if (isFirst)
+            continue;
+        PlaceRecord& keeper = found->second;
+        bool allMoved = true;
+        for (VisitEntry& visit : record.visits()) {
+            if (const auto moved = visit.setRecord(keeper); !moved) {
+                qWarning("Wayvista: a visit could not be moved to its place's record: %s",
+                         qPrintable(moved.error().message));
+                allMoved = false;
+            }
+        }
+        keeper.setWantToGo(keeper.wantToGo() || record.wantToGo());
+        // Deleting the duplicate deletes the visits it still holds, so one
+        // that could not be moved keeps its record.
+        if (allMoved)
+            context.deleteObject(record);
+    }
+    return keepers;
+}
+
+sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
+    QHash<QString, sitemere::VisitSummary> entries;
+    entries.reserve(qsizetype(records.size()));
+    for (const auto& [placeID, record] : records) {
+        sitemere::VisitSummary summary = record.summary();
+        if (summary.visited() || summary.wantToGo)
+            entries.insert(placeID, std::move(summary));
+    }
+    return sitemere::VisitLog(std::move(entries));
+}
+
+} // namespace
+
+void AppModel::reload(platform::store::Context& context) {
+    auto placeRecords = records::fetch<PlaceRecord>(context, PlaceRecord::byCreated());
+    RecordMap keepers = mergeDuplicates(placeRecords ? *placeRecords : std::vector<PlaceRecord>{}, context);
+    sitemere::VisitLog log = logOf(keepers);
+    setRecords(std::move(keepers));
+
+    // The badges that were earned before this reload; the first reload has
+    // none to compare with and so announces nothing.
+    const bool hadBadgeStatus = !m_badgeStatus.empty();
+    QSet<QString> earnedBefore;
+    for (const sitemere::BadgeStatus& status : m_badgeStatus) {
+        if (status.earned())
+            earnedBefore.insert(status.badge.id);
+    }
+
+    setLog(std::move(log));
+    setBadgeStatus(sitemere::Badges::evaluate(m_catalog, m_log));
+
+    const auto homes = records::fetch<HomeSetting>(context, HomeSetting::newestFirst());
+    setHomeSetting(homes && !homes->empty() ? OptionalHome(homes->front()) : std::nullopt);
+
+    reloadCruises(context);
+
+    if (hadBadgeStatus) {
+        for (const sitemere::BadgeStatus& status : m_badgeStatus) {
+            if (status.earned() && !earnedBefore.contains(status.badge.id)) {
+                setToast(QStringLiteral("Badge earned: ") + status.badge.title);
+                break;
+            }
+        }
+    }
+
+    syncGlobe(false);
+    if (m_publishWidgetSnapshot)
+        m_publishWidgetSnapshot(*this);
+}
+
+void AppModel::reloadCruises(platform::store::Context& context) {
+    const auto fetched = records::fetch<CruiseRecord>(context, CruiseRecord::newestFirst());
+    // Newest first: the most recently updated record of each cruise survives.
+    CruiseRecordMap newest;
+    if (fetched) {
+        for (const CruiseRecord& record : *fetched) {
+            if (!newest.try_emplace(record.cruiseID(), record).second)
+                context.deleteObject(record);
+        }
+    }
+    CruiseList cruises = sitemere::sortedForList(AppModel::cruises(newest));
+    const bool selectionGone = m_selectedCruiseID && !newest.count(*m_selectedCruiseID);
+    sitemere::CruiseTally tally(cruises);
+    setCruiseRecords(std::move(newest));
+    setCruises(std::move(cruises));
+    setCruiseTally(std::move(tally));
+    if (selectionGone)
+        setSelectedCruiseID(std::nullopt);
+}
+
+AppModel::CruiseList AppModel::cruises(const CruiseRecordMap& records) {
+    CruiseList cruises;
+    cruises.reserve(records.size());
+    for (const auto& [id, record] : records)
+        cruises.push_back(record.cruise());
+    return cruises;
+}
+
+} // namespace wayvista

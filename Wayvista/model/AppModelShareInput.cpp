@@ -1,0 +1,84 @@
+// What a share card shows, gathered from the model's current state.
+#include "Wayvista/model/AppModel.h"
+
+#include "domain/cruises/AppGlobals.h"
+#include "domain/support/Sorting.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wayvista {
+
+namespace {
+
+QString counted(qsizetype n, const char* one, const char* many) {
+    return QString::fromLatin1(n == 1 ? one : many);
+}
+
+// The colour a share-card pin takes under the focus: a league keeps its own
+// colour here, unlike the globe's pins.
+std::uint32_t shareColor(const std::optional<sitemere::CollectionID>& focus, const sitemere::Place& place) {
+    if (!focus || focus->kind() == sitemere::CollectionID::Case::allStadiums)
+        return sitemere::CollectionID::style(place).colorHex();
+    return focus->colorHex();
+}
+
+} // namespace
+
+sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
+    sitemere::ShareCard::Input input;
+    input.headline = headline;
+
+    for (const sitemere::CollectionID& collection : sitemere::CollectionID::checklists()) {
+        const sitemere::CollectionProgress progress = m_catalog.progress(collection, m_log);
+        if (progress.visited > 0)
+            input.rows.push_back({collection.title(), progress.visited, progress.total, collection.colorHex(),
+                                  collection.glyph()});
+    }
+    const auto share = [](const sitemere::ShareCard::Row& row) {
+        return double(row.visited) / double(row.total == 0 ? 1 : row.total);
+    };
+    input.rows = sitemere::stableSorted(std::move(input.rows), [&](const auto& a, const auto& b) {
+        return share(a) > share(b);
+    });
+
+    // In id order, so that the centre is summed the same way on every call.
+    QList<QString> visitedIDs = m_log.visitedIDs().values();
+    std::sort(visitedIDs.begin(), visitedIDs.end());
+    std::vector<sitemere::Place> visited;
+    for (const QString& id : visitedIDs) {
+        if (const sitemere::Place* place = m_catalog.place(id))
+            visited.push_back(*place);
+    }
+    input.bigNumber = QString::number(visited.size());
+    input.bigLabel = counted(qsizetype(visited.size()), "place visited", "places visited");
+    const qsizetype countries = m_catalog.visitedCountries(m_log).size();
+    const qsizetype continents = m_catalog.visitedContinents(m_log).size();
+    input.facts = {{QString::number(countries), counted(countries, "country", "countries")},
+                   {QString::number(continents), counted(continents, "continent", "continents")}};
+
+    const std::vector<sitemere::Place> base = m_focus ? m_catalog.places(*m_focus) : m_catalog.places();
+    input.pins.reserve(base.size());
+    for (const sitemere::Place& place : base)
+        input.pins.push_back({place.coordinate(), shareColor(m_focus, place), m_log.visited(place.id)});
+
+    sitemere::GeoPoint center{30, -40};
+    if (!visited.empty()) {
+        sitemere::Vector3 sum{0, 0, 0};
+        for (const sitemere::Place& place : visited) {
+            const sitemere::Vector3 v = place.coordinate().unitVector();
+            for (size_t i = 0; i < 3; ++i)
+                sum[i] += v[i];
+        }
+        center = sitemere::GeoPoint::fromUnitVector(sum);
+    }
+    // std::clamp would keep a NaN; a card must face somewhere.
+    center.latitude = std::isnan(center.latitude) ? 30 : std::clamp(center.latitude, -35.0, 45.0);
+    input.center = center;
+
+    input.brand = sitemere::appDisplayName();
+    input.tagline = QStringLiteral("Zoos · Aquariums · National Parks · Stadiums · ") + sitemere::appDisplayName();
+    return input;
+}
+
+} // namespace wayvista

@@ -1,0 +1,16 @@
+#include "Wayvista/model/SuiteDefaults.h"
+
+#include <QtDebug>
+
+namespace wayvista {
+
+std::shared_ptr<SuiteDefaults> SuiteDefaults::standard() {
+    return std::make_shared<SuiteDefaults>(platform::defaults::Suite::standard());
+}
+
+void SuiteDefaults::setValue(const QString& key, const QJsonValue& value) {
+    if (const auto written = m_suite.set(key, value); !written)
+        qWarning("Wayvista: the setting %s could not be saved: %s", qPrintable(key), qPrintable(written.error));
+}
+
+} // namespace wayvista
