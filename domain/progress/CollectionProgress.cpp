@@ -1,6 +1,7 @@
 #include "domain/progress/CollectionProgress.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace sitemere {
