@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Builds ports.json from the hand-curated table tools/data/ports/ports.csv.
+
+Every row is checked against the shipped outlines (regions.json) and the city
+gazetteer (gazetteer.json) before anything is written; any failing row stops
+the build with a list of every problem. Same input, same bytes.
+
+usage: build_ports.py [--check] [--ports FILE] [--regions FILE]
+                      [--gazetteer FILE] [--out FILE]
+"""
+import argparse
+import csv
+import json
+import math
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from build_places import Gazetteer
+from places_geo import Atlas, distance_km
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+# Bump when the shipped port list changes in a way users should be able to name.
+DATA_VERSION = "2026.1"
+FORMAT = 1
+
+COLUMNS = ["id", "name", "country", "region", "latitude", "longitude", "city"]
+
+# The port picker lists regions in this order; a region without ports is left out.
+REGIONS = [
+    "Caribbean",
+    "Florida & Gulf Coast",
+    "US East Coast",
+    "Bermuda",
+    "Canada & New England",
+    "Alaska",
+    "Pacific Northwest",
+    "California",
+    "Hawaii",
+    "Mexican Riviera",
+    "Panama Canal & Central America",
+    "South America",
+    "Northern Europe",
+    "Baltic",
+    "Norwegian Fjords",
+    "Iberia & Atlantic Islands",
+    "Mediterranean",
+    "Black Sea",
+    "Middle East",
+    "Africa & Indian Ocean",
+    "Asia",
+    "Australia & New Zealand",
+    "South Pacific",
+]
+
+# A port's pier lies this close to the gazetteer city it names.
+CITY_RADIUS_KM = 10.0
+# Closer than this, two ports are one port to the cruise model.
+SAME_PORT_KM = 2.0
+# UN/LOCODE: the country's alpha-2 code and three letters or digits 2-9.
+ID_PATTERN = re.compile(r"[A-Z]{2}[A-Z2-9]{3}")
+SOURCE_LINE = re.compile(r"#\s*source:\s*\S", re.IGNORECASE)
+
+
+class Row:
+    def __init__(self, line, fields):
+        self.line = line
+        self.id = fields["id"].strip()
+        self.name = fields["name"].strip()
+        self.country = fields["country"].strip()
+        self.region = fields["region"].strip()
+        self.lat_text = fields["latitude"].strip()
+        self.lon_text = fields["longitude"].strip()
+        self.city = fields["city"].strip()
+        self.lat = self.lon = None
+
+    def where(self):
+        return f"ports.csv:{self.line} {self.id or '(no id)'}"
+
+
+def read_table(path):
+    """The table's rows and the problems found while reading it."""
+    with open(path, encoding="utf-8", newline="") as f:
+        lines = f.read().splitlines()
+    problems = []
+    if not any(SOURCE_LINE.match(l) for l in lines if l.startswith("#")):
+        problems.append("ports.csv: no '# source:' line")
+    body = [(i + 1, l) for i, l in enumerate(lines) if l.strip() and not l.startswith("#")]
+    if not body or next(csv.reader([body[0][1]])) != COLUMNS:
+        return [], problems + [f"ports.csv: header must be {','.join(COLUMNS)}"]
+    rows = []
+    for number, text in body[1:]:
+        values = next(csv.reader([text]))
+        if len(values) != len(COLUMNS):
+            problems.append(f"ports.csv:{number}: {len(values)} columns, want {len(COLUMNS)}")
+            continue
+        rows.append(Row(number, dict(zip(COLUMNS, values))))
+    return rows, problems
+
+
+def parse_row(row):
+    """Field-level problems of one row; fills lat and lon."""
+    problems = []
+    if not ID_PATTERN.fullmatch(row.id):
+        problems.append("id is not a UN/LOCODE (two letters of the country, three letters or digits 2-9)")
+    elif row.id[:2] != row.country:
+        problems.append(f"id {row.id} does not start with the country {row.country}")
+    if not row.name:
+        problems.append("empty name")
+    if not re.fullmatch(r"[A-Z]{2}", row.country):
+        problems.append(f"country {row.country!r} is not an alpha-2 code")
+    if row.region not in REGIONS:
+        problems.append(f"region {row.region!r} is not one of the listed regions")
+    if not row.city:
+        problems.append("no city")
+    try:
+        row.lat, row.lon = float(row.lat_text), float(row.lon_text)
+        if not (math.isfinite(row.lat) and math.isfinite(row.lon)
+                and -90 <= row.lat <= 90 and -180 <= row.lon <= 180):
+            raise ValueError
+    except ValueError:
+        row.lat = row.lon = None
+        problems.append(f"bad coordinate {row.lat_text!r}, {row.lon_text!r}")
+    return problems
+
+
+def check_geography(row, atlas, gazetteer):
+    problems = []
+    country = atlas.country_at(row.lat, row.lon)
+    if country != row.country:
+        problems.append(f"outline says {country or 'no country'}, row says {row.country}")
+    km = gazetteer.nearest_km(row.city, row.country, row.lat, row.lon)
+    if km is None:
+        problems.append(f"no gazetteer city {row.city!r} in {row.country}")
+    elif km > CITY_RADIUS_KM:
+        problems.append(f"{km:.1f} km from gazetteer city {row.city!r} (limit {CITY_RADIUS_KM:g} km)")
+    return problems
+
+
+def check_pairs(rows):
+    """Repeated ids, and ports the cruise model would take for one port."""
+    problems = []
+    first = {}
+    for row in rows:
+        if row.id in first:
+            problems.append(f"{row.where()}: id already used by {first[row.id].where()}")
+        else:
+            first[row.id] = row
+    for i, row in enumerate(rows):  # a few hundred ports: every pair is cheap
+        for other in rows[i + 1:]:
+            km = distance_km(row.lat, row.lon, other.lat, other.lon)
+            if km < SAME_PORT_KM:
+                problems.append(f"{row.where()}: {km:.2f} km from {other.where()}; "
+                                f"ports under {SAME_PORT_KM:g} km apart are one port")
+    return problems
+
+
+def port_record(row):
+    return {"id": row.id, "name": row.name, "country": row.country, "region": row.region,
+            "latitude": float(row.lat_text), "longitude": float(row.lon_text)}
+
+
+def build(args):
+    rows, problems = read_table(args.ports)
+    atlas = Atlas(args.regions)
+    gazetteer = Gazetteer(args.gazetteer)
+    good = []
+    for row in rows:
+        row_problems = parse_row(row)
+        if not row_problems:
+            row_problems = check_geography(row, atlas, gazetteer)
+        problems += [f"{row.where()}: {p}" for p in row_problems]
+        if row.lat is not None:
+            good.append(row)
+    problems += check_pairs(good)
+    if problems:
+        for problem in problems:
+            print("refused:", problem, file=sys.stderr)
+        print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
+        return 1
+    # Region by region in the picker's order; within a region, table order.
+    ordered = sorted(rows, key=lambda r: REGIONS.index(r.region))
+    regions = [r for r in REGIONS if any(row.region == r for row in rows)]
+    document = {"format": FORMAT, "version": DATA_VERSION, "regions": regions,
+                "ports": [port_record(r) for r in ordered]}
+    text = json.dumps(document, ensure_ascii=False, separators=(",", ":")) + "\n"
+    print(f"{len(rows)} ports in {len(regions)} regions")
+    if args.check:
+        return 0
+    with open(args.out, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    print("wrote", os.path.relpath(args.out, ROOT))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    bundle = os.path.join(ROOT, "PlacesData", "Sitemere_PlacesData.bundle")
+    parser.add_argument("--ports", default=os.path.join(HERE, "ports", "ports.csv"))
+    parser.add_argument("--regions", default=os.path.join(bundle, "regions.json"))
+    parser.add_argument("--gazetteer", default=os.path.join(ROOT, "Wayvista", "resources", "gazetteer.json"))
+    parser.add_argument("--out", default=os.path.join(bundle, "ports.json"))
+    parser.add_argument("--check", action="store_true", help="check the table, write nothing")
+    return build(parser.parse_args())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
