@@ -1,0 +1,105 @@
+#include "AppModelFixture.h"
+
+
+using namespace wayvista;
+using appmodeltest::AppModelTest;
+using sitemere::CollectionID;
+using sitemere::CruiseStatus;
+
+namespace {
+
+std::vector<QString> ids(const std::vector<sitemere::Place>& places) {
+    std::vector<QString> result;
+    for (const auto& place : places)
+        result.push_back(place.id);
+    return result;
+}
+
+} // namespace
+
+TEST_F(AppModelTest, OnlyOneSelectionAtATimeAndTheInspectorFollows) {
+    model->reload(context());
+    model->saveCruise(appmodeltest::cruise("Med", CruiseStatus::sailed, {appmodeltest::port("bcn", 41.4, 2.2)}), context());
+    const QUuid cruiseID = *model->selectedCruiseID();
+
+    model->setSelectedPlaceID(QStringLiteral("z1"));
+    EXPECT_FALSE(model->selectedCruiseID().has_value());
+    EXPECT_EQ(model->globe().selected->id, QStringLiteral("z1"));
+    EXPECT_TRUE(model->showDetail());
+
+    model->setSelectedCruiseID(cruiseID);
+    EXPECT_FALSE(model->selectedPlaceID().has_value());
+    EXPECT_FALSE(model->globe().selected.has_value());
+    EXPECT_EQ(model->globe().selectedCruise()->id, cruiseID);
+
+    model->setSelectedCruiseID(std::nullopt);
+    EXPECT_FALSE(model->showDetail());
+
+    // An id the catalog does not know is kept, but the globe selects nothing.
+    model->globe().dirty = false;
+    model->setSelectedPlaceID(QStringLiteral("gone"));
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("gone"));
+    EXPECT_FALSE(model->globe().selected.has_value());
+    EXPECT_TRUE(model->globe().dirty);
+}
+
+TEST_F(AppModelTest, ShowingCruisesClearsThePlaceHidesPinsAndFramesTheStops) {
+    model->reload(context());
+    model->saveCruise(appmodeltest::cruise("Sailed", CruiseStatus::sailed, {appmodeltest::port("a", 10, 10)}), context());
+    model->saveCruise(appmodeltest::cruise("Booked", CruiseStatus::booked, {appmodeltest::port("b", 20, 20), appmodeltest::port("c", 30, 30)}),
+                      context());
+    model->setSelectedPlaceID(QStringLiteral("z1"));
+    model->setFilter(VisitFilter::notVisited);
+
+    model->setCruisesShown(true);
+    EXPECT_FALSE(model->selectedPlaceID().has_value());
+    EXPECT_TRUE(model->globe().places().empty());
+    ASSERT_EQ(model->globe().cruises().size(), 1u);
+    EXPECT_EQ(model->globe().cruises().front().name, QStringLiteral("Booked"));
+    ASSERT_TRUE(model->globe().lastFraming().has_value());
+    EXPECT_EQ(model->globe().lastFraming()->points, (std::vector<sitemere::GeoPoint>{{20, 20}, {30, 30}}));
+    EXPECT_EQ(model->globe().lastFraming()->margin, 1.0);
+}
+
+TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
+    model->reload(context());
+    model->saveCruise(appmodeltest::cruise("Sailed", CruiseStatus::sailed, {appmodeltest::port("a", 10, 10)}), context());
+    model->toggleWantToGo(catalogPlace("z2"), context());
+    model->addVisit(catalogPlace("z2"), std::nullopt, context());
+    model->toggleWantToGo(catalogPlace("z2"), context()); // visited and wanted again
+
+    appmodeltest::SignalCount focusChanged(model.get(), &AppModel::focusChanged);
+    model->setFocus(CollectionID::zoos());
+    const int moves = model->globe().cameraMoves();
+    EXPECT_EQ(ids(model->globe().places()), (std::vector<QString>{"z1", "z2", "z3"}));
+    EXPECT_TRUE(model->globe().cruises().empty()); // a focused collection draws no routes
+    model->setFocus(CollectionID::zoos());
+    EXPECT_EQ(model->globe().cameraMoves(), moves);
+    EXPECT_EQ(focusChanged.count(), 1);
+
+    model->setFilter(VisitFilter::wantToGo);
+    EXPECT_EQ(ids(model->pins()), (std::vector<QString>{"z2"}));
+    EXPECT_EQ(model->globe().cameraMoves(), moves);
+    model->setFilter(VisitFilter::notVisited);
+    model->setFocus(std::nullopt);
+    EXPECT_EQ(ids(model->pins()), (std::vector<QString>{"z1", "z3", "a1", "v1", "v2"}));
+    EXPECT_EQ(model->globe().cameraMoves(), moves + 1);
+    EXPECT_TRUE(model->visibleCruises().empty()); // sailed is not booked
+}
+
+TEST_F(AppModelTest, PlainFieldsNotifyOnlyOnARealChange) {
+    appmodeltest::SignalCount sheetChanged(model.get(), &AppModel::sheetChanged);
+    model->setSheet(AppSheet::badges());
+    model->setSheet(AppSheet::badges());
+    model->setSheet(AppSheet::cluster({QStringLiteral("z1")}));
+    EXPECT_EQ(sheetChanged.count(), 2);
+
+    appmodeltest::SignalCount tabChanged(model.get(), &AppModel::tabChanged);
+    model->setTab(PhoneTab::globe);
+    model->setTab(PhoneTab::me);
+    EXPECT_EQ(tabChanged.count(), 1);
+
+    // Properties are reachable through the meta-object, as views read them.
+    EXPECT_TRUE(model->setProperty("showList", true));
+    EXPECT_TRUE(model->showList());
+}
