@@ -1,10 +1,3 @@
-#include "Wayvista/app/MainWindow.h"
+#include "Wayvista/app/Application.h"
 
-#include <QApplication>
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    wayvista::MainWindow window;
-    window.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return wayvista::runApplication(argc, argv); }

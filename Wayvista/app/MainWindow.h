@@ -1,14 +1,38 @@
 #pragma once
 
+#include "records/SharedModelContainer.h"
+
 #include <QMainWindow>
+
+namespace platform::store {
+class Context;
+}
 
 namespace wayvista {
 
-// The one main window of the program.
+class AppCommands;
+class AppModel;
+class RootView;
+class Updater;
+
+// The one main window of the program, "main": titled with the program's
+// display name, 1440 x 900 at first and never smaller than 980 x 640, with the
+// root view as its content and the program's menus.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr QSize defaultSize{1440, 900};
+    static constexpr QSize minimumContentSize{980, 640};
+
+    MainWindow(AppModel& model, platform::store::Context& context, const records::ContainerReport& store,
+               Updater& updater, QWidget* parent = nullptr);
+
+    RootView* rootView() const { return m_root; }
+    AppCommands* commands() const { return m_commands; }
+
+private:
+    RootView* m_root;
+    AppCommands* m_commands;
 };
 
 } // namespace wayvista

@@ -1,0 +1,144 @@
+#include "Wayvista/app/AppCommands.h"
+
+#include "Wayvista/app/MoreAppsWindow.h"
+#include "Wayvista/app/Updater.h"
+#include "Wayvista/model/AppModel.h"
+#include "domain/cruises/AppGlobals.h"
+#include "platform/bundle/BundleInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace wayvista {
+
+namespace {
+
+QString listTitle(bool showList) { return showList ? QStringLiteral("Show Globe") : QStringLiteral("Show List"); }
+
+QString lookTitle(GlobeLook look) {
+    return look == GlobeLook::day ? QStringLiteral("Night Lights") : QStringLiteral("Blue Marble");
+}
+
+} // namespace
+
+AppCommands::AppCommands(QMenuBar* bar, AppModel& model, Updater& updater, QWidget* window)
+    : QObject(bar), m_model(model), m_updater(updater), m_window(window) {
+    buildApplicationMenu(bar);
+    buildViewMenu(bar);
+    buildPlacesMenu(bar);
+    buildHelpMenu(bar);
+}
+
+QAction* AppCommands::action(const QString& name) const {
+    return parent()->findChild<QAction*>(name);
+}
+
+QAction* AppCommands::add(QMenu* menu, const QString& name, const QString& title, const QString& shortcut) {
+    QAction* action = menu->addAction(title);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    return action;
+}
+
+void AppCommands::buildApplicationMenu(QMenuBar* bar) {
+    const QString name = sitemere::appDisplayName();
+    QMenu* menu = bar->addMenu(name);
+    menu->setObjectName(QStringLiteral("applicationMenu"));
+    QAction* about = add(menu, QStringLiteral("about"), QStringLiteral("About %1").arg(name));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &AppCommands::showAbout);
+
+    connect(add(menu, QStringLiteral("checkForUpdates"), QStringLiteral("Check for Updates\u2026")),
+            &QAction::triggered, this, [this] { m_updater.checkForUpdates(); });
+    connect(add(menu, QStringLiteral("moreApps"), moreApps::menuTitle), &QAction::triggered, this,
+            [] { moreApps::showWindow(); });
+    menu->addSeparator();
+
+    // Settings open as a sheet in the main window; there is no settings window.
+    QAction* settings = add(menu, QStringLiteral("settings"), QStringLiteral("Settings\u2026"), QStringLiteral("Ctrl+,"));
+    settings->setMenuRole(QAction::PreferencesRole);
+    connect(settings, &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::settings()); });
+    menu->addSeparator();
+
+    QAction* quit = add(menu, QStringLiteral("quit"), QStringLiteral("Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+}
+
+void AppCommands::buildViewMenu(QMenuBar* bar) {
+    QMenu* menu = bar->addMenu(QStringLiteral("View"));
+    menu->setObjectName(QStringLiteral("viewMenu"));
+
+    // Each step goes through the model's own setter, in this order, so the
+    // model sees separate changes.
+    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show Everything"), QStringLiteral("Ctrl+0")),
+            &QAction::triggered, this, [this] {
+                m_model.setSelectedCruiseID(std::nullopt);
+                m_model.setCruisesShown(false);
+                m_model.setFocus(std::nullopt);
+            });
+    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show Cruises"), QStringLiteral("Ctrl+Alt+C")),
+            &QAction::triggered, this, [this] {
+                m_model.setSelectedCruiseID(std::nullopt);
+                m_model.setCruisesShown(true);
+            });
+
+    QAction* list = add(menu, QStringLiteral("toggleList"), listTitle(m_model.showList()), QStringLiteral("Ctrl+L"));
+    connect(list, &QAction::triggered, this, [this] { m_model.setShowList(!m_model.showList()); });
+    connect(&m_model, &AppModel::showListChanged, list, [this, list] { list->setText(listTitle(m_model.showList())); });
+
+    QAction* look = add(menu, QStringLiteral("toggleLook"), lookTitle(m_model.look()), QStringLiteral("Ctrl+Alt+N"));
+    connect(look, &QAction::triggered, this, [this] {
+        m_model.setLook(m_model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day);
+    });
+    connect(&m_model, &AppModel::lookChanged, look, [this, look] { look->setText(lookTitle(m_model.look())); });
+}
+
+void AppCommands::buildPlacesMenu(QMenuBar* bar) {
+    QMenu* menu = bar->addMenu(QStringLiteral("Places"));
+    menu->setObjectName(QStringLiteral("placesMenu"));
+    const auto opens = [this](QAction* action, AppSheet sheet) {
+        connect(action, &QAction::triggered, this, [this, sheet] { m_model.setSheet(sheet); });
+    };
+    opens(add(menu, QStringLiteral("bucketList"), QStringLiteral("Bucket List"), QStringLiteral("Ctrl+B")),
+          AppSheet::bucket());
+    opens(add(menu, QStringLiteral("badges"), QStringLiteral("Badges"), QStringLiteral("Ctrl+Shift+G")),
+          AppSheet::badges());
+    opens(add(menu, QStringLiteral("yearInReview"), QStringLiteral("Year in Review")), AppSheet::recap());
+    opens(add(menu, QStringLiteral("share"), QStringLiteral("Share Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
+          AppSheet::share());
+    opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("Find Places in My Photos\u2026")),
+          AppSheet::photoScan());
+    menu->addSeparator();
+    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
+          AppSheet::cruiseEditor(std::nullopt));
+}
+
+void AppCommands::buildHelpMenu(QMenuBar* bar) {
+    QMenu* menu = bar->addMenu(QStringLiteral("Help"));
+    menu->setObjectName(QStringLiteral("helpMenu"));
+    connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding Places in Your Photos")),
+            &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
+    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("Data Sources and Credits")), &QAction::triggered,
+            this, [this] { m_model.setSheet(AppSheet::sources()); });
+}
+
+void AppCommands::showAbout() {
+    const QString name = sitemere::appDisplayName();
+    const QString version = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
+    QString text = name;
+    if (!version.isEmpty())
+        text += QStringLiteral("\nVersion %1").arg(version);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text, QMessageBox::Ok,
+                                m_window);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace wayvista

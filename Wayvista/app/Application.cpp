@@ -1,0 +1,133 @@
+#include "Wayvista/app/Application.h"
+
+#include "Wayvista/app/MainWindow.h"
+#include "Wayvista/app/Updater.h"
+#include "Wayvista/bridge/WidgetBridge.h"
+#include "Wayvista/model/AppModel.h"
+#include "domain/cruises/AppGlobals.h"
+#include "platform/bundle/BundleInfo.h"
+#include "records/SharedModelContainer.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace wayvista {
+
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(37, 39, 44);
+    const QColor base(25, 27, 31);
+    const QColor text(232, 234, 237);
+    const QColor dimmed(140, 144, 150);
+    const QColor accent = sitemere::brandAccent();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, dimmed);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(50, 53, 59));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(70, 74, 80));
+    palette.setColor(QPalette::Midlight, QColor(58, 61, 67));
+    palette.setColor(QPalette::Mid, QColor(44, 46, 51));
+    palette.setColor(QPalette::Dark, QColor(20, 21, 24));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Link, accent);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    return palette;
+}
+
+void applyDarkAppearance(QApplication& application) {
+    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setPalette(darkPalette());
+}
+
+std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, QString* error) {
+    LaunchOptions options;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments.at(index);
+        const bool takesValue =
+            argument == QLatin1String("--screenshot") || argument == QLatin1String("--screenshot-delay");
+        if (!takesValue)
+            continue;
+        if (index + 1 >= arguments.size()) {
+            *error = QStringLiteral("%1 needs a value.").arg(argument);
+            return std::nullopt;
+        }
+        const QString value = arguments.at(++index);
+        if (argument == QLatin1String("--screenshot")) {
+            options.screenshotPath = value;
+        } else {
+            bool ok = false;
+            const int delay = value.toInt(&ok);
+            if (!ok || delay < 0) {
+                *error = QStringLiteral("--screenshot-delay takes a number of milliseconds, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.screenshotDelayMilliseconds = delay;
+        }
+    }
+    return options;
+}
+
+namespace {
+
+void takeScreenshot(QWidget& window, const QString& path) {
+    const bool saved = window.grab().save(path, "PNG");
+    if (saved)
+        std::fprintf(stdout, "%s\n", qPrintable(path));
+    else
+        std::fprintf(stderr, "Wayvista: could not save the screenshot to %s\n", qPrintable(path));
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QString error;
+    const auto options = LaunchOptions::parse(QApplication::arguments(), &error);
+    if (!options) {
+        std::fprintf(stderr, "Wayvista: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    // Everything that shows the program's name reads it through this source.
+    const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
+    sitemere::setAppDisplayNameSource([] { return platform::bundle::BundleInfo::main().displayName(); });
+    QApplication::setApplicationName(info.name().value_or(QStringLiteral("Wayvista")));
+    QApplication::setApplicationVersion(info.shortVersion().value_or(QString()));
+    QApplication::setApplicationDisplayName(sitemere::appDisplayName());
+    applyDarkAppearance(application);
+
+    // The update service exists before any window shows.
+    Updater& updater = Updater::shared();
+
+    AppModel& model = AppModel::shared();
+    records::configureSharedModelContainer(
+        {info.appGroup().value_or(QString()), QString(), records::hasCloudKitEntitlement()});
+    platform::store::Container& container = records::sharedModelContainer();
+    const records::ContainerReport& store = records::sharedModelContainerReport();
+    model.setWidgetSnapshotPublisher(WidgetBridge::publisherFor(store));
+
+    MainWindow window(model, container.mainContext(), store, updater);
+    window.show();
+
+    if (options->screenshotPath) {
+        QTimer::singleShot(options->screenshotDelayMilliseconds, &window,
+                           [&window, path = *options->screenshotPath] { takeScreenshot(window, path); });
+    }
+    return application.exec();
+}
+
+} // namespace wayvista

@@ -1,0 +1,71 @@
+#include "Wayvista/root/InspectorPanel.h"
+
+#include "Wayvista/model/AppModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
+    : QWidget(parent), m_environment(environment) {
+    setObjectName(QStringLiteral("inspector"));
+    setMinimumWidth(minimumWidth);
+    setMaximumWidth(maximumWidth);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 6, 8, 0);
+    header->addStretch(1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("closeInspector"));
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(QStringLiteral("Hide Details"));
+    close->setAutoRaise(true);
+    header->addWidget(close);
+    m_layout->addLayout(header);
+
+    AppModel& model = m_environment.model;
+    connect(close, &QToolButton::clicked, this, [&model] { model.setShowDetail(false); });
+    connect(&model, &AppModel::selectedCruiseIDChanged, this, &InspectorPanel::refresh);
+    connect(&model, &AppModel::selectedPlaceIDChanged, this, &InspectorPanel::refresh);
+    connect(&model, &AppModel::cruisesChanged, this, &InspectorPanel::refresh);
+    refresh();
+}
+
+void InspectorPanel::refresh() {
+    const AppModel& model = m_environment.model;
+    Shown shown;
+    shown.cruise = model.selectedCruise();
+    if (!shown.cruise && model.selectedPlaceID()) {
+        if (const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID()))
+            shown.place = *place;
+    }
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    if (shown.cruise) {
+        m_content = screens::cruiseDetail(*shown.cruise, m_environment, this);
+    } else if (shown.place) {
+        m_content = screens::placeDetail(*shown.place, m_environment, this);
+    } else {
+        auto* label = new QLabel(hint, this);
+        label->setObjectName(QStringLiteral("inspectorHint"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setForegroundRole(QPalette::PlaceholderText);
+        m_content = label;
+    }
+    m_layout->addWidget(m_content, 1);
+}
+
+} // namespace wayvista

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Wayvista/root/Screens.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace wayvista {
+
+// The panel beside the globe: the selected cruise, else the selected place,
+// else a hint. Closing it hides the details and keeps the selection.
+class InspectorPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int minimumWidth = 330;
+    static constexpr int idealWidth = 370;
+    static constexpr int maximumWidth = 460;
+    static inline const QString hint = QStringLiteral("Pick a place or a cruise on the globe");
+
+    InspectorPanel(ScreenEnvironment environment, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+
+private:
+    void refresh();
+
+    // What the panel shows; the content is rebuilt only when this changes.
+    struct Shown {
+        std::optional<sitemere::Cruise> cruise;
+        std::optional<sitemere::Place> place;
+        bool operator==(const Shown&) const = default;
+    };
+
+    ScreenEnvironment m_environment;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+    std::optional<Shown> m_shown;
+};
+
+} // namespace wayvista

@@ -1,0 +1,56 @@
+#include "Wayvista/root/NoticeBar.h"
+
+#include "domain/cruises/AppGlobals.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStringList>
+
+namespace wayvista {
+
+NoticeBar::NoticeBar(const QString& objectName, const QString& text, QWidget* parent) : QFrame(parent) {
+    setObjectName(objectName);
+    setStyleSheet(QStringLiteral("QFrame#%1 { background: #7c2d12; }"
+                                 " QFrame#%1 QLabel { color: #fff7ed; }")
+                      .arg(objectName));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 8, 14, 8);
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("noticeText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label, 1);
+}
+
+QString NoticeBar::text() const { return findChild<QLabel*>(QStringLiteral("noticeText"))->text(); }
+
+std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {
+    if (!report.inMemory())
+        return std::nullopt;
+    QStringList reasons;
+    for (const records::ContainerReport::Failure& failure : report.failures) {
+        if (!failure.error.message.isEmpty() && !reasons.contains(failure.error.message))
+            reasons << failure.error.message;
+    }
+    QString text = QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
+                                  "places, visits and cruises you add are lost when %1 quits.")
+                       .arg(sitemere::appDisplayName());
+    if (!reasons.isEmpty())
+        text += QLatin1Char(' ') + reasons.join(QLatin1Char(' '));
+    return text;
+}
+
+std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& placesError,
+                                                const std::optional<QString>& portsError) {
+    QStringList lines;
+    if (placesError)
+        lines << QStringLiteral("The place catalog is missing, so no places can be shown: %1").arg(*placesError);
+    if (portsError)
+        lines << QStringLiteral("The cruise port catalog is missing, so no ports can be picked: %1").arg(*portsError);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace wayvista

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "records/SharedModelContainer.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <optional>
+
+namespace wayvista {
+
+// A bar across the top of the window with a problem the user must know
+// about for as long as it lasts; it cannot be dismissed.
+class NoticeBar : public QFrame {
+    Q_OBJECT
+public:
+    NoticeBar(const QString& objectName, const QString& text, QWidget* parent = nullptr);
+
+    QString text() const;
+
+    // The bar's text when the record store could only be opened in memory,
+    // with the reasons the files could not be used; none otherwise.
+    static std::optional<QString> storeNotice(const records::ContainerReport& report);
+    // The bar's text when a built-in catalog could not be read.
+    static std::optional<QString> catalogNotice(const std::optional<QString>& placesError,
+                                                const std::optional<QString>& portsError);
+};
+
+} // namespace wayvista

@@ -1,0 +1,91 @@
+#include "Wayvista/root/RootView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/root/InspectorPanel.h"
+#include "Wayvista/root/NoticeBar.h"
+#include "Wayvista/root/SheetRouter.h"
+#include "Wayvista/root/ToastView.h"
+
+#include <QGuiApplication>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+RootView::RootView(ScreenEnvironment environment, const records::ContainerReport& store, QWidget* parent)
+    : QWidget(parent), m_environment(environment), m_counts(environment.context) {
+    setObjectName(QStringLiteral("root"));
+    AppModel& model = m_environment.model;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (const auto notice = NoticeBar::storeNotice(store))
+        layout->addWidget(new NoticeBar(QStringLiteral("storeNotice"), *notice, this));
+    if (const auto notice = NoticeBar::catalogNotice(model.catalogLoadError(), model.portCatalogLoadError()))
+        layout->addWidget(new NoticeBar(QStringLiteral("catalogNotice"), *notice, this));
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_sidebar = screens::collectionsSidebar(m_environment, m_splitter);
+    m_sidebar->setMinimumWidth(sidebarMinimumWidth);
+    m_sidebar->setMaximumWidth(sidebarMaximumWidth);
+    m_globeScreen = screens::globeScreen(m_environment, m_splitter);
+    m_inspector = new InspectorPanel(m_environment, m_splitter);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(m_globeScreen);
+    m_splitter->addWidget(m_inspector);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(2, 0);
+    m_splitter->setSizes({sidebarIdealWidth, 1000, InspectorPanel::idealWidth});
+    m_inspector->setVisible(model.showDetail());
+    connect(&model, &AppModel::showDetailChanged, this, [this, &model] {
+        m_inspector->setVisible(model.showDetail());
+        if (model.showDetail()) {
+            QList<int> sizes = m_splitter->sizes();
+            if (sizes.value(2) < InspectorPanel::minimumWidth)
+                m_splitter->setSizes({sizes.value(0), sizes.value(1) - InspectorPanel::idealWidth,
+                                      InspectorPanel::idealWidth});
+        }
+    });
+    layout->addWidget(m_splitter, 1);
+
+    m_sheetRouter = new SheetRouter(m_environment, this);
+    m_toast = new ToastView(model, this);
+
+    m_lastCountSum = countSum();
+    connect(&m_counts, &records::RecordCounts::countsChanged, this, &RootView::countsChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            reload();
+    });
+}
+
+void RootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // After the window has been shown, like a task started with the view.
+    QMetaObject::invokeMethod(this, &RootView::reload, Qt::QueuedConnection);
+}
+
+int RootView::countSum() const { return m_counts.placeRecords() + m_counts.visits() + m_counts.cruiseRecords(); }
+
+// A save that adds one record and removes another leaves the sum alone and
+// needs no reload: the operation that saved reloads itself.
+void RootView::countsChanged() {
+    const int sum = countSum();
+    if (sum == m_lastCountSum)
+        return;
+    m_lastCountSum = sum;
+    reload();
+}
+
+void RootView::reload() {
+    m_environment.model.reload(m_environment.context);
+    emit reloaded();
+}
+
+} // namespace wayvista

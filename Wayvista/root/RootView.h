@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Wayvista/root/Screens.h"
+#include "records/RecordCounts.h"
+#include "records/SharedModelContainer.h"
+
+#include <QWidget>
+
+class QSplitter;
+
+namespace wayvista {
+
+class InspectorPanel;
+class SheetRouter;
+class ToastView;
+
+// The content of the main window: the collections sidebar, the globe screen
+// and the inspector side by side, bars for problems the user must know
+// about, the one sheet and the toast. It keeps the app model in step with the
+// store: it reloads when first shown, when the number of place records,
+// visits and cruise records changes, and when the application becomes active.
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int sidebarMinimumWidth = 250;
+    static constexpr int sidebarIdealWidth = 290;
+    static constexpr int sidebarMaximumWidth = 360;
+
+    // `store` says how the record store was opened, so that a store that
+    // keeps nothing is pointed out.
+    RootView(ScreenEnvironment environment, const records::ContainerReport& store, QWidget* parent = nullptr);
+
+    QWidget* sidebar() const { return m_sidebar; }
+    QWidget* globeScreen() const { return m_globeScreen; }
+    InspectorPanel* inspector() const { return m_inspector; }
+    SheetRouter* sheetRouter() const { return m_sheetRouter; }
+    ToastView* toast() const { return m_toast; }
+
+signals:
+    // After every reload this view started.
+    void reloaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void reload();
+    void countsChanged();
+    int countSum() const;
+
+    ScreenEnvironment m_environment;
+    records::RecordCounts m_counts;
+    int m_lastCountSum = 0;
+    bool m_shownOnce = false;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_sidebar = nullptr;
+    QWidget* m_globeScreen = nullptr;
+    InspectorPanel* m_inspector = nullptr;
+    SheetRouter* m_sheetRouter = nullptr;
+    ToastView* m_toast = nullptr;
+};
+
+} // namespace wayvista

@@ -1,0 +1,137 @@
+#include "Wayvista/root/Screens.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/root/SheetChrome.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("placeholder"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addStretch(1);
+    if (!title.isEmpty()) {
+        auto* heading = new QLabel(title, this);
+        heading->setObjectName(QStringLiteral("placeholderTitle"));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setWordWrap(true);
+        QFont headingFont = heading->font();
+        headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+        headingFont.setBold(true);
+        heading->setFont(headingFont);
+        layout->addWidget(heading);
+    }
+    if (!note.isEmpty()) {
+        auto* line = new QLabel(note, this);
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        line->setForegroundRole(QPalette::PlaceholderText);
+        layout->addWidget(line);
+    }
+    layout->addStretch(1);
+}
+
+namespace screens {
+
+namespace {
+
+const QString comingSoon = QStringLiteral("This screen is not available yet.");
+
+const sitemere::Cruise* cruiseWithID(const AppModel& model, const std::optional<QUuid>& id) {
+    if (!id)
+        return nullptr;
+    for (const sitemere::Cruise& cruise : model.cruises()) {
+        if (cruise.id == *id)
+            return &cruise;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* collectionsSidebar(ScreenEnvironment, QWidget* parent) {
+    return new PlaceholderScreen(QStringLiteral("Collections"), comingSoon, parent);
+}
+
+QWidget* globeScreen(ScreenEnvironment, QWidget* parent) {
+    auto* globe = new QWidget(parent);
+    globe->setObjectName(QStringLiteral("globeScreen"));
+    globe->setAutoFillBackground(true);
+    QPalette black = globe->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    globe->setPalette(black);
+    return globe;
+}
+
+QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment, QWidget* parent) {
+    return new PlaceholderScreen(place.name, comingSoon, parent);
+}
+
+QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment, QWidget* parent) {
+    return new PlaceholderScreen(cruise.displayName(), cruise.routeSummary(), parent);
+}
+
+QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
+    using Kind = AppSheet::Kind;
+    switch (sheet.kind) {
+    case Kind::localMap:
+        return sheet.title;
+    case Kind::cluster:
+        return QStringLiteral("Places Here");
+    case Kind::place: {
+        const sitemere::Place* place = model.catalog().place(sheet.placeID);
+        return place ? place->name : QString();
+    }
+    case Kind::cruiseEditor:
+        return cruiseWithID(model, sheet.cruiseID) ? QStringLiteral("Edit Cruise") : QStringLiteral("New Cruise");
+    case Kind::cruise: {
+        const sitemere::Cruise* cruise = cruiseWithID(model, sheet.cruiseID);
+        return cruise ? cruise->displayName() : QString();
+    }
+    case Kind::share:
+        return QStringLiteral("Share Your Globe");
+    case Kind::recap:
+        return QStringLiteral("Year in Review");
+    case Kind::badges:
+        return QStringLiteral("Badges");
+    case Kind::bucket:
+        return QStringLiteral("Bucket List");
+    case Kind::settings:
+        return QStringLiteral("Settings");
+    case Kind::sources:
+        return QStringLiteral("Data Sources");
+    case Kind::checkIn:
+        return QStringLiteral("Check In");
+    case Kind::photoScan:
+        return QStringLiteral("Find Places in My Photos");
+    }
+    return QString();
+}
+
+QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent) {
+    const QString title = sheetTitle(sheet, environment.model);
+    QWidget* content = nullptr;
+    switch (sheet.kind) {
+    case AppSheet::Kind::place:
+        // A place the catalog does not know, or a cruise that is gone, gives
+        // a sheet with nothing in it.
+        if (const sitemere::Place* place = environment.model.catalog().place(sheet.placeID))
+            content = placeDetail(*place, environment, nullptr);
+        break;
+    case AppSheet::Kind::cruise:
+        if (const sitemere::Cruise* cruise = cruiseWithID(environment.model, sheet.cruiseID))
+            content = cruiseDetail(*cruise, environment, nullptr);
+        break;
+    default:
+        content = new PlaceholderScreen(QString(), comingSoon);
+        break;
+    }
+    return new SheetChrome(title, content, std::move(dismiss), parent);
+}
+
+} // namespace screens
+
+} // namespace wayvista

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Wayvista/model/AppSheet.h"
+#include "domain/cruises/Cruise.h"
+#include "domain/places/Place.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform::store {
+class Context;
+}
+
+namespace wayvista {
+
+class AppModel;
+
+// What every screen is given: the app model and the window's record context.
+struct ScreenEnvironment {
+    AppModel& model;
+    platform::store::Context& context;
+};
+
+// The screens that the root view and its sheets show. Each function is the
+// one place where a screen is made, so a screen that is still to come is a
+// placeholder here and nowhere else.
+namespace screens {
+
+QWidget* collectionsSidebar(ScreenEnvironment environment, QWidget* parent);
+QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent);
+QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment environment, QWidget* parent);
+QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment environment, QWidget* parent);
+
+// A sheet's screen, with its own "Done" where it has one. `dismiss` closes
+// the sheet.
+QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent);
+// The window title of a sheet.
+QString sheetTitle(const AppSheet& sheet, const AppModel& model);
+
+} // namespace screens
+
+// A screen that a later version fills in: its title and a line saying so.
+class PlaceholderScreen : public QWidget {
+    Q_OBJECT
+public:
+    PlaceholderScreen(const QString& title, const QString& note, QWidget* parent = nullptr);
+};
+
+} // namespace wayvista

@@ -1,0 +1,52 @@
+#include "Wayvista/root/SheetChrome.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), m_content(content) {
+    setObjectName(QStringLiteral("sheetChrome"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(18, 12, 12, 12);
+    m_title = new QLabel(title, bar);
+    m_title->setObjectName(QStringLiteral("sheetTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_done = new QPushButton(QStringLiteral("Done"), bar);
+    m_done->setObjectName(QStringLiteral("sheetDone"));
+    m_done->setDefault(true);
+    barLayout->addWidget(m_title, 1);
+    barLayout->addWidget(m_done);
+    layout->addWidget(bar);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(rule);
+
+    if (m_content) {
+        m_content->setParent(this);
+        layout->addWidget(m_content, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    connect(m_done, &QPushButton::clicked, this, [dismiss = std::move(dismiss)] {
+        if (dismiss)
+            dismiss();
+    });
+}
+
+QString SheetChrome::title() const { return m_title->text(); }
+
+} // namespace wayvista

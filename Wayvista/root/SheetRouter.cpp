@@ -1,0 +1,62 @@
+#include "Wayvista/root/SheetRouter.h"
+
+#include "Wayvista/model/AppModel.h"
+
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+SheetRouter::SheetRouter(ScreenEnvironment environment, QWidget* window)
+    : QObject(window), m_environment(environment), m_window(window) {
+    connect(&m_environment.model, &AppModel::sheetChanged, this, &SheetRouter::follow);
+    follow();
+}
+
+SheetRouter::~SheetRouter() { closeCurrent(); }
+
+void SheetRouter::follow() {
+    const auto& sheet = m_environment.model.sheet();
+    if (!sheet) {
+        closeCurrent();
+        return;
+    }
+    const QString id = sheet->id();
+    if (m_dialog && id == m_shownID)
+        return;
+    closeCurrent();
+
+    AppModel& model = m_environment.model;
+    auto* dialog = new QDialog(m_window);
+    dialog->setObjectName(QStringLiteral("sheet"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(screens::sheetTitle(*sheet, model));
+    dialog->setMinimumSize(520, 480);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screens::sheet(*sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog));
+
+    // Closed by the user (Escape, the window's close button): the sheet is
+    // gone, so the model's sheet is cleared.
+    connect(dialog, &QDialog::finished, this, [this, dialog, &model] {
+        if (dialog != m_dialog)
+            return;
+        m_dialog = nullptr;
+        m_shownID.clear();
+        model.setSheet(std::nullopt);
+    });
+    m_dialog = dialog;
+    m_shownID = id;
+    dialog->open();
+}
+
+void SheetRouter::closeCurrent() {
+    if (!m_dialog)
+        return;
+    QDialog* dialog = m_dialog;
+    m_dialog = nullptr;
+    m_shownID.clear();
+    dialog->close();
+}
+
+} // namespace wayvista

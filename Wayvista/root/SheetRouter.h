@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Wayvista/root/Screens.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+
+namespace wayvista {
+
+// Shows the app model's sheet as one window-modal dialog over the main
+// window. A sheet with another id takes the place of the one on screen; the
+// same sheet set again leaves it alone. When the user closes the sheet the
+// model's sheet is cleared; nothing else happens.
+class SheetRouter : public QObject {
+    Q_OBJECT
+public:
+    SheetRouter(ScreenEnvironment environment, QWidget* window);
+    ~SheetRouter() override;
+
+    // The sheet on screen, if any.
+    QDialog* currentSheet() const { return m_dialog; }
+
+private:
+    void follow();
+    void closeCurrent();
+
+    ScreenEnvironment m_environment;
+    QWidget* m_window;
+    QPointer<QDialog> m_dialog;
+    QString m_shownID;
+};
+
+} // namespace wayvista

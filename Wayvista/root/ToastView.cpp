@@ -1,0 +1,68 @@
+#include "Wayvista/root/ToastView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "domain/cruises/AppGlobals.h"
+
+#include <QAccessible>
+#include <QEvent>
+
+namespace wayvista {
+
+ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model(model) {
+    setObjectName(QStringLiteral("toast"));
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont toastFont = font();
+    toastFont.setWeight(QFont::DemiBold);
+    setFont(toastFont);
+    const QColor accent = sitemere::brandAccent();
+    setStyleSheet(QStringLiteral("QLabel#toast { background: rgba(30, 34, 44, 215); color: white;"
+                                 " border: 1px solid rgba(%1, %2, %3, 128); border-radius: 19px;"
+                                 " padding: 11px 18px; }")
+                      .arg(accent.red())
+                      .arg(accent.green())
+                      .arg(accent.blue()));
+    hide();
+
+    m_wait = new QTimer(this);
+    m_wait->setObjectName(QStringLiteral("toastWait"));
+    m_wait->setSingleShot(true);
+    m_wait->setInterval(showMilliseconds);
+    connect(m_wait, &QTimer::timeout, this, [this] { m_model.setToast(std::nullopt); });
+    connect(&m_model, &AppModel::toastChanged, this, &ToastView::showToast);
+    parent->installEventFilter(this);
+    showToast();
+}
+
+void ToastView::showToast() {
+    const auto& text = m_model.toast();
+    if (!text || text->isEmpty()) {
+        m_wait->stop();
+        hide();
+        return;
+    }
+    // A new text gets a wait of its own; an unchanged text sends no signal
+    // and so keeps the running one.
+    setText(*text);
+    m_wait->start();
+    place();
+    show();
+    raise();
+    QAccessibleEvent announcement(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announcement);
+}
+
+void ToastView::place() {
+    adjustSize();
+    const QWidget* host = parentWidget();
+    move((host->width() - width()) / 2, host->height() - height() - 28);
+}
+
+bool ToastView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
+    return QLabel::eventFilter(watched, event);
+}
+
+} // namespace wayvista

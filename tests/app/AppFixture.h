@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Wayvista/app/MainWindow.h"
+#include "Wayvista/app/Updater.h"
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/SuiteDefaults.h"
+#include "platform/bundle/BundleInfo.h"
+#include "records/PlaceRecords.h"
+#include "records/SharedModelContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+
+inline const QString testGroup = QStringLiteral("group.test.wayvista");
+
+inline sitemere::Place place(const char* id, const char* name) {
+    sitemere::Place place;
+    place.id = QString::fromUtf8(id);
+    place.name = QString::fromUtf8(name);
+    place.latitude = 40;
+    place.longitude = -75;
+    place.country = QStringLiteral("US");
+    place.kinds = {sitemere::PlaceKind::zoo};
+    return place;
+}
+
+inline sitemere::PlaceCatalog smallCatalog() {
+    return sitemere::PlaceCatalog({place("z1", "Bronx Zoo"), place("z2", "San Diego Zoo")}, QStringLiteral("1"),
+                                  QStringLiteral("today"));
+}
+
+// Runs posted events, deferred deletes included.
+inline void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A temporary home (XDG_* point into it), a bundle with an application
+// group, a record store in the group's folder and an app model over a small
+// catalog.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            m_saved.emplace_back(name, qgetenv(name));
+            qputenv(name, m_dir.filePath(QString::fromLatin1(name)).toUtf8());
+        }
+        setAppGroup(testGroup);
+        auto opened = records::openModelContainer({testGroup, dataHome(), false});
+        ASSERT_TRUE(opened.container);
+        container = std::move(opened.container);
+        storeReport = opened.report;
+        model = makeModel(wayvista::StartupCatalogs::of(smallCatalog()));
+    }
+
+    void TearDown() override {
+        model.reset();
+        container.reset();
+        platform::bundle::BundleInfo::setMainForTesting(platform::bundle::BundleInfo());
+        for (const auto& [name, value] : m_saved)
+            qputenv(name, value);
+    }
+
+    static void setAppGroup(const std::optional<QString>& group) {
+        QJsonObject info{{QStringLiteral("CFBundleDisplayName"), QStringLiteral("Wayvista")}};
+        if (group)
+            info.insert(QStringLiteral("WayvistaAppGroup"), *group);
+        platform::bundle::BundleInfo::setMainForTesting(platform::bundle::BundleInfo(info));
+    }
+
+    std::unique_ptr<wayvista::AppModel> makeModel(wayvista::StartupCatalogs catalogs) {
+        auto defaults = std::make_shared<wayvista::SuiteDefaults>(
+            platform::defaults::Suite(m_dir.filePath(QStringLiteral("defaults.json"))));
+        return std::make_unique<wayvista::AppModel>(defaults, std::move(catalogs));
+    }
+
+    std::unique_ptr<wayvista::MainWindow> openWindow(const records::ContainerReport& report) {
+        auto window = std::make_unique<wayvista::MainWindow>(*model, context(), report, wayvista::Updater::shared());
+        window->show();
+        settle();
+        return window;
+    }
+
+    // A visit to a place, saved.
+    void addVisit(const char* placeID, std::optional<sitemere::Date> date) {
+        records::PlaceRecord record(QString::fromUtf8(placeID));
+        ASSERT_TRUE(context().insert(record));
+        records::VisitEntry visit(date);
+        ASSERT_TRUE(context().insert(visit));
+        ASSERT_TRUE(visit.setRecord(record));
+        ASSERT_TRUE(context().save());
+    }
+
+    platform::store::Context& context() { return container->mainContext(); }
+    QString dataHome() const { return m_dir.filePath(QStringLiteral("XDG_DATA_HOME")); }
+    QString home() const { return m_dir.path(); }
+
+    std::unique_ptr<platform::store::Container> container;
+    records::ContainerReport storeReport;
+    std::unique_ptr<wayvista::AppModel> model;
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
+
+} // namespace apptest

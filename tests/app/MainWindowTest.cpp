@@ -1,0 +1,331 @@
+#include "AppFixture.h"
+
+#include "Wayvista/app/AppCommands.h"
+#include "Wayvista/app/Application.h"
+#include "Wayvista/app/MoreAppsWindow.h"
+#include "Wayvista/root/InspectorPanel.h"
+#include "Wayvista/root/NoticeBar.h"
+#include "Wayvista/root/RootView.h"
+#include "Wayvista/root/SheetChrome.h"
+#include "Wayvista/root/SheetRouter.h"
+#include "Wayvista/root/ToastView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QLabel>
+
+using namespace apptest;
+using wayvista::AppSheet;
+
+namespace {
+
+std::vector<QDialog*> visibleSheets(const QWidget& window) {
+    std::vector<QDialog*> sheets;
+    for (QDialog* dialog : window.findChildren<QDialog*>(QStringLiteral("sheet"))) {
+        if (dialog->isVisible())
+            sheets.push_back(dialog);
+    }
+    return sheets;
+}
+
+QAction* action(const wayvista::MainWindow& window, const char* name) {
+    QAction* found = window.commands()->action(QString::fromLatin1(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+} // namespace
+
+TEST_F(AppTest, WindowOpensAtItsDefaultSizeAndRefusesToShrink) {
+    auto window = openWindow(storeReport);
+    EXPECT_EQ(window->objectName(), "main");
+    EXPECT_EQ(window->windowTitle(), "Wayvista");
+    EXPECT_EQ(window->size(), QSize(1440, 900));
+
+    window->resize(500, 300);
+    settle();
+    EXPECT_GE(window->width(), 980);
+    EXPECT_GE(window->height(), 640);
+    EXPECT_LT(wayvista::darkPalette().color(QPalette::Window).lightness(), 80);
+    EXPECT_GT(wayvista::darkPalette().color(QPalette::WindowText).lightness(), 180);
+}
+
+TEST_F(AppTest, ShowEverythingClearsCruiseThenHidesCruisesThenClearsFocus) {
+    // After the first reload, which drops a selection of no stored cruise.
+    auto window = openWindow(storeReport);
+    model->setFocus(sitemere::CollectionID::zoos());
+    model->setCruisesShown(true);
+    model->setSelectedCruiseID(QUuid::createUuid());
+
+    QStringList changes;
+    QObject::connect(model.get(), &wayvista::AppModel::selectedCruiseIDChanged, [&] { changes << "selectedCruise"; });
+    QObject::connect(model.get(), &wayvista::AppModel::cruisesShownChanged, [&] { changes << "cruisesShown"; });
+    QObject::connect(model.get(), &wayvista::AppModel::focusChanged, [&] { changes << "focus"; });
+
+    QAction* showEverything = action(*window, "showEverything");
+    EXPECT_EQ(showEverything->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    showEverything->trigger();
+
+    EXPECT_EQ(changes, QStringList({"selectedCruise", "cruisesShown", "focus"}));
+    EXPECT_FALSE(model->selectedCruiseID());
+    EXPECT_FALSE(model->cruisesShown());
+    EXPECT_FALSE(model->focus());
+}
+
+TEST_F(AppTest, ShowCruisesClearsTheCruiseEvenWhenCruisesAreShown) {
+    auto window = openWindow(storeReport);
+    model->setCruisesShown(true);
+    model->setSelectedCruiseID(QUuid::createUuid());
+    ASSERT_TRUE(model->selectedCruiseID());
+    QAction* showCruises = action(*window, "showCruises");
+    EXPECT_EQ(showCruises->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    showCruises->trigger();
+    EXPECT_FALSE(model->selectedCruiseID());
+    EXPECT_TRUE(model->cruisesShown());
+}
+
+TEST_F(AppTest, SheetCommandsSetTheirSheetWhateverWasOpen) {
+    struct Case {
+        const char* action;
+        const char* shortcut;
+        AppSheet sheet;
+    };
+    const Case cases[] = {
+        {"bucketList", "Ctrl+B", AppSheet::bucket()},
+        {"badges", "Ctrl+Shift+G", AppSheet::badges()},
+        {"yearInReview", "", AppSheet::recap()},
+        {"share", "Ctrl+Shift+S", AppSheet::share()},
+        {"findPlacesInPhotos", "", AppSheet::photoScan()},
+        {"newCruise", "Ctrl+Shift+N", AppSheet::cruiseEditor(std::nullopt)},
+        {"photosHelp", "", AppSheet::photoScan()},
+        {"sourcesHelp", "", AppSheet::sources()},
+        {"settings", "Ctrl+,", AppSheet::settings()},
+    };
+    auto window = openWindow(storeReport);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* command = action(*window, c.action);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut)));
+        command->trigger();
+        settle();
+        EXPECT_EQ(model->sheet(), c.sheet);
+        EXPECT_EQ(visibleSheets(*window).size(), 1u);
+    }
+}
+
+TEST_F(AppTest, StateDependentTitlesFollowTheModel) {
+    auto window = openWindow(storeReport);
+    QAction* list = action(*window, "toggleList");
+    QAction* look = action(*window, "toggleLook");
+    EXPECT_EQ(list->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    EXPECT_EQ(look->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+N")));
+
+    EXPECT_EQ(list->text(), "Show List");
+    list->trigger();
+    EXPECT_TRUE(model->showList());
+    EXPECT_EQ(list->text(), "Show Globe");
+    list->trigger();
+    EXPECT_EQ(list->text(), "Show List");
+
+    EXPECT_EQ(look->text(), "Night Lights");
+    look->trigger();
+    EXPECT_EQ(model->look(), wayvista::GlobeLook::night);
+    EXPECT_EQ(look->text(), "Blue Marble");
+    look->trigger();
+    EXPECT_EQ(model->look(), wayvista::GlobeLook::day);
+    EXPECT_EQ(look->text(), "Night Lights");
+}
+
+TEST_F(AppTest, TheBadgesSheetOpensOnceWithDoneAndClosesThroughTheModel) {
+    auto window = openWindow(storeReport);
+    model->setSheet(AppSheet::badges());
+    settle();
+    auto sheets = visibleSheets(*window);
+    ASSERT_EQ(sheets.size(), 1u);
+    QDialog* badges = sheets.front();
+    EXPECT_EQ(badges->windowTitle(), "Badges");
+    EXPECT_EQ(badges->windowModality(), Qt::WindowModal);
+    auto* chrome = badges->findChild<wayvista::SheetChrome*>();
+    ASSERT_TRUE(chrome);
+    EXPECT_EQ(chrome->title(), "Badges");
+    EXPECT_EQ(chrome->doneButton()->text(), "Done");
+
+    model->setSheet(AppSheet::badges());
+    settle();
+    EXPECT_EQ(visibleSheets(*window), std::vector<QDialog*>{badges});
+
+    // Another sheet takes its place.
+    model->setSheet(AppSheet::bucket());
+    settle();
+    sheets = visibleSheets(*window);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets.front()->windowTitle(), "Bucket List");
+
+    sheets.front()->findChild<wayvista::SheetChrome*>()->doneButton()->click();
+    settle();
+    EXPECT_FALSE(model->sheet());
+    EXPECT_TRUE(visibleSheets(*window).empty());
+
+    // Closed by the user rather than by "Done".
+    model->setSheet(AppSheet::sources());
+    settle();
+    ASSERT_EQ(visibleSheets(*window).size(), 1u);
+    visibleSheets(*window).front()->reject();
+    settle();
+    EXPECT_FALSE(model->sheet());
+}
+
+TEST_F(AppTest, ThePlaceSheetOfAnUnknownPlaceHasNoContent) {
+    auto window = openWindow(storeReport);
+    model->setSheet(AppSheet::place(QStringLiteral("nowhere")));
+    settle();
+    auto sheets = visibleSheets(*window);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_FALSE(sheets.front()->findChild<wayvista::SheetChrome*>()->content());
+}
+
+TEST_F(AppTest, TheInspectorShowsTheSelectionAndHidesWithoutLosingIt) {
+    auto window = openWindow(storeReport);
+    wayvista::InspectorPanel* inspector = window->rootView()->inspector();
+    EXPECT_FALSE(inspector->isVisible());
+
+    model->setSelectedPlaceID(QStringLiteral("z2"));
+    settle();
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_GE(inspector->width(), wayvista::InspectorPanel::minimumWidth);
+    EXPECT_LE(inspector->width(), wayvista::InspectorPanel::maximumWidth);
+    EXPECT_TRUE(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle")));
+    EXPECT_EQ(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle"))->text(), "San Diego Zoo");
+
+    inspector->findChild<QToolButton*>(QStringLiteral("closeInspector"))->click();
+    settle();
+    EXPECT_FALSE(model->showDetail());
+    EXPECT_FALSE(inspector->isVisible());
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("z2"));
+}
+
+TEST_F(AppTest, TheRootViewReloadsWhenShownWhenCountsChangeAndWhenActive) {
+    auto window = std::make_unique<wayvista::MainWindow>(*model, context(), storeReport, wayvista::Updater::shared());
+    int reloads = 0;
+    QObject::connect(window->rootView(), &wayvista::RootView::reloaded, [&] { ++reloads; });
+    window->show();
+    settle();
+    EXPECT_EQ(reloads, 1);
+
+    // A record saved outside the model's operations: the count changes.
+    addVisit("z1", std::nullopt);
+    settle();
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(model->records().count(QStringLiteral("z1")), 1u);
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(reloads, 2);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(reloads, 3);
+}
+
+TEST_F(AppTest, TheToastShowsEachNewTextForItsOwnWait) {
+    auto window = openWindow(storeReport);
+    wayvista::ToastView* toast = window->rootView()->toast();
+    auto* wait = toast->findChild<QTimer*>(QStringLiteral("toastWait"));
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->interval(), 2600);
+    EXPECT_FALSE(toast->isVisible());
+
+    model->setToast(QStringLiteral("Bronx Zoo added"));
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->text(), "Bronx Zoo added");
+    EXPECT_TRUE(wait->isActive());
+    EXPECT_LT(toast->geometry().bottom(), window->rootView()->height() - 20);
+
+    model->setToast(std::nullopt);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_FALSE(wait->isActive());
+}
+
+TEST_F(AppTest, AStoreInMemoryIsPointedOutAndPublishesNothing) {
+    auto inMemory = records::openModelContainer({QString(), dataHome(), false});
+    ASSERT_TRUE(inMemory.report.inMemory());
+    auto window = openWindow(inMemory.report);
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("storeNotice"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->text().startsWith("Nothing will be kept this time"));
+    EXPECT_TRUE(bar->text().contains("No application group is configured")) << bar->text().toStdString();
+
+    // The store on disk opened: no bar.
+    auto normal = openWindow(storeReport);
+    EXPECT_FALSE(normal->findChild<wayvista::NoticeBar*>(QStringLiteral("storeNotice")));
+    EXPECT_FALSE(normal->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice")));
+}
+
+TEST_F(AppTest, AMissingPlaceCatalogIsPointedOut) {
+    wayvista::StartupCatalogs catalogs = wayvista::StartupCatalogs::of(sitemere::PlaceCatalog());
+    catalogs.placesError = QStringLiteral("places.json could not be read.");
+    model = makeModel(std::move(catalogs));
+    auto window = openWindow(storeReport);
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->text().startsWith("The place catalog is missing"));
+    EXPECT_TRUE(bar->text().contains("places.json could not be read."));
+}
+
+TEST_F(AppTest, UpdateChecksSayTheyAreNotAvailableYet) {
+    auto window = openWindow(storeReport);
+    action(*window, "checkForUpdates")->trigger();
+    action(*window, "checkForUpdates")->trigger();
+    settle();
+    const auto boxes = window->findChildren<QMessageBox*>(QStringLiteral("updateUnavailable"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.front()->text(), wayvista::Updater::unavailableText);
+    boxes.front()->accept();
+    settle();
+}
+
+TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
+    auto window = openWindow(storeReport);
+    QAction* moreApps = action(*window, "moreApps");
+    EXPECT_EQ(moreApps->text(), wayvista::moreApps::menuTitle);
+    const auto windowsNamed = [] {
+        std::vector<QWidget*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "moreApps")
+                found.push_back(widget);
+        }
+        return found;
+    };
+    moreApps->trigger();
+    settle();
+    auto first = windowsNamed();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first.front()->isVisible());
+    EXPECT_EQ(first.front()->windowTitle(), "More Mac Apps");
+    first.front()->close();
+    moreApps->trigger();
+    settle();
+    EXPECT_EQ(windowsNamed(), first);
+    EXPECT_TRUE(first.front()->isVisible());
+    first.front()->close();
+}
+
+TEST(LaunchOptions, ReadTheScreenshotOptions) {
+    QString error;
+    auto options = wayvista::LaunchOptions::parse(
+        {"Wayvista", "-platform", "xcb", "--screenshot", "/tmp/w.png", "--screenshot-delay", "500"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->screenshotPath, QStringLiteral("/tmp/w.png"));
+    EXPECT_EQ(options->screenshotDelayMilliseconds, 500);
+
+    for (const QStringList& bad : {QStringList{"Wayvista", "--screenshot"},
+                                   QStringList{"Wayvista", "--screenshot-delay", "soon"},
+                                   QStringList{"Wayvista", "--screenshot-delay", "-1"}}) {
+        EXPECT_FALSE(wayvista::LaunchOptions::parse(bad, &error)) << bad.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
