@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 
 namespace wayvista {
 
@@ -29,7 +31,20 @@ ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model
     m_wait->setObjectName(QStringLiteral("toastWait"));
     m_wait->setSingleShot(true);
     m_wait->setInterval(showMilliseconds);
-    connect(m_wait, &QTimer::timeout, this, [this] { m_model.setToast(std::nullopt); });
+    connect(m_wait, &QTimer::timeout, this, [this] {
+        m_clearingAfterWait = true;
+        m_model.setToast(std::nullopt);
+        m_clearingAfterWait = false;
+    });
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(1);
+    setGraphicsEffect(m_opacity);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(250);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::hide);
     connect(&m_model, &AppModel::toastChanged, this, &ToastView::showToast);
     parent->installEventFilter(this);
     showToast();
@@ -37,9 +52,14 @@ ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model
 
 void ToastView::showToast() {
     const auto& text = m_model.toast();
+    m_fade->stop();
+    m_opacity->setOpacity(1);
     if (!text || text->isEmpty()) {
         m_wait->stop();
-        hide();
+        if (m_clearingAfterWait && isVisible())
+            m_fade->start();
+        else
+            hide();
         return;
     }
     // A new text gets a wait of its own; an unchanged text sends no signal

@@ -3,13 +3,17 @@
 #include <QLabel>
 #include <QTimer>
 
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+
 namespace wayvista {
 
 class AppModel;
 
 // The app model's toast, floating 28 px above the bottom edge of its parent,
 // centred. Each new text shows for 2.6 s; then the toast clears the model's
-// toast, whatever text it holds by then.
+// toast, whatever text it holds by then, and fades away. A toast cleared by
+// anyone else goes at once.
 class ToastView : public QLabel {
     Q_OBJECT
 public:
@@ -26,6 +30,9 @@ private:
 
     AppModel& m_model;
     QTimer* m_wait;
+    QGraphicsOpacityEffect* m_opacity;
+    QPropertyAnimation* m_fade;
+    bool m_clearingAfterWait = false;
 };
 
 } // namespace wayvista
