@@ -1,3 +1,5 @@
 #include "Wayvista/app/Application.h"
 
-int main(int argc, char** argv) { return wayvista::runApplication(argc, argv); }
+int main(int argc, char** argv) {
+    return wayvista::runApplication(argc, argv);
+}

@@ -16,7 +16,9 @@ namespace wayvista {
 
 namespace {
 
-QString listTitle(bool showList) { return showList ? QStringLiteral("Show Globe") : QStringLiteral("Show List"); }
+QString listTitle(bool showList) {
+    return showList ? QStringLiteral("Show Globe") : QStringLiteral("Show List");
+}
 
 QString lookTitle(GlobeLook look) {
     return look == GlobeLook::day ? QStringLiteral("Night Lights") : QStringLiteral("Blue Marble");
@@ -59,12 +61,14 @@ void AppCommands::buildApplicationMenu(QMenuBar* bar) {
     menu->addSeparator();
 
     // Settings open as a sheet in the main window; there is no settings window.
-    QAction* settings = add(menu, QStringLiteral("settings"), QStringLiteral("Settings\u2026"), QStringLiteral("Ctrl+,"));
+    QAction* settings =
+        add(menu, QStringLiteral("settings"), QStringLiteral("Settings\u2026"), QStringLiteral("Ctrl+,"));
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::settings()); });
     menu->addSeparator();
 
-    QAction* quit = add(menu, QStringLiteral("quit"), QStringLiteral("Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
+    QAction* quit =
+        add(menu, QStringLiteral("quit"), QStringLiteral("Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 }
@@ -75,27 +79,33 @@ void AppCommands::buildViewMenu(QMenuBar* bar) {
 
     // Each step goes through the model's own setter, in this order, so the
     // model sees separate changes.
-    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show Everything"), QStringLiteral("Ctrl+0")),
+    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show Everything"),
+                QStringLiteral("Ctrl+0")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(false);
                 m_model.setFocus(std::nullopt);
             });
-    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show Cruises"), QStringLiteral("Ctrl+Alt+C")),
+    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show Cruises"),
+                QStringLiteral("Ctrl+Alt+C")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(true);
             });
 
-    QAction* list = add(menu, QStringLiteral("toggleList"), listTitle(m_model.showList()), QStringLiteral("Ctrl+L"));
+    QAction* list =
+        add(menu, QStringLiteral("toggleList"), listTitle(m_model.showList()), QStringLiteral("Ctrl+L"));
     connect(list, &QAction::triggered, this, [this] { m_model.setShowList(!m_model.showList()); });
-    connect(&m_model, &AppModel::showListChanged, list, [this, list] { list->setText(listTitle(m_model.showList())); });
+    connect(&m_model, &AppModel::showListChanged, list,
+            [this, list] { list->setText(listTitle(m_model.showList())); });
 
-    QAction* look = add(menu, QStringLiteral("toggleLook"), lookTitle(m_model.look()), QStringLiteral("Ctrl+Alt+N"));
+    QAction* look =
+        add(menu, QStringLiteral("toggleLook"), lookTitle(m_model.look()), QStringLiteral("Ctrl+Alt+N"));
     connect(look, &QAction::triggered, this, [this] {
         m_model.setLook(m_model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day);
     });
-    connect(&m_model, &AppModel::lookChanged, look, [this, look] { look->setText(lookTitle(m_model.look())); });
+    connect(&m_model, &AppModel::lookChanged, look,
+            [this, look] { look->setText(lookTitle(m_model.look())); });
 }
 
 void AppCommands::buildPlacesMenu(QMenuBar* bar) {
@@ -109,12 +119,14 @@ void AppCommands::buildPlacesMenu(QMenuBar* bar) {
     opens(add(menu, QStringLiteral("badges"), QStringLiteral("Badges"), QStringLiteral("Ctrl+Shift+G")),
           AppSheet::badges());
     opens(add(menu, QStringLiteral("yearInReview"), QStringLiteral("Year in Review")), AppSheet::recap());
-    opens(add(menu, QStringLiteral("share"), QStringLiteral("Share Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
+    opens(add(menu, QStringLiteral("share"), QStringLiteral("Share Your Globe\u2026"),
+              QStringLiteral("Ctrl+Shift+S")),
           AppSheet::share());
     opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("Find Places in My Photos\u2026")),
           AppSheet::photoScan());
     menu->addSeparator();
-    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
+    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"),
+              QStringLiteral("Ctrl+Shift+N")),
           AppSheet::cruiseEditor(std::nullopt));
 }
 
@@ -123,8 +135,8 @@ void AppCommands::buildHelpMenu(QMenuBar* bar) {
     menu->setObjectName(QStringLiteral("helpMenu"));
     connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding Places in Your Photos")),
             &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
-    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("Data Sources and Credits")), &QAction::triggered,
-            this, [this] { m_model.setSheet(AppSheet::sources()); });
+    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("Data Sources and Credits")),
+            &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::sources()); });
 }
 
 void AppCommands::showAbout() {
@@ -133,8 +145,8 @@ void AppCommands::showAbout() {
     QString text = name;
     if (!version.isEmpty())
         text += QStringLiteral("\nVersion %1").arg(version);
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text, QMessageBox::Ok,
-                                m_window);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text,
+                                QMessageBox::Ok, m_window);
     box->setObjectName(QStringLiteral("aboutBox"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

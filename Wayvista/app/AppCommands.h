@@ -19,13 +19,13 @@ class Updater;
 // accessibility.
 class AppCommands : public QObject {
     Q_OBJECT
-public:
+  public:
     AppCommands(QMenuBar* bar, AppModel& model, Updater& updater, QWidget* window);
 
     // The action with that object name, or null.
     QAction* action(const QString& name) const;
 
-private:
+  private:
     QAction* add(QMenu* menu, const QString& name, const QString& title, const QString& shortcut = {});
     void buildApplicationMenu(QMenuBar* bar);
     void buildViewMenu(QMenuBar* bar);

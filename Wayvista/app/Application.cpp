@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
-
 #include <cstdio>
 
 namespace wayvista {
@@ -71,7 +70,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
             bool ok = false;
             const int delay = value.toInt(&ok);
             if (!ok || delay < 0) {
-                *error = QStringLiteral("--screenshot-delay takes a number of milliseconds, not \"%1\".").arg(value);
+                *error = QStringLiteral("--screenshot-delay takes a number of milliseconds, not \"%1\".")
+                             .arg(value);
                 return std::nullopt;
             }
             options.screenshotDelayMilliseconds = delay;

@@ -3,7 +3,6 @@
 #include <QPalette>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 class QApplication;

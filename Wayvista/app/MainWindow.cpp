@@ -9,8 +9,8 @@
 
 namespace wayvista {
 
-MainWindow::MainWindow(AppModel& model, platform::store::Context& context, const records::ContainerReport& store,
-                       Updater& updater, QWidget* parent)
+MainWindow::MainWindow(AppModel& model, platform::store::Context& context,
+                       const records::ContainerReport& store, Updater& updater, QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(sitemere::appDisplayName());

@@ -20,7 +20,7 @@ class Updater;
 // root view as its content and the program's menus.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr QSize defaultSize{1440, 900};
     static constexpr QSize minimumContentSize{980, 640};
 
@@ -30,7 +30,7 @@ public:
     RootView* rootView() const { return m_root; }
     AppCommands* commands() const { return m_commands; }
 
-private:
+  private:
     RootView* m_root;
     AppCommands* m_commands;
 };

@@ -11,7 +11,7 @@ namespace wayvista {
 // for one says so plainly instead of pretending to look.
 class Updater : public QObject {
     Q_OBJECT
-public:
+  public:
     // Made on first use, on the main thread; lives until the program ends.
     static Updater& shared();
 
@@ -24,7 +24,7 @@ public:
     // Where the message is shown (the main window); none: on its own.
     void setParentWindow(QWidget* window) { m_window = window; }
 
-private:
+  private:
     Updater() = default;
 
     QPointer<QWidget> m_window;

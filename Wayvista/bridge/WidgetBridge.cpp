@@ -9,7 +9,9 @@
 
 namespace wayvista {
 
-std::optional<QString> WidgetBridge::appGroupID() { return platform::bundle::BundleInfo::main().appGroup(); }
+std::optional<QString> WidgetBridge::appGroupID() {
+    return platform::bundle::BundleInfo::main().appGroup();
+}
 
 std::optional<QString> WidgetBridge::latestPlaceName(const AppModel::RecordMap& records,
                                                      const sitemere::PlaceCatalog& catalog) {

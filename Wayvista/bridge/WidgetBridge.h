@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 namespace wayvista {
@@ -19,12 +18,12 @@ namespace wayvista {
 // The snapshot's compact JSON text is kept, as a string, under
 // WidgetSnapshot::defaultsKey of the application group's shared suite.
 class WidgetBridge {
-public:
+  public:
     enum class Outcome {
-        noAppGroup,       // no usable "WayvistaAppGroup": nothing written
-        unchanged,        // the stored bytes are the same: nothing written, no reload asked
-        written,          // stored, and the widget host told to reload
-        writeFailed,      // the shared defaults refused the write; the old value stays
+        noAppGroup,  // no usable "WayvistaAppGroup": nothing written
+        unchanged,   // the stored bytes are the same: nothing written, no reload asked
+        written,     // stored, and the widget host told to reload
+        writeFailed, // the shared defaults refused the write; the old value stays
     };
 
     // The program's "WayvistaAppGroup" when it is a string (an empty string

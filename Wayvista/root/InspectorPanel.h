@@ -3,7 +3,6 @@
 #include "Wayvista/root/Screens.h"
 
 #include <QWidget>
-
 #include <optional>
 
 class QVBoxLayout;
@@ -14,7 +13,7 @@ namespace wayvista {
 // else a hint. Closing it hides the details and keeps the selection.
 class InspectorPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int minimumWidth = 330;
     static constexpr int idealWidth = 370;
     static constexpr int maximumWidth = 460;
@@ -24,7 +23,7 @@ public:
 
     QWidget* content() const { return m_content; }
 
-private:
+  private:
     void refresh();
 
     // What the panel shows; the content is rebuilt only when this changes.

@@ -23,7 +23,9 @@ NoticeBar::NoticeBar(const QString& objectName, const QString& text, QWidget* pa
     layout->addWidget(label, 1);
 }
 
-QString NoticeBar::text() const { return findChild<QLabel*>(QStringLiteral("noticeText"))->text(); }
+QString NoticeBar::text() const {
+    return findChild<QLabel*>(QStringLiteral("noticeText"))->text();
+}
 
 std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {
     if (!report.inMemory())
@@ -33,9 +35,10 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
         if (!failure.error.message.isEmpty() && !reasons.contains(failure.error.message))
             reasons << failure.error.message;
     }
-    QString text = QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
-                                  "places, visits and cruises you add are lost when %1 quits.")
-                       .arg(sitemere::appDisplayName());
+    QString text =
+        QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
+                       "places, visits and cruises you add are lost when %1 quits.")
+            .arg(sitemere::appDisplayName());
     if (!reasons.isEmpty())
         text += QLatin1Char(' ') + reasons.join(QLatin1Char(' '));
     return text;
@@ -45,9 +48,11 @@ std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& pl
                                                 const std::optional<QString>& portsError) {
     QStringList lines;
     if (placesError)
-        lines << QStringLiteral("The place catalog is missing, so no places can be shown: %1").arg(*placesError);
+        lines << QStringLiteral("The place catalog is missing, so no places can be shown: %1")
+                     .arg(*placesError);
     if (portsError)
-        lines << QStringLiteral("The cruise port catalog is missing, so no ports can be picked: %1").arg(*portsError);
+        lines << QStringLiteral("The cruise port catalog is missing, so no ports can be picked: %1")
+                     .arg(*portsError);
     if (lines.isEmpty())
         return std::nullopt;
     return lines.join(QLatin1Char('\n'));

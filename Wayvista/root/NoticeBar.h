@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QString>
-
 #include <optional>
 
 namespace wayvista {
@@ -13,7 +12,7 @@ namespace wayvista {
 // about for as long as it lasts; it cannot be dismissed.
 class NoticeBar : public QFrame {
     Q_OBJECT
-public:
+  public:
     NoticeBar(const QString& objectName, const QString& text, QWidget* parent = nullptr);
 
     QString text() const;

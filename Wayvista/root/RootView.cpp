@@ -71,7 +71,9 @@ void RootView::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, &RootView::reload, Qt::QueuedConnection);
 }
 
-int RootView::countSum() const { return m_counts.placeRecords() + m_counts.visits() + m_counts.cruiseRecords(); }
+int RootView::countSum() const {
+    return m_counts.placeRecords() + m_counts.visits() + m_counts.cruiseRecords();
+}
 
 // A save that adds one record and removes another leaves the sum alone and
 // needs no reload: the operation that saved reloads itself.

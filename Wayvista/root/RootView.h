@@ -21,7 +21,7 @@ class ToastView;
 // visits and cruise records changes, and when the application becomes active.
 class RootView : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int sidebarMinimumWidth = 250;
     static constexpr int sidebarIdealWidth = 290;
     static constexpr int sidebarMaximumWidth = 360;
@@ -36,14 +36,14 @@ public:
     SheetRouter* sheetRouter() const { return m_sheetRouter; }
     ToastView* toast() const { return m_toast; }
 
-signals:
+  signals:
     // After every reload this view started.
     void reloaded();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void reload();
     void countsChanged();
     int countSum() const;

@@ -8,7 +8,8 @@
 
 namespace wayvista {
 
-PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, QWidget* parent) : QWidget(parent) {
+PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("placeholder"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -86,7 +87,8 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
         return place ? place->name : QString();
     }
     case Kind::cruiseEditor:
-        return cruiseWithID(model, sheet.cruiseID) ? QStringLiteral("Edit Cruise") : QStringLiteral("New Cruise");
+        return cruiseWithID(model, sheet.cruiseID) ? QStringLiteral("Edit Cruise")
+                                                   : QStringLiteral("New Cruise");
     case Kind::cruise: {
         const sitemere::Cruise* cruise = cruiseWithID(model, sheet.cruiseID);
         return cruise ? cruise->displayName() : QString();
@@ -111,7 +113,8 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
     return QString();
 }
 
-QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent) {
+QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss,
+               QWidget* parent) {
     const QString title = sheetTitle(sheet, environment.model);
     QWidget* content = nullptr;
     switch (sheet.kind) {

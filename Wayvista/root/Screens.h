@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 namespace platform::store {
@@ -35,7 +34,8 @@ QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment environm
 
 // A sheet's screen, with its own "Done" where it has one. `dismiss` closes
 // the sheet.
-QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent);
+QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss,
+               QWidget* parent);
 // The window title of a sheet.
 QString sheetTitle(const AppSheet& sheet, const AppModel& model);
 
@@ -44,7 +44,7 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model);
 // A screen that a later version fills in: its title and a line saying so.
 class PlaceholderScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     PlaceholderScreen(const QString& title, const QString& note, QWidget* parent = nullptr);
 };
 

@@ -7,7 +7,8 @@
 
 namespace wayvista {
 
-SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss, QWidget* parent)
+SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss,
+                         QWidget* parent)
     : QWidget(parent), m_content(content) {
     setObjectName(QStringLiteral("sheetChrome"));
     auto* layout = new QVBoxLayout(this);
@@ -47,6 +48,8 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
     });
 }
 
-QString SheetChrome::title() const { return m_title->text(); }
+QString SheetChrome::title() const {
+    return m_title->text();
+}
 
 } // namespace wayvista

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <functional>
 
 class QLabel;
@@ -13,14 +12,15 @@ namespace wayvista {
 // sheet, and the screen below it.
 class SheetChrome : public QWidget {
     Q_OBJECT
-public:
-    SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss, QWidget* parent = nullptr);
+  public:
+    SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss,
+                QWidget* parent = nullptr);
 
     QString title() const;
     QWidget* content() const { return m_content; }
     QPushButton* doneButton() const { return m_done; }
 
-private:
+  private:
     QLabel* m_title;
     QPushButton* m_done;
     QWidget* m_content;

@@ -12,7 +12,9 @@ SheetRouter::SheetRouter(ScreenEnvironment environment, QWidget* window)
     follow();
 }
 
-SheetRouter::~SheetRouter() { closeCurrent(); }
+SheetRouter::~SheetRouter() {
+    closeCurrent();
+}
 
 void SheetRouter::follow() {
     const auto& sheet = m_environment.model.sheet();
@@ -34,7 +36,8 @@ void SheetRouter::follow() {
     dialog->setMinimumSize(520, 480);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screens::sheet(*sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog));
+    layout->addWidget(screens::sheet(
+        *sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog));
 
     // Closed by the user (Escape, the window's close button): the sheet is
     // gone, so the model's sheet is cleared.

@@ -14,14 +14,14 @@ namespace wayvista {
 // model's sheet is cleared; nothing else happens.
 class SheetRouter : public QObject {
     Q_OBJECT
-public:
+  public:
     SheetRouter(ScreenEnvironment environment, QWidget* window);
     ~SheetRouter() override;
 
     // The sheet on screen, if any.
     QDialog* currentSheet() const { return m_dialog; }
 
-private:
+  private:
     void follow();
     void closeCurrent();
 

@@ -16,15 +16,15 @@ class AppModel;
 // anyone else goes at once.
 class ToastView : public QLabel {
     Q_OBJECT
-public:
+  public:
     static constexpr int showMilliseconds = 2600;
 
     ToastView(AppModel& model, QWidget* parent);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void showToast();
     void place();
 

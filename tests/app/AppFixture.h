@@ -8,12 +8,10 @@
 #include "records/PlaceRecords.h"
 #include "records/SharedModelContainer.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
+#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,8 +32,8 @@ inline sitemere::Place place(const char* id, const char* name) {
 }
 
 inline sitemere::PlaceCatalog smallCatalog() {
-    return sitemere::PlaceCatalog({place("z1", "Bronx Zoo"), place("z2", "San Diego Zoo")}, QStringLiteral("1"),
-                                  QStringLiteral("today"));
+    return sitemere::PlaceCatalog({place("z1", "Bronx Zoo"), place("z2", "San Diego Zoo")},
+                                  QStringLiteral("1"), QStringLiteral("today"));
 }
 
 // Runs posted events, deferred deletes included.
@@ -50,7 +48,7 @@ inline void settle() {
 // group, a record store in the group's folder and an app model over a small
 // catalog.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
@@ -87,7 +85,8 @@ protected:
     }
 
     std::unique_ptr<wayvista::MainWindow> openWindow(const records::ContainerReport& report) {
-        auto window = std::make_unique<wayvista::MainWindow>(*model, context(), report, wayvista::Updater::shared());
+        auto window =
+            std::make_unique<wayvista::MainWindow>(*model, context(), report, wayvista::Updater::shared());
         window->show();
         settle();
         return window;
@@ -111,7 +110,7 @@ protected:
     records::ContainerReport storeReport;
     std::unique_ptr<wayvista::AppModel> model;
 
-private:
+  private:
     QTemporaryDir m_dir;
     std::vector<std::pair<const char*, QByteArray>> m_saved;
 };

@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
 #include "Wayvista/app/MoreAppsWindow.h"
@@ -13,11 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <QLabel>
 
 using namespace apptest;
 using wayvista::AppSheet;
@@ -63,8 +62,10 @@ TEST_F(AppTest, ShowEverythingClearsCruiseThenHidesCruisesThenClearsFocus) {
     model->setSelectedCruiseID(QUuid::createUuid());
 
     QStringList changes;
-    QObject::connect(model.get(), &wayvista::AppModel::selectedCruiseIDChanged, [&] { changes << "selectedCruise"; });
-    QObject::connect(model.get(), &wayvista::AppModel::cruisesShownChanged, [&] { changes << "cruisesShown"; });
+    QObject::connect(model.get(), &wayvista::AppModel::selectedCruiseIDChanged,
+                     [&] { changes << "selectedCruise"; });
+    QObject::connect(model.get(), &wayvista::AppModel::cruisesShownChanged,
+                     [&] { changes << "cruisesShown"; });
     QObject::connect(model.get(), &wayvista::AppModel::focusChanged, [&] { changes << "focus"; });
 
     QAction* showEverything = action(*window, "showEverything");
@@ -201,7 +202,8 @@ TEST_F(AppTest, TheInspectorShowsTheSelectionAndHidesWithoutLosingIt) {
     EXPECT_GE(inspector->width(), wayvista::InspectorPanel::minimumWidth);
     EXPECT_LE(inspector->width(), wayvista::InspectorPanel::maximumWidth);
     EXPECT_TRUE(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle")));
-    EXPECT_EQ(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle"))->text(), "San Diego Zoo");
+    EXPECT_EQ(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle"))->text(),
+              "San Diego Zoo");
 
     inspector->findChild<QToolButton*>(QStringLiteral("closeInspector"))->click();
     settle();
@@ -211,7 +213,8 @@ TEST_F(AppTest, TheInspectorShowsTheSelectionAndHidesWithoutLosingIt) {
 }
 
 TEST_F(AppTest, TheRootViewReloadsWhenShownWhenCountsChangeAndWhenActive) {
-    auto window = std::make_unique<wayvista::MainWindow>(*model, context(), storeReport, wayvista::Updater::shared());
+    auto window =
+        std::make_unique<wayvista::MainWindow>(*model, context(), storeReport, wayvista::Updater::shared());
     int reloads = 0;
     QObject::connect(window->rootView(), &wayvista::RootView::reloaded, [&] { ++reloads; });
     window->show();
@@ -322,9 +325,9 @@ TEST(LaunchOptions, ReadTheScreenshotOptions) {
     EXPECT_EQ(options->screenshotPath, QStringLiteral("/tmp/w.png"));
     EXPECT_EQ(options->screenshotDelayMilliseconds, 500);
 
-    for (const QStringList& bad : {QStringList{"Wayvista", "--screenshot"},
-                                   QStringList{"Wayvista", "--screenshot-delay", "soon"},
-                                   QStringList{"Wayvista", "--screenshot-delay", "-1"}}) {
+    for (const QStringList& bad :
+         {QStringList{"Wayvista", "--screenshot"}, QStringList{"Wayvista", "--screenshot-delay", "soon"},
+          QStringList{"Wayvista", "--screenshot-delay", "-1"}}) {
         EXPECT_FALSE(wayvista::LaunchOptions::parse(bad, &error)) << bad.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }

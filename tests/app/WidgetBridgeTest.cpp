@@ -1,6 +1,6 @@
-#include "AppFixture.h"
-
 #include "Wayvista/bridge/WidgetBridge.h"
+
+#include "AppFixture.h"
 #include "domain/widget/WidgetSnapshot.h"
 #include "platform/defaults/SharedSuite.h"
 
@@ -47,13 +47,14 @@ TEST_F(AppTest, APublishWritesOnlyChangedBytesAndThenAsksForAReload) {
     EXPECT_EQ(contents(shared->filePath()), stored);
 
     // Another instant makes other bytes.
-    EXPECT_EQ(WidgetBridge::publish(*model, testGroup, someNow.addingSeconds(1)), WidgetBridge::Outcome::written);
+    EXPECT_EQ(WidgetBridge::publish(*model, testGroup, someNow.addingSeconds(1)),
+              WidgetBridge::Outcome::written);
     EXPECT_NE(contents(shared->stampFilePath()), stamp);
 }
 
 TEST_F(AppTest, WithoutAUsableAppGroupNothingIsWrittenAnywhere) {
-    for (const std::optional<QString>& group : {std::optional<QString>(), std::optional<QString>(""),
-                                                std::optional<QString>("../elsewhere")}) {
+    for (const std::optional<QString>& group :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("../elsewhere")}) {
         EXPECT_EQ(WidgetBridge::publish(*model, group, someNow), WidgetBridge::Outcome::noAppGroup);
     }
     // The program's own group comes from its bundle; without one the hook
@@ -78,7 +79,8 @@ TEST_F(AppTest, TheHookOfAStoreInMemoryPublishesNothing) {
     // The store on disk publishes through the program's group.
     model->setWidgetSnapshotPublisher(WidgetBridge::publisherFor(storeReport));
     model->reload(context());
-    EXPECT_TRUE(platform::defaults::SharedSuite::open(testGroup)->stringValue(sitemere::WidgetSnapshot::defaultsKey));
+    EXPECT_TRUE(
+        platform::defaults::SharedSuite::open(testGroup)->stringValue(sitemere::WidgetSnapshot::defaultsKey));
 }
 
 TEST_F(AppTest, TheLatestPlaceIsThatOfTheNewestVisit) {
@@ -94,7 +96,8 @@ TEST_F(AppTest, TheLatestPlaceIsThatOfTheNewestVisit) {
     addVisit("z1", std::nullopt);
     addVisit("z2", lastYear.addingSeconds(60));
     model->reload(context());
-    EXPECT_EQ(WidgetBridge::latestPlaceName(model->records(), model->catalog()), QStringLiteral("San Diego Zoo"));
+    EXPECT_EQ(WidgetBridge::latestPlaceName(model->records(), model->catalog()),
+              QStringLiteral("San Diego Zoo"));
 
     // A newest visit to a place the catalog does not know names no place.
     addVisit("gone", lastYear.addingSeconds(3600));
