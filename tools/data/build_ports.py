@@ -140,15 +140,19 @@ def check_geography(row, atlas, gazetteer):
     return problems
 
 
-def check_pairs(rows):
-    """Repeated ids, and ports the cruise model would take for one port."""
-    problems = []
-    first = {}
+def check_ids(rows):
+    problems, first = [], {}
     for row in rows:
         if row.id in first:
             problems.append(f"{row.where()}: id already used by {first[row.id].where()}")
         else:
             first[row.id] = row
+    return problems
+
+
+def check_pairs(rows):
+    """Ports the cruise model would take for one port."""
+    problems = []
     for i, row in enumerate(rows):  # a few hundred ports: every pair is cheap
         for other in rows[i + 1:]:
             km = distance_km(row.lat, row.lon, other.lat, other.lon)
@@ -174,8 +178,8 @@ def build(args):
             row_problems = check_geography(row, atlas, gazetteer)
         problems += [f"{row.where()}: {p}" for p in row_problems]
         if row.lat is not None:
-            good.append(row)
-    problems += check_pairs(good)
+            good.append(row)  # positioned rows take part in the distance check
+    problems += check_ids(rows) + check_pairs(good)
     if problems:
         for problem in problems:
             print("refused:", problem, file=sys.stderr)
