@@ -217,20 +217,24 @@ TEST_F(AppTest, TheRootViewReloadsWhenShownWhenCountsChangeAndWhenActive) {
         std::make_unique<wayvista::MainWindow>(*model, context(), storeReport, wayvista::Updater::shared());
     int reloads = 0;
     QObject::connect(window->rootView(), &wayvista::RootView::reloaded, [&] { ++reloads; });
+    settle();
+    EXPECT_EQ(reloads, 0);
     window->show();
     settle();
-    EXPECT_EQ(reloads, 1);
+    // Shown once; the first window of a process may also make it active.
+    EXPECT_GE(reloads, 1);
+    const int shown = reloads;
 
     // A record saved outside the model's operations: the count changes.
     addVisit("z1", std::nullopt);
     settle();
-    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(reloads, shown + 1);
     EXPECT_EQ(model->records().count(QStringLiteral("z1")), 1u);
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(reloads, shown + 1);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_EQ(reloads, 3);
+    EXPECT_EQ(reloads, shown + 2);
 }
 
 TEST_F(AppTest, TheToastShowsEachNewTextForItsOwnWait) {
