@@ -2,6 +2,8 @@
 // its resolved copy, and the bloom chain that works at half size.
 #include "platform/gl/Renderer.h"
 
+#include "platform/gl/Shaders.h"
+
 #include <cmath>
 
 namespace platform::gl {
@@ -12,6 +14,23 @@ void Renderer::drawFullscreen() {
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+}
+
+QOpenGLShaderProgram* Renderer::blurProgram(int taps) {
+    const auto found = m_blurPrograms.find(taps);
+    if (found != m_blurPrograms.end())
+        return found->second.get(); // null when it failed before
+    std::unique_ptr<QOpenGLShaderProgram>& program = m_blurPrograms[taps];
+    // The tap count is compiled in so the loop unrolls.
+    program = std::make_unique<QOpenGLShaderProgram>();
+    const QByteArray head = "#version 330 core\n#define TAPS " + QByteArray::number(taps) + "\n";
+    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::fullscreenVertex) ||
+        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + shaders::blurFragment) ||
+        !program->link()) {
+        qWarning("Scene renderer: %s", qPrintable(program->log()));
+        program.reset();
+    }
+    return program.get();
 }
 
 void Renderer::freeTargets() {
@@ -93,7 +112,12 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixel
         glBindSampler(GLuint(unit), 0);
 
     const Camera& camera = list.cameraSettings;
-    const bool bloom = m_targetHdr && camera.bloomIntensity > 0.0f && m_bright.fbo;
+    // The radius is in view points; the blur runs at half the pixel size.
+    const float sigma = std::max(0.5f, camera.bloomBlurRadius * float(devicePixelRatio) * 0.5f / 2.0f);
+    const int taps = std::clamp(int(std::ceil(sigma * 1.5f)), 1, 16);
+    QOpenGLShaderProgram* blur =
+        m_targetHdr && camera.bloomIntensity > 0.0f && m_bright.fbo ? blurProgram(taps) : nullptr;
+    const bool bloom = blur != nullptr;
     if (bloom) {
         const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
         glViewport(0, 0, hw, hh);
@@ -105,20 +129,26 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixel
         glBindTexture(GL_TEXTURE_2D, m_resolved.texture);
         drawFullscreen();
 
-        // The radius is in view points; the blur runs at half the pixel size.
-        const float sigma = std::max(0.5f, camera.bloomBlurRadius * float(devicePixelRatio) * 0.5f / 2.0f);
-        const int taps = std::clamp(int(std::ceil(sigma * 1.5f)), 1, 16);
-        m_blurProgram->bind();
-        m_blurProgram->setUniformValue("uSource", 0);
-        m_blurProgram->setUniformValue("uSigma", sigma);
-        m_blurProgram->setUniformValue("uRadius", taps);
+        // Gaussian weights, worked out once here rather than per pixel.
+        GLfloat weights[17] = {1.0f};
+        float total = 1.0f;
+        for (int i = 1; i <= taps; ++i) {
+            const float x = float(i) * 2.0f - 0.5f;
+            weights[i] = std::exp(-x * x / (2.0f * sigma * sigma)) * 2.0f;
+            total += 2.0f * weights[i];
+        }
+        for (GLfloat& w : weights)
+            w /= total;
+        blur->bind();
+        blur->setUniformValue("uSource", 0);
+        blur->setUniformValueArray("uWeights", weights, taps + 1, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, m_blurA.fbo);
         glBindTexture(GL_TEXTURE_2D, m_bright.texture);
-        m_blurProgram->setUniformValue("uStep", QVector2D(1.0f / float(hw), 0.0f));
+        blur->setUniformValue("uStep", QVector2D(1.0f / float(hw), 0.0f));
         drawFullscreen();
         glBindFramebuffer(GL_FRAMEBUFFER, m_blurB.fbo);
         glBindTexture(GL_TEXTURE_2D, m_blurA.texture);
-        m_blurProgram->setUniformValue("uStep", QVector2D(0.0f, 1.0f / float(hh)));
+        blur->setUniformValue("uStep", QVector2D(0.0f, 1.0f / float(hh)));
         drawFullscreen();
     }
 

@@ -14,6 +14,19 @@ namespace {
 constexpr GLenum kMaxAnisotropy = 0x84FF;     // GL_MAX_TEXTURE_MAX_ANISOTROPY
 constexpr GLenum kTextureAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY
 constexpr std::uint64_t kTextureIdleFrames = 600;
+constexpr int kParticleVertexFloats = 14;
+
+bool hasTranslucentTexel(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x * 4 + 3] != 255)
+                return true;
+    }
+    return false;
+}
 
 std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* vertex, const char* fragment, QString& error) {
     auto program = std::make_unique<QOpenGLShaderProgram>();
@@ -47,11 +60,9 @@ bool Renderer::initialize() {
         const char* vertex;
         const char* fragment;
     } programs[] = {
-        {&m_meshProgram, shaders::meshVertex, shaders::meshFragment},
         {&m_particleProgram, shaders::particleVertex, shaders::particleFragment},
-        {&m_backgroundProgram, shaders::fullscreenVertex, shaders::backgroundFragment},
+        {&m_backgroundProgram, shaders::backgroundVertex, shaders::backgroundFragment},
         {&m_brightProgram, shaders::fullscreenVertex, shaders::brightFragment},
-        {&m_blurProgram, shaders::fullscreenVertex, shaders::blurFragment},
         {&m_compositeProgram, shaders::fullscreenVertex, shaders::compositeFragment},
     };
     for (auto& p : programs) {
@@ -65,21 +76,18 @@ bool Renderer::initialize() {
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_particleVao);
-    glGenBuffers(1, &m_particleCorners);
-    glGenBuffers(1, &m_particleInstances);
+    glGenBuffers(1, &m_particleVertices);
+    glGenBuffers(1, &m_particleIndices);
     glBindVertexArray(m_particleVao);
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleCorners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
-    for (GLuint a = 1; a <= 3; ++a) {
+    // Each vertex: its corner, then the particle's position and size, colour,
+    // and velocity and angle.
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVertices);
+    for (GLuint a = 0; a <= 3; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
-                              reinterpret_cast<void*>(std::uintptr_t((a - 1) * 4 * sizeof(float))));
-        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, a == 0 ? 2 : 4, GL_FLOAT, GL_FALSE, kParticleVertexFloats * sizeof(float),
+                              reinterpret_cast<void*>(std::uintptr_t(a == 0 ? 0 : (2 + (a - 1) * 4) * sizeof(float))));
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_particleIndices);
     glBindVertexArray(0);
     m_initialized = true;
     return true;
@@ -100,13 +108,14 @@ void Renderer::release() {
     freeTargets();
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_particleVao);
-    glDeleteBuffers(1, &m_particleCorners);
-    glDeleteBuffers(1, &m_particleInstances);
-    m_meshProgram.reset();
+    glDeleteBuffers(1, &m_particleVertices);
+    glDeleteBuffers(1, &m_particleIndices);
+    m_particleIndexQuads = 0;
+    m_meshPrograms.clear();
     m_particleProgram.reset();
     m_backgroundProgram.reset();
     m_brightProgram.reset();
-    m_blurProgram.reset();
+    m_blurPrograms.clear();
     m_compositeProgram.reset();
     m_initialized = false;
 }
@@ -167,7 +176,8 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source) {
         return &texture;
     const QImage image = toTextureImage(source);
     texture.height = image.height();
-    texture.hasAlpha = image.hasAlphaChannel();
+    // Opaque pictures stored with an alpha channel still draw as opaque.
+    texture.hasAlpha = hasTranslucentTexel(image);
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -253,8 +263,9 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawBackground(scene, list, pixelSize);
     drawMeshes(list, false);
+    // After the opaque meshes, so the depth test skips the pixels they cover.
+    drawBackground(scene, list, pixelSize);
     drawMeshes(list, true);
     drawParticles(list, dpr);
     finish(list, pixelSize, dpr, target);
@@ -272,7 +283,9 @@ void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize 
     const float pixelAngle = 2.0f / std::max(list.camera.projection(1, 1), 1e-6f) / float(pixelSize.height());
     const float texelsPerRadian = float(sky->height) / float(M_PI);
     const float lod = std::max(0.0f, std::log2(std::max(texelsPerRadian * pixelAngle, 1e-6f)));
-    glDisable(GL_DEPTH_TEST);
+    // Drawn on the far plane: only where nothing opaque is nearer.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -293,33 +306,57 @@ void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize 
 bool Renderer::isBlended(const Material& material, const RenderList::Mesh& item, const GpuMesh& mesh) {
     if (material.blendMode == BlendMode::add || item.opacity < 1.0f || !material.writesToDepthBuffer || mesh.hasColors)
         return true;
-    if (material.diffuse.hasImage())
-        return material.diffuse.image.hasAlphaChannel();
+    if (const GpuTexture* texture = textureFor(material.diffuse.image))
+        return texture->hasAlpha;
     return material.diffuse.color.w() < 1.0f;
 }
 
-void Renderer::bindProperty(const MaterialProperty& property, int unit, const char* mapName, const char* flagName) {
-    GpuTexture* texture = textureFor(property.image);
-    m_meshProgram->setUniformValue(flagName, texture != nullptr);
-    m_meshProgram->setUniformValue(mapName, unit);
+void Renderer::bindTexture(int unit, const GpuTexture* texture, const MaterialProperty& property) {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
     glBindSampler(GLuint(unit), texture ? samplerFor(property) : 0);
 }
 
+MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh& mesh, const GpuTexture* diffuse,
+                                                const GpuTexture* emission, const RenderList& list) {
+    MeshVariant variant;
+    variant.lighting = int(m.lightingModel);
+    const bool light = list.lightDirection.has_value();
+    const auto set = [&variant](MeshVariant::Flag flag, bool on) {
+        if (on)
+            variant.flags |= flag;
+    };
+    set(MeshVariant::diffuseMap, diffuse != nullptr);
+    set(MeshVariant::vertexColors, mesh.hasColors);
+    set(MeshVariant::light, light);
+    set(MeshVariant::specular, m.lightingModel == LightingModel::blinn && light &&
+                                   m.specular.color.toVector3D() * m.specular.intensity != Vec3());
+    set(MeshVariant::emissionMap, emission != nullptr);
+    set(MeshVariant::emission, !emission && m.emission.color.toVector3D() * m.emission.intensity != Vec3());
+    set(MeshVariant::reflective, m.reflective.color.toVector3D() * m.reflective.intensity != Vec3());
+    QString error;
+    MeshPrograms::Program* program = m_meshPrograms.get(variant, error);
+    if (!error.isEmpty())
+        qWarning("Scene renderer: %s", qPrintable(error));
+    return program;
+}
+
+void Renderer::setFrameUniforms(MeshPrograms::Program& program, const RenderList& list) {
+    if (program.frame == m_frame)
+        return;
+    program.frame = m_frame;
+    QOpenGLShaderProgram& p = *program.program;
+    p.setUniformValue(program.location(MeshPrograms::viewProjection), list.camera.projection * list.camera.view);
+    p.setUniformValue(program.location(MeshPrograms::cameraPosition), list.camera.cameraWorld.column(3).toVector3D());
+    p.setUniformValue(program.location(MeshPrograms::lightDirection), list.lightDirection.value_or(Vec3(0, 0, 1)));
+    p.setUniformValue(program.location(MeshPrograms::lightColor), list.lightColor);
+    p.setUniformValue(program.location(MeshPrograms::ambient), list.ambientColor);
+}
+
 void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
-    QOpenGLShaderProgram& p = *m_meshProgram;
-    p.bind();
-    p.setUniformValue("uViewProjection", list.camera.projection * list.camera.view);
-    p.setUniformValue("uCameraPosition", list.camera.cameraWorld.column(3).toVector3D());
-    p.setUniformValue("uHasLight", list.lightDirection.has_value());
-    p.setUniformValue("uLightDirection", list.lightDirection.value_or(Vec3(0, 0, 1)));
-    p.setUniformValue("uLightColor", list.lightColor);
-    p.setUniformValue("uAmbient", list.ambientColor);
+    using U = MeshPrograms;
     for (const RenderList::Mesh& item : list.meshes) {
         GpuMesh* gpu = meshFor(item.geometry);
-        p.setUniformValue("uModel", item.world);
-        p.setUniformValue("uNormalMatrix", item.world.normalMatrix());
         glBindVertexArray(gpu->vao);
         if (!gpu->hasColors)
             QOpenGLContext::currentContext()->functions()->glVertexAttrib4f(3, 1, 1, 1, 1);
@@ -327,31 +364,39 @@ void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
             QOpenGLContext::currentContext()->functions()->glVertexAttrib2f(2, 0, 0);
         if (item.geometry->mesh().normals.empty())
             QOpenGLContext::currentContext()->functions()->glVertexAttrib3f(1, 0, 0, 1);
+        const QMatrix3x3 normalMatrix = item.world.normalMatrix();
         for (std::size_t e = 0; e < gpu->elements.size(); ++e) {
             const MaterialPtr material = item.geometry->materialForElement(e);
             static const Material fallback;
             const Material& m = material ? *material : fallback;
             if (isBlended(m, item, *gpu) != blendedPass || gpu->elements[e].first == 0)
                 continue;
-            p.setUniformValue("uLighting", int(m.lightingModel));
-            p.setUniformValue("uDiffuseColor", premultiplied(m.diffuse.color));
-            p.setUniformValue("uDiffuseIntensity", m.diffuse.intensity);
-            bindProperty(m.diffuse, 0, "uDiffuseMap", "uHasDiffuseMap");
-            p.setUniformValue("uEmissionColor", m.emission.color.toVector3D());
-            p.setUniformValue("uEmissionIntensity", m.emission.intensity);
-            bindProperty(m.emission, 1, "uEmissionMap", "uHasEmissionMap");
-            p.setUniformValue("uSpecular", m.specular.color.toVector3D() * m.specular.intensity);
-            p.setUniformValue("uShininess", m.shininess);
-            p.setUniformValue("uReflective", m.reflective.color.toVector3D() * m.reflective.intensity);
-            p.setUniformValue("uFresnelExponent", m.fresnelExponent);
-            p.setUniformValue("uOpacity", item.opacity);
-            p.setUniformValue("uPinScale", m.pinScale.value_or(1.0f));
-            if (m.readsFromDepthBuffer) {
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LEQUAL);
-            } else {
-                glDisable(GL_DEPTH_TEST);
-            }
+            const GpuTexture* diffuse = textureFor(m.diffuse.image);
+            const GpuTexture* emission = textureFor(m.emission.image);
+            MeshPrograms::Program* program = meshProgramFor(m, *gpu, diffuse, emission, list);
+            if (!program)
+                continue;
+            QOpenGLShaderProgram& p = *program->program;
+            p.bind();
+            setFrameUniforms(*program, list);
+            p.setUniformValue(program->location(U::model), item.world);
+            p.setUniformValue(program->location(U::normalMatrix), normalMatrix);
+            p.setUniformValue(program->location(U::diffuseColor), premultiplied(m.diffuse.color));
+            p.setUniformValue(program->location(U::diffuseIntensity), m.diffuse.intensity);
+            p.setUniformValue(program->location(U::emissionColor), m.emission.color.toVector3D());
+            p.setUniformValue(program->location(U::emissionIntensity), m.emission.intensity);
+            p.setUniformValue(program->location(U::specular), m.specular.color.toVector3D() * m.specular.intensity);
+            p.setUniformValue(program->location(U::shininess), m.shininess);
+            p.setUniformValue(program->location(U::reflective),
+                              m.reflective.color.toVector3D() * m.reflective.intensity);
+            p.setUniformValue(program->location(U::fresnelExponent), m.fresnelExponent);
+            p.setUniformValue(program->location(U::opacity), item.opacity);
+            p.setUniformValue(program->location(U::pinScale), m.pinScale.value_or(1.0f));
+            bindTexture(0, diffuse, m.diffuse);
+            bindTexture(1, emission, m.emission);
+            // Without the test the depth buffer would not be written either.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(m.readsFromDepthBuffer ? GL_LEQUAL : GL_ALWAYS);
             glDepthMask(m.writesToDepthBuffer ? GL_TRUE : GL_FALSE);
             if (m.doubleSided) {
                 glDisable(GL_CULL_FACE);
@@ -388,24 +433,41 @@ void Renderer::drawParticles(const RenderList& list, qreal) {
     glDepthMask(GL_FALSE); // particles never hide one another or the globe
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     for (const RenderList::Particles& item : list.particles) {
         const ParticleSystem& system = *item.system;
-        if (system.particles().empty())
+        const std::size_t count = system.particles().size();
+        if (count == 0)
             continue;
-        m_particleData.clear();
-        m_particleData.reserve(system.particles().size() * 12);
+        m_particleData.resize(count * 4 * kParticleVertexFloats);
+        float* out = m_particleData.data();
         for (const ParticleSystem::Particle& particle : system.particles()) {
             const float alpha = system.currentOpacity(particle) * item.opacity;
             const float k = alpha * system.intensity;
-            m_particleData.insert(m_particleData.end(),
-                                  {particle.position.x(), particle.position.y(), particle.position.z(),
-                                   system.currentSize(particle), particle.color.x() * k, particle.color.y() * k,
-                                   particle.color.z() * k, alpha, particle.velocity.x(), particle.velocity.y(),
-                                   particle.velocity.z(), particle.angle});
+            const float attributes[12] = {particle.position.x(), particle.position.y(), particle.position.z(),
+                                          system.currentSize(particle), particle.color.x() * k,
+                                          particle.color.y() * k, particle.color.z() * k, alpha,
+                                          particle.velocity.x(), particle.velocity.y(), particle.velocity.z(),
+                                          particle.angle};
+            for (const auto& corner : kCorners) {
+                *out++ = corner[0];
+                *out++ = corner[1];
+                out = std::copy(std::begin(attributes), std::end(attributes), out);
+            }
         }
-        glBindBuffer(GL_ARRAY_BUFFER, m_particleInstances);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleVertices);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_particleData.size() * sizeof(float)), m_particleData.data(),
                      GL_STREAM_DRAW);
+        if (count > m_particleIndexQuads) {
+            // Two triangles a quad, in the corner order above; grown, never rebuilt per frame.
+            m_particleIndexQuads = std::max(count, m_particleIndexQuads * 2);
+            std::vector<GLuint> indices;
+            indices.reserve(m_particleIndexQuads * 6);
+            for (GLuint q = 0; q < GLuint(m_particleIndexQuads); ++q)
+                indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
+                         GL_STATIC_DRAW);
+        }
         const Mat4 emitter = system.isLocal ? item.emitterWorld : Mat4();
         p.setUniformValue("uEmitter", emitter);
         p.setUniformValue("uSizeScale", system.isLocal ? item.emitterWorld.column(0).toVector3D().length() : 1.0f);
@@ -418,7 +480,7 @@ void Renderer::drawParticles(const RenderList& list, qreal) {
         sampling.mipFilter = MipFilter::linear;
         glBindSampler(0, samplerFor(sampling));
         glBlendFunc(GL_ONE, system.blendMode == BlendMode::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(system.particles().size()));
+        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/gl/MeshPrograms.h"
 #include "platform/scene/RenderList.h"
 
 namespace platform::gl {
@@ -53,7 +54,7 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         int height = 0;
-        bool hasAlpha = false;
+        bool hasAlpha = false; // some texel is not fully opaque
         std::uint64_t lastFrame = 0;
     };
     struct Target {
@@ -70,23 +71,31 @@ private:
     void drawMeshes(const scene::RenderList& list, bool blendedPass);
     void drawParticles(const scene::RenderList& list, qreal devicePixelRatio);
     bool isBlended(const scene::Material& material, const scene::RenderList::Mesh& item, const GpuMesh& mesh);
-    void bindProperty(const scene::MaterialProperty& property, int unit, const char* mapName, const char* flagName);
+    MeshPrograms::Program* meshProgramFor(const scene::Material& material, const GpuMesh& mesh, const GpuTexture* diffuse,
+                                          const GpuTexture* emission, const scene::RenderList& list);
+    void setFrameUniforms(MeshPrograms::Program& program, const scene::RenderList& list);
+    void bindTexture(int unit, const GpuTexture* texture, const scene::MaterialProperty& property);
 
     // Off-screen targets and the bloom.
     void ensureTargets(QSize pixelSize, bool hdr);
     void freeTargets();
     void finish(const scene::RenderList& list, QSize pixelSize, qreal devicePixelRatio, GLuint target);
     void drawFullscreen();
+    QOpenGLShaderProgram* blurProgram(int taps);
 
     QString m_error;
     bool m_initialized = false;
-    std::unique_ptr<QOpenGLShaderProgram> m_meshProgram, m_particleProgram, m_backgroundProgram, m_brightProgram,
-        m_blurProgram, m_compositeProgram;
+    MeshPrograms m_meshPrograms;
+    std::unique_ptr<QOpenGLShaderProgram> m_particleProgram, m_backgroundProgram, m_brightProgram, m_compositeProgram;
+    std::map<int, std::unique_ptr<QOpenGLShaderProgram>> m_blurPrograms; // by taps each side
     std::unordered_map<const scene::Geometry*, GpuMesh> m_meshes;
     std::unordered_map<qint64, GpuTexture> m_textures;
     std::map<int, GLuint> m_samplers;
     GLuint m_emptyVao = 0;
-    GLuint m_particleVao = 0, m_particleCorners = 0, m_particleInstances = 0;
+    // Particles go out as plain indexed quads: instancing thousands of tiny
+    // quads is far slower in software GL.
+    GLuint m_particleVao = 0, m_particleVertices = 0, m_particleIndices = 0;
+    std::size_t m_particleIndexQuads = 0; // quads the index buffer holds
     std::vector<float> m_particleData;
     float m_maxAnisotropy = 1.0f;
     std::uint64_t m_frame = 0;

@@ -2,7 +2,7 @@
 
 namespace platform::gl::shaders {
 
-const char* const meshVertex = R"(#version 330 core
+const char* const meshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexcoord;
@@ -28,25 +28,21 @@ void main() {
 }
 )";
 
-const char* const meshFragment = R"(#version 330 core
+const char* const meshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vTexcoord;
 in vec4 vColor;
-uniform int uLighting; // 0 constant, 1 Lambert, 2 Blinn
 uniform vec4 uDiffuseColor; // premultiplied
-uniform bool uHasDiffuseMap;
 uniform sampler2D uDiffuseMap;
 uniform float uDiffuseIntensity;
 uniform vec3 uEmissionColor;
-uniform bool uHasEmissionMap;
 uniform sampler2D uEmissionMap;
 uniform float uEmissionIntensity;
 uniform vec3 uSpecular;
 uniform float uShininess;
 uniform vec3 uReflective;
 uniform float uFresnelExponent;
-uniform bool uHasLight;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -54,25 +50,40 @@ uniform vec3 uCameraPosition;
 uniform float uOpacity;
 out vec4 fragColor;
 void main() {
-    vec4 base = uHasDiffuseMap ? texture(uDiffuseMap, vTexcoord) : uDiffuseColor;
+#ifdef DIFFUSE_MAP
+    vec4 base = texture(uDiffuseMap, vTexcoord);
+#else
+    vec4 base = uDiffuseColor;
+#endif
+#ifdef VERTEX_COLORS
     base *= vColor * uDiffuseIntensity;
+#else
+    base *= uDiffuseIntensity;
+#endif
+#if LIGHTING != 0 || defined(REFLECTIVE)
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
+#endif
     vec3 color = base.rgb;
-    if (uLighting != 0) {
-        vec3 light = uAmbient;
-        if (uHasLight)
-            light += uLightColor * max(dot(n, uLightDirection), 0.0);
-        color = base.rgb * light;
-        if (uLighting == 2 && uHasLight) {
-            vec3 h = normalize(uLightDirection + v);
-            color += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), max(uShininess * 128.0, 1.0));
-        }
-    }
-    vec3 emission = uHasEmissionMap ? texture(uEmissionMap, vTexcoord).rgb : uEmissionColor;
-    color += emission * uEmissionIntensity;
-    if (uReflective != vec3(0.0))
-        color += uReflective * pow(clamp(1.0 - dot(n, v), 0.0, 1.0), uFresnelExponent) * base.a;
+#if LIGHTING != 0
+    vec3 light = uAmbient;
+#ifdef LIGHT
+    light += uLightColor * max(dot(n, uLightDirection), 0.0);
+#endif
+    color = base.rgb * light;
+#ifdef SPECULAR
+    vec3 h = normalize(uLightDirection + v);
+    color += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), max(uShininess * 128.0, 1.0));
+#endif
+#endif
+#if defined(EMISSION_MAP)
+    color += texture(uEmissionMap, vTexcoord).rgb * uEmissionIntensity;
+#elif defined(EMISSION)
+    color += uEmissionColor * uEmissionIntensity;
+#endif
+#ifdef REFLECTIVE
+    color += uReflective * pow(clamp(1.0 - dot(n, v), 0.0, 1.0), uFresnelExponent) * base.a;
+#endif
     fragColor = vec4(color, base.a) * uOpacity;
 }
 )";
@@ -134,6 +145,15 @@ void main() {
 }
 )";
 
+const char* const backgroundVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0); // on the far plane
+}
+)";
+
 const char* const backgroundFragment = R"(#version 330 core
 in vec2 vUv;
 uniform mat4 uInverseViewProjection; // rotation only
@@ -162,24 +182,20 @@ void main() {
 }
 )";
 
-const char* const blurFragment = R"(#version 330 core
+const char* const blurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
-uniform vec2 uStep;   // one texel along the blur direction
-uniform float uSigma; // texels
-uniform int uRadius;  // taps each side
+uniform vec2 uStep;              // one texel along the blur direction
+uniform float uWeights[TAPS + 1]; // centre first, normalised
 out vec4 fragColor;
 void main() {
-    vec3 sum = texture(uSource, vUv).rgb;
-    float total = 1.0;
+    vec3 sum = texture(uSource, vUv).rgb * uWeights[0];
     // Two texels per tap: linear filtering averages each pair.
-    for (int i = 1; i <= uRadius; ++i) {
-        float x = float(i) * 2.0 - 0.5;
-        float w = exp(-x * x / (2.0 * uSigma * uSigma)) * 2.0;
-        sum += (texture(uSource, vUv + uStep * x).rgb + texture(uSource, vUv - uStep * x).rgb) * w;
-        total += 2.0 * w;
+    for (int i = 1; i <= TAPS; ++i) {
+        vec2 offset = uStep * (float(i) * 2.0 - 0.5);
+        sum += (texture(uSource, vUv + offset).rgb + texture(uSource, vUv - offset).rgb) * uWeights[i];
     }
-    fragColor = vec4(sum / total, 1.0);
+    fragColor = vec4(sum, 1.0);
 }
 )";
 

@@ -88,6 +88,26 @@ TEST_F(RenderTest, AnOpaqueSphereHidesWhatIsBehindIt) {
     EXPECT_GT(front.pixelColor(kSize.width() / 2, kSize.height() / 2).green(), 240);
 }
 
+TEST_F(RenderTest, AMeshThatIgnoresDepthStillWritesItAndKeepsTheBackgroundOut) {
+    Stage stage;
+    QImage sky(8, 4, QImage::Format_RGB32);
+    sky.fill(QColor(0, 0, 255));
+    stage.scene.background = sky;
+    auto front = Node::make(Geometry::plane(1, 1));
+    auto material = flat({1, 0, 0, 1});
+    material->readsFromDepthBuffer = false;
+    front->geometry->setMaterials({material});
+    front->setPosition({0, 0, 1});
+    auto behind = Node::make(Geometry::plane(1, 1));
+    behind->geometry->setMaterials({flat({0, 1, 0, 1})});
+    behind->renderingOrder = 5; // drawn later, hidden by the depth the front one wrote
+    stage.scene.rootNode()->addChild(front);
+    stage.scene.rootNode()->addChild(behind);
+    const QImage image = renderer.render(stage.scene, *stage.camera, kSize);
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, kSize.height() / 2), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(0, 0, 255));
+}
+
 TEST_F(RenderTest, AdditiveBlendingBrightensAndAlphaBlendingMixes) {
     Stage stage;
     auto base = Node::make(Geometry::plane(10, 10));
