@@ -1,22 +1,100 @@
 #pragma once
+// The globe's scene graph: the Earth in its day or night look, the halo
+// around its limb, the one mesh of every place pin, the pulsing selection
+// ring, the cruise and seasonal layers, the camera rig with its lights, and
+// a generated starfield behind it all.
+#include <QImage>
+#include <QString>
+#include <optional>
+#include <vector>
 
+#include "Wayvista/globe/CruiseLayer.h"
+#include "Wayvista/globe/GlobeMesh.h"
 #include "Wayvista/model/AppEnums.h"
+#include "Wayvista/seasons/SeasonalLayer.h"
+#include "domain/geo/GeoPoint.h"
+#include "platform/scene/Scene.h"
 
 namespace wayvista {
 
-// The globe's scene. For now it only keeps the look it was given; the Earth's
-// materials follow it once the scene is drawn.
 class GlobeScene {
 public:
-    // Switches the Earth to the day texture or to the night lights.
-    void apply(GlobeLook look);
+    GlobeScene();
+    GlobeScene(const GlobeScene&) = delete;
+    GlobeScene& operator=(const GlobeScene&) = delete;
 
-    GlobeLook look() const { return m_look; }
-    // How often a look was applied, even the same one again.
+    const platform::scene::ScenePtr& scene() const { return m_scene; }
+    const platform::scene::NodePtr& earth() const { return m_earth; }
+    // The camera rig: `yaw` turns about y by the camera longitude, `pitch`
+    // about x by minus the latitude, and `cameraNode` sits on +z at the
+    // camera distance, carrying the camera and the key light.
+    const platform::scene::NodePtr& yaw() const { return m_yaw; }
+    const platform::scene::NodePtr& pitch() const { return m_pitch; }
+    const platform::scene::NodePtr& cameraNode() const { return m_cameraNode; }
+    // Scaled by the controller so the globe's silhouette meets the glow.
+    const platform::scene::NodePtr& halo() const { return m_halo; }
+    const platform::scene::NodePtr& pins() const { return m_pins; }
+    // Parent of the ring; hidden while nothing is selected.
+    const platform::scene::NodePtr& selection() const { return m_selection; }
+    CruiseLayer& cruises() { return m_cruises; }
+    const CruiseLayer& cruises() const { return m_cruises; }
+    SeasonalLayer& seasonal() { return m_seasonal; }
+    const SeasonalLayer& seasonal() const { return m_seasonal; }
+    // Its "pinScale" grows every place pin at once.
+    const platform::scene::MaterialPtr& pinMaterial() const { return m_pinMaterial; }
+    const platform::scene::MaterialPtr& earthMaterial() const { return m_earthMaterial; }
+
+    // Switches the Earth to the day texture or to the night lights. Each
+    // texture is decoded the first time it is needed and kept for the
+    // process, so switching back and forth reads no file again.
+    void apply(GlobeLook look);
+    // The look last applied; none before the first.
+    std::optional<GlobeLook> look() const { return m_look; }
+    // How often a look was applied, the same one again included.
     int applyCount() const { return m_applyCount; }
 
+    // Replaces every place pin with these quads (none removes the mesh).
+    void setPins(const std::vector<PinQuad>& quads);
+    // Shows the pulsing ring tangent to the globe at the point, `size` wide;
+    // no point hides it.
+    void showSelection(const std::optional<sitemere::GeoPoint>& at, double size);
+
+    // A decoded "name.jpg" from the program's resources; a null image when it
+    // is missing or unreadable. Safe on any thread.
+    static QImage loadImage(const QString& name);
+    static platform::scene::GeometryPtr makeSphere(int rows, int columns) { return globeMesh::sphere(rows, columns); }
+    static globeMesh::Source makeSource(std::vector<float> floats, globeMesh::Source::Semantic semantic,
+                                        int components) {
+        return globeMesh::makeSource(std::move(floats), semantic, components);
+    }
+    // The generated textures: limb glow, selection ring, and the sky (the
+    // same stars on every run). Each call draws afresh; scenes share one
+    // drawing of each.
+    static QImage haloImage();
+    static QImage ringImage();
+    static QImage starfieldImage();
+
 private:
-    GlobeLook m_look = GlobeLook::day;
+    void buildEarth();
+    void buildHalo();
+    void buildPinMaterial();
+    void buildSelection();
+    void buildCamera();
+
+    platform::scene::ScenePtr m_scene = std::make_shared<platform::scene::Scene>();
+    platform::scene::NodePtr m_earth = platform::scene::Node::make();
+    platform::scene::NodePtr m_yaw = platform::scene::Node::make();
+    platform::scene::NodePtr m_pitch = platform::scene::Node::make();
+    platform::scene::NodePtr m_cameraNode = platform::scene::Node::make();
+    platform::scene::NodePtr m_halo = platform::scene::Node::make();
+    platform::scene::NodePtr m_pins = platform::scene::Node::make();
+    platform::scene::NodePtr m_selection = platform::scene::Node::make();
+    CruiseLayer m_cruises;
+    SeasonalLayer m_seasonal;
+    platform::scene::MaterialPtr m_pinMaterial = platform::scene::Material::make();
+    platform::scene::MaterialPtr m_earthMaterial = platform::scene::Material::make();
+
+    std::optional<GlobeLook> m_look;
     int m_applyCount = 0;
 };
 
