@@ -51,7 +51,8 @@ QImage OffscreenRenderer::render(const scene::Scene& scene, const scene::Node& p
     m_renderer->render(scene, pointOfView, pixelSize, 1.0, m_target->handle());
     if (!readBack)
         return {};
-    return m_target->toImage(false).convertToFormat(QImage::Format_RGBA8888);
+    // GL rows run bottom-up; flipping gives the picture with its top row first.
+    return m_target->toImage(true).convertToFormat(QImage::Format_RGBA8888);
 }
 
 void OffscreenRenderer::finish() {
