@@ -141,8 +141,9 @@ TEST_F(AppModelTest, SavingACruiseAddsOnceAndSelectsItOnTheGlobe) {
     EXPECT_EQ(model->toast(), QStringLiteral("Med added"));
     EXPECT_EQ(model->selectedCruiseID(), cruise.id);
     EXPECT_TRUE(model->showDetail());
-    ASSERT_TRUE(model->globe().lastFraming().has_value());
-    EXPECT_EQ(model->globe().lastFraming()->margin, 1.4);
+    // Two ports about 9 degrees apart frame at the closest reach, widened by margin 1.4.
+    ASSERT_TRUE(model->globe().flight.has_value());
+    EXPECT_NEAR(model->globe().flight->to.distance, 1 + 1.4 * 0.35, 1e-9);
     EXPECT_EQ(model->globe().selectedCruise(), model->selectedCruise());
 
     model->setToast(std::nullopt);
@@ -163,11 +164,12 @@ TEST_F(AppModelTest, ACruiseOfOnePortIsFlownToCloseUp) {
     const auto cruise = appmodeltest::cruise("Day trip", sitemere::CruiseStatus::booked,
                                              {appmodeltest::port("tromso", 69.6, 18.9, "NO")});
     model->selectCruise(cruise, true);
-    EXPECT_NEAR(model->globe().camera().latitude, 69.6, 1e-9);
-    EXPECT_NEAR(model->globe().camera().longitude, 18.9, 1e-9);
-    EXPECT_EQ(model->globe().camera().distance, 1.6);
+    ASSERT_TRUE(model->globe().flight.has_value());
+    EXPECT_NEAR(model->globe().flight->to.latitude, 69.6, 1e-9);
+    EXPECT_NEAR(model->globe().flight->to.longitude, 18.9, 1e-9);
+    EXPECT_EQ(model->globe().flight->to.distance, 1.6);
 
-    const int moves = model->globe().cameraMoves();
+    model->globe().flight.reset();
     model->selectCruise(std::nullopt, true);
-    EXPECT_EQ(model->globe().cameraMoves(), moves);
+    EXPECT_FALSE(model->globe().flight.has_value());
 }

@@ -117,7 +117,10 @@ TEST_F(AppModelTest, AReloadHandsTheGlobeItsPinsAndPublishesTheSnapshotLast) {
     model->setWidgetSnapshotPublisher([&](AppModel& m) {
         seen.push_back(QString::number(m.log().visitedIDs().size()));
         // The globe already has the new state.
-        EXPECT_EQ(m.globe().log(), m.log());
+        const auto& inputs = m.globe().inputs();
+        ASSERT_EQ(inputs.size(), m.globe().places().size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(inputs[i].visited, m.log().visited(m.globe().places()[i].id));
     });
     appmodeltest::SignalCount logChanged(model.get(), &AppModel::logChanged);
     model->reload(context());

@@ -56,9 +56,11 @@ TEST_F(AppModelTest, ShowingCruisesClearsThePlaceHidesPinsAndFramesTheStops) {
     EXPECT_TRUE(model->globe().places().empty());
     ASSERT_EQ(model->globe().cruises().size(), 1u);
     EXPECT_EQ(model->globe().cruises().front().name, QStringLiteral("Booked"));
-    ASSERT_TRUE(model->globe().lastFraming().has_value());
-    EXPECT_EQ(model->globe().lastFraming()->points, (std::vector<sitemere::GeoPoint>{{20, 20}, {30, 30}}));
-    EXPECT_EQ(model->globe().lastFraming()->margin, 1.0);
+    // The globe flies where framing the shown stops with margin 1 leads.
+    GlobeController reference;
+    reference.frame({{20, 20}, {30, 30}}, 1.0);
+    ASSERT_TRUE(model->globe().flight.has_value());
+    EXPECT_EQ(model->globe().flight->to, reference.flight->to);
 }
 
 TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
@@ -70,20 +72,22 @@ TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
 
     appmodeltest::SignalCount focusChanged(model.get(), &AppModel::focusChanged);
     model->setFocus(CollectionID::zoos());
-    const int moves = model->globe().cameraMoves();
+    model->globe().flight.reset(); // a camera move from here on starts a new flight
     EXPECT_EQ(ids(model->globe().places()), (std::vector<QString>{"z1", "z2", "z3"}));
-    EXPECT_TRUE(model->globe().cruises().empty()); // a focused collection draws no routes
+    // A focused collection draws no routes; the globe keeps only the selected cruise.
+    for (const auto& drawn : model->globe().cruises())
+        EXPECT_EQ(std::optional<QUuid>(drawn.id), model->selectedCruiseID());
     model->setFocus(CollectionID::zoos());
-    EXPECT_EQ(model->globe().cameraMoves(), moves);
+    EXPECT_FALSE(model->globe().flight.has_value());
     EXPECT_EQ(focusChanged.count(), 1);
 
     model->setFilter(VisitFilter::wantToGo);
     EXPECT_EQ(ids(model->pins()), (std::vector<QString>{"z2"}));
-    EXPECT_EQ(model->globe().cameraMoves(), moves);
+    EXPECT_FALSE(model->globe().flight.has_value());
     model->setFilter(VisitFilter::notVisited);
     model->setFocus(std::nullopt);
     EXPECT_EQ(ids(model->pins()), (std::vector<QString>{"z1", "z3", "a1", "v1", "v2"}));
-    EXPECT_EQ(model->globe().cameraMoves(), moves + 1);
+    EXPECT_TRUE(model->globe().flight.has_value());
     EXPECT_TRUE(model->visibleCruises().empty()); // sailed is not booked
 }
 

@@ -1,0 +1,191 @@
+// Place pins: clustering inputs, the layout after a camera change (pin and
+// halo scale, clusters per zoom level, selection ring), the pin quads, the
+// count labels and the labels the sleigh covers.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/PinAtlas.h"
+#include "Wayvista/model/AppModel.h"
+
+namespace wayvista {
+
+using platform::scene::Vec3;
+using sitemere::CollectionID;
+
+namespace {
+
+constexpr double basePinSize = 0.04;
+constexpr double levelBase = 1.18;
+constexpr double labelMargin = 0.05;
+constexpr size_t labelCandidates = 140;
+constexpr size_t labelLimit = 90;
+
+// A distance the layout can use even when a writer left a bad one behind.
+double layoutDistance(double distance) {
+    if (!std::isfinite(distance))
+        return GlobeController::maxDistance;
+    return std::max(distance, GlobeController::minDistance);
+}
+
+} // namespace
+
+int GlobeController::zoomLevel(double distanceFromCentre) {
+    const double d = layoutDistance(distanceFromCentre);
+    return int(std::floor(std::log(d - 1) / std::log(levelBase)));
+}
+
+double GlobeController::clusterRadius(int level, double viewMinSide) {
+    // 22 points as an angle at the level's reference distance 1 + 1.18^(L + 0.5).
+    return std::pow(levelBase, level + 0.5) * 44 * halfFieldTangent / viewMinSide;
+}
+
+int GlobeController::pinRow(const sitemere::Place& place) const {
+    std::optional<CollectionID> focus;
+    if (model)
+        focus = model->focus();
+    // A league's pins take its sport's colour: the atlas row of a league is
+    // its sport's row.
+    if (!focus || focus->kind() == CollectionID::Case::allStadiums)
+        return PinAtlas::row(CollectionID::style(place));
+    return PinAtlas::row(*focus);
+}
+
+void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log, bool frame) {
+    m_places = std::move(places);
+    std::vector<sitemere::ClusterInput> inputs;
+    inputs.reserve(m_places.size());
+    for (const sitemere::Place& place : m_places)
+        inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
+    m_inputs = std::move(inputs);
+    m_clusterLevel = noLevel;
+    dirty = true;
+    if (frame && !m_places.empty())
+        framePlaces(m_places);
+}
+
+void GlobeController::framePlaces(const std::vector<sitemere::Place>& places) {
+    std::vector<sitemere::GeoPoint> points;
+    points.reserve(places.size());
+    for (const sitemere::Place& place : places)
+        points.push_back(place.coordinate());
+    frame(points, 1);
+}
+
+void GlobeController::relayout() {
+    const double d = layoutDistance(distance);
+    const double side = viewMinSide();
+
+    // Pins keep about the same size on screen at every zoom: 48 points close
+    // up, falling to 32 at distance 2.6 and beyond.
+    const double closeness = (2.6 - d) / 1.4;
+    const double onScreen = closeness >= 0 ? 32 + 16 * std::min(closeness, 1.0) : 32;
+    const double worldSize = (d - 1) * 2 * halfFieldTangent / side * onScreen;
+    const double pinScale = worldSize / basePinSize;
+    m_scene.pinMaterial()->pinScale = float(pinScale);
+    m_scene.cruises().setPinScale(pinScale);
+
+    const float halo = float(d / std::sqrt(d * d - 1) / 0.74);
+    m_scene.halo()->setScale(Vec3(halo, halo, halo));
+
+    const int level = zoomLevel(d);
+    if (level != m_clusterLevel) {
+        m_clusterLevel = level;
+        m_clusters = sitemere::Clusterer::cluster(m_inputs, clusterRadius(level, side));
+        updatePins();
+    }
+
+    m_scene.showSelection(selected ? std::optional<sitemere::GeoPoint>(selected->coordinate()) : std::nullopt,
+                          worldSize * 0.95);
+    updateLabels();
+    updateCruiseLabels();
+}
+
+void GlobeController::updatePins() {
+    // Clusters over single pins, visited over not visited.
+    const auto rank = [](const sitemere::PinCluster& cluster) {
+        return (cluster.visitedCount > 0 ? 1 : 0) + (cluster.count() >= 2 ? 2 : 0);
+    };
+    std::vector<int> order(m_clusters.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rank(m_clusters[size_t(a)]) < rank(m_clusters[size_t(b)]); });
+    std::vector<PinQuad> quads;
+    quads.reserve(order.size());
+    for (int index : order)
+        quads.push_back(pinQuad(index));
+    m_scene.setPins(quads);
+}
+
+PinQuad GlobeController::pinQuad(int index) const {
+    const sitemere::PinCluster& cluster = m_clusters.at(size_t(index));
+    const int count = cluster.count();
+    PinQuad quad;
+    quad.center = cluster.center.unitVector();
+    quad.size = count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
+    const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
+    quad.uv = PinAtlas::rect(cluster.style, column);
+    return quad;
+}
+
+void GlobeController::updateLabels() {
+    const auto through = projector();
+    if (!through)
+        return; // no view: the labels stay as they are
+
+    std::vector<int> candidates;
+    for (size_t i = 0; i < m_clusters.size(); ++i)
+        if (m_clusters[i].count() > 1)
+            candidates.push_back(int(i));
+    // Only the largest clusters are tried, so the work is bounded whatever the
+    // number of places; equal counts keep their order.
+    const size_t tried = std::min(candidates.size(), labelCandidates);
+    const auto larger = [&](int a, int b) { return m_clusters[size_t(a)].count() > m_clusters[size_t(b)].count(); };
+    std::stable_sort(candidates.begin(), candidates.end(), larger);
+
+    std::vector<ClusterLabel> labels;
+    labels.reserve(labelLimit);
+    for (size_t i = 0; i < tried && labels.size() < labelLimit; ++i) {
+        const sitemere::PinCluster& cluster = m_clusters[size_t(candidates[i])];
+        if (const auto point = through->visible(cluster.center.unitVector(), labelMargin))
+            labels.push_back({candidates[i], *point, cluster.count(), cluster.visitedCount > 0});
+    }
+    setLabels(std::move(labels));
+}
+
+std::set<int> GlobeController::computeCoveredLabels() const {
+    if (m_labels.empty())
+        return {};
+    const auto through = projector();
+    const auto span = m_scene.seasonal().teamSpan();
+    if (!through || !span)
+        return {};
+    const Vec3 mid = (span->tail + span->head) / 2;
+    if (isOccluded(mid))
+        return {};
+    const auto a = through->project(span->tail);
+    const auto b = through->project(span->head);
+    const auto c = through->project(mid);
+    if (!a || !b || !c)
+        return {};
+
+    // How far the team reaches sideways on screen.
+    const Vec3 right = m_scene.cameraNode()->worldTransform().column(0).toVector3D().normalized();
+    double reach = 32;
+    if (const auto edge = through->project(mid + right * span->radius))
+        reach = std::hypot(edge->x() - c->x(), edge->y() - c->y()) + 12;
+
+    const QPointF along = *b - *a;
+    const double lengthSquared = std::max(QPointF::dotProduct(along, along), 1.0);
+    std::set<int> covered;
+    for (const ClusterLabel& label : m_labels) {
+        const double t = std::clamp(QPointF::dotProduct(label.point - *a, along) / lengthSquared, 0.0, 1.0);
+        const QPointF nearest = *a + t * along;
+        if (std::hypot(label.point.x() - nearest.x(), label.point.y() - nearest.y()) < reach)
+            covered.insert(label.id);
+    }
+    return covered;
+}
+
+} // namespace wayvista
