@@ -1,15 +1,28 @@
 // Frame time of a globe scene at 1440 x 900: a 65,536-triangle textured
-// sphere, 5,000 pins in one draw and 2,000 particles, with bloom and 4x MSAA.
-// Run under a display, e.g. xvfb-run -a; LP_NUM_THREADS sets llvmpipe's threads.
+// sphere, 5,000 pins in one draw and 2,000 particles, each frame advancing
+// the scene and turning the globe.
+//
+// BM_GlobeOnScreen draws into a window and swaps, which is what a frame costs
+// on screen. BM_GlobeOffscreen draws into an off-screen buffer and waits with
+// glFinish (no read-back), which leaves out the copy to the window.
+//
+// Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24"; with
+// software GL, LP_NUM_THREADS sets llvmpipe's threads and taskset the cores.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QWindow>
+#include <sched.h>
 
 #include "DemoScene.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/SurfaceFormat.h"
 
 namespace {
+
+const QSize kFrameSize(1440, 900);
 
 QGuiApplication& application() {
     static int argc = 1;
@@ -21,39 +34,105 @@ QGuiApplication& application() {
     return app;
 }
 
-void BM_DrawGlobeScene(benchmark::State& state) {
+// Arguments: multisampling, HDR with bloom.
+scenedemo::DemoScene makeScene(platform::gl::Renderer& renderer, const benchmark::State& state) {
+    scenedemo::DemoScene demo = scenedemo::makeDemoScene(128, 256, 5000, 2000);
+    renderer.setSampleCount(int(state.range(0)));
+    demo.camera->camera->wantsHDR = state.range(1) != 0;
+    demo.scene->advance(1.0 / 60.0);
+    return demo;
+}
+
+void nextFrame(scenedemo::DemoScene& demo, float& angle) {
+    angle += 0.01f;
+    demo.globe->setEulerAngles({0, angle, 0});
+    demo.scene->advance(1.0 / 60.0);
+}
+
+void addCounters(benchmark::State& state, const scenedemo::DemoScene& demo) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    state.counters["cpus"] = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+    state.counters["particles"] = double(demo.sparks->particles().size());
+}
+
+void BM_GlobeOnScreen(benchmark::State& state) {
+    application();
+    QSurfaceFormat format = platform::gl::sceneSurfaceFormat();
+    format.setSwapInterval(0); // never wait for a vertical retrace
+    QWindow window;
+    window.setSurfaceType(QSurface::OpenGLSurface);
+    window.setFormat(format);
+    window.resize(kFrameSize);
+    window.show();
+    for (int i = 0; i < 200 && !window.isExposed(); ++i)
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!window.isExposed() || !context.create() || !context.makeCurrent(&window)) {
+        state.SkipWithError("no window with an OpenGL context");
+        return;
+    }
+    const QSize pixels = window.size() * window.devicePixelRatio();
+    {
+        platform::gl::Renderer renderer;
+        if (!renderer.initialize()) {
+            state.SkipWithError(qPrintable(renderer.error()));
+            return;
+        }
+        scenedemo::DemoScene demo = makeScene(renderer, state);
+        // The first frame uploads meshes and textures.
+        renderer.render(*demo.scene, *demo.camera, pixels, window.devicePixelRatio(), 0);
+        context.swapBuffers(&window);
+        float angle = 0;
+        for (auto _ : state) {
+            nextFrame(demo, angle);
+            context.makeCurrent(&window);
+            renderer.render(*demo.scene, *demo.camera, pixels, window.devicePixelRatio(), 0);
+            context.swapBuffers(&window);
+        }
+        context.makeCurrent(&window);
+        renderer.release();
+        addCounters(state, demo);
+    }
+    context.doneCurrent();
+}
+
+void BM_GlobeOffscreen(benchmark::State& state) {
     application();
     platform::gl::OffscreenRenderer renderer;
     if (!renderer.isValid()) {
         state.SkipWithError(qPrintable(renderer.error()));
         return;
     }
-    scenedemo::DemoScene demo = scenedemo::makeDemoScene(128, 256, 5000, 2000);
-    // Arguments: multisampling, HDR with bloom.
-    renderer.renderer()->setSampleCount(int(state.range(0)));
-    demo.camera->camera->wantsHDR = state.range(1) != 0;
-    demo.scene->advance(1.0 / 60.0);
-    const QSize size(1440, 900);
-    // The first frame uploads meshes and textures.
-    renderer.render(*demo.scene, *demo.camera, size, false);
+    scenedemo::DemoScene demo = makeScene(*renderer.renderer(), state);
+    renderer.render(*demo.scene, *demo.camera, kFrameSize, false);
     renderer.finish();
     float angle = 0;
     for (auto _ : state) {
-        angle += 0.01f;
-        demo.globe->setEulerAngles({0, angle, 0});
-        demo.scene->advance(1.0 / 60.0);
-        renderer.render(*demo.scene, *demo.camera, size, false);
+        nextFrame(demo, angle);
+        renderer.render(*demo.scene, *demo.camera, kFrameSize, false);
         renderer.finish();
     }
-    state.counters["particles"] = double(demo.sparks->particles().size());
+    addCounters(state, demo);
 }
-BENCHMARK(BM_DrawGlobeScene)
+
+// Wall-clock time: most of the work runs on the GL driver's own threads.
+BENCHMARK(BM_GlobeOnScreen)
     ->ArgNames({"samples", "hdr"})
     ->Args({4, 1})
     ->Args({4, 0})
     ->Args({0, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(BM_GlobeOffscreen)
+    ->ArgNames({"samples", "hdr"})
+    ->Args({4, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace
