@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Wayvista/globe/GlobeScene.h"
+#include "platform/gl/OffscreenRenderer.h"
+#include "platform/scene/RenderList.h"
+
+using namespace wayvista;
+using platform::gl::OffscreenRenderer;
+
+namespace {
+
+constexpr QSize kSize(320, 240);
+constexpr double kDistance = 4.4;
+
+// The globe as the controller leaves it: the camera at its start distance and
+// the halo scaled so the silhouette meets its bright ring.
+QImage renderGlobe(OffscreenRenderer& renderer, GlobeScene& scene, GlobeLook look) {
+    scene.apply(look);
+    const float halo = float(kDistance / std::sqrt(kDistance * kDistance - 1) / 0.74);
+    scene.halo()->setScale({halo, halo, halo});
+    scene.cameraNode()->setPosition({0, 0, float(kDistance)});
+    const QImage image = renderer.render(*scene.scene(), *scene.cameraNode(), kSize);
+    // Set WAYVISTA_GLOBE_PNG to a folder to look at the pictures.
+    const QByteArray folder = qgetenv("WAYVISTA_GLOBE_PNG");
+    if (!folder.isEmpty())
+        image.save(QString::fromLocal8Bit(folder) + (look == GlobeLook::day ? "/globe-day.png" : "/globe-night.png"));
+    return image;
+}
+
+QPoint pixelOf(const GlobeScene& scene, const sitemere::GeoPoint& point) {
+    const auto v = point.unitVector();
+    const auto projected = platform::scene::projectPoint(*scene.cameraNode(), QSizeF(kSize),
+                                                         platform::scene::Vec3(float(v[0]), float(v[1]), float(v[2])));
+    return projected ? QPoint(int(projected->x()), int(projected->y())) : QPoint(-1, -1);
+}
+
+double meanBrightness(const QImage& image, QRect area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (area.width() * area.height());
+}
+
+} // namespace
+
+class GlobeRender : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(renderer.isValid()) << renderer.error().toStdString(); }
+    OffscreenRenderer renderer;
+};
+
+TEST_F(GlobeRender, DayShowsTheSunlitEarthAndNightTheDarkMap) {
+    GlobeScene scene;
+    const QImage day = renderGlobe(renderer, scene, GlobeLook::day);
+    const QImage night = renderGlobe(renderer, scene, GlobeLook::night);
+    ASSERT_EQ(day.size(), kSize);
+
+    // The Sahara is warm and bright by day and in the blue of the night map
+    // after dark.
+    const QPoint sahara = pixelOf(scene, sitemere::GeoPoint{22, 10});
+    const QColor sand = day.pixelColor(sahara);
+    EXPECT_GT(sand.red(), sand.blue());
+    EXPECT_GT(qGray(sand.rgb()), 100);
+    const QColor dark = night.pixelColor(sahara);
+    EXPECT_GT(dark.blue(), dark.red());
+
+    // Over the whole disc the night look is darker and far less warm.
+    const auto disc = [](const QImage& image) {
+        double gray = 0, red = 0;
+        int n = 0;
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x)
+                if (std::hypot(x - kSize.width() / 2, y - kSize.height() / 2) < 80) {
+                    const QColor c = image.pixelColor(x, y);
+                    gray += qGray(c.rgb());
+                    red += c.red();
+                    ++n;
+                }
+        return std::pair(gray / n, red / n);
+    };
+    const auto [dayGray, dayRed] = disc(day);
+    const auto [nightGray, nightRed] = disc(night);
+    EXPECT_GT(dayGray, 1.3 * nightGray);
+    EXPECT_GT(dayRed, 2 * nightRed);
+
+    // The sky beyond the halo stays dark, and the halo glows blue just
+    // outside the limb.
+    for (const QImage* image : {&day, &night}) {
+        EXPECT_LT(meanBrightness(*image, QRect(2, 2, 20, 20)), 25);
+        const double limb = kSize.height() / 2.0 / std::tan(16 * M_PI / 180) / std::sqrt(kDistance * kDistance - 1);
+        const QColor glow = image->pixelColor(int(kSize.width() / 2 - limb - 3), kSize.height() / 2);
+        EXPECT_GT(glow.blue(), glow.red() + 30);
+        EXPECT_GT(glow.blue(), 60);
+    }
+}
+
+TEST_F(GlobeRender, NorthIsUpAndEastIsRight) {
+    // A texture whose northern half is red and whose eastern half (of the
+    // hemisphere around longitude 0) is green.
+    QImage map(360, 180, QImage::Format_RGBA8888);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 360; ++x)
+            map.setPixelColor(x, y, QColor(y < 90 ? 255 : 0, x >= 180 ? 255 : 0, 0));
+    GlobeScene scene;
+    scene.earthMaterial()->lightingModel = platform::scene::LightingModel::constant;
+    scene.earthMaterial()->diffuse.setImage(map);
+    scene.earthMaterial()->reflective.intensity = 0;
+    scene.cameraNode()->setPosition({0, 0, 4.4f});
+    const QImage image = renderer.render(*scene.scene(), *scene.cameraNode(), kSize);
+    const int cx = kSize.width() / 2, cy = kSize.height() / 2;
+    EXPECT_GT(image.pixelColor(cx - 40, cy - 40).red(), 200);  // north-west: red
+    EXPECT_LT(image.pixelColor(cx - 40, cy - 40).green(), 50);
+    EXPECT_GT(image.pixelColor(cx + 40, cy + 40).green(), 200); // south-east: green
+    EXPECT_LT(image.pixelColor(cx + 40, cy + 40).red(), 50);
+}

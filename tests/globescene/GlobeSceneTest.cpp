@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/PinAtlas.h"
+#include "platform/bundle/Resources.h"
+
+using namespace wayvista;
+using platform::scene::Vec3;
+
+namespace {
+bool near(const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-5f; }
+} // namespace
+
+TEST(GlobeScene, TheEarthIsAUvSphereOf128RowsAnd256Columns) {
+    const auto sphere = GlobeScene::makeSphere(128, 256);
+    ASSERT_TRUE(sphere);
+    const auto& mesh = sphere->mesh();
+    EXPECT_EQ(mesh.positions.size(), 129u * 257u);
+    EXPECT_EQ(mesh.normals.size(), mesh.positions.size());
+    EXPECT_EQ(mesh.texcoords.size(), mesh.positions.size());
+    ASSERT_EQ(mesh.elements.size(), 1u);
+    EXPECT_EQ(mesh.elements[0].size(), 128u * 256u * 6u);
+    // Row 0 is the North Pole; the seam column sits at -180 and again at +180.
+    EXPECT_TRUE(near(mesh.positions[0], Vec3(0, 1, 0)));
+    const std::size_t equatorStart = 64 * 257;
+    EXPECT_NEAR(mesh.positions[equatorStart].z(), -1, 1e-6);
+    EXPECT_NEAR(mesh.positions[equatorStart + 128].z(), 1, 1e-6); // longitude 0 faces +z
+    EXPECT_EQ(mesh.texcoords[equatorStart + 256], QVector2D(1, 0.5f));
+
+    GlobeScene scene;
+    EXPECT_EQ(scene.earth()->geometry->mesh().positions.size(), 129u * 257u);
+    EXPECT_EQ(scene.earth()->name, QStringLiteral("earth"));
+}
+
+TEST(GlobeScene, TwoStarfieldsAreIdentical) {
+    const QImage first = GlobeScene::starfieldImage();
+    const QImage second = GlobeScene::starfieldImage();
+    ASSERT_EQ(first.size(), QSize(4096, 2048));
+    EXPECT_EQ(first, second);
+    // Dark sky with some bright stars.
+    int bright = 0;
+    for (int y = 0; y < first.height(); y += 4)
+        for (int x = 0; x < first.width(); x += 4)
+            bright += qGray(first.pixel(x, y)) > 128;
+    EXPECT_GT(bright, 20);
+    EXPECT_LT(bright, 5000);
+}
+
+TEST(GlobeScene, SwitchingNightToDayClearsTheCityLights) {
+    ASSERT_TRUE(platform::bundle::resourcePath("earth-night-8k", "jpg")) << "the build links the textures";
+    GlobeScene scene;
+    const auto& m = *scene.earthMaterial();
+    scene.apply(GlobeLook::night);
+    EXPECT_TRUE(m.emission.hasImage());
+    EXPECT_FLOAT_EQ(m.emission.intensity, 1.7f);
+    EXPECT_EQ(m.lightingModel, platform::scene::LightingModel::constant);
+    EXPECT_FALSE(m.diffuse.hasImage());
+    const qint64 nightKey = m.emission.image.cacheKey();
+
+    scene.apply(GlobeLook::day);
+    EXPECT_FALSE(m.emission.hasImage());
+    EXPECT_EQ(m.emission.color, QVector4D(0, 0, 0, 1));
+    EXPECT_TRUE(m.diffuse.hasImage());
+    EXPECT_EQ(m.lightingModel, platform::scene::LightingModel::lambert);
+    EXPECT_FLOAT_EQ(m.reflective.intensity, 0.55f);
+    EXPECT_EQ(scene.look(), GlobeLook::day);
+
+    // The decoded texture is kept: back to night gives the very same image.
+    scene.apply(GlobeLook::night);
+    EXPECT_EQ(m.emission.image.cacheKey(), nightKey);
+}
+
+TEST(GlobeScene, MissingTexturesLeaveThePlainLooks) {
+    const QStringList folders = platform::bundle::resourceFolders();
+    QTemporaryDir empty;
+    platform::bundle::setResourceFoldersForTesting({empty.path()});
+    EXPECT_TRUE(GlobeScene::loadImage("earth-day-8k").isNull());
+    GlobeScene scene;
+    scene.apply(GlobeLook::night);
+    EXPECT_FALSE(scene.earthMaterial()->emission.hasImage());
+    scene.apply(GlobeLook::day);
+    EXPECT_FALSE(scene.earthMaterial()->diffuse.hasImage());
+    platform::bundle::setResourceFoldersForTesting(folders);
+}
+
+TEST(GlobeScene, PinsAreOneMeshOfUprightQuads) {
+    GlobeScene scene;
+    EXPECT_FALSE(scene.pins()->geometry);
+    const TextureRect uv = PinAtlas::rect(2, 1);
+    scene.setPins({{sitemere::GeoPoint{0, 0}.unitVector(), 0.04, uv}, {{0, 1, 0}, 0.1, uv}});
+    ASSERT_TRUE(scene.pins()->geometry);
+    const auto& mesh = scene.pins()->geometry->mesh();
+    ASSERT_EQ(mesh.positions.size(), 8u);
+    EXPECT_EQ(mesh.elements[0], (std::vector<std::uint32_t>{0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6}));
+    EXPECT_EQ(scene.pins()->geometry->materials().front(), scene.pinMaterial());
+    // At (0, 0): east +x, north +y; the first corner is south-west with the bottom-left texel.
+    EXPECT_TRUE(near(mesh.normals[0], Vec3(-0.02f, -0.02f, 0)));
+    EXPECT_EQ(mesh.texcoords[0], QVector2D(uv.u0, uv.v1));
+    EXPECT_EQ(mesh.texcoords[3], QVector2D(uv.u1, uv.v0));
+    EXPECT_NEAR(((mesh.positions[0] + mesh.positions[3]) / 2).z(), 1.0035, 1e-6);
+    // At the North Pole east is +x and the quad stays square, facing out.
+    const Vec3 side = mesh.positions[5] - mesh.positions[4];
+    const Vec3 up = mesh.positions[6] - mesh.positions[4];
+    EXPECT_TRUE(near(side, Vec3(0.1f, 0, 0)));
+    EXPECT_NEAR(up.length(), 0.1, 1e-6);
+    EXPECT_GT(Vec3::crossProduct(side, up).y(), 0);
+
+    scene.setPins({});
+    EXPECT_FALSE(scene.pins()->geometry);
+}
+
+TEST(GlobeScene, TheSelectionRingHidesAndReturnsStillPulsing) {
+    GlobeScene scene;
+    EXPECT_TRUE(scene.selection()->hidden);
+    scene.showSelection(sitemere::GeoPoint{0, 90}, 0.05);
+    EXPECT_FALSE(scene.selection()->hidden);
+    const auto m = scene.selection()->transform();
+    EXPECT_TRUE(near(m.column(3).toVector3D(), Vec3(1.004f, 0, 0)));
+    EXPECT_NEAR(m.column(0).toVector3D().length(), 0.05, 1e-6);
+    EXPECT_NEAR(m.column(2).x(), 1, 1e-6); // the ring faces out
+
+    scene.showSelection(std::nullopt, 0.05);
+    EXPECT_TRUE(scene.selection()->hidden);
+    scene.showSelection(sitemere::GeoPoint{10, 10}, 0.05);
+    EXPECT_FALSE(scene.selection()->hidden);
+    const auto& ring = scene.selection()->children().front();
+    EXPECT_TRUE(ring->hasActions());
+    scene.scene()->advance(0.7);
+    EXPECT_NEAR(ring->scale().x(), 1.25, 1e-4);
+}
+
+TEST(GlobeScene, TheGraphHangsTogetherAsDrawn) {
+    GlobeScene scene;
+    const auto& root = scene.scene()->rootNode();
+    EXPECT_EQ(scene.earth()->parent(), root.get());
+    EXPECT_EQ(scene.halo()->renderingOrder, -1);
+    EXPECT_TRUE(scene.halo()->hasBillboard());
+    EXPECT_EQ(scene.pins()->renderingOrder, 10);
+    EXPECT_EQ(scene.cruises().node()->parent(), root.get());
+    EXPECT_EQ(scene.cameraNode()->parent(), scene.pitch().get());
+    EXPECT_EQ(scene.pitch()->parent(), scene.yaw().get());
+    EXPECT_EQ(scene.seasonal().root()->parent(), root.get());
+    EXPECT_EQ(scene.seasonal().cameraRoot()->parent(), scene.cameraNode().get());
+    ASSERT_TRUE(scene.cameraNode()->camera);
+    EXPECT_EQ(scene.cameraNode()->camera->fieldOfView, 32);
+    EXPECT_EQ(scene.cameraNode()->position(), Vec3(0, 0, 3.3f));
+    EXPECT_EQ(scene.pinMaterial()->pinScale, 1.0f);
+    EXPECT_FALSE(scene.scene()->background.isNull());
+}
