@@ -1,0 +1,186 @@
+#include "GlobeFixture.h"
+
+#include <cmath>
+
+#include "Wayvista/globe/PinAtlas.h"
+
+using namespace wayvista;
+using globectltest::GlobeTest;
+
+namespace {
+
+// `count` places a few hundredths of a degree apart: one cluster at any zoom
+// level the tests use.
+void addSite(std::vector<sitemere::Place>& places, double latitude, double longitude, int count) {
+    for (int i = 0; i < count; ++i) {
+        sitemere::Place place;
+        place.id = QStringLiteral("p%1").arg(places.size());
+        place.latitude = latitude + 0.02 * i;
+        place.longitude = longitude;
+        place.kinds = {sitemere::PlaceKind::zoo};
+        places.push_back(place);
+    }
+}
+
+// Sites 8 degrees apart on a grid, row by row.
+std::vector<sitemere::GeoPoint> grid(double lat0, double lon0, int rows, int columns) {
+    std::vector<sitemere::GeoPoint> sites;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            sites.push_back({lat0 + 8 * r, lon0 + 8 * c});
+    return sites;
+}
+
+sitemere::VisitLog visitedLog(const QStringList& ids) {
+    QHash<QString, sitemere::VisitSummary> entries;
+    for (const QString& id : ids)
+        entries[id].undated = 1;
+    return sitemere::VisitLog(entries);
+}
+
+} // namespace
+
+TEST_F(GlobeTest, AtTheStartDistanceAtMost140ClustersAreTriedAnd90Labelled) {
+    attachView(800, 800);
+    place(0, 0, 4.4);
+    const auto near = grid(-40, -40, 11, 11); // all well inside the visible horizon
+
+    // 95 visible clusters: 45 of three places, then 50 of two.
+    std::vector<sitemere::Place> places;
+    for (int i = 0; i < 95; ++i)
+        addSite(places, near[size_t(i)].latitude, near[size_t(i)].longitude, i < 45 ? 3 : 2);
+    globe->setPlaces(places, {}, false);
+    int changes = 0;
+    QObject::connect(globe.get(), &GlobeController::labelsChanged, [&] { ++changes; });
+    globe->relayout();
+    ASSERT_EQ(globe->clusters().size(), 95u);
+    ASSERT_EQ(globe->labels().size(), 90u);
+    int previousPair = -1;
+    for (size_t i = 0; i < 90; ++i) {
+        const ClusterLabel& label = globe->labels()[i];
+        EXPECT_EQ(label.count, i < 45 ? 3 : 2) << i; // largest first
+        EXPECT_EQ(label.count, globe->clusters()[size_t(label.id)].count());
+        EXPECT_FALSE(label.lit);
+        if (label.count == 2) {
+            EXPECT_GT(label.id, previousPair); // equal counts keep their order
+            previousPair = label.id;
+        }
+    }
+    globe->relayout();
+    EXPECT_EQ(changes, 1); // the same labels again notify nobody
+
+    // 150 larger clusters behind the globe crowd out 50 visible ones.
+    places.clear();
+    const auto far = grid(-56, 124, 15, 15);
+    for (int i = 0; i < 150; ++i)
+        addSite(places, far[size_t(i)].latitude, far[size_t(i)].longitude, 3);
+    for (int i = 0; i < 50; ++i)
+        addSite(places, near[size_t(i)].latitude, near[size_t(i)].longitude, 2);
+    globe->setPlaces(places, {}, false);
+    globe->relayout();
+    ASSERT_EQ(globe->clusters().size(), 200u);
+    EXPECT_TRUE(globe->labels().empty());
+}
+
+TEST_F(GlobeTest, ZoomLevelsAndClusterRadii) {
+    const struct {
+        double distance;
+        int level;
+    } cases[] = {
+        {4.4, 7}, {4.186, 7}, {4.758, 7}, {4.76, 8}, {4.18, 6}, {1.08, -16}, {6.5, 10},
+        {1.0, -16}, {std::nan(""), 10}, // bad distances are taken at the nearest limit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GlobeController::zoomLevel(c.distance), c.level) << c.distance;
+    EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 44 * 0.2867453857588079 * std::pow(1.18, 7.5) / 800, 1e-15);
+    EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 0.0546, 1e-4);
+}
+
+TEST_F(GlobeTest, PinsAreReclusteredOnlyWhenTheZoomLevelChanges) {
+    std::vector<sitemere::Place> places;
+    addSite(places, 10, 10, 2);
+    addSite(places, 10, 14, 1); // four degrees off: alone at the start, joined from far out
+    globe->setPlaces(places, {}, false);
+    place(0, 0, 4.4);
+    globe->relayout();
+    const auto mesh = globe->scene().pins()->geometry;
+    EXPECT_EQ(globe->clusterLevel(), 7);
+    EXPECT_EQ(globe->clusters().size(), 2u);
+
+    globe->distance = 4.7;
+    globe->relayout();
+    EXPECT_EQ(globe->scene().pins()->geometry, mesh); // same level: the pins stay
+
+    globe->distance = 6.5;
+    globe->relayout();
+    EXPECT_EQ(globe->clusterLevel(), 10);
+    EXPECT_NE(globe->scene().pins()->geometry, mesh);
+    EXPECT_EQ(globe->clusters().size(), 1u);
+}
+
+TEST_F(GlobeTest, PinQuadsTakeTheirSizeAndCellFromCountAndVisits) {
+    std::vector<sitemere::Place> places;
+    addSite(places, 0, 0, 1);   // p0 single, not visited
+    addSite(places, 0, 20, 1);  // p1 single, visited
+    addSite(places, 0, 40, 2);  // p2, p3 not visited
+    addSite(places, 0, 60, 10); // p4 ... p13, p13 visited
+    globe->setPlaces(places, visitedLog({"p1", "p13"}), false);
+    globe->relayout();
+    ASSERT_EQ(globe->clusters().size(), 4u);
+
+    const struct {
+        int count;
+        bool visited;
+        double size;
+        int column;
+    } cases[] = {
+        {1, false, 0.04, 0}, {1, true, 0.04, 1}, {2, false, 0.0496, 2}, {10, true, 0.058, 3},
+    };
+    for (const auto& c : cases) {
+        int found = 0;
+        for (size_t i = 0; i < globe->clusters().size(); ++i) {
+            const auto& cluster = globe->clusters()[i];
+            if (cluster.count() != c.count || (cluster.visitedCount > 0) != c.visited)
+                continue;
+            ++found;
+            const PinQuad quad = globe->pinQuad(int(i));
+            EXPECT_NEAR(quad.size, c.size, 1e-4) << c.count;
+            EXPECT_EQ(quad.uv, PinAtlas::rect(cluster.style, c.column)) << c.count;
+        }
+        EXPECT_EQ(found, 1) << c.count;
+    }
+}
+
+TEST_F(GlobeTest, TheSelectionRingFollowsTheSelectedPlace) {
+    globe->relayout();
+    EXPECT_TRUE(globe->scene().selection()->hidden);
+    sitemere::Place selected;
+    selected.latitude = 10;
+    globe->selected = selected;
+    globe->relayout();
+    EXPECT_FALSE(globe->scene().selection()->hidden);
+}
+
+TEST_F(GlobeTest, ATallViewTurnsTheFieldOfViewAndClustersAnew) {
+    attachView(600, 900);
+    globe->relayout();
+    run(1.0 / 60);
+    EXPECT_EQ(globe->scene().cameraNode()->camera->projectionDirection,
+              platform::scene::Camera::ProjectionDirection::horizontal);
+    EXPECT_EQ(globe->clusterLevel(), 7); // clustered again at the end of that tick
+    EXPECT_DOUBLE_EQ(globe->viewMinSide(), 600);
+}
+
+TEST_F(GlobeTest, ProjectionAndOcclusionFollowTheCamera) {
+    EXPECT_FALSE(globe->project({0, 0, 1}).has_value()); // no view
+    attachView(800, 600);
+    place(0, 0, 4.4);
+    const auto centre = globe->project({0, 0, 1});
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_NEAR(centre->x(), 400, 1e-3);
+    EXPECT_NEAR(centre->y(), 300, 1e-3);
+    EXPECT_FALSE(globe->project({0, 0, 10}).has_value()); // behind the camera
+
+    EXPECT_FALSE(globe->isOccluded({0, 0, 1.01f}));
+    EXPECT_TRUE(globe->isOccluded({0, 0, -1.01f}));
+}
