@@ -1,7 +1,6 @@
 #include "Wayvista/globe/GlobeMesh.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "Wayvista/globe/VectorMath.h"
 
@@ -20,6 +19,8 @@ Source makeSource(std::vector<float> floats, Source::Semantic semantic, int comp
 }
 
 GeometryPtr sphere(int rows, int columns) {
+    if (rows < 1 || columns < 1)
+        return nullptr;
     std::vector<float> positions;
     std::vector<float> texcoords;
     positions.reserve(std::size_t(rows + 1) * std::size_t(columns + 1) * 3);

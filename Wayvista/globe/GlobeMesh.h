@@ -35,7 +35,8 @@ Source makeSource(std::vector<float> floats, Source::Semantic semantic, int comp
 
 // A sphere of radius 1 in rows from the North Pole and columns from
 // longitude -180, the seam column doubled at +180, so that an equirectangular
-// texture (top row the North Pole) wraps it. Normals equal positions.
+// texture (top row the North Pole) wraps it. Normals equal positions. Null
+// for fewer than one row or column.
 platform::scene::GeometryPtr sphere(int rows, int columns);
 
 // East and north at a point of the unit sphere; east is +x at the poles.

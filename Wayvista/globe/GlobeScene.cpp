@@ -3,7 +3,6 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QPainter>
-#include <QRadialGradient>
 #include <cmath>
 #include <map>
 #include <numbers>
