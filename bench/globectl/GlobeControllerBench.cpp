@@ -1,0 +1,95 @@
+// One tick of the globe controller with the shipped catalog pinned: at rest,
+// after a camera move (labels laid out again), and across a zoom level (the
+// whole catalog clustered again).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "PlacesData/PlacesData.h"
+#include "Wayvista/globe/GlobeController.h"
+#include "platform/gl/SceneView.h"
+#include "platform/motion/ReduceMotion.h"
+
+using namespace wayvista;
+
+namespace {
+
+void ensureApplication() {
+    static std::unique_ptr<QApplication> app;
+    if (app)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_globectl";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+}
+
+// A controller on a hand-stepped clock over a hidden 1440 × 900 view, with
+// every catalog place pinned and laid out once.
+struct Globe {
+    double clock = 1000;
+    platform::gl::SceneView view;
+    GlobeController controller{[this] { return clock; }};
+    sitemere::PlaceCatalog catalog;
+
+    Globe() {
+        platform::motion::setReduceMotionOverride(false);
+        auto loaded = placesdata::loadPlaceCatalog();
+        if (loaded)
+            catalog = std::move(loaded).value();
+        view.resize(1440, 900);
+        view.setScene(controller.scene().scene());
+        view.setPointOfView(controller.scene().cameraNode());
+        controller.attach(&view);
+        controller.stopTimer(); // the benchmark ticks by hand
+        controller.spinAllowed = false;
+        controller.setPlaces(catalog.places(), {}, false);
+        step();
+    }
+
+    void step() {
+        clock += GlobeController::tickInterval;
+        controller.tick();
+    }
+};
+
+void BM_TickAtRest(benchmark::State& state) {
+    ensureApplication();
+    Globe globe;
+    for (auto _ : state)
+        globe.step();
+    state.counters["clusters"] = double(globe.controller.clusters().size());
+}
+BENCHMARK(BM_TickAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_TickAfterCameraMove(benchmark::State& state) {
+    ensureApplication();
+    Globe globe;
+    for (auto _ : state) {
+        globe.controller.drag(1, 0);
+        globe.step();
+    }
+    state.counters["labels"] = double(globe.controller.labels().size());
+}
+BENCHMARK(BM_TickAfterCameraMove)->Unit(benchmark::kMicrosecond);
+
+void BM_TickAcrossZoomLevel(benchmark::State& state) {
+    ensureApplication();
+    Globe globe;
+    bool nearer = false;
+    for (auto _ : state) {
+        // 4.4 and 4.8 lie on two zoom levels: every tick clusters anew.
+        nearer = !nearer;
+        globe.controller.distance = nearer ? 4.8 : 4.4;
+        globe.controller.applyCamera();
+        globe.step();
+    }
+    state.counters["places"] = double(globe.controller.places().size());
+    state.counters["clusters"] = double(globe.controller.clusters().size());
+}
+BENCHMARK(BM_TickAcrossZoomLevel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
