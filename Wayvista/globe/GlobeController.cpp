@@ -1,10 +1,10 @@
 #include "Wayvista/globe/GlobeController.h"
 
+#include "platform/gl/SceneView.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#include "platform/gl/SceneView.h"
 
 namespace wayvista {
 
@@ -85,7 +85,8 @@ std::optional<QPointF> GlobeController::Projector::project(const Vec3& world) co
     return QPointF(projected->x(), projected->y());
 }
 
-std::optional<QPointF> GlobeController::Projector::visible(const sitemere::Vector3& unit, double margin) const {
+std::optional<QPointF> GlobeController::Projector::visible(const sitemere::Vector3& unit,
+                                                           double margin) const {
     const double facing = unit[0] * m_towards[0] + unit[1] * m_towards[1] + unit[2] * m_towards[2];
     if (!(facing > m_horizon + margin))
         return std::nullopt;
@@ -96,7 +97,8 @@ std::optional<GlobeController::Projector> GlobeController::projector() const {
     const auto size = viewSize();
     if (!size)
         return std::nullopt;
-    return Projector(platform::scene::makeViewProjection(*m_scene.cameraNode(), *size), cameraDirection(), distance);
+    return Projector(platform::scene::makeViewProjection(*m_scene.cameraNode(), *size), cameraDirection(),
+                     distance);
 }
 
 std::optional<QPointF> GlobeController::project(const Vec3& world) const {

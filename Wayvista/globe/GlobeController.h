@@ -3,6 +3,16 @@
 // which pins, clusters, labels and cruise routes are shown, and what is
 // selected. A 60 Hz timer moves the camera, feeds the seasonal layer and lays
 // the pins and labels out again after every change. Main thread only.
+#include "Wayvista/globe/GlobeScene.h"
+#include "domain/clustering/Clusterer.h"
+#include "domain/cruises/Cruise.h"
+#include "domain/geo/GeoPoint.h"
+#include "domain/places/Place.h"
+#include "domain/progress/VisitLog.h"
+#include "domain/support/Date.h"
+#include "platform/gl/SceneView.h"
+#include "platform/scene/RenderList.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -14,16 +24,6 @@
 #include <optional>
 #include <set>
 #include <vector>
-
-#include "Wayvista/globe/GlobeScene.h"
-#include "domain/clustering/Clusterer.h"
-#include "domain/cruises/Cruise.h"
-#include "domain/geo/GeoPoint.h"
-#include "domain/places/Place.h"
-#include "domain/progress/VisitLog.h"
-#include "domain/support/Date.h"
-#include "platform/gl/SceneView.h"
-#include "platform/scene/RenderList.h"
 
 namespace wayvista {
 
@@ -66,7 +66,7 @@ class GlobeController : public QObject {
     Q_PROPERTY(std::optional<QString> seasonNote READ seasonNote NOTIFY seasonNoteChanged)
     Q_PROPERTY(std::set<int> coveredLabels READ coveredLabels NOTIFY coveredLabelsChanged)
 
-public:
+  public:
     // Media time: a monotonic clock in seconds.
     using Clock = std::function<double()>;
     // The calendar date the seasons are judged by.
@@ -112,24 +112,24 @@ public:
     GlobeController& operator=(const GlobeController&) = delete;
 
     // --- Written by the app model -------------------------------------------
-    QPointer<AppModel> model;   // weak: the app model owns this controller
+    QPointer<AppModel> model; // weak: the app model owns this controller
     bool spinAllowed = true;
     bool seasonalEnabled = true;
     double nextSeasonCheck = 0; // media time of the next season check; 0: next tick
     std::optional<sitemere::Place> selected;
-    bool dirty = true;          // lay pins and labels out at the end of the next tick
+    bool dirty = true; // lay pins and labels out at the end of the next tick
 
     // --- Camera, written by this controller and by the input view -----------
     double lat = 28;
-    double lon = -50;           // unwrapped; the idle spin lets it grow
-    double distance = 4.4;      // writers keep it within minDistance ... maxDistance
+    double lon = -50;      // unwrapped; the idle spin lets it grow
+    double distance = 4.4; // writers keep it within minDistance ... maxDistance
     std::optional<Flight> flight;
     Velocity velocity;
     bool dragging = false;
-    double lastInteraction = 0; // media time
-    double lastTick = 0;        // media time
+    double lastInteraction = 0;           // media time
+    double lastTick = 0;                  // media time
     std::optional<SeasonBand> seasonBand; // handed to the season scene; never set here
-    bool facedEve = false;      // the globe has turned to a season target once
+    bool facedEve = false;                // the globe has turned to a season target once
 
     Camera camera() const { return {lat, lon, distance}; }
 
@@ -191,7 +191,7 @@ public:
 
     // Projects many points through one camera: made once per pass.
     class Projector {
-    public:
+      public:
         Projector(const platform::scene::ViewProjection& camera, const sitemere::Vector3& towardsCamera,
                   double distance);
         std::optional<QPointF> project(const platform::scene::Vec3& world) const;
@@ -199,7 +199,7 @@ public:
         // surface, when it lies more than `margin` inside the visible horizon.
         std::optional<QPointF> visible(const sitemere::Vector3& unit, double margin) const;
 
-    private:
+      private:
         platform::scene::ViewProjection m_camera;
         sitemere::Vector3 m_towards;
         double m_horizon;
@@ -244,14 +244,14 @@ public:
     const std::optional<QString>& seasonNote() const { return m_seasonNote; }
     const std::set<int>& coveredLabels() const { return m_coveredLabels; }
 
-signals:
+  signals:
     void labelsChanged();
     void cruiseLabelsChanged();
     void movingChanged();
     void seasonNoteChanged();
     void coveredLabelsChanged();
 
-private:
+  private:
     bool stepFlight(double mediaTime);
     bool stepInertia(double dt);
     bool stepIdleSpin(double mediaTime, double dt);

@@ -1,15 +1,15 @@
 // The camera: flights, framing, drag and inertia, nudges, the idle spin, and
 // the tick that drives them and the seasonal layer.
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/Longitude.h"
 #include "domain/seasons/SeasonFocus.h"
 #include "domain/seasons/SeasonResolver.h"
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace wayvista {
 
@@ -64,8 +64,8 @@ void GlobeController::flyTo(double latitude, double longitudeTarget, std::option
         return;
     }
 
-    const double angle = angleBetween(cameraDirection(), sitemere::GeoPoint{latitude, targetLongitude}.unitVector()) *
-                         degrees;
+    const double angle =
+        angleBetween(cameraDirection(), sitemere::GeoPoint{latitude, targetLongitude}.unitVector()) * degrees;
     Flight next;
     next.from = camera();
     next.to = {latitude, targetLongitude, targetDistance};
@@ -184,7 +184,8 @@ bool GlobeController::stepFlight(double mediaTime) {
     lat = f.from.latitude + eased * (f.to.latitude - f.from.latitude);
     lon = f.from.longitude + eased * (f.to.longitude - f.from.longitude);
     // The arc lifts the camera mid-way and follows time, not the easing.
-    distance = f.from.distance + eased * (f.to.distance - f.from.distance) + f.arc * std::sin(std::numbers::pi * t);
+    distance =
+        f.from.distance + eased * (f.to.distance - f.from.distance) + f.arc * std::sin(std::numbers::pi * t);
     return true;
 }
 

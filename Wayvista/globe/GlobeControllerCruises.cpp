@@ -1,8 +1,8 @@
 // Cruise routes and port pins for the cruise layer, the pins that clicks are
 // tested against, and the start and end labels of the selected cruise.
-#include <algorithm>
-
 #include "Wayvista/globe/GlobeController.h"
+
+#include <algorithm>
 
 namespace wayvista {
 
@@ -51,7 +51,8 @@ void GlobeController::setCruises(std::vector<sitemere::Cruise> cruises,
         CruiseLayer::Emphasis emphasis = CruiseLayer::Emphasis::normal;
         if (m_selectedCruise)
             emphasis = isSelected(*cruise) ? CruiseLayer::Emphasis::selected : CruiseLayer::Emphasis::dim;
-        routes.push_back({cruise->routePath(routeBulge), cruise->status != sitemere::CruiseStatus::sailed, emphasis});
+        routes.push_back(
+            {cruise->routePath(routeBulge), cruise->status != sitemere::CruiseStatus::sailed, emphasis});
 
         const std::vector<sitemere::CruisePort> stops = cruise->stops();
         const bool dimmed = emphasis == CruiseLayer::Emphasis::dim;

@@ -1,13 +1,13 @@
 // Place pins: clustering inputs, the layout after a camera change (pin and
 // halo scale, clusters per zoom level, selection ring), the pin quads, the
 // count labels and the labels the sleigh covers.
-#include <algorithm>
-#include <cmath>
-#include <numeric>
-
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/PinAtlas.h"
 #include "Wayvista/model/AppModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace wayvista {
 
@@ -52,7 +52,8 @@ int GlobeController::pinRow(const sitemere::Place& place) const {
     return PinAtlas::row(*focus);
 }
 
-void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log, bool frame) {
+void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
+                                bool frame) {
     m_places = std::move(places);
     std::vector<sitemere::ClusterInput> inputs;
     inputs.reserve(m_places.size());
@@ -123,7 +124,8 @@ PinQuad GlobeController::pinQuad(int index) const {
     const int count = cluster.count();
     PinQuad quad;
     quad.center = cluster.center.unitVector();
-    quad.size = count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
+    quad.size =
+        count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
     const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
     quad.uv = PinAtlas::rect(cluster.style, column);
     return quad;
@@ -141,7 +143,9 @@ void GlobeController::updateLabels() {
     // Only the largest clusters are tried, so the work is bounded whatever the
     // number of places; equal counts keep their order.
     const size_t tried = std::min(candidates.size(), labelCandidates);
-    const auto larger = [&](int a, int b) { return m_clusters[size_t(a)].count() > m_clusters[size_t(b)].count(); };
+    const auto larger = [&](int a, int b) {
+        return m_clusters[size_t(a)].count() > m_clusters[size_t(b)].count();
+    };
     std::stable_sort(candidates.begin(), candidates.end(), larger);
 
     std::vector<ClusterLabel> labels;

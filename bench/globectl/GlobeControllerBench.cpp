@@ -1,15 +1,14 @@
 // One tick of the globe controller with the shipped catalog pinned: at rest,
 // after a camera move (labels laid out again), and across a zoom level (the
 // whole catalog clustered again).
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <memory>
-
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace wayvista;
 

@@ -17,7 +17,7 @@ std::atomic<int> overrideValue{-1};
 // is missing; the schema is looked up before use because asking GSettings for
 // an unknown schema ends the process.
 class DesktopSettings {
-public:
+  public:
     DesktopSettings() {
         if (qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
             return; // no desktop session: nothing to read, and no backend chatter
@@ -55,7 +55,7 @@ public:
         return m_getBoolean(m_settings, key) != 0;
     }
 
-private:
+  private:
     using GetBoolean = int (*)(void*, const char*);
     static constexpr const char* schemaId = "org.gnome.desktop.interface";
     static constexpr const char* key = "enable-animations";

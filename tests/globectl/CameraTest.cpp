@@ -1,9 +1,8 @@
 #include "GlobeFixture.h"
+#include "Wayvista/globe/Longitude.h"
 
 #include <cmath>
 #include <limits>
-
-#include "Wayvista/globe/Longitude.h"
 
 using namespace wayvista;
 using globectltest::GlobeTest;
@@ -54,12 +53,12 @@ TEST_F(GlobeTest, FramingFliesToShowThePoints) {
         double margin;
         GlobeController::Camera target;
     } cases[] = {
-        {{}, 1, {25, -50, 4.4}},                           // nothing: a default view at the current longitude
-        {{{40, 10}}, 1, {40, 10, 1.35}},                   // one point: the closest reach
+        {{}, 1, {25, -50, 4.4}},         // nothing: a default view at the current longitude
+        {{{40, 10}}, 1, {40, 10, 1.35}}, // one point: the closest reach
         {{{40, 10}}, 2, {40, 10, 1.7}},
-        {{{0, 0}, {0, 150}}, 1, {0, 75, 4.4}},             // spread wider than 1.2 rad
-        {{{0, 0}, {0, 180}}, 1, {25, -50, 4.4}},           // points that cancel out
-        {{{notANumber, 3}, {10, 20}}, 1, {10, 20, 1.35}},         // a point that is nowhere is left out
+        {{{0, 0}, {0, 150}}, 1, {0, 75, 4.4}},            // spread wider than 1.2 rad
+        {{{0, 0}, {0, 180}}, 1, {25, -50, 4.4}},          // points that cancel out
+        {{{notANumber, 3}, {10, 20}}, 1, {10, 20, 1.35}}, // a point that is nowhere is left out
     };
     for (const auto& c : cases) {
         globe->flight.reset();
@@ -167,8 +166,8 @@ TEST(LongitudeTest, UnwrapsInConstantTimeAndPassesBadValuesThrough) {
     const struct {
         double target, reference, unwrapped;
     } cases[] = {
-        {-170, 170, 190}, {170, -170, -190}, {10, 10, 10}, {180, 0, 180}, {-180, 0, -180},
-        {540, 0, 180}, {10, 1e9 + 5, 1e9 + 90}, {370, 0, 10},
+        {-170, 170, 190}, {170, -170, -190},       {10, 10, 10}, {180, 0, 180}, {-180, 0, -180},
+        {540, 0, 180},    {10, 1e9 + 5, 1e9 + 90}, {370, 0, 10},
     };
     for (const auto& c : cases) {
         const double got = longitude::unwrapNear(c.target, c.reference);

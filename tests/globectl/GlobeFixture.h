@@ -1,19 +1,18 @@
 #pragma once
 // A controller on a hand-stepped media clock, with motion not reduced.
-#include <gtest/gtest.h>
-
-#include <QDateTime>
-#include <QTimeZone>
-#include <memory>
-
 #include "Wayvista/globe/GlobeController.h"
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <memory>
+
 namespace globectltest {
 
 class GlobeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::motion::setReduceMotionOverride(false);
         globe = std::make_unique<wayvista::GlobeController>([this] { return clock; });
@@ -53,7 +52,8 @@ protected:
 
     // A date of no season, so nothing turns the globe by itself.
     static sitemere::Date dateAt(int year, int month, int day, int hour = 12) {
-        return sitemere::Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc()));
+        return sitemere::Date::fromDateTime(
+            QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc()));
     }
 
     double clock = 100;

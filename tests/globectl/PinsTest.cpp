@@ -1,8 +1,7 @@
 #include "GlobeFixture.h"
+#include "Wayvista/globe/PinAtlas.h"
 
 #include <cmath>
-
-#include "Wayvista/globe/PinAtlas.h"
 
 using namespace wayvista;
 using globectltest::GlobeTest;
@@ -87,12 +86,14 @@ TEST_F(GlobeTest, ZoomLevelsAndClusterRadii) {
         double distance;
         int level;
     } cases[] = {
-        {4.4, 7}, {4.186, 7}, {4.758, 7}, {4.76, 8}, {4.18, 6}, {1.08, -16}, {6.5, 10},
-        {1.0, -16}, {std::nan(""), 10}, // bad distances are taken at the nearest limit
+        {4.4, 7},    {4.186, 7}, {4.758, 7}, {4.76, 8},          {4.18, 6},
+        {1.08, -16}, {6.5, 10},  {1.0, -16}, {std::nan(""), 10}, // bad distances are taken at the nearest
+                                                                 // limit
     };
     for (const auto& c : cases)
         EXPECT_EQ(GlobeController::zoomLevel(c.distance), c.level) << c.distance;
-    EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 44 * 0.2867453857588079 * std::pow(1.18, 7.5) / 800, 1e-15);
+    EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 44 * 0.2867453857588079 * std::pow(1.18, 7.5) / 800,
+                1e-15);
     EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 0.0546, 1e-4);
 }
 
@@ -134,7 +135,10 @@ TEST_F(GlobeTest, PinQuadsTakeTheirSizeAndCellFromCountAndVisits) {
         double size;
         int column;
     } cases[] = {
-        {1, false, 0.04, 0}, {1, true, 0.04, 1}, {2, false, 0.0496, 2}, {10, true, 0.058, 3},
+        {1, false, 0.04, 0},
+        {1, true, 0.04, 1},
+        {2, false, 0.0496, 2},
+        {10, true, 0.058, 3},
     };
     for (const auto& c : cases) {
         int found = 0;

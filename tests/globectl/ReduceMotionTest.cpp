@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/motion/ReduceMotion.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform::motion;
 
@@ -8,8 +8,8 @@ TEST(ReduceMotionTest, TheOverrideWinsThenTheEnvironment) {
     const struct {
         const char* text;
         std::optional<bool> value;
-    } words[] = {{"1", true}, {" On ", true}, {"yes", true}, {"0", false}, {"off", false}, {"maybe", std::nullopt},
-                 {"", std::nullopt}, {nullptr, std::nullopt}};
+    } words[] = {{"1", true},    {" On ", true},          {"yes", true},      {"0", false},
+                 {"off", false}, {"maybe", std::nullopt}, {"", std::nullopt}, {nullptr, std::nullopt}};
     for (const auto& w : words)
         EXPECT_EQ(parseSwitch(w.text), w.value) << (w.text ? w.text : "(null)");
 
