@@ -161,9 +161,11 @@ void GlobeController::updateLabels() {
 std::set<int> GlobeController::computeCoveredLabels() const {
     if (m_labels.empty())
         return {};
-    const auto through = projector();
     const auto span = m_scene.seasonal().teamSpan();
-    if (!through || !span)
+    if (!span)
+        return {}; // only the sleigh covers labels
+    const auto through = projector();
+    if (!through)
         return {};
     const Vec3 mid = (span->tail + span->head) / 2;
     if (isOccluded(mid))
