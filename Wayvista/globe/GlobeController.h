@@ -215,7 +215,11 @@ class GlobeController : public QObject {
     void updatePins();
     PinQuad pinQuad(int cluster) const;
     void updateLabels();
+    // Ids of the labels under the Christmas sleigh on screen; empty without it.
     std::set<int> computeCoveredLabels() const;
+    // Ids of the labels closer than `reach` points to the segment a–b.
+    static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
+                                           double reach);
 
     const std::vector<sitemere::Place>& places() const { return m_places; }
     const std::vector<sitemere::ClusterInput>& inputs() const { return m_inputs; }

@@ -182,12 +182,18 @@ std::set<int> GlobeController::computeCoveredLabels() const {
     if (const auto edge = through->project(mid + right * span->radius))
         reach = std::hypot(edge->x() - c->x(), edge->y() - c->y()) + 12;
 
-    const QPointF along = *b - *a;
+    return labelsNearSegment(m_labels, *a, *b, reach);
+}
+
+std::set<int> GlobeController::labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a,
+                                                 QPointF b, double reach) {
+    const QPointF along = b - a;
     const double lengthSquared = std::max(QPointF::dotProduct(along, along), 1.0);
     std::set<int> covered;
-    for (const ClusterLabel& label : m_labels) {
-        const double t = std::clamp(QPointF::dotProduct(label.point - *a, along) / lengthSquared, 0.0, 1.0);
-        const QPointF nearest = *a + t * along;
+    for (const ClusterLabel& label : labels) {
+        // Measured to the nearest point of the segment, not of its line.
+        const double t = std::clamp(QPointF::dotProduct(label.point - a, along) / lengthSquared, 0.0, 1.0);
+        const QPointF nearest = a + t * along;
         if (std::hypot(label.point.x() - nearest.x(), label.point.y() - nearest.y()) < reach)
             covered.insert(label.id);
     }

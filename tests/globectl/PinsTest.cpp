@@ -188,3 +188,16 @@ TEST_F(GlobeTest, ProjectionAndOcclusionFollowTheCamera) {
     EXPECT_FALSE(globe->isOccluded({0, 0, 1.01f}));
     EXPECT_TRUE(globe->isOccluded({0, 0, -1.01f}));
 }
+
+TEST(CoveredLabelsTest, ALabelIsCoveredWhenNearTheSleighsSegment) {
+    const std::vector<ClusterLabel> labels{
+        {0, {50, 10}, 2, false}, // beside the middle
+        {1, {50, 30}, 2, false}, // too far beside it
+        {2, {115, 0}, 2, false}, // beyond the head: measured to the head, 15 away
+        {3, {200, 0}, 2, false}, // on the line, far beyond the head
+        {4, {-10, 0}, 2, false}, // just behind the tail
+    };
+    EXPECT_EQ(GlobeController::labelsNearSegment(labels, {0, 0}, {100, 0}, 20), (std::set<int>{0, 2, 4}));
+    // A sleigh seen end-on is a point.
+    EXPECT_EQ(GlobeController::labelsNearSegment(labels, {50, 0}, {50, 0}, 12), (std::set<int>{0}));
+}
