@@ -206,7 +206,8 @@ uniform sampler2D uBloom;
 uniform float uBloomIntensity;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    // The scene buffer is the frame's size: read its texel unfiltered.
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
     if (uBloomIntensity > 0.0)
         c += texture(uBloom, vUv).rgb * uBloomIntensity;
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
