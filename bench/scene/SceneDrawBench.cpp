@@ -10,6 +10,7 @@
 // software GL, LP_NUM_THREADS sets llvmpipe's threads and taskset the cores.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QWindow>
@@ -65,12 +66,19 @@ void BM_GlobeOnScreen(benchmark::State& state) {
     window.setFormat(format);
     window.resize(kFrameSize);
     window.show();
-    for (int i = 0; i < 200 && !window.isExposed(); ++i)
-        QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A busy display server can take a while to map the window.
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isExposed() && waited.elapsed() < 10000)
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 20);
     QOpenGLContext context;
     context.setFormat(format);
-    if (!window.isExposed() || !context.create() || !context.makeCurrent(&window)) {
-        state.SkipWithError("no window with an OpenGL context");
+    if (!window.isExposed()) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
+    if (!context.create() || !context.makeCurrent(&window)) {
+        state.SkipWithError("no OpenGL context for the window");
         return;
     }
     const QSize pixels = window.size() * window.devicePixelRatio();
