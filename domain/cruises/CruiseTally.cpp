@@ -1,6 +1,7 @@
 #include "domain/cruises/CruiseTally.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sitemere {
 
@@ -19,7 +20,9 @@ CruiseTally::CruiseTally(const std::vector<Cruise>& cruises) {
             if (!known)
                 ports.push_back(port);
         }
-        nights += cruise.nights().value_or(0);
+        // Saturate: dates far apart in a damaged record must not overflow the sum.
+        const qint64 total = qint64(nights) + cruise.nights().value_or(0);
+        nights = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
     }
     for (const CruisePort& port : ports) {
         if (!port.country.isEmpty())

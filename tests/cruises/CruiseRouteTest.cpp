@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace sitemere;
@@ -173,4 +174,14 @@ TEST(CruiseTally, CountsSailedPortsCountriesAndNights) {
     EXPECT_EQ(tally.countries, (std::set<QString>{"NO"}));
     EXPECT_EQ(tally.nights, 9);
     EXPECT_EQ(tally.progress(catalog), (CollectionProgress{1, 3}));
+}
+
+TEST(CruiseTally, NightsStopAtTheLargestCountInsteadOfOverflowing) {
+    // Dates half a million years apart, as a damaged record might hold.
+    Cruise aeons = tallied(CruiseStatus::sailed, {});
+    aeons.startDate = Date::fromUnixSeconds(-8.0e12);
+    aeons.endDate = Date::fromUnixSeconds(8.0e12);
+    ASSERT_GT(aeons.nights(QTimeZone::utc()).value_or(0), 100'000'000);
+    const CruiseTally tally(std::vector<Cruise>(12, aeons));
+    EXPECT_EQ(tally.nights, std::numeric_limits<int>::max());
 }
