@@ -121,9 +121,10 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
 Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
     try {
         Header header = readHeader(json::parse(data));
+        std::vector<Place> places = decodePlaces(header.places);
         if (header.format != 1)
             return LoadError{CatalogError::unsupportedFormat(header.format)};
-        return PlaceCatalog(decodePlaces(header.places), std::move(header.version), std::move(header.built));
+        return PlaceCatalog(std::move(places), std::move(header.version), std::move(header.built));
     } catch (const json::DecodeFailure& failure) {
         return LoadError{failure.error()};
     } catch (const std::bad_alloc&) {

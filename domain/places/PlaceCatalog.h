@@ -67,9 +67,8 @@ class PlaceCatalog {
     PlaceCatalog(std::vector<Place> places, QString version, QString built);
 
     // Builds the catalog from the bytes of a place file. One bad place fails
-    // the whole file; no partial catalog is made. The format number is checked
-    // before the places are read, so a file of another format reports that
-    // rather than how its places differ. Never throws.
+    // the whole file; no partial catalog is made. The whole file is decoded
+    // before its format number is checked, as the port file is. Never throws.
     static Result<PlaceCatalog, LoadError> fromData(const QByteArray& data);
 
     const QString& version() const;

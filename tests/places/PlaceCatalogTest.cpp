@@ -84,14 +84,18 @@ TEST(PlaceCatalogTest, BadFilesFailWithAClearError) {
         EXPECT_EQ(decodePath(c.bytes), QString::fromLatin1(c.path)) << c.bytes.left(80).toStdString();
 }
 
-TEST(PlaceCatalogTest, OtherFormatsAreUnsupportedWhateverTheirPlaces) {
-    for (const char* places : {"", R"({"new":"shape"})"}) {
-        const auto result = PlaceCatalog::fromData(file(places, "2"));
-        ASSERT_FALSE(result);
-        ASSERT_NE(result.error().catalogError(), nullptr);
-        EXPECT_EQ(*result.error().catalogError(), CatalogError::unsupportedFormat(2));
-        EXPECT_EQ(result.error().describe(), "unsupported format 2");
-    }
+TEST(PlaceCatalogTest, OtherFormatsAreUnsupportedOnceTheFileDecodes) {
+    const auto result = PlaceCatalog::fromData(file("", "2"));
+    ASSERT_FALSE(result);
+    ASSERT_NE(result.error().catalogError(), nullptr);
+    EXPECT_EQ(*result.error().catalogError(), CatalogError::unsupportedFormat(2));
+    EXPECT_EQ(result.error().describe(), "unsupported format 2");
+
+    // The file is decoded whole first: a bad place is reported as such.
+    const auto badPlace = PlaceCatalog::fromData(file(R"({"new":"shape"})", "2"));
+    ASSERT_FALSE(badPlace);
+    ASSERT_NE(badPlace.error().decodeError(), nullptr);
+    EXPECT_TRUE(badPlace.error().decodeError()->path.startsWith("places[0]"));
 }
 
 TEST(PlaceCatalogTest, EmptyCatalogsCountNothing) {
