@@ -20,7 +20,9 @@ std::optional<QDateTime> toDateTimeChecked(Date date) {
     const double unix = date.unixSeconds();
     if (!std::isfinite(unix) || std::fabs(unix) > limitSeconds)
         return std::nullopt;
-    const QDateTime dateTime = date.toDateTime();
+    // Whole milliseconds towards the past: rounding to the nearest would put
+    // the last half millisecond of a day on the next day.
+    const QDateTime dateTime = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(unix * 1000)), Qt::UTC);
     if (!dateTime.isValid())
         return std::nullopt;
     return dateTime;

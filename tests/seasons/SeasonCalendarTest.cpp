@@ -69,6 +69,12 @@ TEST(SeasonCalendarTest, DayIsJudgedInTheCalendarsTimeZone) {
     EXPECT_FALSE(sydney->christmasEve);
 }
 
+TEST(SeasonCalendarTest, LastMillisecondOfADayBelongsToThatDay) {
+    const Date almostMidnight = at(2026, 12, 25).addingSeconds(-0.0003);
+    EXPECT_TRUE(ChristmasEve::isEve(almostMidnight, Calendar::utc()));
+    EXPECT_EQ(SeasonCalendar::season(at(2026, 12, 27).addingSeconds(-0.0003), Calendar::utc()), Season::christmas);
+}
+
 TEST(SeasonResolverTest, PlansFollowTheSwitchesAndTheOverride) {
     struct Case {
         const char* name;
