@@ -361,6 +361,14 @@ Status Context::rollback() {
         std::vector<std::pair<int, Value>> values;
         std::vector<qint64> parents;
     };
+    // Objects saved from here before their kind was ever read have changes to
+    // drop too: read their kind (and its parents) in full first.
+    for (size_t e = 0; e < m_entities.size(); ++e) {
+        if (!m_entities[e].loaded && !m_entities[e].registered.empty()) {
+            if (Status loaded = ensureLoaded(int(e)); !loaded)
+                return loaded;
+        }
+    }
     // Read every loaded entity first, so that a failed read changes nothing.
     std::vector<std::vector<StoredRow>> stored(m_entities.size());
     for (size_t e = 0; e < m_entities.size(); ++e) {

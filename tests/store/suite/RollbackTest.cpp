@@ -79,3 +79,26 @@ TEST_F(RollbackTest, AfterAFailedSaveTheContextMatchesTheFile) {
     EXPECT_TRUE(places(context).empty());
     EXPECT_FALSE(context.hasChanges());
 }
+
+TEST_F(RollbackTest, ObjectsSavedBeforeTheirKindWasEverReadAreRolledBackToo) {
+    auto container = open();
+    auto& context = container->mainContext();
+    // Nothing fetched yet: the whole graph goes in with its record.
+    PlaceRecord record(QStringLiteral("p"));
+    VisitEntry visit(Date{100});
+    ASSERT_TRUE(visit.setRecord(record));
+    VisitPhoto photo(QByteArray("image"), QByteArray("thumb"));
+    ASSERT_TRUE(photo.setVisit(visit));
+    ASSERT_TRUE(context.insert(record));
+    ASSERT_TRUE(context.save());
+
+    visit.setNote(QStringLiteral("unsaved"));
+    photo.setThumbnail(QByteArray("unsaved"));
+    ASSERT_TRUE(context.rollback());
+    EXPECT_EQ(visit.note(), QString());
+    EXPECT_EQ(photo.thumbnail(), QByteArray("thumb"));
+    ASSERT_EQ(record.visits().size(), 1u);
+    EXPECT_TRUE(record.visits().front() == visit);
+    ASSERT_EQ(visit.photos().size(), 1u);
+    EXPECT_TRUE(visit.photos().front() == photo);
+}
