@@ -328,7 +328,7 @@ Result<int> Context::fetchCount(const QString& entityName) {
             count += object->state != ObjectState::deleted ? 1 : 0;
         return count;
     }
-    // Nothing of an entity that was never read can be deleted or changed here.
+    // Only objects saved from here can be deleted before their kind is read.
     auto statement = m_database->statement(state.layout.countSql());
     if (!statement)
         return statement.error();
@@ -338,7 +338,7 @@ Result<int> Context::fetchCount(const QString& entityName) {
     query.reset();
     if (code != SQLITE_ROW)
         return m_database->error(code, QStringLiteral("The records could not be counted"));
-    return int(stored) + int(state.inserted.size());
+    return int(stored) + int(state.inserted.size()) - int(state.deleted.size());
 }
 
 bool Context::hasChanges() const {

@@ -242,3 +242,16 @@ TEST_F(ContextTest, MisuseIsRefusedWithAnError) {
     EXPECT_FALSE(container->mainContext().insert(here).ok());
     EXPECT_FALSE(container->mainContext().fetch(QStringLiteral("Nothing")).ok());
 }
+
+TEST_F(ContextTest, CountsSeePendingDeletionsOfKindsNeverFetched) {
+    auto container = open();
+    auto& context = container->mainContext();
+    HomeSetting home(QStringLiteral("Home"), 1, 2);
+    ASSERT_TRUE(context.insert(home));
+    ASSERT_TRUE(context.save());
+    ASSERT_TRUE(context.deleteObject(home));
+    const auto counted = context.fetchCount(HomeSetting::entityName);
+    ASSERT_TRUE(counted.ok());
+    EXPECT_EQ(*counted, 0);
+    EXPECT_EQ(*counted, int(all<HomeSetting>(context).size()));
+}
