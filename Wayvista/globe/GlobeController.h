@@ -241,6 +241,30 @@ class GlobeController : public QObject {
     // on top comes first.
     const std::vector<CruisePin>& cruisePins() const { return m_cruisePins; }
 
+    // --- Picking and input --------------------------------------------------------
+    static constexpr double pickMargin = 0.02;
+    static constexpr double placePickRadius = 16;   // points, a cluster of one
+    static constexpr double clusterPickRadius = 22; // points, two or more
+    static constexpr double cruisePinPickRadius = 16;
+    static constexpr double selectedCruiseBonus = 4; // points nearer
+    static constexpr double seasonalMinimumRadius = 30;
+    // At or below this a click on a cluster lists its places.
+    static constexpr double clusterListDistance = minDistance + 0.06;
+    static constexpr double placeFlightDistance = 2.2;
+
+    // A click at a view point (top left origin): the sleigh, then a cruise
+    // pin, then a cluster of places.
+    void click(double x, double y);
+    // Flies towards the cluster under the point, else zooms in on the spot.
+    void doubleClick(double x, double y);
+    bool hitSeasonal(double x, double y) const;
+    // The cruise of the nearest port pin under the point.
+    std::optional<QUuid> hitCruisePin(double x, double y) const;
+    std::optional<sitemere::PinCluster> hitCluster(double x, double y) const;
+    // Zooms at once: a factor above 1 brings the camera closer. Ends any
+    // flight; a factor that is not a positive number is ignored.
+    void zoomBy(double factor);
+
     // --- Observed -----------------------------------------------------------------
     const std::vector<ClusterLabel>& labels() const { return m_labels; }
     const std::vector<CruiseLabel>& cruiseLabels() const { return m_cruiseLabels; }
