@@ -1,5 +1,6 @@
 #include "Wayvista/root/Screens.h"
 
+#include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/SheetChrome.h"
 
@@ -57,13 +58,9 @@ QWidget* collectionsSidebar(ScreenEnvironment, QWidget* parent) {
     return new PlaceholderScreen(QStringLiteral("Collections"), comingSoon, parent);
 }
 
-QWidget* globeScreen(ScreenEnvironment, QWidget* parent) {
-    auto* globe = new QWidget(parent);
+QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent) {
+    auto* globe = new GlobeView(environment.model, parent);
     globe->setObjectName(QStringLiteral("globeScreen"));
-    globe->setAutoFillBackground(true);
-    QPalette black = globe->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    globe->setPalette(black);
     return globe;
 }
 

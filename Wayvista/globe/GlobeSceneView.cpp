@@ -1,0 +1,195 @@
+#include "Wayvista/globe/GlobeSceneView.h"
+
+#include "Wayvista/globe/GlobeController.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace wayvista {
+
+namespace {
+
+// Milliseconds from one event timestamp to a later one.
+qint64 millisecondsBetween(quint64 earlier, quint64 later) {
+    return qint64(later - earlier);
+}
+
+// The zoom factor of a key, when it is one of the zoom keys.
+std::optional<double> zoomKeyFactor(const QKeyEvent* event) {
+    const QString text = event->text();
+    const int key = event->key();
+    if (key == Qt::Key_Plus || key == Qt::Key_Equal || text == QLatin1String("+") ||
+        text == QLatin1String("="))
+        return 1.5;
+    if (key == Qt::Key_Minus || key == Qt::Key_Underscore || text == QLatin1String("-") ||
+        text == QLatin1String("_"))
+        return 2.0 / 3.0;
+    return std::nullopt;
+}
+
+} // namespace
+
+GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
+    : platform::gl::SceneView(parent), m_controller(&controller) {
+    setObjectName(QStringLiteral("globeSceneView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setScene(controller.scene().scene());
+    setPointOfView(controller.scene().cameraNode());
+    setPreferredFramesPerSecond(60);
+    setRendersContinuously(true);
+    controller.attach(this);
+}
+
+GlobeSceneView::~GlobeSceneView() {
+    if (m_controller && (!m_controller->view() || m_controller->view() == this))
+        m_controller->stopTimer();
+}
+
+void GlobeSceneView::press(QMouseEvent* event, bool secondClick) {
+    setFocus(Qt::MouseFocusReason);
+    const QPointF p = event->position();
+    m_downAt = p;
+    m_last = p;
+    m_lastTime = event->timestamp();
+    m_speed = {};
+    if (secondClick) {
+        if (m_controller)
+            m_controller->doubleClick(p.x(), p.y());
+        m_downAt.reset(); // the release of this press is no click
+        return;
+    }
+    if (m_controller) {
+        m_controller->dragging = true;
+        m_controller->flight.reset();
+        m_controller->velocity = {};
+        m_controller->lastInteraction = m_controller->now();
+    }
+}
+
+void GlobeSceneView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        SceneView::mousePressEvent(event);
+        return;
+    }
+    press(event, false);
+}
+
+void GlobeSceneView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        SceneView::mouseDoubleClickEvent(event);
+        return;
+    }
+    press(event, true);
+}
+
+void GlobeSceneView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        SceneView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF p = event->position();
+    const double dt = std::max(double(millisecondsBetween(m_lastTime, event->timestamp())) / 1000.0, 0.001);
+    const QPointF delta = p - m_last;
+    m_speed = 0.6 * delta / dt + 0.4 * m_speed;
+    if (m_controller)
+        m_controller->drag(delta.x(), delta.y());
+    m_last = p;
+    m_lastTime = event->timestamp();
+}
+
+void GlobeSceneView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        SceneView::mouseReleaseEvent(event);
+        return;
+    }
+    const QPointF p = event->position();
+    const bool isClick = m_downAt && std::hypot(p.x() - m_downAt->x(), p.y() - m_downAt->y()) < clickSlop;
+    m_downAt.reset();
+    if (!m_controller)
+        return;
+    if (isClick) {
+        m_controller->endDrag(0, 0);
+        m_controller->click(p.x(), p.y());
+        return;
+    }
+    // A pointer that rested before the button came up leaves no fling.
+    const bool rested = millisecondsBetween(m_lastTime, event->timestamp()) > flingWindowMs;
+    if (rested)
+        m_controller->endDrag(0, 0);
+    else
+        m_controller->endDrag(m_speed.x(), m_speed.y());
+}
+
+void GlobeSceneView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (!m_controller)
+        return;
+    const QPoint pixels = event->pixelDelta();
+    if (!pixels.isNull()) {
+        // Two-finger scrolling turns the globe, without inertia.
+        m_controller->drag(-pixels.x(), -pixels.y());
+        return;
+    }
+    // A wheel step scrolls the desktop's number of lines; each line is a
+    // small zoom, and no single event zooms out by more than a factor 5.
+    const double lines = event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines();
+    m_controller->zoomBy(std::max(std::exp(0.06 * lines), 0.2));
+}
+
+void GlobeSceneView::pinch(QNativeGestureEvent* event) {
+    if (m_controller)
+        m_controller->zoomBy(std::max(1 + 1.4 * event->value(), 0.2));
+}
+
+bool GlobeSceneView::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            pinch(gesture);
+            event->accept();
+            return true;
+        }
+    }
+    return SceneView::event(event);
+}
+
+void GlobeSceneView::keyPressEvent(QKeyEvent* event) {
+    // The arrow and zoom keys are the globe's even when its controller is gone.
+    std::optional<QPointF> nudge;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        nudge = QPointF(-0.25, 0);
+        break;
+    case Qt::Key_Right:
+        nudge = QPointF(0.25, 0);
+        break;
+    case Qt::Key_Down:
+        nudge = QPointF(0, 0.2);
+        break;
+    case Qt::Key_Up:
+        nudge = QPointF(0, -0.2);
+        break;
+    default:
+        break;
+    }
+    if (nudge) {
+        if (m_controller)
+            m_controller->nudge(nudge->x(), nudge->y());
+        event->accept();
+        return;
+    }
+    if (const auto factor = zoomKeyFactor(event)) {
+        if (m_controller)
+            m_controller->zoomBy(*factor);
+        event->accept();
+        return;
+    }
+    SceneView::keyPressEvent(event);
+}
+
+} // namespace wayvista

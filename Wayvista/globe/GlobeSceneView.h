@@ -1,0 +1,58 @@
+#pragma once
+// The globe's GL view and its input: tells a click from a drag, measures the
+// fling speed, and turns the wheel, trackpad scrolling, the pinch, the arrow
+// keys and the zoom keys into calls of the globe controller. Positions are
+// view points with the origin at the top left, as the controller expects.
+#include "platform/gl/SceneView.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <optional>
+
+class QKeyEvent;
+class QMouseEvent;
+class QNativeGestureEvent;
+class QWheelEvent;
+
+namespace wayvista {
+
+class GlobeController;
+
+class GlobeSceneView : public platform::gl::SceneView {
+    Q_OBJECT
+  public:
+    // A press released nearer than this to where it began is a click.
+    static constexpr double clickSlop = 4;
+    // A release more than this long after the last movement ends the drag
+    // without a fling. Event times are whole milliseconds.
+    static constexpr qint64 flingWindowMs = 80;
+
+    // Shows the controller's scene through its camera, renders continuously
+    // at 60 frames a second and starts the controller's timer.
+    explicit GlobeSceneView(GlobeController& controller, QWidget* parent = nullptr);
+    // Stops the controller's timer, unless another view has taken it over.
+    ~GlobeSceneView() override;
+
+    GlobeController* controller() const { return m_controller.data(); }
+
+  protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void press(QMouseEvent* event, bool secondClick);
+    void pinch(QNativeGestureEvent* event);
+
+    QPointer<GlobeController> m_controller;
+    std::optional<QPointF> m_downAt; // none once the press can no longer be a click
+    QPointF m_last;
+    quint64 m_lastTime = 0; // event timestamp, milliseconds
+    QPointF m_speed;        // points per second, smoothed
+};
+
+} // namespace wayvista
