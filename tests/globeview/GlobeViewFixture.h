@@ -1,0 +1,113 @@
+#pragma once
+// A globe view over a small catalog, shown at 800 x 600, with its
+// controller on a hand-stepped clock so that nothing moves between events.
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeSceneView.h"
+#include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/SuiteDefaults.h"
+#include "platform/motion/ReduceMotion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace globeviewtest {
+
+inline sitemere::Place place(const char* id, double latitude, double longitude) {
+    sitemere::Place place;
+    place.id = QString::fromUtf8(id);
+    place.name = place.id;
+    place.latitude = latitude;
+    place.longitude = longitude;
+    place.country = QStringLiteral("US");
+    place.kinds = {sitemere::PlaceKind::zoo};
+    return place;
+}
+
+class GlobeViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override { platform::motion::setReduceMotionOverride(false); }
+
+    void TearDown() override {
+        view.reset();
+        model.reset();
+        platform::motion::setReduceMotionOverride(std::nullopt);
+    }
+
+    // Shows the view over these places, all pinned.
+    void open(std::vector<sitemere::Place> places) {
+        ASSERT_TRUE(dir.isValid());
+        auto defaults = std::make_shared<wayvista::SuiteDefaults>(
+            platform::defaults::Suite(dir.filePath(QStringLiteral("defaults.json"))));
+        model = std::make_unique<wayvista::AppModel>(
+            defaults, wayvista::StartupCatalogs::of(
+                          sitemere::PlaceCatalog(places, QStringLiteral("1"), QStringLiteral("today"))));
+        globe().spinAllowed = false;
+        globe().seasonalEnabled = false;
+        view = std::make_unique<wayvista::GlobeView>(*model);
+        view->resize(800, 600);
+        view->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (view->sceneView()->size() != QSize(800, 600) && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(view->sceneView()->size(), QSize(800, 600));
+        // Only the test moves time from here on.
+        globe().stopTimer();
+        globe().setClock([this] { return clock; });
+        globe().setPlaces(std::move(places), model->log(), false);
+    }
+
+    wayvista::GlobeController& globe() { return model->globe(); }
+    QWidget* input() { return view->sceneView(); }
+
+    // Puts the camera there at once and lays the pins out.
+    void lookAt(double latitude, double longitude, double distance) {
+        globe().lat = latitude;
+        globe().lon = longitude;
+        globe().distance = distance;
+        globe().flight.reset();
+        globe().velocity = {};
+        globe().applyCamera();
+        clock += 1.0 / 60;
+        globe().tick();
+    }
+
+    // Where the first cluster is on screen.
+    QPointF firstCluster() {
+        const auto through = globe().projector();
+        EXPECT_TRUE(through && !globe().clusters().empty());
+        if (!through || globe().clusters().empty())
+            return {};
+        const auto point = through->visible(globe().clusters().front().center.unitVector(),
+                                            wayvista::GlobeController::pickMargin);
+        EXPECT_TRUE(point);
+        return point.value_or(QPointF());
+    }
+
+    // A mouse event at a view point; `ms` is its timestamp.
+    void mouse(QEvent::Type type, QPointF at, quint64 ms) {
+        const bool up = type == QEvent::MouseButtonRelease;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, input()->mapToGlobal(at), button, up ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        event.setTimestamp(ms);
+        QApplication::sendEvent(input(), &event);
+    }
+
+    void click(QPointF at, quint64 ms = 1000) {
+        mouse(QEvent::MouseButtonPress, at, ms);
+        mouse(QEvent::MouseButtonRelease, at, ms + 50);
+    }
+
+    QTemporaryDir dir;
+    double clock = 100;
+    std::unique_ptr<wayvista::AppModel> model;
+    std::unique_ptr<wayvista::GlobeView> view;
+};
+
+} // namespace globeviewtest

@@ -1,0 +1,49 @@
+#include "GlobeViewFixture.h"
+#include "Wayvista/globe/GlobeOverlay.h"
+
+#include <QAccessible>
+
+using globeviewtest::GlobeViewTest;
+using globeviewtest::place;
+using wayvista::GlobeOverlay;
+using wayvista::GlobeView;
+
+TEST_F(GlobeViewTest, TheControllerTicksWhileTheViewThatHoldsItExists) {
+    open({});
+    auto newer = std::make_unique<GlobeView>(*model);
+    EXPECT_TRUE(globe().timerRunning());
+    view.reset(); // the older view no longer holds the controller
+    EXPECT_TRUE(globe().timerRunning());
+    newer.reset();
+    EXPECT_FALSE(globe().timerRunning());
+}
+
+TEST_F(GlobeViewTest, TheGlobeIsOneAccessibleElementWithLabelValueAndHint) {
+    open({place("z1", 40, -75)});
+    QAccessibleInterface* globeElement = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(globeElement, nullptr);
+    EXPECT_EQ(globeElement->text(QAccessible::Name), "Globe");
+    EXPECT_EQ(globeElement->text(QAccessible::Help),
+              "Drag to turn the globe, pinch or scroll to zoom, tap a pin to open it.");
+    EXPECT_EQ(globeElement->childCount(), 0);
+    EXPECT_EQ(globeElement->text(QAccessible::Value),
+              "Everything: 0 of 1 visited. Use the list to browse places.");
+
+    model->setCruisesShown(true);
+    EXPECT_EQ(globeElement->text(QAccessible::Value),
+              "Cruises: 0 sailed · 0 ports · 0 countries. Use the list to browse cruises.");
+}
+
+TEST_F(GlobeViewTest, CountBadgesAreGroupedAndSmallerFromOneHundred) {
+    const struct {
+        int count;
+        const char* text;
+        int pixels;
+    } cases[] = {{2, "2", 12}, {99, "99", 12}, {100, "100", 11}, {1234, "1,234", 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(GlobeOverlay::badgeText(c.count), QString::fromLatin1(c.text));
+        EXPECT_EQ(GlobeOverlay::badgeFont(c.count).pixelSize(), c.pixels);
+        EXPECT_TRUE(GlobeOverlay::badgeFont(c.count).bold());
+    }
+}
