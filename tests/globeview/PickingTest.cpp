@@ -1,5 +1,7 @@
 #include "GlobeViewFixture.h"
 
+#include <cmath>
+
 using globeviewtest::GlobeViewTest;
 using globeviewtest::place;
 using wayvista::AppSheet;
@@ -65,4 +67,41 @@ TEST_F(GlobeViewTest, PinsOnTheFarSideOfTheGlobeAreOutOfReach) {
     click(QPointF(400, 300));
     EXPECT_EQ(model->selectedPlaceID(), std::nullopt);
     EXPECT_FALSE(globe().flight);
+}
+
+TEST_F(GlobeViewTest, PinsOfTheSelectedCruiseCountAsFourPointsNearer) {
+    const auto cruise = [](const char* id, double longitude) {
+        sitemere::CruisePort port;
+        port.id = QString::fromLatin1(id);
+        port.name = port.id;
+        port.latitude = 0;
+        port.longitude = longitude;
+        sitemere::Cruise c;
+        c.id = QUuid::createUuid();
+        c.start = port;
+        return c;
+    };
+    const sitemere::Cruise west = cruise("west", 0);
+    const sitemere::Cruise east = cruise("east", 0.4);
+    open({});
+    lookAt(0, 0, 4.4);
+    const auto through = globe().projector();
+    ASSERT_TRUE(through);
+    const QPointF a = *through->visible(sitemere::GeoPoint{0, 0}.unitVector(), 0.02);
+    const QPointF b = *through->visible(sitemere::GeoPoint{0, 0.4}.unitVector(), 0.02);
+    const double apart = std::hypot(b.x() - a.x(), b.y() - a.y());
+    ASSERT_GT(apart, 0.5);
+    ASSERT_LT(apart, 4); // the east pin is less than 4 points farther from the click
+    const QPointF at = a - (b - a) / apart * 8;
+
+    const struct {
+        std::optional<sitemere::Cruise> selected;
+        QUuid hit;
+    } cases[] = {{std::nullopt, west.id}, {west, west.id}, {east, east.id}};
+    for (const auto& c : cases) {
+        globe().setCruises({west, east}, c.selected);
+        EXPECT_EQ(globe().hitCruisePin(at.x(), at.y()), c.hit);
+    }
+    globe().setCruises({west, east}, std::nullopt);
+    EXPECT_EQ(globe().hitCruisePin(at.x() - 9, at.y()), std::nullopt); // 17 points from the nearest
 }
