@@ -37,8 +37,10 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
         }
         keeper.setWantToGo(keeper.wantToGo() || record.wantToGo());
         // Deleting the duplicate deletes the visits it still holds, so one
-        // that could not be moved keeps its record.
-        if (allMoved)
+        // that could not be moved keeps its record. The list is read again:
+        // a read that failed above gave no visits, and must not become a
+        // delete of visits that were never moved.
+        if (allMoved && record.visits().empty())
             context.deleteObject(record);
     }
     return keepers;
