@@ -16,7 +16,7 @@ import json
 import sys
 
 from cities_pbf import read_cities
-from regions_check import COASTAL_MARGIN_KM, Region, lookup
+from places_geo import COASTAL_MARGIN_KM, Region, locate
 
 # Sections, abandoned, historical and destroyed places are not places to find.
 SKIPPED_FEATURES = {"PPLX", "PPLQ", "PPLH", "PPLW"}
@@ -70,7 +70,8 @@ def main(pbf, regions_path, joined_path, version, target):
             # the nearest of its country's states within the margin.
             if cc not in coastal:
                 coastal[cc] = [Region(states[s], atlas["s"]) for s in states_of_country.get(cc, [])]
-            area = lookup(coastal[cc], city["lat"], city["lon"])[0] or ""
+            region = locate(coastal[cc], city["lat"], city["lon"])[0]
+            area = region.id if region else ""
         rows.append([city["name"], cc, area, round(city["lat"], 4), round(city["lon"], 4),
                      city["population"]])
     # Most populous first: the order a search offers equal matches in.

@@ -71,10 +71,13 @@ class Region:
         return best
 
 
-def _lookup(regions, lat, lon):
+def locate(regions, lat, lon):
+    """The region at the point and how far off its outline the point lies:
+    (region, None) inside an outline, (region, km) within the coastal margin,
+    (None, None) elsewhere."""
     for region in regions:
         if region.contains(lon, lat):
-            return region
+            return region, None
     mx = COASTAL_MARGIN_KM / max(1.0, 111.32 * math.cos(math.radians(lat)))
     my = COASTAL_MARGIN_KM / 110.57
     best, best_km = None, math.inf
@@ -85,7 +88,11 @@ def _lookup(regions, lat, lon):
         km = region.edge_distance_km(lon, lat, COASTAL_MARGIN_KM)
         if km <= COASTAL_MARGIN_KM and km < best_km:
             best, best_km = region, km
-    return best
+    return (best, best_km) if best else (None, None)
+
+
+def _lookup(regions, lat, lon):
+    return locate(regions, lat, lon)[0]
 
 
 class Atlas:

@@ -6,11 +6,11 @@ with the lookup the program uses (containment, then a 12 km coastal pass).
 usage: regions_check.py <regions.json>
 """
 import json
-import math
 import re
 import sys
 
-COASTAL_MARGIN_KM = 12.0
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from places_geo import Region, locate
 
 # (latitude, longitude, country, state or None)
 KNOWN_POINTS = [
@@ -36,72 +36,11 @@ KNOWN_POINTS = [
 ]
 
 
-class Region:
-    def __init__(self, row, scale):
-        self.id, self.name, self.kind = row["i"], row["n"], row["k"]
-        self.rings = [[(r[j] / scale, r[j + 1] / scale) for j in range(0, len(r) - 1, 2)]
-                      for r in row["p"]]
-        self.boxes = [box(r) for r in self.rings]
-        self.bounds = (min(b[0] for b in self.boxes), min(b[1] for b in self.boxes),
-                       max(b[2] for b in self.boxes), max(b[3] for b in self.boxes))
-
-    def contains(self, x, y):
-        if not in_box(self.bounds, x, y):
-            return False
-        inside = False
-        for ring, b in zip(self.rings, self.boxes):
-            if len(ring) < 3 or not in_box(b, x, y):
-                continue
-            j = len(ring) - 1
-            for i in range(len(ring)):
-                (xi, yi), (xj, yj) = ring[i], ring[j]
-                if (yi > y) != (yj > y) and x < (y - yi) * (xj - xi) / (yj - yi) + xi:
-                    inside = not inside
-                j = i
-        return inside
-
-    def edge_distance_km(self, x, y, within):
-        kx = 111.32 * math.cos(math.radians(y))
-        ky = 110.57
-        mx, my = within / max(1.0, kx), within / ky
-        best = math.inf
-        for ring, b in zip(self.rings, self.boxes):
-            if len(ring) < 2 or not (b[0] - mx <= x <= b[2] + mx and b[1] - my <= y <= b[3] + my):
-                continue
-            for k in range(len(ring)):
-                ax, ay = (ring[k - 1][0] - x) * kx, (ring[k - 1][1] - y) * ky
-                dx, dy = (ring[k][0] - x) * kx - ax, (ring[k][1] - y) * ky - ay
-                dd = dx * dx + dy * dy
-                t = 0.0 if dd == 0 else min(1.0, max(0.0, -(ax * dx + ay * dy) / dd))
-                best = min(best, math.hypot(ax + t * dx, ay + t * dy))
-        return best
-
-
-def box(ring):
-    xs = [p[0] for p in ring]
-    ys = [p[1] for p in ring]
-    return (min(xs), min(ys), max(xs), max(ys))
-
-
-def in_box(b, x, y):
-    return b[0] <= x <= b[2] and b[1] <= y <= b[3]
-
-
 def lookup(regions, lat, lon):
-    for region in regions:
-        if region.contains(lon, lat):
-            return region.id, "inside"
-    mx = COASTAL_MARGIN_KM / max(1.0, 111.32 * math.cos(math.radians(lat)))
-    my = COASTAL_MARGIN_KM / 110.57
-    best = None
-    for region in regions:
-        b = region.bounds
-        if not (b[0] - mx <= lon <= b[2] + mx and b[1] - my <= lat <= b[3] + my):
-            continue
-        d = region.edge_distance_km(lon, lat, COASTAL_MARGIN_KM)
-        if d <= COASTAL_MARGIN_KM and (best is None or d < best[1]):
-            best = (region.id, d)
-    return (best[0], f"coast {best[1]:.1f} km") if best else (None, "none")
+    region, km = locate(regions, lat, lon)
+    if region is None:
+        return None, "none"
+    return region.id, "inside" if km is None else f"coast {km:.1f} km"
 
 
 def main(path):
