@@ -9,20 +9,16 @@ usage: build_places.py [--check] [--places DIR] [--regions FILE]
                        [--gazetteer FILE] [--out FILE]
 """
 import argparse
-import csv
 import hashlib
 import json
-import math
 import os
 import re
 import sys
-import unicodedata
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
+from curated_tables import (BUNDLE, GAZETTEER_JSON, HERE, REGIONS_JSON, Gazetteer,
+                            read_position, read_table, refuse, write_output)
 from places_geo import Atlas, distance_km
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # Bump when the shipped catalog changes in a way users should be able to name.
 DATA_VERSION = "2026.1"
@@ -48,12 +44,6 @@ ID_PATTERNS = [
     (re.compile(r"nps:[a-z]{4}"), "park with flag u"),
     (re.compile(r"(venue|f1|zoo|aq|park):[a-z0-9]+(-[a-z0-9]+)*"), "prefixed slug"),
 ]
-SOURCE_LINE = re.compile(r"#\s*source:\s*\S", re.IGNORECASE)
-
-
-def fold(text):
-    decomposed = unicodedata.normalize("NFKD", text)
-    return "".join(c for c in decomposed if not unicodedata.combining(c)).casefold().strip()
 
 
 class Row:
@@ -82,28 +72,11 @@ def read_tables(places_dir):
     order = [n for n in TABLE_ORDER if n in names] + [n for n in names if n not in TABLE_ORDER]
     rows, problems, sources = [], [], {}
     for name in order:
-        path = os.path.join(places_dir, name + ".csv")
-        with open(path, encoding="utf-8", newline="") as f:
-            lines = f.read().splitlines()
-        comments = [(i + 1, l) for i, l in enumerate(lines) if l.startswith("#")]
-        source = next((l for _, l in comments if SOURCE_LINE.match(l)), None)
-        if source is None:
-            problems.append(f"{name}.csv: no '# source:' line")
+        source, table, table_problems = read_table(
+            os.path.join(places_dir, name + ".csv"), name + ".csv", COLUMNS)
         sources[name] = source
-        body = [(i + 1, l) for i, l in enumerate(lines) if l.strip() and not l.startswith("#")]
-        if not body:
-            problems.append(f"{name}.csv: no header")
-            continue
-        header = next(csv.reader([body[0][1]]))
-        if header != COLUMNS:
-            problems.append(f"{name}.csv: header must be {','.join(COLUMNS)}")
-            continue
-        for number, text in body[1:]:
-            values = next(csv.reader([text]))
-            if len(values) != len(COLUMNS):
-                problems.append(f"{name}.csv:{number}: {len(values)} columns, want {len(COLUMNS)}")
-                continue
-            rows.append(Row(name + ".csv", number, dict(zip(COLUMNS, values))))
+        problems += table_problems
+        rows += [Row(name + ".csv", number, fields) for number, fields in table]
     return rows, problems, sources
 
 
@@ -114,14 +87,7 @@ def parse_row(row):
         problems.append("id is not a prefixed slug (venue:, f1:, zoo:, aq:, park:, nps:xxxx)")
     if not row.name:
         problems.append("empty name")
-    try:
-        row.lat, row.lon = float(row.lat_text), float(row.lon_text)
-        if not (math.isfinite(row.lat) and math.isfinite(row.lon)
-                and -90 <= row.lat <= 90 and -180 <= row.lon <= 180):
-            raise ValueError
-    except ValueError:
-        row.lat = row.lon = None
-        problems.append(f"bad coordinate {row.lat_text!r}, {row.lon_text!r}")
+    problems += read_position(row)
     if not re.fullmatch(r"[A-Z]{2}", row.country):
         problems.append(f"country {row.country!r} is not an alpha-2 code")
     if not row.kinds:
@@ -157,24 +123,6 @@ def city_radius(row):
     return max(radii) if radii else None
 
 
-class Gazetteer:
-    def __init__(self, path):
-        with open(path, encoding="utf-8") as f:
-            data = json.load(f)
-        columns = data["columns"]
-        at = {c: columns.index(c) for c in ("name", "country", "latitude", "longitude")}
-        self.by_name = {}
-        for city in data["cities"]:
-            key = (fold(city[at["name"]]), city[at["country"]])
-            self.by_name.setdefault(key, []).append((city[at["latitude"]], city[at["longitude"]]))
-
-    def nearest_km(self, name, country, lat, lon):
-        points = self.by_name.get((fold(name), country))
-        if not points:
-            return None
-        return min(distance_km(lat, lon, p[0], p[1]) for p in points)
-
-
 def load_exceptions(places_dir):
     path = os.path.join(places_dir, "exceptions.json")
     if not os.path.exists(path):
@@ -207,13 +155,7 @@ def check_geography(row, atlas, gazetteer, outline_exceptions):
             elif row.city != row.country:
                 problems.append(f"park names {row.city}, which is neither a state nor its country")
         return problems
-    radius = city_radius(row)
-    km = gazetteer.nearest_km(row.city, row.country, row.lat, row.lon)
-    if km is None:
-        problems.append(f"no gazetteer city {row.city!r} in {row.country}")
-    elif km > radius:
-        problems.append(f"{km:.1f} km from gazetteer city {row.city!r} (limit {radius:g} km)")
-    return problems
+    return problems + gazetteer.city_problems(row, city_radius(row))
 
 
 def merge(rows):
@@ -314,10 +256,7 @@ def build(args):
     problems += [f"exceptions.json: {'/'.join(sorted(ids))} is not in the tables"
                  for ids in neighbour_exceptions if not ids <= known]
     if problems:
-        for problem in problems:
-            print("refused:", problem, file=sys.stderr)
-        print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
-        return 1
+        return refuse(problems)
     records = [place_record(p, atlas, outline_exceptions) for p in places]
     body = json.dumps(records, ensure_ascii=False, separators=(",", ":"))
     built = hashlib.sha256(body.encode("utf-8")).hexdigest()[:12]
@@ -331,19 +270,16 @@ def build(args):
           + ", ".join(f"{lg} {len(summary[lg])}" for lg in LEAGUES if lg in summary))
     if args.check:
         return 0
-    with open(args.out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(args.out, ROOT))
+    write_output(args.out, text)
     return 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    bundle = os.path.join(ROOT, "PlacesData", "Sitemere_PlacesData.bundle")
     parser.add_argument("--places", default=os.path.join(HERE, "places"))
-    parser.add_argument("--regions", default=os.path.join(bundle, "regions.json"))
-    parser.add_argument("--gazetteer", default=os.path.join(ROOT, "Wayvista", "resources", "gazetteer.json"))
-    parser.add_argument("--out", default=os.path.join(bundle, "places.json"))
+    parser.add_argument("--regions", default=REGIONS_JSON)
+    parser.add_argument("--gazetteer", default=GAZETTEER_JSON)
+    parser.add_argument("--out", default=os.path.join(BUNDLE, "places.json"))
     parser.add_argument("--check", action="store_true", help="check the tables, write nothing")
     return build(parser.parse_args())
 

@@ -9,19 +9,15 @@ usage: build_ports.py [--check] [--ports FILE] [--regions FILE]
                       [--gazetteer FILE] [--out FILE]
 """
 import argparse
-import csv
 import json
-import math
 import os
 import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
-from build_places import Gazetteer
+from curated_tables import (BUNDLE, GAZETTEER_JSON, HERE, REGIONS_JSON, Gazetteer,
+                            read_position, read_table, refuse, write_output)
 from places_geo import Atlas, distance_km
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # Bump when the shipped port list changes in a way users should be able to name.
 DATA_VERSION = "2026.1"
@@ -62,7 +58,6 @@ CITY_RADIUS_KM = 10.0
 SAME_PORT_KM = 2.0
 # UN/LOCODE: the country's alpha-2 code and three letters or digits 2-9.
 ID_PATTERN = re.compile(r"[A-Z]{2}[A-Z2-9]{3}")
-SOURCE_LINE = re.compile(r"#\s*source:\s*\S", re.IGNORECASE)
 
 
 class Row:
@@ -81,26 +76,6 @@ class Row:
         return f"ports.csv:{self.line} {self.id or '(no id)'}"
 
 
-def read_table(path):
-    """The table's rows and the problems found while reading it."""
-    with open(path, encoding="utf-8", newline="") as f:
-        lines = f.read().splitlines()
-    problems = []
-    if not any(SOURCE_LINE.match(l) for l in lines if l.startswith("#")):
-        problems.append("ports.csv: no '# source:' line")
-    body = [(i + 1, l) for i, l in enumerate(lines) if l.strip() and not l.startswith("#")]
-    if not body or next(csv.reader([body[0][1]])) != COLUMNS:
-        return [], problems + [f"ports.csv: header must be {','.join(COLUMNS)}"]
-    rows = []
-    for number, text in body[1:]:
-        values = next(csv.reader([text]))
-        if len(values) != len(COLUMNS):
-            problems.append(f"ports.csv:{number}: {len(values)} columns, want {len(COLUMNS)}")
-            continue
-        rows.append(Row(number, dict(zip(COLUMNS, values))))
-    return rows, problems
-
-
 def parse_row(row):
     """Field-level problems of one row; fills lat and lon."""
     problems = []
@@ -116,15 +91,7 @@ def parse_row(row):
         problems.append(f"region {row.region!r} is not one of the listed regions")
     if not row.city:
         problems.append("no city")
-    try:
-        row.lat, row.lon = float(row.lat_text), float(row.lon_text)
-        if not (math.isfinite(row.lat) and math.isfinite(row.lon)
-                and -90 <= row.lat <= 90 and -180 <= row.lon <= 180):
-            raise ValueError
-    except ValueError:
-        row.lat = row.lon = None
-        problems.append(f"bad coordinate {row.lat_text!r}, {row.lon_text!r}")
-    return problems
+    return problems + read_position(row)
 
 
 def check_geography(row, atlas, gazetteer):
@@ -132,12 +99,7 @@ def check_geography(row, atlas, gazetteer):
     country = atlas.country_at(row.lat, row.lon)
     if country != row.country:
         problems.append(f"outline says {country or 'no country'}, row says {row.country}")
-    km = gazetteer.nearest_km(row.city, row.country, row.lat, row.lon)
-    if km is None:
-        problems.append(f"no gazetteer city {row.city!r} in {row.country}")
-    elif km > CITY_RADIUS_KM:
-        problems.append(f"{km:.1f} km from gazetteer city {row.city!r} (limit {CITY_RADIUS_KM:g} km)")
-    return problems
+    return problems + gazetteer.city_problems(row, CITY_RADIUS_KM)
 
 
 def check_ids(rows):
@@ -168,7 +130,8 @@ def port_record(row):
 
 
 def build(args):
-    rows, problems = read_table(args.ports)
+    _, table, problems = read_table(args.ports, "ports.csv", COLUMNS)
+    rows = [Row(number, fields) for number, fields in table]
     atlas = Atlas(args.regions)
     gazetteer = Gazetteer(args.gazetteer)
     good = []
@@ -181,10 +144,7 @@ def build(args):
             good.append(row)  # positioned rows take part in the distance check
     problems += check_ids(rows) + check_pairs(good)
     if problems:
-        for problem in problems:
-            print("refused:", problem, file=sys.stderr)
-        print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
-        return 1
+        return refuse(problems)
     # Region by region in the picker's order; within a region, table order.
     ordered = sorted(rows, key=lambda r: REGIONS.index(r.region))
     regions = [r for r in REGIONS if any(row.region == r for row in rows)]
@@ -194,19 +154,16 @@ def build(args):
     print(f"{len(rows)} ports in {len(regions)} regions")
     if args.check:
         return 0
-    with open(args.out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(args.out, ROOT))
+    write_output(args.out, text)
     return 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    bundle = os.path.join(ROOT, "PlacesData", "Sitemere_PlacesData.bundle")
     parser.add_argument("--ports", default=os.path.join(HERE, "ports", "ports.csv"))
-    parser.add_argument("--regions", default=os.path.join(bundle, "regions.json"))
-    parser.add_argument("--gazetteer", default=os.path.join(ROOT, "Wayvista", "resources", "gazetteer.json"))
-    parser.add_argument("--out", default=os.path.join(bundle, "ports.json"))
+    parser.add_argument("--regions", default=REGIONS_JSON)
+    parser.add_argument("--gazetteer", default=GAZETTEER_JSON)
+    parser.add_argument("--out", default=os.path.join(BUNDLE, "ports.json"))
     parser.add_argument("--check", action="store_true", help="check the table, write nothing")
     return build(parser.parse_args())
 
