@@ -125,17 +125,7 @@ Status Context::ensureLoaded(int entityIndex) {
     for (Row& row : rows) {
         row.object->context = this;
         row.object->state = ObjectState::persistent;
-        for (size_t i = 0; i < row.parents.size(); ++i) {
-            if (row.parents[i] == 0)
-                continue;
-            const Relationship& relationship = entity.relationships[size_t(state.layout.foreignKeys[i])];
-            auto& parents = m_entities[size_t(relationship.destinationIndex)].registered;
-            const auto parent = parents.find(row.parents[i]);
-            if (parent == parents.end())
-                continue;
-            row.object->links[size_t(state.layout.foreignKeys[i])].target = parent->second;
-            parent->second->links[size_t(relationship.inverseIndex)].members.push_back(row.object);
-        }
+        linkToStoredParents(entityIndex, row.object, row.parents);
         state.registered.emplace(row.object->rowId, row.object);
     }
     state.loaded = true;
@@ -459,23 +449,28 @@ Status Context::rollback() {
         EntityState& state = m_entities[e];
         if (!state.loaded)
             continue;
-        const Entity& entity = *m_schema.entities()[e];
-        for (const StoredRow& row : stored[e]) {
-            const auto& object = state.registered.at(row.rowId);
-            for (size_t i = 0; i < row.parents.size(); ++i) {
-                if (row.parents[i] == 0)
-                    continue;
-                const Relationship& relationship = entity.relationships[size_t(state.layout.foreignKeys[i])];
-                auto& parents = m_entities[size_t(relationship.destinationIndex)].registered;
-                const auto parent = parents.find(row.parents[i]);
-                if (parent == parents.end())
-                    continue;
-                object->links[size_t(state.layout.foreignKeys[i])].target = parent->second;
-                parent->second->links[size_t(relationship.inverseIndex)].members.push_back(object);
-            }
-        }
+        for (const StoredRow& row : stored[e])
+            linkToStoredParents(int(e), state.registered.at(row.rowId), row.parents);
     }
     return success();
+}
+
+// A parent that is not registered here (its kind never read) stays unlinked.
+void Context::linkToStoredParents(int entityIndex, const std::shared_ptr<ObjectData>& object,
+                                  const std::vector<qint64>& parentRowIds) {
+    const Entity& entity = *m_schema.entities()[size_t(entityIndex)];
+    const TableLayout& layout = m_entities[size_t(entityIndex)].layout;
+    for (size_t i = 0; i < parentRowIds.size(); ++i) {
+        if (parentRowIds[i] == 0)
+            continue;
+        const Relationship& relationship = entity.relationships[size_t(layout.foreignKeys[i])];
+        auto& parents = m_entities[size_t(relationship.destinationIndex)].registered;
+        const auto parent = parents.find(parentRowIds[i]);
+        if (parent == parents.end())
+            continue;
+        object->links[size_t(layout.foreignKeys[i])].target = parent->second;
+        parent->second->links[size_t(relationship.inverseIndex)].members.push_back(object);
+    }
 }
 
 } // namespace platform::store

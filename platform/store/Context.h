@@ -84,6 +84,9 @@ private:
     void markDeleted(const std::shared_ptr<detail::ObjectData>& object);
     void noteChanged(const std::shared_ptr<detail::ObjectData>& object);
     void readExternal(detail::ObjectData& object, int attribute);
+    // Links an object read from the store to the parents its foreign keys name.
+    void linkToStoredParents(int entity, const std::shared_ptr<detail::ObjectData>& object,
+                             const std::vector<qint64>& parentRowIds);
 
     // Saving, step by step, inside the transaction.
     struct SavePlan;
