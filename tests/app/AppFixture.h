@@ -7,12 +7,14 @@
 #include "platform/bundle/BundleInfo.h"
 #include "records/PlaceRecords.h"
 #include "records/SharedModelContainer.h"
+#include "tests/support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,10 +53,8 @@ class AppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            m_saved.emplace_back(name, qgetenv(name));
-            qputenv(name, m_dir.filePath(QString::fromLatin1(name)).toUtf8());
-        }
+        m_home.emplace(m_dir, std::initializer_list<const char*>{"XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                                                 "XDG_CACHE_HOME", "XDG_STATE_HOME"});
         setAppGroup(testGroup);
         auto opened = records::openModelContainer({testGroup, dataHome(), false});
         ASSERT_TRUE(opened.container);
@@ -67,8 +67,7 @@ class AppTest : public ::testing::Test {
         model.reset();
         container.reset();
         platform::bundle::BundleInfo::setMainForTesting(platform::bundle::BundleInfo());
-        for (const auto& [name, value] : m_saved)
-            qputenv(name, value);
+        m_home.reset();
     }
 
     static void setAppGroup(const std::optional<QString>& group) {
@@ -112,7 +111,7 @@ class AppTest : public ::testing::Test {
 
   private:
     QTemporaryDir m_dir;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    std::optional<testsupport::ScopedXdgHome> m_home;
 };
 
 } // namespace apptest

@@ -6,6 +6,7 @@
 #include "records/StoreSchema.h"
 
 #include "platform/store/Container.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace appmodeltest {
@@ -80,10 +82,7 @@ class AppModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            m_saved.emplace_back(name, qgetenv(name));
-            qputenv(name, m_dir.filePath(QString::fromLatin1(name)).toUtf8());
-        }
+        m_home.emplace(m_dir);
         auto opened = platform::store::Container::open(
             records::StoreSchema::schema(),
             {platform::store::Configuration::Storage::onDisk, storePath(), false});
@@ -97,8 +96,7 @@ protected:
         model.reset();
         m_fresh.reset();
         m_container.reset();
-        for (const auto& [name, value] : m_saved)
-            qputenv(name, value);
+        m_home.reset();
     }
 
     std::unique_ptr<wayvista::AppModel> makeModel(sitemere::PlaceCatalog catalog = smallCatalog()) {
@@ -134,7 +132,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    std::optional<testsupport::ScopedXdgHome> m_home;
     std::unique_ptr<platform::store::Container> m_container;
     std::unique_ptr<platform::store::Context> m_fresh;
 };

@@ -3,6 +3,7 @@
 #include "records/StoreSchema.h"
 
 #include "platform/store/Container.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace storetest {
@@ -21,15 +23,9 @@ class TempHomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            m_saved.emplace_back(name, qgetenv(name));
-            qputenv(name, m_dir.filePath(QString::fromLatin1(name)).toUtf8());
-        }
+        m_home.emplace(m_dir);
     }
-    void TearDown() override {
-        for (const auto& [name, value] : m_saved)
-            qputenv(name, value);
-    }
+    void TearDown() override { m_home.reset(); }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString storePath() const { return path(QStringLiteral("XDG_DATA_HOME/group.test/Wayvista.store")); }
@@ -47,7 +43,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    std::optional<testsupport::ScopedXdgHome> m_home;
 };
 
 // A plain connection to a store file, for looking behind the store's back.
