@@ -2,15 +2,13 @@
 // answer lookups near its own outlines exactly as walking the regions in order
 // does, which checks the spatial index against odd geometry.
 #include "domain/regions/RegionAtlas.h"
+#include "tests/support/PlainRegionLookup.h"
 
 #include <QByteArray>
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -23,31 +21,9 @@ void check(bool condition) {
         std::abort();
 }
 
-const GeoRegion* walk(const std::vector<GeoRegion>& regions, const GeoPoint& point) {
-    for (const GeoRegion& region : regions)
-        if (region.contains(point))
-            return &region;
-    const double marginX = 12 / std::max(1.0, 111.32 * std::cos(point.latitude * std::numbers::pi / 180));
-    const double marginY = 12 / 110.57;
-    const GeoRegion* nearest = nullptr;
-    double nearestKm = 0;
-    for (const GeoRegion& region : regions) {
-        const auto& b = region.bounds;
-        if (!(b[0] - marginX <= point.longitude && point.longitude <= b[2] + marginX &&
-              b[1] - marginY <= point.latitude && point.latitude <= b[3] + marginY))
-            continue;
-        const double d = region.edgeDistanceKm(point, 12);
-        if (d <= 12 && (!nearest || d < nearestKm)) {
-            nearest = &region;
-            nearestKm = d;
-        }
-    }
-    return nearest;
-}
-
 void probe(const sitemere::RegionAtlas& atlas, const GeoPoint& point) {
-    check(atlas.country(point) == walk(atlas.countries(), point));
-    check(atlas.state(point) == walk(atlas.states(), point));
+    check(atlas.country(point) == testsupport::plainRegionLookup(atlas.countries(), point));
+    check(atlas.state(point) == testsupport::plainRegionLookup(atlas.states(), point));
 }
 
 void probeAround(const sitemere::RegionAtlas& atlas, const std::vector<GeoRegion>& regions, int& budget) {

@@ -1,6 +1,7 @@
 // The atlas answers through a spatial index; it must give exactly what walking
 // the regions in order gives.
 #include "domain/regions/RegionAtlas.h"
+#include "tests/support/PlainRegionLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +12,6 @@
 using namespace sitemere;
 
 namespace {
-
-const GeoRegion* plainLookup(const std::vector<GeoRegion>& regions, const GeoPoint& point) {
-    for (const GeoRegion& region : regions)
-        if (region.contains(point))
-            return &region;
-    const double marginX = 12 / std::max(1.0, 111.32 * std::cos(point.latitude * std::numbers::pi / 180));
-    const double marginY = 12 / 110.57;
-    const GeoRegion* nearest = nullptr;
-    double nearestKm = 0;
-    for (const GeoRegion& region : regions) {
-        const auto& b = region.bounds;
-        if (!(b[0] - marginX <= point.longitude && point.longitude <= b[2] + marginX &&
-              b[1] - marginY <= point.latitude && point.latitude <= b[3] + marginY))
-            continue;
-        const double d = region.edgeDistanceKm(point, 12);
-        if (d <= 12 && (!nearest || d < nearestKm)) {
-            nearest = &region;
-            nearestKm = d;
-        }
-    }
-    return nearest;
-}
 
 // Jagged star-shaped rings with vertices on a 0.05° lattice, so that test
 // points on the same lattice land exactly on vertices and edges.
@@ -88,8 +67,8 @@ TEST(RegionIndex, AnswersExactlyAsTheOrderedWalk) {
         }
         const GeoRegion* country = atlas.country(point);
         const GeoRegion* state = atlas.state(point);
-        const GeoRegion* expectedCountry = plainLookup(atlas.countries(), point);
-        const GeoRegion* expectedState = plainLookup(atlas.states(), point);
+        const GeoRegion* expectedCountry = testsupport::plainRegionLookup(atlas.countries(), point);
+        const GeoRegion* expectedState = testsupport::plainRegionLookup(atlas.states(), point);
         ASSERT_EQ(country, expectedCountry) << point.latitude << ", " << point.longitude;
         ASSERT_EQ(state, expectedState) << point.latitude << ", " << point.longitude;
         found += (country != nullptr) + (state != nullptr);
