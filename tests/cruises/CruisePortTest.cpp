@@ -8,18 +8,8 @@
 #include <limits>
 
 using namespace sitemere;
+using cruisetest::ids;
 using cruisetest::port;
-
-namespace {
-
-QStringList ids(const std::vector<CruisePort>& ports) {
-    QStringList result;
-    for (const CruisePort& p : ports)
-        result << p.id;
-    return result;
-}
-
-} // namespace
 
 TEST(CruisePort, JsonOmitsEmptyCountryAndRegion) {
     const CruisePort read = CruisePort::fromJson(

@@ -7,16 +7,10 @@
 #include <QTimeZone>
 
 using namespace sitemere;
+using cruisetest::ids;
 using cruisetest::port;
 
 namespace {
-
-QStringList ids(const std::vector<CruisePort>& ports) {
-    QStringList result;
-    for (const CruisePort& p : ports)
-        result << p.id;
-    return result;
-}
 
 Cruise cruiseWith(std::optional<CruisePort> start, std::vector<CruisePort> calls, std::optional<CruisePort> end) {
     Cruise cruise;

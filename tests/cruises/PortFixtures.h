@@ -2,8 +2,11 @@
 
 #include "domain/cruises/CruisePort.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace cruisetest {
 
@@ -11,6 +14,13 @@ inline sitemere::CruisePort port(const QString& id, double latitude = 0, double 
                                  const QString& name = {}, const QString& country = {},
                                  const QString& region = {}) {
     return {id, name.isEmpty() ? id : name, country, region, latitude, longitude};
+}
+
+inline QStringList ids(const std::vector<sitemere::CruisePort>& ports) {
+    QStringList result;
+    for (const sitemere::CruisePort& p : ports)
+        result << p.id;
+    return result;
 }
 
 // A port due north of `origin`, at least `km` away and as close to it as a
