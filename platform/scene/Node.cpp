@@ -151,7 +151,7 @@ void Node::advanceActions(double dt) {
                     m_actions.end());
 }
 
-NodePtr Node::clone() const {
+NodePtr Node::copyOfPlacement() const {
     auto copy = std::make_shared<Node>();
     copy->name = name;
     copy->m_position = m_position;
@@ -161,6 +161,11 @@ NodePtr Node::clone() const {
     copy->hidden = hidden;
     copy->opacity = opacity;
     copy->renderingOrder = renderingOrder;
+    return copy;
+}
+
+NodePtr Node::clone() const {
+    NodePtr copy = copyOfPlacement();
     copy->geometry = geometry;
     copy->light = light;
     copy->camera = camera;
@@ -229,15 +234,7 @@ NodePtr Node::flattenedClone() const {
                 target.push_back(base + index);
         }
     }
-    auto flat = std::make_shared<Node>();
-    flat->name = name;
-    flat->m_position = m_position;
-    flat->m_orientation = m_orientation;
-    flat->m_scale = m_scale;
-    flat->m_matrix = m_matrix;
-    flat->hidden = hidden;
-    flat->opacity = opacity;
-    flat->renderingOrder = renderingOrder;
+    NodePtr flat = copyOfPlacement();
     if (!parts.empty()) {
         flat->geometry = std::make_shared<Geometry>(Geometry::Kind::custom, std::move(merged));
         flat->geometry->setMaterials(std::move(materials));

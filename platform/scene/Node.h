@@ -104,6 +104,9 @@ private:
     std::vector<std::unique_ptr<ActionRun>> m_actions;
 
     void dropMatrix();
+    // A new node with this one's name, transform, visibility and drawing
+    // order, and nothing else.
+    NodePtr copyOfPlacement() const;
 };
 
 } // namespace platform::scene
