@@ -1,0 +1,93 @@
+// The frame interval the globe view keeps on screen: the shipped catalog
+// pinned, the globe turning by itself, the controller's timer and the view's
+// own redraws running as in the program, badges drawn over it. One iteration
+// waits for the next frame, so the time per iteration is the frame time
+// (at best 1/60 s).
+//
+// Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeSceneView.h"
+#include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/SuiteDefaults.h"
+#include "platform/motion/ReduceMotion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace wayvista;
+
+namespace {
+
+QApplication& application() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    static int argc = 1;
+    static char name[] = "bench_globeview";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Runs events until `done` or the time is up.
+template <typename Done> bool waitFor(Done done, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+// Arguments: the view's width and height (the globe's column of a default
+// window), and whether the badges are drawn over it.
+void BM_GlobeViewFrame(benchmark::State& state) {
+    application();
+    platform::motion::setReduceMotionOverride(false);
+    QTemporaryDir home;
+    auto defaults =
+        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
+    AppModel model(defaults, StartupCatalogs::fromBundle());
+    model.syncGlobe(false);
+
+    GlobeView view(model);
+    view.resize(int(state.range(0)), int(state.range(1)));
+    view.overlay()->setVisible(state.range(2) != 0);
+    view.show();
+    long frames = 0;
+    QObject::connect(view.sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });
+    // The first frames upload the Earth's texture and the pins.
+    if (!waitFor([&] { return frames >= 30; }, 60000)) {
+        state.SkipWithError("the view never drew");
+        return;
+    }
+    QElapsedTimer settling;
+    settling.start();
+    waitFor([&] { return settling.elapsed() > 3000; }, 4000);
+    model.globe().lastInteraction = model.globe().now() - 100; // turning at full speed
+
+    const long first = frames;
+    QElapsedTimer wall;
+    wall.start();
+    for (auto _ : state) {
+        const long next = frames + 1;
+        waitFor([&] { return frames >= next; }, 10000);
+    }
+    const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+    state.counters["fps"] = double(frames - first) / seconds;
+    state.counters["pins"] = double(model.globe().places().size());
+    state.counters["labels"] = double(model.globe().labels().size());
+}
+
+BENCHMARK(BM_GlobeViewFrame)
+    ->ArgNames({"w", "h", "badges"})
+    ->Args({1156, 882, 1})
+    ->Args({1156, 882, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0);
+
+} // namespace
