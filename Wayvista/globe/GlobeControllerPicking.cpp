@@ -53,8 +53,8 @@ std::optional<QUuid> GlobeController::hitCruisePin(double x, double y) const {
         double d = distanceBetween(*point, x, y);
         if (m_selectedCruise && pin.cruise == m_selectedCruise->id)
             d -= selectedCruiseBonus;
-        if (d > cruisePinPickRadius)
-            continue;
+        if (!(d <= cruisePinPickRadius))
+            continue; // out of reach, or a point that is nowhere
         // The earlier pin (drawn on top) wins a tie.
         if (!best || d < bestDistance) {
             best = pin.cruise;
@@ -76,8 +76,8 @@ std::optional<sitemere::PinCluster> GlobeController::hitCluster(double x, double
             continue;
         const double d = distanceBetween(*point, x, y);
         const double reach = cluster.count() >= 2 ? clusterPickRadius : placePickRadius;
-        if (d > reach)
-            continue;
+        if (!(d <= reach))
+            continue; // out of reach, or a point that is nowhere
         if (!best || d < bestDistance) {
             best = &cluster;
             bestDistance = d;

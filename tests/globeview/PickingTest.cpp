@@ -1,6 +1,7 @@
 #include "GlobeViewFixture.h"
 
 #include <cmath>
+#include <limits>
 
 using globeviewtest::GlobeViewTest;
 using globeviewtest::place;
@@ -104,4 +105,13 @@ TEST_F(GlobeViewTest, PinsOfTheSelectedCruiseCountAsFourPointsNearer) {
     }
     globe().setCruises({west, east}, std::nullopt);
     EXPECT_EQ(globe().hitCruisePin(at.x() - 9, at.y()), std::nullopt); // 17 points from the nearest
+}
+
+TEST_F(GlobeViewTest, APointThatIsNowhereHitsNothing) {
+    open({place("z1", 40, -75)});
+    lookAt(40, -75, 4.4);
+    const double nowhere = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(globe().hitCluster(nowhere, 300), std::nullopt);
+    globe().click(nowhere, nowhere);
+    EXPECT_EQ(model->selectedPlaceID(), std::nullopt);
 }
