@@ -3,6 +3,7 @@
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/SheetChrome.h"
+#include "platform/gl/GlSupport.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,6 +60,15 @@ QWidget* collectionsSidebar(ScreenEnvironment, QWidget* parent) {
 }
 
 QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent) {
+    if (!platform::gl::sceneContextAvailable()) {
+        auto* missing = new PlaceholderScreen(
+            QStringLiteral("The globe cannot be shown"),
+            QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
+                           "Your places and visits are unaffected."),
+            parent);
+        missing->setObjectName(QStringLiteral("globeScreen"));
+        return missing;
+    }
     auto* globe = new GlobeView(environment.model, parent);
     globe->setObjectName(QStringLiteral("globeScreen"));
     return globe;

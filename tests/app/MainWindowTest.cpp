@@ -2,12 +2,14 @@
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
 #include "Wayvista/app/MoreAppsWindow.h"
+#include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/root/RootView.h"
 #include "Wayvista/root/SheetChrome.h"
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
+#include "platform/gl/GlSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +54,18 @@ TEST_F(AppTest, WindowOpensAtItsDefaultSizeAndRefusesToShrink) {
     EXPECT_GE(window->height(), 640);
     EXPECT_LT(wayvista::darkPalette().color(QPalette::Window).lightness(), 80);
     EXPECT_GT(wayvista::darkPalette().color(QPalette::WindowText).lightness(), 180);
+}
+
+TEST_F(AppTest, WithoutOpenGLTheGlobeGivesWayToAPlainNotice) {
+    // The test platform here has no OpenGL, which used to crash the first paint.
+    if (platform::gl::sceneContextAvailable())
+        GTEST_SKIP() << "this display offers OpenGL";
+    auto window = openWindow(storeReport);
+    settle();
+    QWidget* globe = window->findChild<QWidget*>(QStringLiteral("globeScreen"));
+    ASSERT_TRUE(globe);
+    EXPECT_FALSE(qobject_cast<wayvista::GlobeView*>(globe));
+    EXPECT_TRUE(globe->isVisible());
 }
 
 TEST_F(AppTest, ShowEverythingClearsCruiseThenHidesCruisesThenClearsFocus) {
