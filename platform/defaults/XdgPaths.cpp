@@ -8,7 +8,7 @@ namespace {
 
 QString baseFolder(const char* variable, const QString& fallbackUnderHome) {
     const QString value = qEnvironmentVariable(variable);
-    // Relative values are invalid by the specification and must be ignored.
+    // The XDG base-directory rules call relative values invalid: ignore them.
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);
     return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + fallbackUnderHome);
