@@ -12,6 +12,11 @@ bool sceneContextAvailable() {
     static const bool available = [] {
         if (!QGuiApplication::instance())
             return false;
+        // These platforms draw widgets into memory only and cannot host a GL
+        // widget, even where a context could be made beside them.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return false;
         QOpenGLContext context;
         context.setFormat(sceneSurfaceFormat());
         if (!context.create())

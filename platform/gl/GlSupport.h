@@ -2,7 +2,7 @@
 
 namespace platform::gl {
 
-// Whether this display can give the scene an OpenGL 3.3 core context. A
+// Whether this display can host a GL widget with an OpenGL 3.3 core context. A
 // widget that needs one must not be made without it: some platforms crash on
 // the first paint of a GL widget they cannot serve. Asked once per process.
 bool sceneContextAvailable();
