@@ -11,10 +11,12 @@ function(wayvista_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets])
-# One GoogleTest executable per module, registered with CTest.
+# wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets] [NEEDS_DISPLAY])
+# One GoogleTest executable per module, registered with CTest. NEEDS_DISPLAY
+# runs the suite on the X display (scripts/test provides a virtual one) for
+# tests that draw with OpenGL.
 function(wayvista_test_suite)
-  cmake_parse_arguments(ARG "" "NAME;MAIN" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME;MAIN" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN gui)
   endif()
@@ -27,8 +29,12 @@ function(wayvista_test_suite)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  set(environment)
+  if(ARG_NEEDS_DISPLAY)
+    set(environment ENVIRONMENT QT_QPA_PLATFORM=xcb)
+  endif()
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 600)
+                       PROPERTIES TIMEOUT 600 ${environment})
 endfunction()
 
 # wayvista_benchmark(NAME <name> SOURCES <file>... LIBS <lib>...)
