@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace wayvista {
 
@@ -51,14 +52,68 @@ void applyDarkAppearance(QApplication& application) {
     application.setPalette(darkPalette());
 }
 
+namespace {
+
+// The options the program itself reads, in the order --help lists them.
+struct OptionSpec {
+    const char* name;
+    const char* valueName; // nullptr for a flag
+    const char* description;
+};
+
+constexpr OptionSpec programOptions[] = {
+    {"--help", nullptr, "Show this help and exit (also -h)."},
+    {"--version", nullptr, "Show the version and exit (also -v)."},
+    {"--screenshot", "file.png", "Save a picture of the main window after the delay, then quit."},
+    {"--screenshot-delay", "ms", "How long to wait before the screenshot (3000 by default)."},
+};
+
+// Qt's own command-line options, which the application object reads and
+// removes; true where the option takes a value.
+constexpr std::pair<const char*, bool> qtOptions[] = {
+    {"-platform", true}, {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+    {"-display", true}, {"-geometry", true}, {"-qwindowgeometry", true}, {"-qwindowtitle", true},
+    {"-qwindowicon", true}, {"-style", true}, {"-stylesheet", true}, {"-session", true},
+    {"-name", true}, {"-title", true}, {"-visual", true}, {"-fontengine", true}, {"-dialogs", true},
+    {"-reverse", false}, {"-widgetcount", false}, {"-nograb", false}, {"-dograb", false}, {"-sync", false},
+};
+
+std::optional<bool> qtOptionTakesValue(const QString& argument) {
+    for (const auto& [name, takesValue] : qtOptions) {
+        // Qt accepts its options with one dash or two.
+        if (argument == QLatin1String(name) || argument == QLatin1String("-") + QLatin1String(name))
+            return takesValue;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, QString* error) {
     LaunchOptions options;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments.at(index);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.showHelp = true;
+            continue;
+        }
+        if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
+            options.showVersion = true;
+            continue;
+        }
+        if (const auto takesValue = qtOptionTakesValue(argument)) {
+            if (*takesValue)
+                ++index;
+            continue;
+        }
         const bool takesValue =
             argument == QLatin1String("--screenshot") || argument == QLatin1String("--screenshot-delay");
-        if (!takesValue)
-            continue;
+        if (!takesValue) {
+            *error = argument.startsWith(QLatin1Char('-'))
+                         ? QStringLiteral("unknown option \"%1\".").arg(argument)
+                         : QStringLiteral("unexpected argument \"%1\".").arg(argument);
+            return std::nullopt;
+        }
         if (index + 1 >= arguments.size()) {
             *error = QStringLiteral("%1 needs a value.").arg(argument);
             return std::nullopt;
@@ -80,6 +135,20 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
     return options;
 }
 
+QString LaunchOptions::usage() {
+    QString text = QStringLiteral("Usage: Wayvista [options]\n\n"
+                                  "Keeps a record of the places you have been, pinned on a globe.\n\n"
+                                  "Options:\n");
+    for (const OptionSpec& option : programOptions) {
+        QString left = QLatin1String(option.name);
+        if (option.valueName)
+            left += QStringLiteral(" <%1>").arg(QLatin1String(option.valueName));
+        text += QStringLiteral("  %1  %2\n").arg(left, -28).arg(QLatin1String(option.description));
+    }
+    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n");
+    return text;
+}
+
 namespace {
 
 void takeScreenshot(QWidget& window, const QString& path) {
@@ -94,13 +163,32 @@ void takeScreenshot(QWidget& window, const QString& path) {
 } // namespace
 
 int runApplication(int argc, char** argv) {
-    QApplication application(argc, argv);
+    // The command line is read before any application object exists, so that
+    // --help, --version and a mistyped option need no display.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
     QString error;
-    const auto options = LaunchOptions::parse(QApplication::arguments(), &error);
+    const auto options = LaunchOptions::parse(arguments, &error);
     if (!options) {
-        std::fprintf(stderr, "Wayvista: %s\n", qPrintable(error));
+        std::fprintf(stderr, "Wayvista: %s\n\n%s", qPrintable(error), qPrintable(LaunchOptions::usage()));
         return 2;
     }
+    if (options->showHelp) {
+        std::fputs(qPrintable(LaunchOptions::usage()), stdout);
+        return 0;
+    }
+    if (options->showVersion) {
+        // The version lives in the info file beside the program, which the
+        // bundle layer finds through the application's folder.
+        QCoreApplication core(argc, argv);
+        const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
+        std::fprintf(stdout, "%s %s\n", qPrintable(info.displayName().value_or(QStringLiteral("Wayvista"))),
+                     qPrintable(info.shortVersion().value_or(QStringLiteral("(unknown version)"))));
+        return 0;
+    }
+
+    QApplication application(argc, argv);
 
     // Everything that shows the program's name reads it through this source.
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();

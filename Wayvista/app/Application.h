@@ -16,13 +16,21 @@ void applyDarkAppearance(QApplication& application);
 
 // What the command line asks for beyond the normal start.
 struct LaunchOptions {
+    // "--help" / "-h" and "--version" / "-v": print and exit, no window.
+    bool showHelp = false;
+    bool showVersion = false;
+
     // "--screenshot <file.png>": save a picture of the main window after
     // "--screenshot-delay <ms>" (3000 by default) and quit. For reviews.
     std::optional<QString> screenshotPath;
     int screenshotDelayMilliseconds = 3000;
 
-    // Unknown arguments are left to Qt; a malformed option gives an error.
+    // Reads the whole command line, Qt's own options (-platform, -style, ...)
+    // included, before any application object exists. An unknown option or a
+    // malformed value gives none and the reason in `error`.
     static std::optional<LaunchOptions> parse(const QStringList& arguments, QString* error);
+    // The text that --help prints.
+    static QString usage();
 };
 
 // The whole program: start-up, the main window and the event loop.

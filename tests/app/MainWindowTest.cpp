@@ -350,3 +350,21 @@ TEST(LaunchOptions, ReadTheScreenshotOptions) {
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+TEST(LaunchOptions, HelpAndVersionAreReadAndUnknownOptionsRefused) {
+    QString error;
+    const auto help = wayvista::LaunchOptions::parse({"Wayvista", "-h"}, &error);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->showHelp);
+    const auto version = wayvista::LaunchOptions::parse({"Wayvista", "--style", "Fusion", "--version"}, &error);
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->showVersion);
+    EXPECT_FALSE(version->showHelp);
+
+    for (const QStringList& bad : {QStringList{"Wayvista", "--bogus"}, QStringList{"Wayvista", "stray"}}) {
+        error.clear();
+        EXPECT_FALSE(wayvista::LaunchOptions::parse(bad, &error)) << bad.join(' ').toStdString();
+        EXPECT_TRUE(error.contains(bad.last())) << error.toStdString();
+    }
+    EXPECT_TRUE(wayvista::LaunchOptions::usage().contains("--screenshot <file.png>"));
+}
