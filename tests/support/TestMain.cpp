@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 #ifdef WAYVISTA_TEST_WIDGETS
@@ -15,8 +16,19 @@ using TestApplication = QGuiApplication;
 #endif
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The in-memory platform's screen is 800 x 600 unless told otherwise;
+    // windows are tested on an ordinary desktop screen instead.
+    QTemporaryFile screenConfiguration;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QByteArray platform = "offscreen";
+        if (screenConfiguration.open()) {
+            screenConfiguration.write(R"({"screens": [{"name": "test", "width": 1920, "height": 1200,
+                                           "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+            screenConfiguration.flush();
+            platform += ":configfile=" + screenConfiguration.fileName().toLocal8Bit();
+        }
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
     // Text that is formatted or compared in tests must not depend on the machine.
     qputenv("TZ", "UTC");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
