@@ -1,6 +1,7 @@
 #include "Wayvista/app/Application.h"
 
 #include "Wayvista/app/MainWindow.h"
+#include "Wayvista/app/SingleInstance.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/model/AppModel.h"
@@ -9,6 +10,7 @@
 #include "records/SharedModelContainer.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -201,15 +203,30 @@ int runApplication(int argc, char** argv) {
     // The update service exists before any window shows.
     Updater& updater = Updater::shared();
 
+    // One program per store: a second start brings the first to the front.
+    const records::ContainerOptions containerOptions{info.appGroup().value_or(QString()), QString(),
+                                                     records::hasCloudKitEntitlement()};
+    std::optional<SingleInstance> instance;
+    if (const auto storePath = records::storeFilePath(containerOptions)) {
+        instance.emplace(SingleInstance::socketPathFor(QFileInfo(*storePath).absolutePath()));
+        if (instance->handOffToRunningInstance())
+            return 0;
+        if (!instance->listen() && instance->handOffToRunningInstance())
+            return 0;
+    }
+
     AppModel& model = AppModel::shared();
-    records::configureSharedModelContainer(
-        {info.appGroup().value_or(QString()), QString(), records::hasCloudKitEntitlement()});
+    records::configureSharedModelContainer(containerOptions);
     platform::store::Container& container = records::sharedModelContainer();
     const records::ContainerReport& store = records::sharedModelContainerReport();
     model.setWidgetSnapshotPublisher(WidgetBridge::publisherFor(store));
 
     MainWindow window(model, container.mainContext(), store, updater);
     window.show();
+    if (instance) {
+        QObject::connect(&*instance, &SingleInstance::activationRequested, &window,
+                         [&window] { window.bringToFront(); });
+    }
 
     if (options->screenshotPath) {
         QTimer::singleShot(options->screenshotDelayMilliseconds, &window,

@@ -5,7 +5,9 @@
 #include "Wayvista/root/RootView.h"
 #include "domain/cruises/AppGlobals.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace wayvista {
 
@@ -15,11 +17,29 @@ MainWindow::MainWindow(AppModel& model, platform::store::Context& context,
     setObjectName(QStringLiteral("main"));
     setWindowTitle(sitemere::appDisplayName());
     m_root = new RootView(ScreenEnvironment{model, context}, store, this);
-    m_root->setMinimumSize(minimumContentSize);
     setCentralWidget(m_root);
     m_commands = new AppCommands(menuBar(), model, updater, this);
     updater.setParentWindow(this);
-    resize(defaultSize);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const Fit fit = fitTo(screen ? screen->availableGeometry().size() : defaultSize);
+    m_root->setMinimumSize(fit.minimumContent);
+    resize(fit.size);
+}
+
+MainWindow::Fit MainWindow::fitTo(QSize available) {
+    // Room for the window frame and the menu bar, which the available area
+    // still has to hold.
+    constexpr QSize frameAllowance{16, 64};
+    const QSize room = (available - frameAllowance).expandedTo(QSize(320, 240));
+    return {defaultSize.boundedTo(room), minimumContentSize.boundedTo(room * 0.9)};
+}
+
+void MainWindow::bringToFront() {
+    show();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
 }
 
 } // namespace wayvista
