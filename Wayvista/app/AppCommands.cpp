@@ -32,6 +32,20 @@ AppCommands::AppCommands(QMenuBar* bar, AppModel& model, Updater& updater, QWidg
     buildViewMenu(bar);
     buildPlacesMenu(bar);
     buildHelpMenu(bar);
+
+    // F10 opens the menu bar, as on other desktop programs.
+    auto* openMenus = new QAction(bar);
+    openMenus->setObjectName(QStringLiteral("openMenuBar"));
+    openMenus->setShortcut(QKeySequence(Qt::Key_F10));
+    openMenus->setShortcutContext(Qt::WindowShortcut);
+    connect(openMenus, &QAction::triggered, bar, [bar] {
+        const QList<QAction*> menus = bar->actions();
+        if (!menus.isEmpty()) {
+            bar->setFocus(Qt::ShortcutFocusReason);
+            bar->setActiveAction(menus.first());
+        }
+    });
+    window->addAction(openMenus);
 }
 
 QAction* AppCommands::action(const QString& name) const {
@@ -48,7 +62,8 @@ QAction* AppCommands::add(QMenu* menu, const QString& name, const QString& title
 
 void AppCommands::buildApplicationMenu(QMenuBar* bar) {
     const QString name = sitemere::appDisplayName();
-    QMenu* menu = bar->addMenu(name);
+    // A menu title's "&" marks its Alt+letter; one in the name itself is doubled.
+    QMenu* menu = bar->addMenu(QStringLiteral("&") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     menu->setObjectName(QStringLiteral("applicationMenu"));
     QAction* about = add(menu, QStringLiteral("about"), QStringLiteral("About %1").arg(name));
     about->setMenuRole(QAction::AboutRole);
@@ -74,7 +89,7 @@ void AppCommands::buildApplicationMenu(QMenuBar* bar) {
 }
 
 void AppCommands::buildViewMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("View"));
+    QMenu* menu = bar->addMenu(QStringLiteral("&View"));
     menu->setObjectName(QStringLiteral("viewMenu"));
 
     // Each step goes through the model's own setter, in this order, so the
@@ -109,7 +124,7 @@ void AppCommands::buildViewMenu(QMenuBar* bar) {
 }
 
 void AppCommands::buildPlacesMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("Places"));
+    QMenu* menu = bar->addMenu(QStringLiteral("&Places"));
     menu->setObjectName(QStringLiteral("placesMenu"));
     const auto opens = [this](QAction* action, AppSheet sheet) {
         connect(action, &QAction::triggered, this, [this, sheet] { m_model.setSheet(sheet); });
@@ -131,7 +146,7 @@ void AppCommands::buildPlacesMenu(QMenuBar* bar) {
 }
 
 void AppCommands::buildHelpMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("Help"));
+    QMenu* menu = bar->addMenu(QStringLiteral("&Help"));
     menu->setObjectName(QStringLiteral("helpMenu"));
     connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding Places in Your Photos")),
             &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::photoScan()); });

@@ -3,6 +3,7 @@
 #include "Wayvista/model/AppModel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
     close->setObjectName(QStringLiteral("closeInspector"));
     close->setText(QStringLiteral("\u2715"));
     close->setToolTip(QStringLiteral("Hide Details"));
+    close->setAccessibleName(QStringLiteral("Hide Details"));
     close->setAutoRaise(true);
     header->addWidget(close);
     m_layout->addLayout(header);
@@ -35,6 +37,17 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
     connect(&model, &AppModel::selectedPlaceIDChanged, this, &InspectorPanel::refresh);
     connect(&model, &AppModel::cruisesChanged, this, &InspectorPanel::refresh);
     refresh();
+}
+
+void InspectorPanel::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the panel only when no control inside it used the key
+    // and no shortcut of the window claimed it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_environment.model.setShowDetail(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void InspectorPanel::refresh() {

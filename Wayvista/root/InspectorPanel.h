@@ -10,7 +10,8 @@ class QVBoxLayout;
 namespace wayvista {
 
 // The panel beside the globe: the selected cruise, else the selected place,
-// else a hint. Closing it hides the details and keeps the selection.
+// else a hint. Closing it (its button, or Escape while the keyboard is in it)
+// hides the details and keeps the selection.
 class InspectorPanel : public QWidget {
     Q_OBJECT
   public:
@@ -22,6 +23,9 @@ class InspectorPanel : public QWidget {
     InspectorPanel(ScreenEnvironment environment, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void refresh();
