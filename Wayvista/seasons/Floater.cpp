@@ -41,19 +41,19 @@ Floater::Placement Floater::place(const SeasonFrame& frame, double time) const {
         p = 0;
 
     const double y = (p * span + low) * h;
-    double x = w * (this->x + sway * std::sin(phase * 6.283 + t * swayRate));
+    double across = w * (x + sway * std::sin(phase * 6.283 + t * swayRate));
 
     if (front) {
         const double q = d <= 1.0001 ? 0.9999000099990001 : std::min(1 / d, 1.0);
         const double r = std::tan(std::asin(q)) * c * 1.12;
-        if (r > std::hypot(x, y)) {
+        if (r > std::hypot(across, y)) {
             const double side = std::sqrt(r * r - std::min(y * y, r * r));
-            x = x < 0 ? -side : side;
+            across = across < 0 ? -side : side;
         }
     }
 
     const double opacity = std::min(span * std::min(p, 1 - p) * 7 / 2.5, 1.0);
-    return {platform::scene::Vec3(float(x), float(y), float(-c)), float(s), float(opacity)};
+    return {platform::scene::Vec3(float(across), float(y), float(-c)), float(s), float(opacity)};
 }
 
 } // namespace wayvista
