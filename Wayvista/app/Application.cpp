@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -153,6 +154,13 @@ QString LaunchOptions::usage() {
 
 namespace {
 
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void takeScreenshot(QWidget& window, const QString& path) {
     const bool saved = window.grab().save(path, "PNG");
     if (saved)
@@ -198,6 +206,10 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationName(info.name().value_or(QStringLiteral("Wayvista")));
     QApplication::setApplicationVersion(info.shortVersion().value_or(QString()));
     QApplication::setApplicationDisplayName(sitemere::appDisplayName());
+    // The desktop id links the windows to the launcher entry, its icon and
+    // the desktop's per-program permissions (location among them).
+    QGuiApplication::setDesktopFileName(info.identifier().value_or(QStringLiteral("app.wayvista.Wayvista")));
+    QApplication::setWindowIcon(programIcon());
     applyDarkAppearance(application);
 
     // The update service exists before any window shows.
