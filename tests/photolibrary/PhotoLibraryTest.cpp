@@ -1,0 +1,207 @@
+// The photo library over real folders: what is listed, what is skipped, and
+// what the EXIF of real JPEGs (written through exiv2) reads back as.
+#include "platform/photos/PhotoLibrary.h"
+#include "tools/photo-testdata/TestPhotos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform::photos;
+using phototestdata::TestPhoto;
+using phototestdata::writeJpeg;
+
+namespace {
+
+const TestPhoto zooPhoto{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"), QStringLiteral("+01:00")};
+
+class PhotoLibraryTest : public ::testing::Test {
+  protected:
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+    QString pictures() const { return path(QStringLiteral("Pictures")); }
+
+    void makeFolder(const QString& relative) const { ASSERT_TRUE(QDir().mkpath(path(relative))); }
+    void photo(const QString& relative, const TestPhoto& photo = zooPhoto) const {
+        ASSERT_TRUE(writeJpeg(path(relative), photo)) << relative.toStdString();
+    }
+    std::vector<QString> listed(const LibraryFolders& folders) const {
+        const PhotoLibrary library = PhotoLibrary::fetch(folders);
+        std::vector<QString> names;
+        for (std::size_t i = 0; i < library.count(); ++i)
+            names.push_back(QDir(m_dir.path()).relativeFilePath(QFile::decodeName(library.path(i).c_str())));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PhotoLibraryTest, AHostileFolderListsOnlyTheRealPhotosAndReadsTheOneWithALocation) {
+    makeFolder(QStringLiteral("Pictures/.thumbnails"));
+    makeFolder(QStringLiteral("Pictures/Trips"));
+    photo(QStringLiteral("Pictures/Trips/zoo.jpg"));
+    photo(QStringLiteral("Pictures/.thumbnails/zoo.jpg"));
+    photo(QStringLiteral("Pictures/.hidden.jpg"));
+    // Cut inside the EXIF block: the file is listed but has nothing to read.
+    photo(QStringLiteral("Pictures/whole.jpg"));
+    QFile whole(path(QStringLiteral("Pictures/whole.jpg")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile truncated(path(QStringLiteral("Pictures/truncated.jpg")));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(whole.read(60));
+    truncated.close();
+    whole.remove();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("Pictures/fifo.jpg"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pictures(), path(QStringLiteral("Pictures/Trips/loop"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("Pictures/zero.jpg"))));
+
+    const LibraryFolders folders{pictures(), {}};
+    EXPECT_EQ(requestAuthorization(folders), Authorization::authorized);
+    const PhotoLibrary library = PhotoLibrary::fetch(folders);
+    ASSERT_EQ(library.count(), 2u);
+    EXPECT_EQ(library.authorization(), Authorization::authorized);
+    int withLocation = 0;
+    for (std::size_t i = 0; i < library.count(); ++i)
+        withLocation += library.item(i).coordinate ? 1 : 0;
+    EXPECT_EQ(withLocation, 1);
+}
+
+TEST_F(PhotoLibraryTest, AFileReachedTwiceCountsOnce) {
+    makeFolder(QStringLiteral("Pictures/Album"));
+    photo(QStringLiteral("Pictures/Album/a.jpg"));
+    ASSERT_EQ(::link(QFile::encodeName(path(QStringLiteral("Pictures/Album/a.jpg"))).constData(),
+                     QFile::encodeName(path(QStringLiteral("Pictures/b.jpg"))).constData()),
+              0);
+    // The added folder lies inside Pictures, and is named twice.
+    const LibraryFolders folders{pictures(), {path(QStringLiteral("Pictures/Album")), path(QStringLiteral("Pictures/Album/"))}};
+    EXPECT_EQ(listed(folders).size(), 1u);
+}
+
+TEST_F(PhotoLibraryTest, FolderSymlinksBelowTheTopAreNotFollowedButTheTopOneIs) {
+    makeFolder(QStringLiteral("Elsewhere"));
+    makeFolder(QStringLiteral("Real"));
+    photo(QStringLiteral("Elsewhere/far.jpg"));
+    photo(QStringLiteral("Real/near.jpg"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Real")), pictures()));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Elsewhere")), path(QStringLiteral("Real/elsewhere"))));
+    EXPECT_EQ(listed({pictures(), {}}), std::vector<QString>{QStringLiteral("Pictures/near.jpg")});
+}
+
+TEST_F(PhotoLibraryTest, OnlyImageNamesAreListed) {
+    makeFolder(QStringLiteral("Pictures"));
+    photo(QStringLiteral("Pictures/a.JPG"));
+    photo(QStringLiteral("Pictures/b.jpeg"));
+    photo(QStringLiteral("Pictures/notes.txt"));
+    photo(QStringLiteral("Pictures/noextension"));
+    EXPECT_EQ(listed({pictures(), {}}),
+              (std::vector<QString>{QStringLiteral("Pictures/a.JPG"), QStringLiteral("Pictures/b.jpeg")}));
+}
+
+TEST_F(PhotoLibraryTest, AuthorizationFollowsWhatCanBeOpened) {
+    makeFolder(QStringLiteral("Added"));
+    const QString missing = path(QStringLiteral("Missing"));
+    EXPECT_EQ(requestAuthorization({missing, {}}), Authorization::denied);
+    EXPECT_EQ(requestAuthorization({QString(), {}}), Authorization::denied);
+    EXPECT_EQ(requestAuthorization({QStringLiteral("relative/Pictures"), {}}), Authorization::denied);
+    // Another folder still opens, so the scan goes on without Pictures.
+    EXPECT_EQ(requestAuthorization({missing, {path(QStringLiteral("Added"))}}), Authorization::limited);
+    EXPECT_EQ(PhotoLibrary::fetch({missing, {}}).authorization(), Authorization::denied);
+    EXPECT_EQ(PhotoLibrary::fetch({missing, {path(QStringLiteral("Added"))}}).authorization(),
+              Authorization::limited);
+}
+
+TEST_F(PhotoLibraryTest, AnUnreadableSubfolderLimitsTheLibrary) {
+    makeFolder(QStringLiteral("Pictures/Private"));
+    photo(QStringLiteral("Pictures/Private/a.jpg"));
+    photo(QStringLiteral("Pictures/b.jpg"));
+    const QByteArray privateFolder = QFile::encodeName(path(QStringLiteral("Pictures/Private")));
+    ASSERT_EQ(::chmod(privateFolder.constData(), 0), 0);
+    if (::access(privateFolder.constData(), R_OK) == 0) {
+        ::chmod(privateFolder.constData(), 0700);
+        GTEST_SKIP() << "this user may open any folder";
+    }
+    const PhotoLibrary library = PhotoLibrary::fetch({pictures(), {}});
+    ::chmod(privateFolder.constData(), 0700);
+    EXPECT_EQ(library.count(), 1u);
+    EXPECT_EQ(library.unreadableFolders(), 1);
+    EXPECT_EQ(library.authorization(), Authorization::limited);
+}
+
+TEST_F(PhotoLibraryTest, AStopBeforeTheWalkListsNothing) {
+    makeFolder(QStringLiteral("Pictures"));
+    photo(QStringLiteral("Pictures/a.jpg"));
+    std::stop_source stop;
+    stop.request_stop();
+    const PhotoLibrary library = PhotoLibrary::fetch({pictures(), {}}, stop.get_token());
+    EXPECT_TRUE(library.stopped());
+    EXPECT_EQ(library.count(), 0u);
+}
+
+struct MetadataCase {
+    const char* name;
+    TestPhoto photo;
+    std::optional<Coordinate> coordinate;
+    std::optional<QDateTime> taken;
+};
+
+class MetadataTest : public ::testing::TestWithParam<MetadataCase> {};
+
+TEST_P(MetadataTest, ReadsBackWhatWasWritten) {
+    const MetadataCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(writeJpeg(file, c.photo));
+    const PhotoMetadata metadata = readMetadata(file);
+    ASSERT_EQ(metadata.coordinate.has_value(), c.coordinate.has_value());
+    if (c.coordinate) {
+        EXPECT_NEAR(metadata.coordinate->latitude, c.coordinate->latitude, 1e-6);
+        EXPECT_NEAR(metadata.coordinate->longitude, c.coordinate->longitude, 1e-6);
+    }
+    ASSERT_EQ(metadata.taken.has_value(), c.taken.has_value());
+    if (c.taken) {
+        EXPECT_EQ(metadata.taken->toMSecsSinceEpoch(), c.taken->toMSecsSinceEpoch());
+        EXPECT_EQ(metadata.taken->timeSpec(), c.taken->timeSpec());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MetadataTest,
+    ::testing::Values(
+        MetadataCase{"north_east_with_offset", zooPhoto, Coordinate{51.5353, -0.1534},
+                     QDateTime(QDate(2024, 6, 1), QTime(14, 30), QTimeZone(3600))},
+        MetadataCase{"south_west_local_time", {-33.8568, -70.5, QStringLiteral("2019:12:31 23:59:59"), {}},
+                     Coordinate{-33.8568, -70.5}, QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59), Qt::LocalTime)},
+        MetadataCase{"no_location", {std::nullopt, std::nullopt, QStringLiteral("2020:01:02 03:04:05"), {}},
+                     std::nullopt, QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::LocalTime)},
+        MetadataCase{"clockless_camera", {10.0, 20.0, QStringLiteral("0000:00:00 00:00:00"), {}},
+                     Coordinate{10.0, 20.0}, std::nullopt},
+        MetadataCase{"bad_offset_falls_back_to_local", {10.0, 20.0, QStringLiteral("2021:05:05 10:00:00"), QStringLiteral("+99:00")},
+                     Coordinate{10.0, 20.0}, QDateTime(QDate(2021, 5, 5), QTime(10, 0), Qt::LocalTime)},
+        MetadataCase{"latitude_without_longitude", {10.0, std::nullopt, {}, {}}, std::nullopt, std::nullopt}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(PhotoMetadataTest, OnlyAbsoluteLocalPathsAreOpened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), zooPhoto));
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    EXPECT_FALSE(readMetadata(QStringLiteral("a.jpg")).coordinate);
+    EXPECT_FALSE(readMetadata(QStringLiteral("http://127.0.0.1:9/a.jpg")).coordinate);
+    EXPECT_FALSE(readMetadata(QStringLiteral("file://") + dir.filePath(QStringLiteral("a.jpg"))).coordinate);
+    EXPECT_TRUE(readMetadata(dir.filePath(QStringLiteral("a.jpg"))).coordinate);
+}
+
+TEST(PhotoMetadataTest, GarbageInMemoryReadsAsNothing) {
+    const unsigned char jpegStart[] = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x10, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0};
+    const PhotoMetadata metadata = readMetadata(jpegStart, sizeof jpegStart);
+    EXPECT_FALSE(metadata.coordinate);
+    EXPECT_FALSE(metadata.taken);
+    EXPECT_FALSE(readMetadata(nullptr, 0).coordinate);
+}
+
+} // namespace
