@@ -10,7 +10,7 @@
 
 #include "Wayvista/globe/CruiseLayer.h"
 #include "Wayvista/globe/GlobeMesh.h"
-#include "Wayvista/model/AppEnums.h"
+#include "Wayvista/globe/GlobeLook.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 #include "domain/geo/GeoPoint.h"
 #include "platform/scene/Scene.h"

@@ -22,24 +22,4 @@ std::optional<VisitFilter> fromRawValue(const QString& raw) {
 
 } // namespace visitFilter
 
-namespace globeLook {
-
-QString rawValue(GlobeLook look) {
-    for (const Entry& entry : table) {
-        if (entry.look == look)
-            return QString::fromLatin1(entry.raw);
-    }
-    return {};
-}
-
-std::optional<GlobeLook> fromRawValue(const QString& raw) {
-    for (const Entry& entry : table) {
-        if (raw == QLatin1String(entry.raw))
-            return entry.look;
-    }
-    return std::nullopt;
-}
-
-} // namespace globeLook
-
 } // namespace wayvista

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wayvista/globe/GlobeLook.h"
+
 #include <QString>
 
 #include <array>
@@ -10,9 +12,6 @@ namespace wayvista {
 // Which places (and which cruises) are shown: the places of each filter, and
 // for cruises sailed, booked and wishlist in the same order.
 enum class VisitFilter { all, visited, notVisited, wantToGo };
-
-// The Earth texture of the globe; the raw value is the "look" setting.
-enum class GlobeLook { day, night };
 
 // The selected tab of the tabbed layout.
 enum class PhoneTab { globe, lists, bucket, me };
@@ -32,19 +31,6 @@ QString rawValue(VisitFilter filter);
 // Exactly the four raw values.
 std::optional<VisitFilter> fromRawValue(const QString& raw);
 } // namespace visitFilter
-
-namespace globeLook {
-struct Entry {
-    GlobeLook look;
-    const char* raw;
-};
-inline constexpr std::array<Entry, 2> table{{
-    {GlobeLook::day, "day"},
-    {GlobeLook::night, "night"},
-}};
-QString rawValue(GlobeLook look);
-std::optional<GlobeLook> fromRawValue(const QString& raw);
-} // namespace globeLook
 
 namespace phoneTab {
 inline constexpr std::array<PhoneTab, 4> allCases{PhoneTab::globe, PhoneTab::lists, PhoneTab::bucket, PhoneTab::me};
