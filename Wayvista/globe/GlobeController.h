@@ -2,11 +2,15 @@
 // The one holder of the globe's state: where the camera is and how it moves,
 // which pins, clusters, labels and cruise routes are shown, and what is
 // selected. A 60 Hz timer moves the camera, feeds the seasonal layer and lays
-// the pins and labels out again after every change. Main thread only.
+// the pins and labels out again after every change. What a click means to the
+// rest of the program is reported by signals; the controller knows nothing of
+// the app. Main thread only.
 #include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/GlobeViewport.h"
 #include "domain/clustering/Clusterer.h"
 #include "domain/cruises/Cruise.h"
 #include "domain/geo/GeoPoint.h"
+#include "domain/places/CollectionID.h"
 #include "domain/places/Place.h"
 #include "domain/progress/VisitLog.h"
 #include "domain/support/Date.h"
@@ -26,8 +30,6 @@
 #include <vector>
 
 namespace wayvista {
-
-class AppModel;
 
 // One count badge over a cluster of several places, in view points (origin
 // top left).
@@ -71,13 +73,7 @@ class GlobeController : public QObject {
     using Clock = std::function<double()>;
     // The calendar date the seasons are judged by.
     using SeasonClock = std::function<sitemere::Date()>;
-
-    struct Camera {
-        double latitude = 28;
-        double longitude = -50;
-        double distance = 4.4; // globe radii from the centre
-        bool operator==(const Camera&) const = default;
-    };
+    using Camera = GlobeCamera;
 
     // One animated camera move; `to.longitude` is within 180° of the start.
     struct Flight {
@@ -99,11 +95,8 @@ class GlobeController : public QObject {
     static constexpr double minDistance = 1.08;
     static constexpr double maxDistance = 6.5;
     static constexpr double maxLatitude = 85;
-    // The camera sees 32° across the narrower side of the view.
-    static constexpr double halfFieldTangent = 0.2867453857588079;
+    static constexpr double halfFieldTangent = GlobeViewport::halfFieldTangent;
     static constexpr double tickInterval = 1.0 / 60.0;
-    // Labels and hit tests project points this far above the surface.
-    static constexpr double lift = 1.004;
 
     // The clock defaults to the system's monotonic clock.
     explicit GlobeController(Clock clock = {}, QObject* parent = nullptr);
@@ -111,30 +104,21 @@ class GlobeController : public QObject {
     GlobeController(const GlobeController&) = delete;
     GlobeController& operator=(const GlobeController&) = delete;
 
-    // --- Written by the app model -------------------------------------------
-    QPointer<AppModel> model; // weak: the app model owns this controller
-    bool spinAllowed = true;
-    bool seasonalEnabled = true;
-    double nextSeasonCheck = 0; // media time of the next season check; 0: next tick
-    std::optional<sitemere::Place> selected;
-    bool dirty = true; // lay pins and labels out at the end of the next tick
-
-    // --- Camera, written by this controller and by the input view -----------
-    double lat = 28;
-    double lon = -50;      // unwrapped; the idle spin lets it grow
-    double distance = 4.4; // writers keep it within minDistance ... maxDistance
-    std::optional<Flight> flight;
-    Velocity velocity;
-    bool dragging = false;
-    double lastInteraction = 0;           // media time
-    double lastTick = 0;                  // media time
-    std::optional<SeasonBand> seasonBand; // handed to the season scene; never set here
-    bool facedEve = false;                // the globe has turned to a season target once
-
-    Camera camera() const { return {lat, lon, distance}; }
-
     GlobeScene& scene() { return m_scene; }
     const GlobeScene& scene() const { return m_scene; }
+
+    // --- What the app decides -------------------------------------------------
+    // The idle spin, when nothing is selected and motion is not reduced.
+    bool spinAllowed() const { return m_spinAllowed; }
+    void setSpinAllowed(bool allowed) { m_spinAllowed = allowed; }
+    // Seasonal scenes; a change is looked at on the next tick.
+    bool seasonalEnabled() const { return m_seasonalEnabled; }
+    void setSeasonalEnabled(bool enabled);
+    // The place with the pulsing ring; it also stops the idle spin.
+    const std::optional<sitemere::Place>& selected() const { return m_selected; }
+    void setSelected(std::optional<sitemere::Place> place);
+    // The band of the view the seasonal scene keeps to; none: its own choice.
+    void setSeasonBand(std::optional<SeasonBand> band) { m_seasonBand = band; }
 
     // --- Clocks ---------------------------------------------------------------
     double now() const { return m_clock(); }
@@ -154,69 +138,61 @@ class GlobeController : public QObject {
     std::optional<QSizeF> viewSize() const;
     // The shorter side of the view in points, at least 200; 800 without a view.
     double viewMinSide() const;
+    // What the camera sees in the view now; none without a view.
+    std::optional<GlobeViewport> viewport() const;
 
-    // --- Camera operations ----------------------------------------------------
-    // Writes the camera into the scene's rig and sets `dirty`.
-    void applyCamera();
+    // --- Camera ---------------------------------------------------------------
+    Camera camera() const { return {m_lat, m_lon, m_distance}; }
+    const std::optional<Flight>& flight() const { return m_flight; }
+    const Velocity& velocity() const { return m_velocity; }
+    bool dragging() const { return m_dragging; }
+    // The first season with a target has turned the globe to it.
+    bool facedSeasonTarget() const { return m_facedSeasonTarget; }
+
+    // Puts the camera there at once (the distance held within its limits) and
+    // ends any flight and inertia.
+    void jumpTo(const Camera& camera);
+    // Ends any flight and inertia where the camera is now.
+    void stop();
     // Starts a flight (a jump under Reduce Motion); the distance, none keeping
     // the current one, is held within 1.08 ... 6.5. A latitude or longitude
     // that is not finite is ignored.
     void flyTo(double latitude, double longitude, std::optional<double> distance = std::nullopt);
     // Flies so that the points are in view; none: latitude 25 at 4.4.
     void frame(const std::vector<sitemere::GeoPoint>& points, double margin);
+    // A press on the globe: stops the camera and holds it for the drag.
+    void beginDrag();
     // A pointer movement in view points (y down) pans the camera.
     void drag(double dx, double dy);
     // The pointer speed in view points per second starts inertia.
     void endDrag(double vx, double vy);
     // Flies a short step; fractions of the view height.
     void nudge(double dx, double dy);
+    // Zooms at once: a factor above 1 brings the camera closer. Ends any
+    // flight; a factor that is not a positive number is ignored.
+    void zoomBy(double factor);
     // Degrees of arc per view point at the current distance.
     double degreesPerPoint() const;
 
     // One step of the timer.
     void tick();
-    // Keeps the 32° field on the narrower side of the view.
-    void updateProjectionDirection();
-    // The season check once a second, the season frame, the covered labels.
-    void seasonTick(double mediaTime);
 
-    // --- Projection ------------------------------------------------------------
+    // --- Projection -------------------------------------------------------------
     // A world point in view points (origin top left); none without a view, or
     // behind the camera or beyond the far plane.
     std::optional<QPointF> project(const platform::scene::Vec3& world) const;
     // Whether the globe hides a world point from the camera.
     bool isOccluded(const platform::scene::Vec3& world) const;
-    // The unit vector from the globe's centre towards the camera.
-    sitemere::Vector3 cameraDirection() const;
-
-    // Projects many points through one camera: made once per pass.
-    class Projector {
-      public:
-        Projector(const platform::scene::ViewProjection& camera, const sitemere::Vector3& towardsCamera,
-                  double distance);
-        std::optional<QPointF> project(const platform::scene::Vec3& world) const;
-        // A point of the globe (a unit vector) projected `lift` above the
-        // surface, when it lies more than `margin` inside the visible horizon.
-        std::optional<QPointF> visible(const sitemere::Vector3& unit, double margin) const;
-
-      private:
-        platform::scene::ViewProjection m_camera;
-        sitemere::Vector3 m_towards;
-        double m_horizon;
-    };
-    // None without a view.
-    std::optional<Projector> projector() const;
 
     // --- Pins, clusters and labels ------------------------------------------------
-    void setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log, bool frame);
+    // The places to pin, coloured by the collection in focus (none: each
+    // place by its own kind); with `frame` the camera flies to show them.
+    void setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
+                   const std::optional<sitemere::CollectionID>& focus, bool frame);
     void framePlaces(const std::vector<sitemere::Place>& places);
     // Pin and halo scale, clusters on a level change, selection ring, labels.
     void relayout();
-    void updatePins();
     PinQuad pinQuad(int cluster) const;
-    void updateLabels();
-    // Ids of the labels under the Christmas sleigh on screen; empty without it.
-    std::set<int> computeCoveredLabels() const;
     // Ids of the labels closer than `reach` points to the segment a–b.
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
                                            double reach);
@@ -233,7 +209,6 @@ class GlobeController : public QObject {
 
     // --- Cruises ---------------------------------------------------------------
     void setCruises(std::vector<sitemere::Cruise> cruises, const std::optional<sitemere::Cruise>& selected);
-    void updateCruiseLabels();
     // The cruises drawn, the selected one appended when the list lacks it.
     const std::vector<sitemere::Cruise>& cruises() const { return m_cruiseList; }
     const std::optional<sitemere::Cruise>& selectedCruise() const { return m_selectedCruise; }
@@ -253,7 +228,7 @@ class GlobeController : public QObject {
     static constexpr double placeFlightDistance = 2.2;
 
     // A click at a view point (top left origin): the sleigh, then a cruise
-    // pin, then a cluster of places.
+    // pin, then a cluster of places. What it hit is reported by a signal.
     void click(double x, double y);
     // Flies towards the cluster under the point, else zooms in on the spot.
     void doubleClick(double x, double y);
@@ -261,9 +236,6 @@ class GlobeController : public QObject {
     // The cruise of the nearest port pin under the point.
     std::optional<QUuid> hitCruisePin(double x, double y) const;
     std::optional<sitemere::PinCluster> hitCluster(double x, double y) const;
-    // Zooms at once: a factor above 1 brings the camera closer. Ends any
-    // flight; a factor that is not a positive number is ignored.
-    void zoomBy(double factor);
 
     // --- Observed -----------------------------------------------------------------
     const std::vector<ClusterLabel>& labels() const { return m_labels; }
@@ -279,11 +251,32 @@ class GlobeController : public QObject {
     void seasonNoteChanged();
     void coveredLabelsChanged();
 
+    // A click chose one place; the camera is already flying to it.
+    void placeClicked(const QString& placeID);
+    // A click at close range on a cluster of several places asks for their list.
+    void clusterListRequested(const std::vector<QString>& placeIDs);
+    // A click on a port pin of this cruise.
+    void cruiseClicked(const QUuid& cruiseID);
+    // A click on the seasonal scene's sleigh (or what stands in for it)
+    // answered with a line to show.
+    void seasonalTapped(const QString& line);
+
   private:
+    // Writes the camera into the scene's rig and marks the layout stale.
+    void applyCamera();
     bool stepFlight(double mediaTime);
     bool stepInertia(double dt);
     bool stepIdleSpin(double mediaTime, double dt);
     std::optional<double> seasonTarget(sitemere::Date date) const;
+    // Keeps the 32° field on the narrower side of the view.
+    void updateProjectionDirection();
+    // The season check once a second, the season frame, the covered labels.
+    void seasonTick(double mediaTime);
+    void updatePins();
+    void updateLabels();
+    void updateCruiseLabels();
+    // Ids of the labels under the Christmas sleigh on screen; empty without it.
+    std::set<int> computeCoveredLabels() const;
     void setLabels(std::vector<ClusterLabel> labels);
     void setCruiseLabels(std::vector<CruiseLabel> labels);
     void setMoving(bool moving);
@@ -296,6 +289,26 @@ class GlobeController : public QObject {
     GlobeScene m_scene;
     QPointer<platform::gl::SceneView> m_view;
     QTimer m_timer;
+
+    // What the app decided.
+    bool m_spinAllowed = true;
+    bool m_seasonalEnabled = true;
+    std::optional<sitemere::Place> m_selected;
+    std::optional<sitemere::CollectionID> m_focus;
+    std::optional<SeasonBand> m_seasonBand;
+
+    // The camera and its motion.
+    double m_lat = 28;
+    double m_lon = -50;      // unwrapped; the idle spin lets it grow
+    double m_distance = 4.4; // kept within minDistance ... maxDistance
+    std::optional<Flight> m_flight;
+    Velocity m_velocity;
+    bool m_dragging = false;
+    double m_lastInteraction = 0; // media time
+    double m_lastTick = 0;        // media time
+    double m_nextSeasonCheck = 0; // media time of the next season check; 0: next tick
+    bool m_facedSeasonTarget = false;
+    bool m_dirty = true; // lay pins and labels out at the end of the next tick
 
     std::vector<ClusterLabel> m_labels;
     std::vector<CruiseLabel> m_cruiseLabels;

@@ -34,46 +34,69 @@ double clampLatitude(double latitude) {
 void GlobeController::applyCamera() {
     // The rig is single precision: hand it the turn within one revolution, so
     // an unbounded spin never costs the camera its precision.
-    m_scene.yaw()->setEulerAngles(Vec3(0, float(longitude::normalized(lon) * radians), 0));
-    m_scene.pitch()->setEulerAngles(Vec3(float(-lat * radians), 0, 0));
-    m_scene.cameraNode()->setPosition(Vec3(0, 0, float(distance)));
-    dirty = true;
+    m_scene.yaw()->setEulerAngles(Vec3(0, float(longitude::normalized(m_lon) * radians), 0));
+    m_scene.pitch()->setEulerAngles(Vec3(float(-m_lat * radians), 0, 0));
+    m_scene.cameraNode()->setPosition(Vec3(0, 0, float(m_distance)));
+    m_dirty = true;
 }
 
 double GlobeController::degreesPerPoint() const {
-    return (distance - 1) * 2 * halfFieldTangent / viewMinSide() * degrees * 1.05;
+    return GlobeViewport::degreesPerPoint(m_distance, viewMinSide());
+}
+
+void GlobeController::jumpTo(const Camera& to) {
+    if (!std::isfinite(to.latitude) || !std::isfinite(to.longitude) || !std::isfinite(to.distance))
+        return; // nowhere to go; the camera stays where it is
+    m_flight.reset();
+    m_velocity = {};
+    m_lat = clampLatitude(to.latitude);
+    m_lon = to.longitude;
+    m_distance = std::clamp(to.distance, minDistance, maxDistance);
+    m_lastInteraction = now();
+    applyCamera();
+}
+
+void GlobeController::stop() {
+    m_flight.reset();
+    m_velocity = {};
+}
+
+void GlobeController::beginDrag() {
+    stop();
+    m_dragging = true;
+    m_lastInteraction = now();
 }
 
 void GlobeController::flyTo(double latitude, double longitudeTarget, std::optional<double> distanceTarget) {
     if (!std::isfinite(latitude) || !std::isfinite(longitudeTarget))
         return; // nowhere to go; the camera stays where it is
     const double start = now();
-    lastInteraction = start;
-    velocity = {};
-    const double targetLongitude = longitude::unwrapNear(longitudeTarget, lon);
-    double targetDistance = distanceTarget && std::isfinite(*distanceTarget) ? *distanceTarget : distance;
+    m_lastInteraction = start;
+    m_velocity = {};
+    const double targetLongitude = longitude::unwrapNear(longitudeTarget, m_lon);
+    double targetDistance = distanceTarget && std::isfinite(*distanceTarget) ? *distanceTarget : m_distance;
     targetDistance = std::clamp(targetDistance, minDistance, maxDistance);
 
     if (platform::motion::reduceMotion()) {
         // A jump; a flight still under way would otherwise carry the camera off again.
-        flight.reset();
-        lat = latitude;
-        lon = targetLongitude;
-        distance = targetDistance;
+        m_flight.reset();
+        m_lat = latitude;
+        m_lon = targetLongitude;
+        m_distance = targetDistance;
         applyCamera();
         return;
     }
 
     const double angle =
-        angleBetween(cameraDirection(), sitemere::GeoPoint{latitude, targetLongitude}.unitVector()) * degrees;
+        angleBetween(sitemere::GeoPoint{m_lat, m_lon}.unitVector(), sitemere::GeoPoint{latitude, targetLongitude}.unitVector()) * degrees;
     Flight next;
     next.from = camera();
     next.to = {latitude, targetLongitude, targetDistance};
     next.start = start;
     next.duration = angle / 180 * 1.2 + 1.1;
-    next.arc = std::max(0.25 * (targetDistance + distance), 0.4) * std::min(angle / 70, 1.4);
-    flight = next;
-    dirty = true;
+    next.arc = std::max(0.25 * (targetDistance + m_distance), 0.4) * std::min(angle / 70, 1.4);
+    m_flight = next;
+    m_dirty = true;
 }
 
 void GlobeController::frame(const std::vector<sitemere::GeoPoint>& points, double margin) {
@@ -90,7 +113,7 @@ void GlobeController::frame(const std::vector<sitemere::GeoPoint>& points, doubl
     }
     const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
     if (!(length > 1e-6)) {
-        flyTo(25, lon, 4.4);
+        flyTo(25, m_lon, 4.4);
         return;
     }
     const sitemere::Vector3 mean{sum[0] / length, sum[1] / length, sum[2] / length};
@@ -112,26 +135,26 @@ void GlobeController::drag(double dx, double dy) {
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return;
     const double k = degreesPerPoint();
-    lon -= dx * k;
-    lat = clampLatitude(lat + dy * k);
-    lastInteraction = now();
+    m_lon -= dx * k;
+    m_lat = clampLatitude(m_lat + dy * k);
+    m_lastInteraction = now();
     applyCamera();
 }
 
 void GlobeController::endDrag(double vx, double vy) {
-    dragging = false;
+    m_dragging = false;
     if (platform::motion::reduceMotion() || !std::isfinite(vx) || !std::isfinite(vy)) {
-        velocity = {};
+        m_velocity = {};
     } else {
         const double k = degreesPerPoint();
-        velocity = {-vx * k, vy * k};
-        const double speed = std::hypot(velocity.longitude, velocity.latitude);
+        m_velocity = {-vx * k, vy * k};
+        const double speed = std::hypot(m_velocity.longitude, m_velocity.latitude);
         if (speed > 400) {
-            velocity.longitude *= 400 / speed;
-            velocity.latitude *= 400 / speed;
+            m_velocity.longitude *= 400 / speed;
+            m_velocity.latitude *= 400 / speed;
         }
     }
-    lastInteraction = now();
+    m_lastInteraction = now();
 }
 
 void GlobeController::nudge(double dx, double dy) {
@@ -139,21 +162,21 @@ void GlobeController::nudge(double dx, double dy) {
         return;
     const double height = m_view->height();
     const double k = degreesPerPoint();
-    flyTo(clampLatitude(lat - k * dy * height), lon + k * dx * height, distance);
+    flyTo(clampLatitude(m_lat - k * dy * height), m_lon + k * dx * height, m_distance);
 }
 
 void GlobeController::tick() {
     const double t = now();
-    const double elapsed = t - lastTick;
-    lastTick = t;
+    const double elapsed = t - m_lastTick;
+    m_lastTick = t;
 
     bool moved = false;
-    if (flight) {
+    if (m_flight) {
         moved = stepFlight(t);
-    } else if (!dragging) {
+    } else if (!m_dragging) {
         // A stalled timer must not fling the camera: at most a tenth of a second.
         const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
-        if (std::hypot(velocity.longitude, velocity.latitude) > 0.05)
+        if (std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05)
             moved = stepInertia(dt);
         else
             moved = stepIdleSpin(t, dt);
@@ -163,53 +186,53 @@ void GlobeController::tick() {
     setMoving(moved);
     updateProjectionDirection();
     seasonTick(t);
-    if (dirty) {
-        dirty = false;
+    if (m_dirty) {
+        m_dirty = false;
         relayout();
     }
 }
 
 bool GlobeController::stepFlight(double mediaTime) {
-    const Flight& f = *flight;
+    const Flight& f = *m_flight;
     double t = (mediaTime - f.start) / f.duration;
     t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 1.0;
     if (t >= 1) {
-        lat = f.to.latitude;
-        lon = longitude::normalized(f.to.longitude);
-        distance = f.to.distance;
-        flight.reset();
+        m_lat = f.to.latitude;
+        m_lon = longitude::normalized(f.to.longitude);
+        m_distance = f.to.distance;
+        m_flight.reset();
         return true;
     }
     const double eased = t < 0.5 ? 4 * t * t * t : 1 - std::pow(2 - 2 * t, 3) / 2;
-    lat = f.from.latitude + eased * (f.to.latitude - f.from.latitude);
-    lon = f.from.longitude + eased * (f.to.longitude - f.from.longitude);
+    m_lat = f.from.latitude + eased * (f.to.latitude - f.from.latitude);
+    m_lon = f.from.longitude + eased * (f.to.longitude - f.from.longitude);
     // The arc lifts the camera mid-way and follows time, not the easing.
-    distance =
+    m_distance =
         f.from.distance + eased * (f.to.distance - f.from.distance) + f.arc * std::sin(std::numbers::pi * t);
     return true;
 }
 
 bool GlobeController::stepInertia(double dt) {
-    lon += velocity.longitude * dt;
-    lat = clampLatitude(lat + velocity.latitude * dt);
+    m_lon += m_velocity.longitude * dt;
+    m_lat = clampLatitude(m_lat + m_velocity.latitude * dt);
     const double decay = std::exp(-3.2 * dt);
-    velocity.longitude *= decay;
-    velocity.latitude *= decay;
+    m_velocity.longitude *= decay;
+    m_velocity.latitude *= decay;
     return true;
 }
 
 bool GlobeController::stepIdleSpin(double mediaTime, double dt) {
-    if (!spinAllowed || selected || m_selectedCruise || platform::motion::reduceMotion())
+    if (!m_spinAllowed || m_selected || m_selectedCruise || platform::motion::reduceMotion())
         return false;
-    const double idle = mediaTime - lastInteraction;
+    const double idle = mediaTime - m_lastInteraction;
     if (!(idle > 8))
         return false;
     const double ramp = std::min((idle - 8) * 0.25, 1.0);
     if (const auto target = seasonTarget(seasonDate())) {
         const double step = 1.5 * ramp * dt;
-        lon += std::clamp(longitude::shortestTurn(*target - lon), -step, step);
+        m_lon += std::clamp(longitude::shortestTurn(*target - m_lon), -step, step);
     } else {
-        lon += ramp * dt;
+        m_lon += ramp * dt;
     }
     return true;
 }
@@ -222,32 +245,31 @@ std::optional<double> GlobeController::seasonTarget(sitemere::Date date) const {
 }
 
 void GlobeController::updateProjectionDirection() {
-    using Direction = platform::scene::Camera::ProjectionDirection;
     const auto& camera = m_scene.cameraNode()->camera;
     if (!m_view || !(m_view->width() > 0) || !camera)
         return;
-    const Direction wanted = m_view->width() < m_view->height() ? Direction::horizontal : Direction::vertical;
+    const auto wanted = GlobeViewport::projectionDirection(QSizeF(m_view->size()));
     if (camera->projectionDirection == wanted)
         return;
     camera->projectionDirection = wanted;
     m_clusterLevel = noLevel; // the radius in points changed: cluster anew
-    dirty = true;
+    m_dirty = true;
 }
 
 void GlobeController::seasonTick(double mediaTime) {
     const sitemere::Date date = seasonDate();
     SeasonalLayer& layer = m_scene.seasonal();
-    if (mediaTime >= nextSeasonCheck) {
-        nextSeasonCheck = mediaTime + 1;
-        const auto plan = sitemere::SeasonResolver::plan(seasonalEnabled, platform::motion::reduceMotion(),
+    if (mediaTime >= m_nextSeasonCheck) {
+        m_nextSeasonCheck = mediaTime + 1;
+        const auto plan = sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
                                                          sitemere::SeasonOverride::none(), date,
                                                          sitemere::Calendar::current());
         layer.apply(plan, SeasonalLayer::rendererFor(m_view.data()));
         // The first season with a target turns the globe to it at once.
-        if (!facedEve && layer.plan()) {
+        if (!m_facedSeasonTarget && layer.plan()) {
             if (const auto target = seasonTarget(date)) {
-                facedEve = true;
-                lon = *target;
+                m_facedSeasonTarget = true;
+                m_lon = *target;
                 applyCamera();
             }
         }
@@ -256,7 +278,7 @@ void GlobeController::seasonTick(double mediaTime) {
     double aspect = 1.4;
     if (m_view && m_view->height() > 0)
         aspect = double(m_view->width()) / m_view->height();
-    layer.feed(mediaTime, date, m_scene.cameraNode()->worldTransform(), distance, aspect, seasonBand);
+    layer.feed(mediaTime, date, m_scene.cameraNode()->worldTransform(), m_distance, aspect, m_seasonBand);
     setCoveredLabels(computeCoveredLabels());
 }
 

@@ -78,11 +78,11 @@ void GlobeController::setCruises(std::vector<sitemere::Cruise> cruises,
     hits.insert(hits.end(), callHits.begin(), callHits.end());
     std::reverse(hits.begin(), hits.end());
     m_cruisePins = std::move(hits);
-    dirty = true;
+    m_dirty = true;
 }
 
 void GlobeController::updateCruiseLabels() {
-    const auto through = projector();
+    const auto through = viewport();
     if (!through || !m_selectedCruise) {
         setCruiseLabels({});
         return;

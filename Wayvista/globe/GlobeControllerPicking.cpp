@@ -2,7 +2,6 @@
 // places), what a click or a double click then does, and the zoom step of the
 // wheel, the pinch and the zoom keys.
 #include "Wayvista/globe/GlobeController.h"
-#include "Wayvista/model/AppModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +20,16 @@ double distanceBetween(QPointF a, double x, double y) {
 
 bool GlobeController::hitSeasonal(double x, double y) const {
     const auto target = m_scene.seasonal().tapTarget();
-    const auto through = projector();
+    const auto through = viewport();
     if (!target || !through)
         return false;
-    if (isOccluded(target->centre))
+    if (through->isOccluded(target->centre))
         return false; // behind the globe
     const auto centre = through->project(target->centre);
     if (!centre)
         return false;
     // However small the sleigh is on screen, it stays easy to hit.
-    const Vec3 right = m_scene.cameraNode()->worldTransform().column(0).toVector3D().normalized();
+    const Vec3 right = through->right();
     double radius = seasonalMinimumRadius;
     if (const auto edge = through->project(target->centre + right * target->radius)) {
         const double onScreen = std::hypot(edge->x() - centre->x(), edge->y() - centre->y());
@@ -41,7 +40,7 @@ bool GlobeController::hitSeasonal(double x, double y) const {
 }
 
 std::optional<QUuid> GlobeController::hitCruisePin(double x, double y) const {
-    const auto through = projector();
+    const auto through = viewport();
     if (!through)
         return std::nullopt;
     std::optional<QUuid> best;
@@ -65,7 +64,7 @@ std::optional<QUuid> GlobeController::hitCruisePin(double x, double y) const {
 }
 
 std::optional<sitemere::PinCluster> GlobeController::hitCluster(double x, double y) const {
-    const auto through = projector();
+    const auto through = viewport();
     if (!through)
         return std::nullopt;
     const sitemere::PinCluster* best = nullptr;
@@ -89,65 +88,55 @@ std::optional<sitemere::PinCluster> GlobeController::hitCluster(double x, double
 }
 
 void GlobeController::click(double x, double y) {
-    lastInteraction = now();
+    m_lastInteraction = now();
 
     if (hitSeasonal(x, y)) {
         if (const auto line = m_scene.seasonal().tap(seasonDate(), now())) {
-            if (model)
-                model->setToast(*line);
+            emit seasonalTapped(*line);
             return;
         }
     }
 
-    if (model) {
-        if (const auto id = hitCruisePin(x, y)) {
-            const auto found = std::find_if(m_cruiseList.begin(), m_cruiseList.end(),
-                                            [&](const sitemere::Cruise& cruise) { return cruise.id == *id; });
-            if (found != m_cruiseList.end()) {
-                // A copy: selecting hands the cruises to this controller again.
-                const sitemere::Cruise cruise = *found;
-                model->selectCruise(cruise, true);
-                return;
-            }
-        }
-    }
-    if (!model)
+    if (const auto id = hitCruisePin(x, y)) {
+        emit cruiseClicked(*id);
         return;
+    }
 
     const auto cluster = hitCluster(x, y);
     if (!cluster)
         return;
-    std::vector<const sitemere::Place*> members;
-    members.reserve(cluster->members.size());
+    std::vector<QString> ids;
+    ids.reserve(cluster->members.size());
+    std::optional<sitemere::GeoPoint> only;
     for (int index : cluster->members) {
-        if (index >= 0 && size_t(index) < m_places.size())
-            members.push_back(&m_places[size_t(index)]);
+        if (index >= 0 && size_t(index) < m_places.size()) {
+            ids.push_back(m_places[size_t(index)].id);
+            only = m_places[size_t(index)].coordinate();
+        }
     }
-    if (members.empty())
+    if (ids.empty())
         return;
 
-    if (members.size() == 1) {
-        const sitemere::Place place = *members.front();
-        model->setSelectedPlaceID(place.id);
-        flyTo(place.latitude, place.longitude, std::min(distance, placeFlightDistance));
+    if (ids.size() == 1) {
+        // Copies: whoever hears the click may hand this controller new places.
+        const QString id = ids.front();
+        const sitemere::GeoPoint at = *only;
+        emit placeClicked(id);
+        flyTo(at.latitude, at.longitude, std::min(m_distance, placeFlightDistance));
         return;
     }
-    if (distance > clusterListDistance) {
+    if (m_distance > clusterListDistance) {
         flyTo(cluster->center.latitude, cluster->center.longitude,
-              std::max(1 + 0.4 * (distance - 1), minDistance));
+              std::max(1 + 0.4 * (m_distance - 1), minDistance));
         return;
     }
-    std::vector<QString> ids;
-    ids.reserve(members.size());
-    for (const sitemere::Place* place : members)
-        ids.push_back(place->id);
-    model->setSheet(AppSheet::cluster(std::move(ids)));
+    emit clusterListRequested(ids);
 }
 
 void GlobeController::doubleClick(double x, double y) {
     if (const auto cluster = hitCluster(x, y)) {
         flyTo(cluster->center.latitude, cluster->center.longitude,
-              std::max(1 + 0.45 * (distance - 1), minDistance));
+              std::max(1 + 0.45 * (m_distance - 1), minDistance));
         return;
     }
     zoomBy(1.8);
@@ -156,10 +145,10 @@ void GlobeController::doubleClick(double x, double y) {
 void GlobeController::zoomBy(double factor) {
     if (!std::isfinite(factor) || !(factor > 0))
         return;
-    const double from = std::isfinite(distance) ? distance : maxDistance;
-    flight.reset();
-    distance = std::clamp(1 + (from - 1) / factor, minDistance, maxDistance);
-    lastInteraction = now();
+    const double from = std::isfinite(m_distance) ? m_distance : maxDistance;
+    m_flight.reset();
+    m_distance = std::clamp(1 + (from - 1) / factor, minDistance, maxDistance);
+    m_lastInteraction = now();
     applyCamera();
 }
 

@@ -3,7 +3,6 @@
 // count labels and the labels the sleigh covers.
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/PinAtlas.h"
-#include "Wayvista/model/AppModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,26 +41,24 @@ double GlobeController::clusterRadius(int level, double viewMinSide) {
 }
 
 int GlobeController::pinRow(const sitemere::Place& place) const {
-    std::optional<CollectionID> focus;
-    if (model)
-        focus = model->focus();
     // A league's pins take its sport's colour: the atlas row of a league is
     // its sport's row.
-    if (!focus || focus->kind() == CollectionID::Case::allStadiums)
+    if (!m_focus || m_focus->kind() == CollectionID::Case::allStadiums)
         return PinAtlas::row(CollectionID::style(place));
-    return PinAtlas::row(*focus);
+    return PinAtlas::row(*m_focus);
 }
 
 void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
-                                bool frame) {
+                                const std::optional<CollectionID>& focus, bool frame) {
     m_places = std::move(places);
+    m_focus = focus;
     std::vector<sitemere::ClusterInput> inputs;
     inputs.reserve(m_places.size());
     for (const sitemere::Place& place : m_places)
         inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
     m_inputs = std::move(inputs);
     m_clusterLevel = noLevel;
-    dirty = true;
+    m_dirty = true;
     if (frame && !m_places.empty())
         framePlaces(m_places);
 }
@@ -75,7 +72,7 @@ void GlobeController::framePlaces(const std::vector<sitemere::Place>& places) {
 }
 
 void GlobeController::relayout() {
-    const double d = layoutDistance(distance);
+    const double d = layoutDistance(m_distance);
     const double side = viewMinSide();
 
     // Pins keep about the same size on screen at every zoom: 48 points close
@@ -97,7 +94,7 @@ void GlobeController::relayout() {
         updatePins();
     }
 
-    m_scene.showSelection(selected ? std::optional<sitemere::GeoPoint>(selected->coordinate()) : std::nullopt,
+    m_scene.showSelection(m_selected ? std::optional<sitemere::GeoPoint>(m_selected->coordinate()) : std::nullopt,
                           worldSize * 0.95);
     updateLabels();
     updateCruiseLabels();
@@ -132,7 +129,7 @@ PinQuad GlobeController::pinQuad(int index) const {
 }
 
 void GlobeController::updateLabels() {
-    const auto through = projector();
+    const auto through = viewport();
     if (!through)
         return; // no view: the labels stay as they are
 
@@ -164,11 +161,11 @@ std::set<int> GlobeController::computeCoveredLabels() const {
     const auto span = m_scene.seasonal().teamSpan();
     if (!span)
         return {}; // only the sleigh covers labels
-    const auto through = projector();
+    const auto through = viewport();
     if (!through)
         return {};
     const Vec3 mid = (span->tail + span->head) / 2;
-    if (isOccluded(mid))
+    if (through->isOccluded(mid))
         return {};
     const auto a = through->project(span->tail);
     const auto b = through->project(span->head);
@@ -177,7 +174,7 @@ std::set<int> GlobeController::computeCoveredLabels() const {
         return {};
 
     // How far the team reaches sideways on screen.
-    const Vec3 right = m_scene.cameraNode()->worldTransform().column(0).toVector3D().normalized();
+    const Vec3 right = through->right();
     double reach = 32;
     if (const auto edge = through->project(mid + right * span->radius))
         reach = std::hypot(edge->x() - c->x(), edge->y() - c->y()) + 12;

@@ -1,7 +1,6 @@
 #include "Wayvista/globe/GlobeOverlay.h"
 
 #include "Wayvista/globe/GlobeController.h"
-#include "Wayvista/screens/CruiseAccent.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
@@ -200,6 +199,14 @@ const QImage& GlobeOverlay::badgeImage(int count, bool lit) {
     return *m_images.insert(key, std::move(image));
 }
 
+void GlobeOverlay::setCruiseAccent(const QColor& colour) {
+    if (colour == m_cruiseAccent)
+        return;
+    m_cruiseAccent = colour;
+    m_images.clear(); // the cruise labels are drawn in the old colour
+    update();
+}
+
 const QImage& GlobeOverlay::cruiseLabelImage(const QString& text) {
     const double dpr = devicePixelRatioF();
     const QString key = QStringLiteral("c%1/").arg(dpr) + text;
@@ -214,7 +221,7 @@ const QImage& GlobeOverlay::cruiseLabelImage(const QString& text) {
         const QRectF capsule(QPointF(0, 0), size);
         QPainterPath path;
         path.addRoundedRect(capsule, size.height() / 2, size.height() / 2);
-        painter.fillPath(path, cruiseAccent());
+        painter.fillPath(path, m_cruiseAccent);
         QColor edge(Qt::white);
         edge.setAlphaF(0.9f);
         painter.strokePath(path, QPen(edge, 1));

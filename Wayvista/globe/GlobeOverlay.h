@@ -2,6 +2,7 @@
 // The count badges over clusters of places and the start and end labels of
 // the selected cruise, drawn over the globe at the points the controller
 // computes. Clicks pass through it to the globe.
+#include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
@@ -30,6 +31,9 @@ class GlobeOverlay : public QWidget {
     // Bold, 12 points up to 99 and 11 points from 100.
     static QFont badgeFont(int count);
     static QFont cruiseLabelFont();
+    // The fill of the cruise labels: the app's cruise colour.
+    void setCruiseAccent(const QColor& colour);
+    const QColor& cruiseAccent() const { return m_cruiseAccent; }
     // A badge's opacity now: 0 when covered, 1 when not, in between while it fades.
     double badgeOpacity(int id) const;
 
@@ -60,6 +64,7 @@ class GlobeOverlay : public QWidget {
     QRegion m_drawn;
     // Each label's picture, with its shadow, is drawn once.
     QHash<QString, QImage> m_images;
+    QColor m_cruiseAccent = Qt::white;
 };
 
 } // namespace wayvista

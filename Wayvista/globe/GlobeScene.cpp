@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "Wayvista/globe/PinAtlas.h"
+#include "Wayvista/globe/GlobeViewport.h"
 #include "Wayvista/globe/TextureDrawing.h"
 #include "platform/bundle/Resources.h"
 
@@ -126,9 +127,10 @@ void GlobeScene::buildSelection() {
 
 void GlobeScene::buildCamera() {
     auto camera = std::make_shared<Camera>();
-    camera->fieldOfView = 32;
-    camera->zNear = 0.005f;
-    camera->zFar = 50;
+    // The same lens the viewport projects through, so picks land on what is drawn.
+    camera->fieldOfView = GlobeViewport::fieldOfView;
+    camera->zNear = GlobeViewport::zNear;
+    camera->zFar = GlobeViewport::zFar;
     camera->wantsHDR = true;
     camera->bloomIntensity = 0.9f;
     camera->bloomThreshold = 0.75f;

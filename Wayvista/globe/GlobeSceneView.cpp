@@ -63,12 +63,8 @@ void GlobeSceneView::press(QMouseEvent* event, bool secondClick) {
         m_downAt.reset(); // the release of this press is no click
         return;
     }
-    if (m_controller) {
-        m_controller->dragging = true;
-        m_controller->flight.reset();
-        m_controller->velocity = {};
-        m_controller->lastInteraction = m_controller->now();
-    }
+    if (m_controller)
+        m_controller->beginDrag();
 }
 
 void GlobeSceneView::mousePressEvent(QMouseEvent* event) {

@@ -3,11 +3,9 @@
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeSceneView.h"
-#include "Wayvista/model/AppModel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QStringList>
 
 namespace wayvista {
 
@@ -48,7 +46,8 @@ QAccessibleInterface* globeAccessibleFactory(const QString& className, QObject* 
 
 } // namespace
 
-GlobeView::GlobeView(AppModel& model, QWidget* parent) : QWidget(parent), m_model(&model) {
+GlobeView::GlobeView(GlobeController& controller, QWidget* parent)
+    : QWidget(parent), m_controller(&controller) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&globeAccessibleFactory);
         return true;
@@ -63,17 +62,12 @@ GlobeView::GlobeView(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     setAccessibleName(accessibleLabel);
     setAccessibleDescription(accessibleHint);
 
-    GlobeController& globe = model.globe();
-    m_sceneView = new GlobeSceneView(globe, this);
-    m_overlay = new GlobeOverlay(globe, this);
+    m_sceneView = new GlobeSceneView(controller, this);
+    m_overlay = new GlobeOverlay(controller, this);
     m_overlay->raise();
     setFocusProxy(m_sceneView);
 
-    for (auto signal :
-         {&AppModel::selectedCruiseIDChanged, &AppModel::cruisesChanged, &AppModel::cruisesShownChanged,
-          &AppModel::cruiseTallyChanged, &AppModel::focusChanged, &AppModel::logChanged})
-        connect(&model, signal, this, &GlobeView::refreshAccessibility);
-    connect(&globe, &GlobeController::seasonNoteChanged, this, &GlobeView::refreshAccessibility);
+    connect(&controller, &GlobeController::seasonNoteChanged, this, &GlobeView::refreshAccessibility);
     m_announcedValue = accessibilityValue();
 }
 
@@ -83,33 +77,19 @@ void GlobeView::resizeEvent(QResizeEvent* event) {
     m_overlay->setGeometry(rect());
 }
 
-QString GlobeView::accessibilitySummary(const AppModel& model) {
-    if (const auto cruise = model.selectedCruise()) {
-        QString text =
-            QStringLiteral("Cruise ") + cruise->displayName() + QStringLiteral(": ") + cruise->routeSummary();
-        if (!cruise->calls.empty()) {
-            QStringList names;
-            for (const sitemere::CruisePort& port : cruise->calls)
-                names << port.name;
-            text += QStringLiteral(", calling at ") + names.join(QStringLiteral(", "));
-        }
-        return text + QStringLiteral(".");
-    }
-    if (model.cruisesShown())
-        return QStringLiteral("Cruises: ") + model.cruiseTallyText() +
-               QStringLiteral(". Use the list to browse cruises.");
-    const QString scope = model.focus() ? model.focus()->title() : QStringLiteral("Everything");
-    const sitemere::CollectionProgress progress = model.focusProgress();
-    return QStringLiteral("%1: %2 of %3 visited. Use the list to browse places.")
-        .arg(scope, QString::number(progress.visited), QString::number(progress.total));
+void GlobeView::setAccessibilitySummary(const QString& summary) {
+    if (summary == m_summary)
+        return;
+    m_summary = summary;
+    refreshAccessibility();
 }
 
 QString GlobeView::accessibilityValue() const {
-    if (!m_model)
-        return QString();
-    QString value = accessibilitySummary(*m_model);
-    if (const auto& note = m_model->globe().seasonNote())
-        value += QLatin1Char(' ') + *note;
+    QString value = m_summary;
+    if (m_controller) {
+        if (const auto& note = m_controller->seasonNote())
+            value += (value.isEmpty() ? QString() : QStringLiteral(" ")) + *note;
+    }
     return value;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The globe on screen: the GL view of the globe's scene with the count badges
 // and cruise labels over it, on black, described to assistive technology as
-// one element. The controller's timer runs while the view exists.
+// one element whose summary the app hands in. The controller's timer runs
+// while the view exists.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 namespace wayvista {
 
-class AppModel;
 class GlobeController;
 class GlobeOverlay;
 class GlobeSceneView;
@@ -20,11 +20,11 @@ class GlobeView : public QWidget {
     static inline const QString accessibleHint =
         QStringLiteral("Drag to turn the globe, pinch or scroll to zoom, tap a pin to open it.");
 
-    explicit GlobeView(AppModel& model, QWidget* parent = nullptr);
+    explicit GlobeView(GlobeController& controller, QWidget* parent = nullptr);
 
-    // What the globe shows, in one sentence: the selected cruise, the cruises,
-    // or the progress of the collection in focus.
-    static QString accessibilitySummary(const AppModel& model);
+    // What the globe shows, in one sentence, for assistive technology.
+    const QString& accessibilitySummary() const { return m_summary; }
+    void setAccessibilitySummary(const QString& summary);
     // The summary followed by the season note, when a seasonal scene is shown.
     QString accessibilityValue() const;
 
@@ -38,7 +38,8 @@ class GlobeView : public QWidget {
     // Tells assistive technology when the value changed.
     void refreshAccessibility();
 
-    QPointer<AppModel> m_model;
+    QPointer<GlobeController> m_controller;
+    QString m_summary;
     GlobeSceneView* m_sceneView = nullptr;
     GlobeOverlay* m_overlay = nullptr;
     QString m_announcedValue;

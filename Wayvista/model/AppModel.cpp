@@ -2,6 +2,7 @@
 // globe synchronisation.
 #include "Wayvista/model/AppModel.h"
 
+#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 
@@ -44,13 +45,29 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
     m_catalogLoadError = std::move(catalogs.placesError);
     m_portCatalogLoadError = std::move(catalogs.portsError);
 
-    m_globe->model = this;
     m_globe->scene().apply(m_look);
-    m_globe->spinAllowed = m_spin;
-    if (m_globe->seasonalEnabled != m_seasonal) {
-        m_globe->seasonalEnabled = m_seasonal;
-        m_globe->nextSeasonCheck = 0;
-    }
+    m_globe->setSpinAllowed(m_spin);
+    m_globe->setSeasonalEnabled(m_seasonal);
+    wireGlobe();
+}
+
+void AppModel::wireGlobe() {
+    GlobeController* globe = m_globe.get();
+    connect(globe, &GlobeController::placeClicked, this,
+            [this](const QString& id) { setSelectedPlaceID(id); });
+    connect(globe, &GlobeController::clusterListRequested, this,
+            [this](const std::vector<QString>& ids) { setSheet(AppSheet::cluster(ids)); });
+    connect(globe, &GlobeController::cruiseClicked, this, [this](const QUuid& id) {
+        for (const sitemere::Cruise& cruise : m_cruises) {
+            if (cruise.id == id) {
+                // A copy: selecting replaces the list it comes from.
+                const sitemere::Cruise chosen = cruise;
+                selectCruise(chosen, true);
+                return;
+            }
+        }
+    });
+    connect(globe, &GlobeController::seasonalTapped, this, [this](const QString& line) { setToast(line); });
 }
 
 AppModel::~AppModel() = default;
@@ -104,8 +121,7 @@ void AppModel::setSelectedPlaceID(const OptionalString& id) {
     if (m_selectedPlaceID && m_selectedCruiseID)
         setSelectedCruiseID(std::nullopt);
     const sitemere::Place* place = m_selectedPlaceID ? m_catalog.place(*m_selectedPlaceID) : nullptr;
-    m_globe->selected = place ? std::optional<sitemere::Place>(*place) : std::nullopt;
-    m_globe->dirty = true;
+    m_globe->setSelected(place ? std::optional<sitemere::Place>(*place) : std::nullopt);
     updateShowDetail();
 }
 
@@ -138,17 +154,13 @@ void AppModel::setLook(GlobeLook look) {
 void AppModel::setSpin(bool spin) {
     assign(this, m_spin, spin, &AppModel::spinChanged);
     AppSettings::writeSpin(*m_defaults, m_spin);
-    m_globe->spinAllowed = m_spin;
+    m_globe->setSpinAllowed(m_spin);
 }
 
 void AppModel::setSeasonal(bool seasonal) {
     assign(this, m_seasonal, seasonal, &AppModel::seasonalChanged);
     AppSettings::writeSeasonal(*m_defaults, m_seasonal);
-    if (m_globe->seasonalEnabled != m_seasonal) {
-        m_globe->seasonalEnabled = m_seasonal;
-        // Look at the season again on the next frame.
-        m_globe->nextSeasonCheck = 0;
-    }
+    m_globe->setSeasonalEnabled(m_seasonal);
 }
 
 void AppModel::setUseMiles(bool useMiles) {
@@ -157,7 +169,8 @@ void AppModel::setUseMiles(bool useMiles) {
 }
 
 void AppModel::syncGlobe(bool frame) {
-    m_globe->setPlaces(m_cruisesShown ? std::vector<sitemere::Place>{} : pins(), m_log, frame && !m_cruisesShown);
+    m_globe->setPlaces(m_cruisesShown ? std::vector<sitemere::Place>{} : pins(), m_log, m_focus,
+                       frame && !m_cruisesShown);
     syncCruiseLayer();
     if (!frame || !m_cruisesShown || m_selectedCruiseID)
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppEnums.h"
 #include "Wayvista/model/AppSheet.h"
 #include "Wayvista/model/StartupCatalogs.h"
@@ -32,6 +31,8 @@
 #include <vector>
 
 namespace wayvista {
+
+class GlobeController;
 
 // The one observable state of the application: the built-in catalogs, the
 // globe controller, everything derived from the record store, the selection
@@ -182,6 +183,9 @@ public:
     // Queries, computed on every call.
     std::vector<sitemere::CruisePort> customPorts() const;
     QString cruiseTallyText() const;
+    // What the globe shows, in one sentence: the selected cruise, the cruises,
+    // or the progress of the collection in focus.
+    QString globeSummary() const;
     sitemere::CollectionProgress focusProgress() const;
     sitemere::CollectionID displayCollection(const sitemere::Place& place) const;
     QString formatDistance(double km) const;
@@ -219,6 +223,8 @@ private:
     void setCruiseRecords(CruiseRecordMap records);
     void setCruiseTally(sitemere::CruiseTally tally);
     void updateShowDetail();
+    // Hears what a click on the globe chose.
+    void wireGlobe();
     // Saves; on failure rolls the context back, reloads and shows the error.
     bool saveOrRollBack(platform::store::Context& context);
 

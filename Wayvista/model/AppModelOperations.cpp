@@ -3,6 +3,8 @@
 // toast, in that order, before it returns.
 #include "Wayvista/model/AppModel.h"
 
+#include "Wayvista/globe/GlobeController.h"
+
 #include "records/Fetch.h"
 
 #include <QSet>

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QStringList>
 
 #include <cmath>
 
@@ -69,6 +70,26 @@ QString AppModel::formatDistance(double km) const {
     // Rounded as a double (halves away from zero), never cast to an integer,
     // so that no value can overflow.
     return QLocale().toString(std::round(value), 'f', 0) + QLatin1Char(' ') + unit;
+}
+
+QString AppModel::globeSummary() const {
+    if (const auto cruise = selectedCruise()) {
+        QString text =
+            QStringLiteral("Cruise ") + cruise->displayName() + QStringLiteral(": ") + cruise->routeSummary();
+        if (!cruise->calls.empty()) {
+            QStringList names;
+            for (const sitemere::CruisePort& port : cruise->calls)
+                names << port.name;
+            text += QStringLiteral(", calling at ") + names.join(QStringLiteral(", "));
+        }
+        return text + QStringLiteral(".");
+    }
+    if (cruisesShown())
+        return QStringLiteral("Cruises: ") + cruiseTallyText() + QStringLiteral(". Use the list to browse cruises.");
+    const QString scope = focus() ? focus()->title() : QStringLiteral("Everything");
+    const sitemere::CollectionProgress progress = focusProgress();
+    return QStringLiteral("%1: %2 of %3 visited. Use the list to browse places.")
+        .arg(scope, QString::number(progress.visited), QString::number(progress.total));
 }
 
 } // namespace wayvista

@@ -1,6 +1,7 @@
 #include "Wayvista/root/Screens.h"
 
 #include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/SheetChrome.h"
 #include "platform/gl/GlSupport.h"
@@ -69,7 +70,7 @@ QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent) {
         missing->setObjectName(QStringLiteral("globeScreen"));
         return missing;
     }
-    auto* globe = new GlobeView(environment.model, parent);
+    auto* globe = makeGlobeView(environment.model, parent);
     globe->setObjectName(QStringLiteral("globeScreen"));
     return globe;
 }

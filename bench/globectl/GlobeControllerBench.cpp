@@ -44,8 +44,8 @@ struct Globe {
         view.setPointOfView(controller.scene().cameraNode());
         controller.attach(&view);
         controller.stopTimer(); // the benchmark ticks by hand
-        controller.spinAllowed = false;
-        controller.setPlaces(catalog.places(), {}, false);
+        controller.setSpinAllowed(false);
+        controller.setPlaces(catalog.places(), {}, std::nullopt, false);
         step();
     }
 
@@ -82,8 +82,8 @@ void BM_TickAcrossZoomLevel(benchmark::State& state) {
     for (auto _ : state) {
         // 4.4 and 4.8 lie on two zoom levels: every tick clusters anew.
         nearer = !nearer;
-        globe.controller.distance = nearer ? 4.8 : 4.4;
-        globe.controller.applyCamera();
+        const GlobeController::Camera at = globe.controller.camera();
+        globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
         globe.step();
     }
     state.counters["places"] = double(globe.controller.places().size());

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 using namespace wayvista;
@@ -53,7 +54,7 @@ void BM_GlobeViewFrame(benchmark::State& state) {
     AppModel model(defaults, StartupCatalogs::fromBundle());
     model.syncGlobe(false);
 
-    GlobeView view(model);
+    GlobeView view(model.globe());
     view.resize(int(state.range(0)), int(state.range(1)));
     view.overlay()->setVisible(state.range(2) != 0);
     view.show();
@@ -67,7 +68,12 @@ void BM_GlobeViewFrame(benchmark::State& state) {
     QElapsedTimer settling;
     settling.start();
     waitFor([&] { return settling.elapsed() > 3000; }, 4000);
-    model.globe().lastInteraction = model.globe().now() - 100; // turning at full speed
+    // An hour later on the controller's clock: untouched for long enough that
+    // the globe turns at full speed.
+    model.globe().setClock([] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count() + 3600;
+    });
 
     const long first = frames;
     QElapsedTimer wall;

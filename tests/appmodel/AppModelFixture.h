@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "records/Fetch.h"

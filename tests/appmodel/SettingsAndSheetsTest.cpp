@@ -12,9 +12,8 @@ TEST_F(AppModelTest, AFreshInstallStartsOnItsDefaultsAndPushesThemToTheGlobe) {
     EXPECT_TRUE(model->spin());
     EXPECT_TRUE(model->seasonal());
     EXPECT_TRUE(model->useMiles()); // the tests run in US English
-    EXPECT_EQ(model->globe().model.data(), model.get());
-    EXPECT_TRUE(model->globe().spinAllowed);
-    EXPECT_TRUE(model->globe().seasonalEnabled);
+    EXPECT_TRUE(model->globe().spinAllowed());
+    EXPECT_TRUE(model->globe().seasonalEnabled());
     EXPECT_EQ(model->globe().scene().applyCount(), 1);
     // Nothing is written back at start-up.
     EXPECT_TRUE(defaults->suite().values().isEmpty());
@@ -50,8 +49,8 @@ TEST_F(AppModelTest, StoredSettingsOfTheWrongTypeReadAsAbsent) {
         EXPECT_EQ(fresh->spin(), c.spin);
         EXPECT_EQ(fresh->seasonal(), c.seasonal);
         EXPECT_EQ(fresh->useMiles(), c.miles);
-        EXPECT_EQ(fresh->globe().seasonalEnabled, c.seasonal);
-        EXPECT_EQ(fresh->globe().spinAllowed, c.spin);
+        EXPECT_EQ(fresh->globe().seasonalEnabled(), c.seasonal);
+        EXPECT_EQ(fresh->globe().spinAllowed(), c.spin);
     }
 }
 
@@ -64,22 +63,19 @@ TEST_F(AppModelTest, SettingAssignmentsWriteAndPushEvenTheSameValue) {
     EXPECT_EQ(model->globe().scene().applyCount(), 3); // start-up and both assignments
     EXPECT_EQ(defaults->value(QStringLiteral("look")), QJsonValue(QStringLiteral("night")));
 
-    model->globe().spinAllowed = false;
+    model->globe().setSpinAllowed(false);
     model->setSpin(true);
-    EXPECT_TRUE(model->globe().spinAllowed);
+    EXPECT_TRUE(model->globe().spinAllowed());
     EXPECT_EQ(defaults->value(QStringLiteral("spin")), QJsonValue(true));
 
     model->setUseMiles(true);
     EXPECT_EQ(defaults->value(QStringLiteral("miles")), QJsonValue(true));
 
-    // The same seasonal value is written but does not plan the season again.
-    model->globe().nextSeasonCheck = 5;
     model->setSeasonal(true);
     EXPECT_EQ(defaults->value(QStringLiteral("seasonalScenes")), QJsonValue(true));
-    EXPECT_EQ(model->globe().nextSeasonCheck, 5);
+    EXPECT_TRUE(model->globe().seasonalEnabled());
     model->setSeasonal(false);
-    EXPECT_FALSE(model->globe().seasonalEnabled);
-    EXPECT_EQ(model->globe().nextSeasonCheck, 0);
+    EXPECT_FALSE(model->globe().seasonalEnabled());
 }
 
 TEST(StartupCatalogsTest, AnUnreadableCatalogGivesAnEmptyTestCatalogAndARememberedReason) {

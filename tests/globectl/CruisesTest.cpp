@@ -50,9 +50,7 @@ TEST_F(GlobeTest, TheSelectedCruiseIsDrawnLastOverDimmedOthersAndItsPinsAreTeste
     globe->setCruises({sailed}, std::nullopt);
     EXPECT_EQ(pinCells(*globe), (std::vector<float>{128.5f, 0.5f, 0.5f})); // calls, then ends
 
-    globe->dirty = false;
     globe->setCruises({sailed}, booked); // the list hides the selected cruise
-    EXPECT_TRUE(globe->dirty);
     ASSERT_EQ(globe->cruises().size(), 2u);
     EXPECT_EQ(globe->cruises().back().id, booked.id);
     EXPECT_EQ(pinCells(*globe), (std::vector<float>{384.5f, 256.5f, 256.5f, 0.5f, 0.5f}));
@@ -95,7 +93,7 @@ TEST_F(GlobeTest, TheSelectedCruiseGetsStartAndEndLabelsOnTheNearSide) {
     place(0, 0, 4.4);
     for (const auto& c : cases) {
         globe->setCruises({}, c.cruise);
-        globe->updateCruiseLabels();
+        globe->relayout();
         ASSERT_EQ(globe->cruiseLabels().size(), c.labels.size()) << c.name;
         for (size_t i = 0; i < c.labels.size(); ++i) {
             const CruiseLabel& got = globe->cruiseLabels()[i];
@@ -108,6 +106,6 @@ TEST_F(GlobeTest, TheSelectedCruiseGetsStartAndEndLabelsOnTheNearSide) {
     }
 
     globe->setCruises({}, std::nullopt);
-    globe->updateCruiseLabels();
+    globe->relayout();
     EXPECT_TRUE(globe->cruiseLabels().empty());
 }

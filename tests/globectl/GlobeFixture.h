@@ -44,11 +44,12 @@ class GlobeTest : public ::testing::Test {
 
     // Puts the camera somewhere at once.
     void place(double latitude, double longitude, double distance) {
-        globe->lat = latitude;
-        globe->lon = longitude;
-        globe->distance = distance;
-        globe->applyCamera();
+        globe->jumpTo({latitude, longitude, distance});
     }
+
+    // Lets the globe sit untouched long enough for the idle spin to run at
+    // full speed; the next tick steps the camera by at most a tenth of a second.
+    void idle() { clock += 100; }
 
     // A date of no season, so nothing turns the globe by itself.
     static sitemere::Date dateAt(int year, int month, int day, int hour = 12) {

@@ -48,7 +48,7 @@ TEST_F(GlobeTest, AtTheStartDistanceAtMost140ClustersAreTriedAnd90Labelled) {
     std::vector<sitemere::Place> places;
     for (int i = 0; i < 95; ++i)
         addSite(places, near[size_t(i)].latitude, near[size_t(i)].longitude, i < 45 ? 3 : 2);
-    globe->setPlaces(places, {}, false);
+    globe->setPlaces(places, {}, std::nullopt, false);
     int changes = 0;
     QObject::connect(globe.get(), &GlobeController::labelsChanged, [&] { ++changes; });
     globe->relayout();
@@ -75,7 +75,7 @@ TEST_F(GlobeTest, AtTheStartDistanceAtMost140ClustersAreTriedAnd90Labelled) {
         addSite(places, far[size_t(i)].latitude, far[size_t(i)].longitude, 3);
     for (int i = 0; i < 50; ++i)
         addSite(places, near[size_t(i)].latitude, near[size_t(i)].longitude, 2);
-    globe->setPlaces(places, {}, false);
+    globe->setPlaces(places, {}, std::nullopt, false);
     globe->relayout();
     ASSERT_EQ(globe->clusters().size(), 200u);
     EXPECT_TRUE(globe->labels().empty());
@@ -101,18 +101,18 @@ TEST_F(GlobeTest, PinsAreReclusteredOnlyWhenTheZoomLevelChanges) {
     std::vector<sitemere::Place> places;
     addSite(places, 10, 10, 2);
     addSite(places, 10, 14, 1); // four degrees off: alone at the start, joined from far out
-    globe->setPlaces(places, {}, false);
+    globe->setPlaces(places, {}, std::nullopt, false);
     place(0, 0, 4.4);
     globe->relayout();
     const auto mesh = globe->scene().pins()->geometry;
     EXPECT_EQ(globe->clusterLevel(), 7);
     EXPECT_EQ(globe->clusters().size(), 2u);
 
-    globe->distance = 4.7;
+    place(0, 0, 4.7);
     globe->relayout();
     EXPECT_EQ(globe->scene().pins()->geometry, mesh); // same level: the pins stay
 
-    globe->distance = 6.5;
+    place(0, 0, 6.5);
     globe->relayout();
     EXPECT_EQ(globe->clusterLevel(), 10);
     EXPECT_NE(globe->scene().pins()->geometry, mesh);
@@ -125,7 +125,7 @@ TEST_F(GlobeTest, PinQuadsTakeTheirSizeAndCellFromCountAndVisits) {
     addSite(places, 0, 20, 1);  // p1 single, visited
     addSite(places, 0, 40, 2);  // p2, p3 not visited
     addSite(places, 0, 60, 10); // p4 ... p13, p13 visited
-    globe->setPlaces(places, visitedLog({"p1", "p13"}), false);
+    globe->setPlaces(places, visitedLog({"p1", "p13"}), std::nullopt, false);
     globe->relayout();
     ASSERT_EQ(globe->clusters().size(), 4u);
 
@@ -160,7 +160,7 @@ TEST_F(GlobeTest, TheSelectionRingFollowsTheSelectedPlace) {
     EXPECT_TRUE(globe->scene().selection()->hidden);
     sitemere::Place selected;
     selected.latitude = 10;
-    globe->selected = selected;
+    globe->setSelected(selected);
     globe->relayout();
     EXPECT_FALSE(globe->scene().selection()->hidden);
 }

@@ -6,6 +6,7 @@
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
+#include "Wayvista/root/GlobeScreen.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
@@ -46,9 +47,9 @@ class GlobeViewTest : public ::testing::Test {
         model = std::make_unique<wayvista::AppModel>(
             defaults, wayvista::StartupCatalogs::of(
                           sitemere::PlaceCatalog(places, QStringLiteral("1"), QStringLiteral("today"))));
-        globe().spinAllowed = false;
-        globe().seasonalEnabled = false;
-        view = std::make_unique<wayvista::GlobeView>(*model);
+        globe().setSpinAllowed(false);
+        globe().setSeasonalEnabled(false);
+        view.reset(wayvista::makeGlobeView(*model));
         view->resize(800, 600);
         view->show();
         QElapsedTimer waited;
@@ -59,7 +60,7 @@ class GlobeViewTest : public ::testing::Test {
         // Only the test moves time from here on.
         globe().stopTimer();
         globe().setClock([this] { return clock; });
-        globe().setPlaces(std::move(places), model->log(), false);
+        globe().setPlaces(std::move(places), model->log(), std::nullopt, false);
     }
 
     wayvista::GlobeController& globe() { return model->globe(); }
@@ -67,19 +68,14 @@ class GlobeViewTest : public ::testing::Test {
 
     // Puts the camera there at once and lays the pins out.
     void lookAt(double latitude, double longitude, double distance) {
-        globe().lat = latitude;
-        globe().lon = longitude;
-        globe().distance = distance;
-        globe().flight.reset();
-        globe().velocity = {};
-        globe().applyCamera();
+        globe().jumpTo({latitude, longitude, distance});
         clock += 1.0 / 60;
         globe().tick();
     }
 
     // Where the first cluster is on screen.
     QPointF firstCluster() {
-        const auto through = globe().projector();
+        const auto through = globe().viewport();
         EXPECT_TRUE(through && !globe().clusters().empty());
         if (!through || globe().clusters().empty())
             return {};

@@ -20,14 +20,14 @@ TEST_F(GlobeViewTest, AReleaseNearerThanFourPointsIsAClickEvenAfterWandering) {
         const QPointF pin = firstCluster();
         const QPointF start = pin - QPointF(c.travel, 0);
         mouse(QEvent::MouseButtonPress, start, 1000);
-        EXPECT_TRUE(globe().dragging);
+        EXPECT_TRUE(globe().dragging());
         mouse(QEvent::MouseMove, start + QPointF(30, 10), 1010);
         mouse(QEvent::MouseMove, pin, 1020);
         mouse(QEvent::MouseButtonRelease, pin, 1030);
 
-        EXPECT_FALSE(globe().dragging);
+        EXPECT_FALSE(globe().dragging());
         EXPECT_EQ(model->selectedPlaceID().has_value(), c.click);
-        EXPECT_EQ(globe().flight.has_value(), c.click);
+        EXPECT_EQ(globe().flight().has_value(), c.click);
     }
 }
 
@@ -43,10 +43,10 @@ TEST_F(GlobeViewTest, AQuickFlickKeepsTurningAndARestedPointerStops) {
         mouse(QEvent::MouseButtonPress, QPointF(300, 300), 1000);
         mouse(QEvent::MouseMove, QPointF(320, 300), 1010);
         mouse(QEvent::MouseMove, QPointF(340, 300), 1020);
-        EXPECT_LT(globe().lon, 0); // the globe follows the pointer
+        EXPECT_LT(globe().camera().longitude, 0); // the globe follows the pointer
         mouse(QEvent::MouseButtonRelease, QPointF(340, 300), 1020 + c.restMs);
-        EXPECT_EQ(globe().velocity.longitude < 0, c.flings);
-        EXPECT_EQ(globe().velocity.latitude, 0);
+        EXPECT_EQ(globe().velocity().longitude < 0, c.flings);
+        EXPECT_EQ(globe().velocity().latitude, 0);
     }
 }
 
@@ -66,12 +66,12 @@ TEST_F(GlobeViewTest, ADoubleClickFliesToAClusterOrZoomsInAndIsNeverAlsoAClick) 
         mouse(QEvent::MouseButtonDblClick, at, 1100);
         mouse(QEvent::MouseButtonRelease, at, 1150);
 
-        EXPECT_DOUBLE_EQ(globe().distance, c.distance);
-        EXPECT_EQ(globe().flight.has_value(), c.flight.has_value());
-        if (c.flight && globe().flight) { // a click on release would fly to 2.2 instead
-            EXPECT_NEAR(globe().flight->to.distance, *c.flight, 1e-12);
+        EXPECT_DOUBLE_EQ(globe().camera().distance, c.distance);
+        EXPECT_EQ(globe().flight().has_value(), c.flight.has_value());
+        if (c.flight && globe().flight()) { // a click on release would fly to 2.2 instead
+            EXPECT_NEAR(globe().flight()->to.distance, *c.flight, 1e-12);
         }
-        EXPECT_FALSE(globe().dragging);
+        EXPECT_FALSE(globe().dragging());
     }
 }
 
@@ -112,12 +112,12 @@ TEST_F(GlobeViewTest, TheWheelThePinchAndTheZoomKeysZoomWithinTheLimits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         lookAt(0, 0, 4.4);
-        globe().flight = wayvista::GlobeController::Flight{};
+        globe().flyTo(10, 10); // a flight under way
         c.event->setAccepted(false);
         QApplication::sendEvent(input(), c.event.get());
-        EXPECT_NEAR(globe().distance, c.distance, 1e-12);
+        EXPECT_NEAR(globe().camera().distance, c.distance, 1e-12);
         EXPECT_EQ(c.event->isAccepted(), c.accepted);
-        EXPECT_EQ(globe().flight.has_value(), !c.stopsFlight);
+        EXPECT_EQ(globe().flight().has_value(), !c.stopsFlight);
     }
 }
 
@@ -128,8 +128,8 @@ TEST_F(GlobeViewTest, TrackpadScrollingTurnsTheGlobeAndArrowKeysNudgeIt) {
                        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(input(), &scroll);
     const double k = globe().degreesPerPoint();
-    EXPECT_NEAR(globe().lon, 10 * k, 1e-9);
-    EXPECT_NEAR(globe().lat, 20 * k, 1e-9);
+    EXPECT_NEAR(globe().camera().longitude, 10 * k, 1e-9);
+    EXPECT_NEAR(globe().camera().latitude, 20 * k, 1e-9);
 
     const struct {
         int key;
@@ -142,9 +142,9 @@ TEST_F(GlobeViewTest, TrackpadScrollingTurnsTheGlobeAndArrowKeysNudgeIt) {
         lookAt(0, 0, 4.4);
         QKeyEvent press(QEvent::KeyPress, arrow.key, Qt::NoModifier);
         QApplication::sendEvent(input(), &press);
-        ASSERT_TRUE(globe().flight);
+        ASSERT_TRUE(globe().flight());
         const double span = globe().degreesPerPoint() * 600;
-        EXPECT_NEAR(globe().flight->to.latitude, arrow.latitude * span, 1e-9);
-        EXPECT_NEAR(globe().flight->to.longitude, arrow.longitude * span, 1e-9);
+        EXPECT_NEAR(globe().flight()->to.latitude, arrow.latitude * span, 1e-9);
+        EXPECT_NEAR(globe().flight()->to.longitude, arrow.longitude * span, 1e-9);
     }
 }

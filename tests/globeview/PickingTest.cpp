@@ -19,13 +19,13 @@ TEST_F(GlobeViewTest, AClickHitsASinglePlaceWithinSixteenPointsAndFliesToIt) {
         click(firstCluster() + QPointF(c.offset, 0));
         if (c.hit) {
             EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("z1"));
-            ASSERT_TRUE(globe().flight);
-            EXPECT_DOUBLE_EQ(globe().flight->to.distance, 2.2);
+            ASSERT_TRUE(globe().flight());
+            EXPECT_DOUBLE_EQ(globe().flight()->to.distance, 2.2);
         } else {
             EXPECT_EQ(model->selectedPlaceID(), std::nullopt);
-            EXPECT_FALSE(globe().flight);
+            EXPECT_FALSE(globe().flight());
         }
-        EXPECT_FALSE(globe().dragging);
+        EXPECT_FALSE(globe().dragging());
     }
 }
 
@@ -44,10 +44,10 @@ TEST_F(GlobeViewTest, AClusterZoomsInFromAfarAndListsItsPlacesCloseUp) {
 
         EXPECT_EQ(model->selectedPlaceID(), std::nullopt);
         if (c.flight) {
-            ASSERT_TRUE(globe().flight);
-            EXPECT_NEAR(globe().flight->to.distance, *c.flight, 1e-12);
+            ASSERT_TRUE(globe().flight());
+            EXPECT_NEAR(globe().flight()->to.distance, *c.flight, 1e-12);
         } else {
-            EXPECT_FALSE(globe().flight);
+            EXPECT_FALSE(globe().flight());
         }
         if (c.listed) {
             std::vector<QString> ids;
@@ -67,7 +67,7 @@ TEST_F(GlobeViewTest, PinsOnTheFarSideOfTheGlobeAreOutOfReach) {
     // Straight through the globe the far pin would lie under the centre.
     click(QPointF(400, 300));
     EXPECT_EQ(model->selectedPlaceID(), std::nullopt);
-    EXPECT_FALSE(globe().flight);
+    EXPECT_FALSE(globe().flight());
 }
 
 TEST_F(GlobeViewTest, PinsOfTheSelectedCruiseCountAsFourPointsNearer) {
@@ -86,7 +86,7 @@ TEST_F(GlobeViewTest, PinsOfTheSelectedCruiseCountAsFourPointsNearer) {
     const sitemere::Cruise east = cruise("east", 0.4);
     open({});
     lookAt(0, 0, 4.4);
-    const auto through = globe().projector();
+    const auto through = globe().viewport();
     ASSERT_TRUE(through);
     const QPointF a = *through->visible(sitemere::GeoPoint{0, 0}.unitVector(), 0.02);
     const QPointF b = *through->visible(sitemere::GeoPoint{0, 0.4}.unitVector(), 0.02);

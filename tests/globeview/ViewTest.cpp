@@ -10,7 +10,7 @@ using wayvista::GlobeView;
 
 TEST_F(GlobeViewTest, TheControllerTicksWhileTheViewThatHoldsItExists) {
     open({});
-    auto newer = std::make_unique<GlobeView>(*model);
+    auto newer = std::make_unique<GlobeView>(globe());
     EXPECT_TRUE(globe().timerRunning());
     view.reset(); // the older view no longer holds the controller
     EXPECT_TRUE(globe().timerRunning());
