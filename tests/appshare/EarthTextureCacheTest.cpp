@@ -1,0 +1,77 @@
+// The share images' Earth textures: one decode per width, shared while in
+// flight, nothing kept when the image is missing.
+#include "Wayvista/share/EarthTextureCache.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using wayvista::EarthTextureCache;
+
+namespace {
+
+template <typename T>
+T await(QFuture<T> future) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!future.isFinished() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(future.isFinished());
+    return future.isFinished() ? future.result() : T();
+}
+
+QImage plainEarth(int width) {
+    QImage image(width, width / 2, QImage::Format_RGB32);
+    image.fill(QColor(20, 60, 160));
+    return image;
+}
+
+} // namespace
+
+TEST(EarthTextureCache, DecodesOncePerWidthAndSharesTheDecodeInFlight) {
+    std::atomic<int> reads = 0;
+    EarthTextureCache cache([&reads](int width) {
+        ++reads;
+        QThread::msleep(50); // long enough for the second request to find it running
+        return plainEarth(width);
+    });
+    QFuture<EarthTextureCache::Texture> first = cache.load(2048);
+    QFuture<EarthTextureCache::Texture> second = cache.load(2048);
+    const auto a = await(first);
+    const auto b = await(second);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->width(), 2048);
+    EXPECT_EQ(a->height(), 1024);
+    EXPECT_EQ(reads, 1);
+
+    // Kept for the run: answered at once, without reading again.
+    QFuture<EarthTextureCache::Texture> later = cache.load(2048);
+    EXPECT_TRUE(later.isFinished());
+    EXPECT_EQ(later.result(), a);
+
+    const auto large = await(cache.load(4096));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->width(), 4096);
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(EarthTextureCache, AMissingImageGivesNoneEveryTimeAndKeepsNothing) {
+    std::atomic<int> reads = 0;
+    EarthTextureCache cache([&reads](int) {
+        ++reads;
+        return QImage();
+    });
+    EXPECT_FALSE(await(cache.load(2048)));
+    EXPECT_FALSE(await(cache.load(2048)));
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(EarthTextureCache, TheBuiltInDayImageDecodesStraightAtTheAskedWidth) {
+    const QImage image = EarthTextureCache::readDayImage(2048);
+    ASSERT_FALSE(image.isNull()) << "the day texture is part of the build tree's resources";
+    EXPECT_EQ(image.size(), QSize(2048, 1024));
+    EXPECT_TRUE(EarthTextureCache::readDayImage(1).isNull());
+}
