@@ -71,7 +71,7 @@ void AppCommands::buildApplicationMenu(QMenuBar* bar) {
 
     connect(add(menu, QStringLiteral("checkForUpdates"), QStringLiteral("Check for Updates\u2026")),
             &QAction::triggered, this, [this] { m_updater.checkForUpdates(); });
-    connect(add(menu, QStringLiteral("moreApps"), moreApps::menuTitle), &QAction::triggered, this,
+    connect(add(menu, QStringLiteral("moreApps"), moreApps::menuTitle()), &QAction::triggered, this,
             [] { moreApps::showWindow(); });
     menu->addSeparator();
 

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
+#include "Fellbrook/view/MoreAppsListView.h"
 #include "Wayvista/app/MoreAppsWindow.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/root/InspectorPanel.h"
@@ -312,7 +313,7 @@ TEST_F(AppTest, UpdateChecksSayTheyAreNotAvailableYet) {
 TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     auto window = openWindow(storeReport);
     QAction* moreApps = action(*window, "moreApps");
-    EXPECT_EQ(moreApps->text(), wayvista::moreApps::menuTitle);
+    EXPECT_EQ(moreApps->text(), QStringLiteral("More Apps\u2026"));
     const auto windowsNamed = [] {
         std::vector<QWidget*> found;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -326,12 +327,18 @@ TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     auto first = windowsNamed();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first.front()->isVisible());
-    EXPECT_EQ(first.front()->windowTitle(), "More Mac Apps");
+    EXPECT_EQ(first.front()->windowTitle(), "More Apps");
+    EXPECT_EQ(first.front()->size(), QSize(440, 400));
+    auto* list = first.front()->findChild<fellbrook::MoreAppsListView*>();
+    ASSERT_TRUE(list);
+    // No maker host in this program's settings: nothing to link to.
+    EXPECT_EQ(list->findChild<QLabel*>("moreAppsEmpty")->text(), "No other apps yet");
     first.front()->close();
     moreApps->trigger();
     settle();
     EXPECT_EQ(windowsNamed(), first);
     EXPECT_TRUE(first.front()->isVisible());
+    EXPECT_EQ(first.front()->findChild<fellbrook::MoreAppsListView*>(), list);
     first.front()->close();
 }
 
