@@ -3,10 +3,10 @@
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/root/SheetChrome.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
 #include "platform/gl/GlSupport.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace wayvista {
@@ -17,22 +17,19 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addStretch(1);
+    // Titles and notes are names from the store or the catalog: plain text.
     if (!title.isEmpty()) {
-        auto* heading = new QLabel(title, this);
+        auto* heading = new kit::Label(title, kit::TextStyle::title3, this);
         heading->setObjectName(QStringLiteral("placeholderTitle"));
         heading->setAlignment(Qt::AlignCenter);
         heading->setWordWrap(true);
-        QFont headingFont = heading->font();
-        headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
-        headingFont.setBold(true);
-        heading->setFont(headingFont);
         layout->addWidget(heading);
     }
     if (!note.isEmpty()) {
-        auto* line = new QLabel(note, this);
+        auto* line = new kit::Label(note, kit::TextStyle::body, this);
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
-        line->setForegroundRole(QPalette::PlaceholderText);
+        line->setSecondary(true);
         layout->addWidget(line);
     }
     layout->addStretch(1);

@@ -33,11 +33,13 @@ void SheetRouter::follow() {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(screens::sheetTitle(*sheet, model));
-    dialog->setMinimumSize(520, 480);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screens::sheet(
-        *sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog));
+    QWidget* screen = screens::sheet(*sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog);
+    layout->addWidget(screen);
+    // The layout holds the dialog at the screen's minimum; it opens at the
+    // screen's ideal size.
+    dialog->resize(screen->sizeHint().expandedTo(screen->minimumSize()));
 
     // Closed by the user (Escape, the window's close button): the sheet is
     // gone, so the model's sheet is cleared.

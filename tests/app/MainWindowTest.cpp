@@ -7,7 +7,7 @@
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/root/RootView.h"
-#include "Wayvista/root/SheetChrome.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
 #include "platform/gl/GlSupport.h"

@@ -1,7 +1,8 @@
-#include "Wayvista/root/SheetChrome.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
+
+#include "Wayvista/screens/kit/Label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
                          QWidget* parent)
     : QWidget(parent), m_content(content) {
     setObjectName(QStringLiteral("sheetChrome"));
+    setMinimumSize(minimumSheetSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -18,15 +20,14 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(18, 12, 12, 12);
-    m_title = new QLabel(title, bar);
-    m_title->setObjectName(QStringLiteral("sheetTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    auto* heading = new kit::Label(title, kit::TextStyle::title3, bar);
+    heading->setObjectName(QStringLiteral("sheetTitle"));
+    heading->setElideMode(Qt::ElideRight);
+    m_title = heading;
     m_done = new QPushButton(QStringLiteral("Done"), bar);
     m_done->setObjectName(QStringLiteral("sheetDone"));
-    m_done->setDefault(true);
+    m_done->setAutoDefault(false);
+    m_done->setDefault(false);
     barLayout->addWidget(m_title, 1);
     barLayout->addWidget(m_done);
     layout->addWidget(bar);

@@ -1,0 +1,21 @@
+#include "Wayvista/screens/kit/TranslucentCard.h"
+
+#include <QPainter>
+
+namespace wayvista::kit {
+
+TranslucentCard::TranslucentCard(int cornerRadius, QWidget* parent) : QFrame(parent), m_radius(cornerRadius) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+void TranslucentCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(QColor(255, 255, 255, 36), 1));
+    painter.setBrush(QColor(18, 20, 26, 184));
+    painter.drawRoundedRect(box, m_radius, m_radius);
+}
+
+} // namespace wayvista::kit

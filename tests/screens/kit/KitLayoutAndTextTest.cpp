@@ -1,0 +1,112 @@
+#include "Wayvista/screens/kit/AdaptiveGrid.h"
+#include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/SearchRow.h"
+
+#include <QTimeZone>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace wayvista;
+
+TEST(KitFormatting, IntervalsSayWhatTheEndsShareOnce) {
+    const struct {
+        QDate start;
+        QDate end;
+        const char* text;
+    } cases[] = {
+        {{2024, 3, 3}, {2024, 3, 3}, "Mar 3, 2024"},
+        {{2024, 3, 3}, {2024, 3, 10}, "Mar 3 \u2013 10, 2024"},
+        {{2024, 3, 28}, {2024, 4, 4}, "Mar 28 \u2013 Apr 4, 2024"},
+        {{2023, 12, 28}, {2024, 1, 4}, "Dec 28, 2023 \u2013 Jan 4, 2024"},
+        {{2024, 3, 3}, {}, "Mar 3, 2024"},
+        {{}, {}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::dateInterval(c.start, c.end), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(KitFormatting, DatesAreCalendarDaysInTheGivenZone) {
+    // 2024-03-03 23:30 UTC is already March 4 in Tokyo.
+    const auto late = sitemere::Date::fromDateTime(QDateTime(QDate(2024, 3, 3), QTime(23, 30), QTimeZone::utc()));
+    EXPECT_EQ(kit::mediumDate(late, QTimeZone::utc()), "Mar 3, 2024");
+    EXPECT_EQ(kit::mediumDate(late, QTimeZone("Asia/Tokyo")), "Mar 4, 2024");
+    EXPECT_EQ(kit::mediumDate(sitemere::Date{std::nan("")}), "");
+    EXPECT_EQ(kit::groupedInteger(2345), "2,345");
+    EXPECT_EQ(kit::counted(1, QStringLiteral("place"), QStringLiteral("places")), "1 place");
+    EXPECT_EQ(kit::counted(1234, QStringLiteral("place"), QStringLiteral("places")), "1,234 places");
+    EXPECT_EQ(kit::counted(0, QStringLiteral("place"), QStringLiteral("places")), "0 places");
+}
+
+TEST(KitAdaptiveGrid, ColumnsOfAtLeastTheMinimumFillTheWidth) {
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{0, 1}, {100, 1}, {158, 1}, {327, 1}, {328, 2}, {498, 3}, {667, 3}, {668, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::AdaptiveGridLayout::columnCount(c.width, 158, 12), c.columns) << c.width;
+}
+
+TEST(KitAdaptiveGrid, ItemsAreRelaidRowByRowWhenTheWidthChanges) {
+    QWidget container;
+    auto* grid = new kit::AdaptiveGridLayout(158, 12, 12, &container);
+    std::vector<QWidget*> cards;
+    for (int i = 0; i < 5; ++i) {
+        auto* card = new QWidget(&container);
+        card->setMinimumHeight(40 + i * 10);
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        card->setFixedHeight(40 + i * 10);
+        grid->addWidget(card);
+        cards.push_back(card);
+    }
+    container.resize(500, 400);
+    container.show();
+    grid->activate();
+    EXPECT_EQ(grid->currentColumnCount(), 3);
+    EXPECT_EQ(cards[0]->geometry(), QRect(0, 10, 158, 40)); // centred in its 60 px row
+    EXPECT_EQ(cards[2]->geometry().left(), 2 * (158 + 12));
+    EXPECT_EQ(cards[4]->geometry().top(), 60 + 12); // below the tallest of row one
+    EXPECT_EQ(grid->heightForWidth(500), 60 + 12 + 80);
+
+    container.resize(340, 400);
+    grid->activate();
+    EXPECT_EQ(grid->currentColumnCount(), 2);
+    EXPECT_EQ(cards[2]->geometry().left(), 0);
+}
+
+TEST(KitSearchRow, TheSecondLineIsTheFirstTeamElseTheLocation) {
+    sitemere::Place venue;
+    venue.name = QStringLiteral("Arena");
+    venue.kinds = {sitemere::PlaceKind::venue};
+    venue.tenants = {{QStringLiteral("Lakers"), sitemere::League::nba}, {QStringLiteral("Sparks"), sitemere::League::wnba}};
+    EXPECT_EQ(kit::SearchRow::subtitle(venue), "Lakers \u00B7 NBA");
+
+    const struct {
+        const char* area;
+        const char* country;
+        const char* line;
+    } places[] = {{"California", "US", "California, United States"},
+                  {"California", "", "California"},
+                  {"", "JP", "Japan"},
+                  {"", "", ""}};
+    for (const auto& c : places) {
+        sitemere::Place zoo;
+        zoo.kinds = {sitemere::PlaceKind::zoo};
+        zoo.area = QString::fromUtf8(c.area);
+        zoo.country = QString::fromUtf8(c.country);
+        EXPECT_EQ(kit::SearchRow::subtitle(zoo), QString::fromUtf8(c.line));
+    }
+    EXPECT_FALSE(kit::SearchRow::countryName(QStringLiteral("ZZ")).has_value());
+}
+
+TEST(KitSearchRow, AVisitedPlaceHasAFilledTileInItsPinColour) {
+    sitemere::Place zoo;
+    zoo.id = QStringLiteral("z1");
+    zoo.name = QStringLiteral("Bronx Zoo");
+    zoo.kinds = {sitemere::PlaceKind::zoo};
+    QHash<QString, sitemere::VisitSummary> entries;
+    entries.insert(QStringLiteral("z1"), sitemere::VisitSummary{{}, 1, false, 0});
+    const auto visited = kit::SearchRow::content(zoo, sitemere::VisitLog(entries));
+    EXPECT_TRUE(visited.filled);
+    EXPECT_EQ(visited.glyph, sitemere::Glyph::paw);
+    EXPECT_FALSE(kit::SearchRow::content(zoo, sitemere::VisitLog()).filled);
+}
