@@ -73,27 +73,30 @@ void MoreAppsListView::build() {
     m_stack->addWidget(m_rows);
     m_stack->addWidget(m_empty);
 
-    auto* footer = new QLabel(MoreAppsStrings::text(MoreAppsStrings::footer), this);
-    footer->setObjectName(QStringLiteral("moreAppsFooter"));
-    footer->setTextFormat(Qt::PlainText);
-    footer->setWordWrap(true);
-    QFont caption = footer->font();
+    m_footer = new QLabel(MoreAppsStrings::text(MoreAppsStrings::footer), this);
+    m_footer->setObjectName(QStringLiteral("moreAppsFooter"));
+    m_footer->setTextFormat(Qt::PlainText);
+    m_footer->setWordWrap(true);
+    QFont caption = m_footer->font();
     caption.setPixelSize(11);
-    footer->setFont(caption);
-    footer->setForegroundRole(QPalette::PlaceholderText);
+    m_footer->setFont(caption);
+    m_footer->setForegroundRole(QPalette::PlaceholderText);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addWidget(m_stack, 1);
-    layout->addWidget(footer);
+    layout->addWidget(m_footer);
 
     connect(m_model, &QAbstractItemModel::modelReset, this, &MoreAppsListView::updateEmptyState);
     updateEmptyState();
 }
 
 void MoreAppsListView::updateEmptyState() {
-    m_stack->setCurrentWidget(m_model->rowCount() > 0 ? static_cast<QWidget*>(m_rows) : m_empty);
+    const bool hasRows = m_model->rowCount() > 0;
+    m_stack->setCurrentWidget(hasRows ? static_cast<QWidget*>(m_rows) : m_empty);
+    // Without a row there is no link to speak of.
+    m_footer->setVisible(hasRows);
 }
 
 void MoreAppsListView::showEvent(QShowEvent* event) {

@@ -52,6 +52,7 @@ private:
     MoreAppsRowsModel* m_model = nullptr;
     QListView* m_rows = nullptr;
     QLabel* m_empty = nullptr;
+    QLabel* m_footer = nullptr;
     QStackedWidget* m_stack = nullptr;
     std::function<void(const QUrl&)> m_openURL;
 };

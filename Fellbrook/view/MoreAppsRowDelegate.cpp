@@ -3,18 +3,27 @@
 #include "Fellbrook/view/MoreAppsRowsModel.h"
 #include "Fellbrook/view/MoreAppsTiles.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace fellbrook {
 
 namespace {
 
-constexpr int verticalPadding = 8;
+constexpr int verticalPadding = 10;
 constexpr int lineGap = 2;
+
+// The row spans the list's viewport; the option's rect is not yet laid out
+// when the list asks for a size.
+int rowWidth(const QStyleOptionViewItem& option) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
 
 int textWidth(const QStyleOptionViewItem& option) {
     using D = MoreAppsRowDelegate;
-    return std::max(40, option.rect.width() - 2 * D::margin - D::tileSize - 2 * D::spacing - D::arrowSize);
+    return std::max(40, rowWidth(option) - 2 * D::margin - D::tileSize - 2 * D::spacing - D::arrowSize);
 }
 
 QRect textBlock(const QFont& font, int width, const QString& text) {
@@ -44,7 +53,7 @@ QSize MoreAppsRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     const QRect detail =
         textBlock(detailFont(option.font), width, index.data(MoreAppsRowsModel::DetailRole).toString());
     const int text = name.height() + (detail.isEmpty() ? 0 : lineGap + detail.height());
-    return {option.rect.width(), std::max(tileSize, text) + 2 * verticalPadding};
+    return {rowWidth(option), std::max(tileSize, text) + 2 * verticalPadding};
 }
 
 void MoreAppsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -103,6 +103,7 @@ TEST_F(ListView, WithoutAMakerHostItSaysThereAreNoOtherAppsYet) {
     auto* empty = view->findChild<QLabel*>("moreAppsEmpty");
     EXPECT_EQ(view->findChild<QStackedWidget*>()->currentWidget(), empty);
     EXPECT_EQ(empty->text(), "No other apps yet");
+    EXPECT_FALSE(view->findChild<QLabel*>("moreAppsFooter")->isVisible());
 }
 
 TEST_F(ListView, SpeaksSpanishWhenTheInterfaceLanguageIsSpanish) {
