@@ -46,7 +46,10 @@ QFuture<EarthTextureCache::Texture> EarthTextureCache::load(int width) {
             m_ready[width] = texture;
         return texture;
     });
-    m_inFlight.emplace(width, kept);
+    // A decode that was over before the continuation was attached has
+    // already been settled right here; only one still running is in flight.
+    if (!kept.isFinished())
+        m_inFlight.emplace(width, kept);
     return kept;
 }
 
