@@ -23,6 +23,15 @@ Database::~Database() {
     sqlite3_close_v2(m_db);
 }
 
+Status Database::close() {
+    m_statements.clear();
+    const int code = sqlite3_close(m_db);
+    if (code != SQLITE_OK)
+        return error(code, QStringLiteral("The record store could not be closed"));
+    m_db = nullptr;
+    return success();
+}
+
 StoreError Database::error(int code, const QString& what) const {
     const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     return storeError(code, QStringLiteral("%1: %2.").arg(what, detail));

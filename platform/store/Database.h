@@ -48,6 +48,14 @@ public:
 private:
     Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
 
+    // A connection that may write, with the write-ahead log and full syncs on.
+    static Result<std::shared_ptr<Database>> openConnection(const QString& path, bool create);
+    // Makes a complete new store at `path` and closes it.
+    static Status buildNewStore(const Schema& schema, const QString& path);
+    // Closes the connection now, reporting what closing it did; the
+    // write-ahead log is folded into the file and removed.
+    Status close();
+
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, std::shared_ptr<Statement>> m_statements;

@@ -1,127 +1,20 @@
-// Opening a store: inspect an existing file without writing to it, then open
-// it for writing with the durability settings, or make a new one.
+// Opening a store: check an existing file without writing to it, then open it
+// for writing with the durability settings; a new store is built under a
+// temporary name and moved into place whole.
 #include "platform/store/Database.h"
+#include "platform/store/NewStoreFile.h"
+#include "platform/store/StoreFileCheck.h"
 #include "platform/store/StoreMeta.h"
 #include "platform/store/TableLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include <sqlite3.h>
 
 namespace platform::store {
 
 namespace {
-
-constexpr int busyTimeoutMs = 5000;
-
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
-// Owns a connection until it is handed to a Database.
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-    sqlite3* release() { return std::exchange(db, nullptr); }
-};
-
-StoreError engineError(sqlite3* db, int code, const QString& what) {
-    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    return storeError(code, QStringLiteral("%1 (%2).").arg(what, detail));
-}
-
-// Runs a query whose rows are single texts.
-Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what) {
-    Statement statement(db, sql);
-    if (!statement.isValid())
-        return engineError(db, statement.prepareCode(), what);
-    QStringList rows;
-    int code;
-    while ((code = statement.step()) == SQLITE_ROW)
-        rows << statement.text(0);
-    if (code != SQLITE_DONE)
-        return engineError(db, code, what);
-    return rows;
-}
-
-enum class FileState { empty, store };
-
-// Reads what the file holds through a read-only connection. Nothing is
-// written: a file that fails any check stays as it is.
-Result<FileState> inspect(const Schema& schema, const QString& path) {
-    Connection connection;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
-    const QString damaged = QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path));
-    if (opened != SQLITE_OK)
-        return engineError(connection.db, opened,
-                           QStringLiteral("The record store %1 could not be read").arg(shown(path)));
-    sqlite3_busy_timeout(connection.db, busyTimeoutMs);
-
-    const auto tables = texts(connection.db, QStringLiteral("SELECT name FROM sqlite_master"), damaged);
-    if (!tables)
-        return tables.error();
-    if (tables->isEmpty())
-        return FileState::empty;
-
-    const QString foreign =
-        QStringLiteral("The file %1 is not a record store of this program and was left unchanged").arg(shown(path));
-    if (!tables->contains(meta::table))
-        return StoreError{StoreError::Kind::notAStore, foreign + QLatin1Char('.')};
-    const auto version = texts(connection.db,
-                               QStringLiteral("SELECT value FROM %1 WHERE key='%2'").arg(quoted(meta::table), meta::versionKey),
-                               damaged);
-    if (!version)
-        return version.error();
-    const auto stored = version->isEmpty() ? std::nullopt : SchemaVersion::parse(version->first());
-    if (!stored)
-        return StoreError{StoreError::Kind::notAStore, foreign + QStringLiteral(" (it has no readable schema version).")};
-    if (*stored > schema.version())
-        return StoreError{StoreError::Kind::newerSchema,
-                          QStringLiteral("The record store %1 was written by a newer version of the program (schema %2; "
-                                         "this version reads %3). It was left unchanged.")
-                              .arg(shown(path), stored->toString(), schema.version().toString())};
-    if (*stored < schema.version())
-        return StoreError{StoreError::Kind::unsupported,
-                          QStringLiteral("The record store %1 has the older schema %2, which this version cannot "
-                                         "convert. It was left unchanged.")
-                              .arg(shown(path), stored->toString())};
-
-    QStringList checked{meta::table};
-    for (const auto& entity : schema.entities()) {
-        const TableLayout layout = TableLayout::of(*entity);
-        QStringList needed{layout.table};
-        for (int attribute : layout.externalAttributes)
-            needed << layout.sideTable(*entity, attribute);
-        for (const QString& table : needed) {
-            if (!tables->contains(table))
-                return StoreError{StoreError::Kind::notAStore,
-                                  foreign + QStringLiteral(" (the table %1 is missing).").arg(table)};
-        }
-        const auto columns = texts(connection.db,
-                                   QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(quoted(layout.table)),
-                                   damaged);
-        if (!columns)
-            return columns.error();
-        for (const QString& column : layout.requiredColumns(*entity)) {
-            if (!columns->contains(column))
-                return StoreError{StoreError::Kind::notAStore,
-                                  foreign + QStringLiteral(" (the column %1.%2 is missing).").arg(layout.table, column)};
-        }
-        checked << layout.table;
-    }
-    // The record tables are checked page by page; the side tables that hold
-    // large photo data are left out, as reading all of them at every start
-    // would cost seconds.
-    for (const QString& table : checked) {
-        const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), damaged);
-        if (!problems)
-            return problems.error();
-        if (problems->size() != 1 || problems->first() != QLatin1String("ok"))
-            return StoreError{StoreError::Kind::corrupt,
-                              damaged + QStringLiteral(" (%1).").arg(problems->value(0))};
-    }
-    return FileState::store;
-}
 
 Status createTables(Database& db, const Schema& schema) {
     Status status = db.execute(
@@ -165,7 +58,53 @@ Status initialise(Database& db, const Schema& schema) {
     return status;
 }
 
+// Write-ahead log, synced on every commit: a crash after a save returned
+// loses nothing.
+Status prepareForWriting(Database& db) {
+    const auto mode = texts(db.handle(), QStringLiteral("PRAGMA journal_mode=WAL"),
+                            QStringLiteral("The record store %1 could not be prepared for writing").arg(shown(db.path())));
+    if (!mode)
+        return mode.error();
+    if (mode->value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return StoreError{StoreError::Kind::io,
+                          QStringLiteral("The record store %1 could not use its write-ahead log.").arg(shown(db.path()))};
+    for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        const Status status = db.execute(QString::fromLatin1(pragma));
+        if (!status)
+            return status.error();
+    }
+    return success();
+}
+
 } // namespace
+
+Result<std::shared_ptr<Database>> Database::openConnection(const QString& path, bool create) {
+    Connection connection;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
+    if (opened != SQLITE_OK)
+        return engineError(connection.db, opened, QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
+    if (sqlite3_db_readonly(connection.db, "main") == 1)
+        return StoreError{StoreError::Kind::unwritable,
+                          QStringLiteral("The record store %1 cannot be written.").arg(shown(path))};
+    sqlite3_busy_timeout(connection.db, busyTimeoutMs);
+    sqlite3_extended_result_codes(connection.db, 1);
+    std::shared_ptr<Database> db(new Database(connection.release(), path));
+    const Status prepared = prepareForWriting(*db);
+    if (!prepared)
+        return prepared.error();
+    return db;
+}
+
+Status Database::buildNewStore(const Schema& schema, const QString& path) {
+    auto db = openConnection(path, true);
+    if (!db)
+        return db.error();
+    const Status status = initialise(**db, schema);
+    if (!status)
+        return status;
+    return (*db)->close();
+}
 
 Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const QString& path) {
     const QFileInfo file(path);
@@ -178,51 +117,39 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The folder %1 of the record store cannot be written.").arg(shown(folder))};
 
-    bool fresh = !file.exists();
-    if (!fresh) {
-        if (file.isDir())
-            return StoreError{StoreError::Kind::notAStore,
-                              QStringLiteral("The record store %1 is a folder, not a file.").arg(shown(path))};
-        if (!file.isReadable())
-            return StoreError{StoreError::Kind::unreadable,
-                              QStringLiteral("The record store %1 cannot be read.").arg(shown(path))};
-        if (!file.isWritable())
-            return StoreError{StoreError::Kind::unwritable,
-                              QStringLiteral("The record store %1 cannot be written.").arg(shown(path))};
-        const auto state = inspect(schema, path);
-        if (!state)
-            return state.error();
-        fresh = *state == FileState::empty;
+    removeAbandonedNewStores(path);
+    if (!file.exists()) {
+        // Made whole elsewhere and moved in, so that a process killed while
+        // making it leaves no half-made store behind. Another process that
+        // got there first wins; its store is opened below.
+        const Status made = makeNewStoreFile(path, [&schema](const QString& building) {
+            return buildNewStore(schema, building);
+        });
+        if (!made)
+            return made.error();
     }
 
-    Connection connection;
-    const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
-    if (opened != SQLITE_OK)
-        return engineError(connection.db, opened, QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
-    if (sqlite3_db_readonly(connection.db, "main") == 1)
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return StoreError{StoreError::Kind::notAStore,
+                          QStringLiteral("The record store %1 is a folder, not a file.").arg(shown(path))};
+    if (!existing.isReadable())
+        return StoreError{StoreError::Kind::unreadable,
+                          QStringLiteral("The record store %1 cannot be read.").arg(shown(path))};
+    if (!existing.isWritable())
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The record store %1 cannot be written.").arg(shown(path))};
-    sqlite3_busy_timeout(connection.db, busyTimeoutMs);
-    sqlite3_extended_result_codes(connection.db, 1);
+    const auto state = checkStoreFile(schema, path);
+    if (!state)
+        return state.error();
 
-    std::shared_ptr<Database> db(new Database(connection.release(), path));
-    // A crash after a save returned must lose nothing: the write-ahead log is
-    // synced on every commit.
-    const auto mode = texts(db->handle(), QStringLiteral("PRAGMA journal_mode=WAL"),
-                            QStringLiteral("The record store %1 could not be prepared for writing").arg(shown(path)));
-    if (!mode)
-        return mode.error();
-    if (mode->value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return StoreError{StoreError::Kind::io,
-                          QStringLiteral("The record store %1 could not use its write-ahead log.").arg(shown(path))};
-    for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        const Status status = db->execute(QString::fromLatin1(pragma));
-        if (!status)
-            return status.error();
-    }
-    if (fresh) {
-        const Status status = initialise(*db, schema);
+    auto db = openConnection(path, false);
+    if (!db)
+        return db.error();
+    // A database without tables (an empty file, or one whose making was cut
+    // short by an earlier version of the program) becomes a new store.
+    if (*state == StoreFileState::empty) {
+        const Status status = initialise(**db, schema);
         if (!status)
             return status.error();
     }

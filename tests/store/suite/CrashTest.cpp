@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "tests/store/writer/KillDuringCreation.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -78,4 +79,21 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
         ASSERT_EQ(halfSaved, 0);
     }
     EXPECT_GT(confirmedTotal, 0);
+}
+
+// Kills the writer at points spread over the making of a new store; each
+// time, the next launch must open a working store and leave no temporary file.
+// bench_store_creation_kills does the same a hundred times and more.
+TEST_F(CrashTest, AKillWhileANewStoreIsMadeNeverLocksTheNextLaunchOut) {
+    const auto measured = storekill::run(STORE_CRASH_WRITER, path(QStringLiteral("measure/Wayvista.store")), std::nullopt);
+    ASSERT_TRUE(measured.writerOpened);
+    const int runs = 8;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
+        const auto delay = measured.openingTook * run / (runs - 1);
+        const auto outcome = storekill::run(STORE_CRASH_WRITER, path(QStringLiteral("run%1/Wayvista.store").arg(run)), delay);
+        ASSERT_TRUE(outcome.started);
+        EXPECT_EQ(outcome.refused, std::nullopt);
+        EXPECT_FALSE(outcome.leftovers);
+    }
 }

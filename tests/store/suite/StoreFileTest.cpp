@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -90,6 +91,73 @@ TEST_F(StoreFileTest, BadFilesGiveAClearErrorAndStayAsTheyWere) {
         EXPECT_TRUE(opened.error().message.contains(QDir::toNativeSeparators(file))) << opened.error().message.toStdString();
         EXPECT_EQ(fileBytes(file), before);
     }
+}
+
+// A writer killed inside a rollback-journal transaction (as happens during the
+// switch to the write-ahead log) leaves a hot journal. Such a file is not
+// damaged: it opens as its last committed state, with nothing saved lost.
+TEST_F(StoreFileTest, AnUnfinishedTransactionIsRolledBackNotCalledDamage) {
+    struct Case {
+        const char* name;
+        bool savedRecordFirst;
+    };
+    for (const Case test : {Case{"making a store was cut short", false}, Case{"a saved store", true}}) {
+        SCOPED_TRACE(test.name);
+        const QString folder = path(QString::fromLatin1(test.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString original = folder + QStringLiteral("/original.store");
+        const QString file = folder + QStringLiteral("/Wayvista.store");
+        if (test.savedRecordFirst)
+            writeStore(original);
+        {
+            // A copy taken while a transaction has written pages to the file
+            // holds a journal that no process holds a lock on: a hot one.
+            RawFile writer(original);
+            writer.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            writer.execute(QStringLiteral("PRAGMA cache_size=1"));
+            writer.execute(QStringLiteral("BEGIN; CREATE TABLE unfinished(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                          "ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO unfinished SELECT "
+                                          "zeroblob(4096) FROM n"));
+            ASSERT_TRUE(QFile::exists(original + QStringLiteral("-journal")));
+            ASSERT_GT(QFileInfo(original).size(), 300 * 4096);
+            ASSERT_TRUE(QFile::copy(original, file));
+            ASSERT_TRUE(QFile::copy(original + QStringLiteral("-journal"), file + QStringLiteral("-journal")));
+        }
+
+        const auto opened = tryOpen(file);
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        auto& context = (*opened)->mainContext();
+        const auto records = context.fetchCount(PlaceRecord::entityName);
+        ASSERT_TRUE(records.ok());
+        EXPECT_EQ(*records, test.savedRecordFirst ? 1 : 0);
+        context.insert(PlaceRecord(QStringLiteral("new")));
+        EXPECT_TRUE(context.save());
+        RawFile reopened(file);
+        EXPECT_EQ(reopened.text(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='unfinished'")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(reopened.text(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+        EXPECT_EQ(reopened.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+}
+
+// A new store is made under a temporary name and moved into place whole; the
+// temporary files of a maker that was killed are cleared by the next open,
+// while those of a maker that still runs are left to it.
+TEST_F(StoreFileTest, ANewStoreAppearsWholeAndAbandonedPartsAreCleared) {
+    const QString folder = path(QStringLiteral("made"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Wayvista.store");
+    // No process has the id 0 x 7fffffff; this one surely runs.
+    const QString abandoned = file + QStringLiteral(".new-2147483647-1f");
+    const QString running = file + QStringLiteral(".new-%1-2e").arg(::getpid());
+    for (const QString& name : {abandoned, abandoned + QStringLiteral("-journal"), running}) {
+        QFile part(name);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write("part");
+    }
+    writeStore(file);
+    const QStringList left = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(left, (QStringList{"Wayvista.store", QFileInfo(running).fileName()}));
 }
 
 TEST_F(StoreFileTest, AFolderThatCannotBeMadeIsAClearError) {

@@ -1,0 +1,49 @@
+#pragma once
+// Looks at an existing store file before anything writes to it.
+#include "platform/store/Result.h"
+#include "platform/store/Schema.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+struct sqlite3;
+
+namespace platform::store {
+
+enum class StoreFileState {
+    empty, // a database without tables: a new store can be made in it
+    store, // one of our stores, of this schema, whose record tables read back sound
+};
+
+// Checks the file at `path` through a read-only connection. A file that fails
+// a check gives an error naming it and is not written. The one exception is a
+// rollback journal left by a writer that was killed mid-transaction: the
+// database is not damaged, only unfinished, and the journal is rolled back
+// (as any writer would on its next open) before the file is checked.
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path);
+
+// Runs a query whose rows are single texts; a failure is an error prefixed
+// with `what`.
+Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what);
+
+// A path as it is shown in messages.
+QString shown(const QString& path);
+
+// The engine's message for a failed call, as a store error prefixed with `what`.
+StoreError engineError(sqlite3* db, int code, const QString& what);
+
+// Owns a connection until it is handed to a Database.
+struct Connection {
+    sqlite3* db = nullptr;
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+    sqlite3* release() { return std::exchange(db, nullptr); }
+};
+
+inline constexpr int busyTimeoutMs = 5000;
+
+} // namespace platform::store
