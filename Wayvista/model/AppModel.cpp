@@ -39,6 +39,7 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
     m_spin = settings.spin;
     m_seasonal = settings.seasonal;
     m_useMiles = settings.useMiles;
+    m_photoFolders = settings.photoFolders;
 
     m_catalog = std::move(catalogs.places);
     m_ports = std::move(catalogs.ports);
@@ -166,6 +167,14 @@ void AppModel::setSeasonal(bool seasonal) {
 void AppModel::setUseMiles(bool useMiles) {
     assign(this, m_useMiles, useMiles, &AppModel::useMilesChanged);
     AppSettings::writeMiles(*m_defaults, m_useMiles);
+}
+
+void AppModel::setPhotoFolders(const QStringList& folders) {
+    if (m_photoFolders == folders)
+        return;
+    m_photoFolders = folders;
+    AppSettings::writePhotoFolders(*m_defaults, m_photoFolders);
+    emit photoFoldersChanged();
 }
 
 void AppModel::syncGlobe(bool frame) {

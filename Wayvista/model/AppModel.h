@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -146,6 +147,10 @@ public:
     void setSeasonal(bool seasonal);
     bool useMiles() const { return m_useMiles; }
     void setUseMiles(bool useMiles);
+    // The folders the user added to the photo scan, beside the Pictures
+    // folder; written at once.
+    const QStringList& photoFolders() const { return m_photoFolders; }
+    void setPhotoFolders(const QStringList& folders);
 
     // Hands the pins, the log and the cruises to the globe; with `frame`
     // the camera moves to show them.
@@ -172,8 +177,11 @@ public:
                                                platform::store::Context& context);
     std::optional<records::VisitEntry> addVisit(const sitemere::Place& place, std::optional<sitemere::Date> date,
                                                 platform::store::Context& context);
-    // Places already visited, and repeats of a place, are skipped.
-    int markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits, platform::store::Context& context);
+    // Places already visited, and repeats of a place, are skipped. The number
+    // of visits added (0 when there was nothing to add), or none when they
+    // could not be saved: then nothing was added and the toast says so.
+    std::optional<int> markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits,
+                                   platform::store::Context& context);
     void toggleWantToGo(const sitemere::Place& place, platform::store::Context& context);
     void setHome(const QString& name, double latitude, double longitude, platform::store::Context& context);
     void saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context);
@@ -213,6 +221,7 @@ signals:
     void spinChanged();
     void seasonalChanged();
     void useMilesChanged();
+    void photoFoldersChanged();
 
 private:
     void setLog(sitemere::VisitLog log);
@@ -257,6 +266,7 @@ private:
     bool m_spin = true;
     bool m_seasonal = true;
     bool m_useMiles = false;
+    QStringList m_photoFolders;
 };
 
 } // namespace wayvista

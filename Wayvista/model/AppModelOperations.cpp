@@ -103,7 +103,8 @@ std::optional<VisitEntry> AppModel::addVisit(const sitemere::Place& place, std::
     return visit;
 }
 
-int AppModel::markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits, platform::store::Context& context) {
+std::optional<int> AppModel::markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits,
+                                         platform::store::Context& context) {
     // The log is not refreshed during the loop, so a place that comes twice is
     // remembered here: it gets one visit, not two.
     QSet<QString> marked;
@@ -123,8 +124,9 @@ int AppModel::markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hit
     if (count == 0)
         return 0;
 
+    // A failure is not "nothing to mark": the caller keeps the user's ticks.
     if (!saveOrRollBack(context))
-        return 0;
+        return std::nullopt;
     reload(context);
     if (!m_toast) {
         setToast(count == 1 ? QStringLiteral("1 place marked as visited")

@@ -2,6 +2,9 @@
 
 #include "domain/seasons/SeasonPreference.h"
 
+#include <QDir>
+#include <QJsonArray>
+
 namespace wayvista {
 
 namespace {
@@ -25,6 +28,12 @@ AppSettings AppSettings::read(const sitemere::UserDefaults& defaults, const QLoc
     settings.seasonal = sitemere::SeasonPreference::isOn(defaults);
     settings.useMiles =
         storedBool(defaults, milesKey).value_or(locale.measurementSystem() == QLocale::ImperialUSSystem);
+    if (const auto folders = defaults.value(photoFoldersKey); folders && folders->isArray()) {
+        for (const QJsonValue& folder : folders->toArray()) {
+            if (folder.isString() && QDir::isAbsolutePath(folder.toString()))
+                settings.photoFolders.append(folder.toString());
+        }
+    }
     return settings;
 }
 
@@ -40,6 +49,10 @@ void AppSettings::writeSeasonal(sitemere::UserDefaults& defaults, bool seasonal)
 
 void AppSettings::writeMiles(sitemere::UserDefaults& defaults, bool useMiles) {
     defaults.setValue(milesKey, useMiles);
+}
+
+void AppSettings::writePhotoFolders(sitemere::UserDefaults& defaults, const QStringList& folders) {
+    defaults.setValue(photoFoldersKey, QJsonArray::fromStringList(folders));
 }
 
 } // namespace wayvista

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace wayvista {
 
@@ -14,12 +15,14 @@ struct AppSettings {
     static inline const QString lookKey = QStringLiteral("look");
     static inline const QString spinKey = QStringLiteral("spin");
     static inline const QString milesKey = QStringLiteral("miles");
+    static inline const QString photoFoldersKey = QStringLiteral("photoFolders");
     // The seasonal switch lives under SeasonPreference's key "seasonalScenes".
 
     GlobeLook look = GlobeLook::day;
     bool spin = true;
     bool seasonal = true;
     bool useMiles = false;
+    QStringList photoFolders; // absolute paths; anything else is left out
 
     // A value of the wrong type reads as absent: only the string "night" is
     // night; spin and seasonal scenes are on unless a Boolean says otherwise;
@@ -30,6 +33,7 @@ struct AppSettings {
     static void writeSpin(sitemere::UserDefaults& defaults, bool spin);
     static void writeSeasonal(sitemere::UserDefaults& defaults, bool seasonal);
     static void writeMiles(sitemere::UserDefaults& defaults, bool useMiles);
+    static void writePhotoFolders(sitemere::UserDefaults& defaults, const QStringList& folders);
 };
 
 } // namespace wayvista

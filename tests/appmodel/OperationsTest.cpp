@@ -65,7 +65,8 @@ TEST_F(AppModelTest, AFailedSaveShowsAnErrorAndLeavesNothingBehind) {
     EXPECT_FALSE(context().hasChanges());
     EXPECT_TRUE(stored<PlaceRecord>().empty());
 
-    EXPECT_EQ(model->markVisited({hit(catalogPlace("z2"))}, context()), 0);
+    // A failed save is told apart from "nothing to mark".
+    EXPECT_EQ(model->markVisited({hit(catalogPlace("z2"))}, context()), std::nullopt);
     EXPECT_EQ(model->toast(), AppModel::saveFailedToast);
     EXPECT_TRUE(model->log().entries().isEmpty());
 
@@ -88,7 +89,7 @@ TEST_F(AppModelTest, MarkingPhotoHitsSkipsVisitedAndRepeatedPlaces) {
     model->addVisit(catalogPlace("z3"), std::nullopt, context());
     model->setToast(std::nullopt);
 
-    const int marked = model->markVisited(
+    const std::optional<int> marked = model->markVisited(
         {hit(catalogPlace("z1"), Date{100}), hit(catalogPlace("z1"), Date{50}), hit(catalogPlace("z2")),
          hit(catalogPlace("z3"))},
         context());

@@ -1,0 +1,53 @@
+// The background half of a photo scan: access, listing, reading and matching.
+#pragma once
+
+#include "domain/photos/PhotoMatch.h"
+#include "domain/photos/PhotoPoint.h"
+#include "domain/places/Place.h"
+#include "domain/regions/RegionAtlas.h"
+#include "platform/photos/PhotoLibrary.h"
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace wayvista::photoscan {
+
+// What a scan reads, replaceable in tests. Every function runs on the worker.
+struct Sources {
+    // The location and date of one listed file.
+    std::function<platform::photos::PhotoMetadata(const platform::photos::PhotoLibrary&, std::size_t)> readItem;
+    // The country and state outlines; none when they cannot be read.
+    std::function<std::optional<sitemere::RegionAtlas>()> loadAtlas;
+
+    static Sources standard();
+};
+
+// What the worker hands back to the GUI thread.
+struct Outcome {
+    platform::photos::Authorization authorization = platform::photos::Authorization::notDetermined;
+    sitemere::PhotoMatch::Result result;
+    bool limited = false; // some folders could not be opened
+};
+
+// How the worker reports: once when access is settled (then progress 0),
+// then the progress of reading (to 0.6) and matching (to 1).
+struct Reports {
+    std::function<void(bool limited)> authorized;
+    std::function<void(double)> progress;
+};
+
+// Files are read in batches of this many; progress is reported per batch.
+inline constexpr std::size_t readBatch = 500;
+
+// Reads every listed file, checking `stop` before each; a file without a
+// usable location is skipped but still counted by the caller.
+std::vector<sitemere::PhotoPoint> readPhotos(const platform::photos::PhotoLibrary& library, const Sources& sources,
+                                             const std::function<void(double)>& progress, std::stop_token stop);
+
+// The whole scan. A stop at any point gives a result with `cancelled` set.
+Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<sitemere::Place>& places,
+            const Sources& sources, const Reports& reports, std::stop_token stop);
+
+} // namespace wayvista::photoscan

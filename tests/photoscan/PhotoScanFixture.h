@@ -1,0 +1,78 @@
+// A Pictures folder of real JPEGs in a temporary home, and places to match.
+#pragma once
+
+#include "tools/photo-testdata/TestPhotos.h"
+
+#include "domain/places/Place.h"
+#include "platform/photos/PhotoLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace photoscantest {
+
+inline sitemere::Place londonZoo() {
+    sitemere::Place place;
+    place.id = QStringLiteral("london-zoo");
+    place.name = QStringLiteral("London Zoo");
+    place.latitude = 51.5353;
+    place.longitude = -0.1534;
+    place.country = QStringLiteral("GB");
+    place.area = QStringLiteral("London");
+    place.kinds = {sitemere::PlaceKind::zoo};
+    return place;
+}
+
+inline const phototestdata::TestPhoto atTheZoo{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"),
+                                                 QStringLiteral("+01:00")};
+
+class PicturesFolder {
+  public:
+    QString path() const { return m_dir.filePath(QStringLiteral("Pictures")); }
+    platform::photos::LibraryFolders folders() const { return {path(), {}}; }
+
+    // A zoo photo, a truncated JPEG, a FIFO, a dot-folder with a photo and a
+    // symlink loop: two photos to read, one with a location.
+    void fillWithTraps() const {
+        QDir().mkpath(path() + QStringLiteral("/.cache"));
+        write(QStringLiteral("zoo.jpg"), atTheZoo);
+        write(QStringLiteral(".cache/zoo.jpg"), atTheZoo);
+        QFile truncated(path() + QStringLiteral("/truncated.jpg"));
+        ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+        truncated.write(QByteArray::fromHex("FFD8FFE1002045786966000049492A00"));
+        truncated.close();
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path() + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(path(), path() + QStringLiteral("/loop")));
+    }
+
+    // `count` copies of one zoo photo.
+    void fillWithCopies(int count) const {
+        QDir().mkpath(path());
+        const QString first = path() + QStringLiteral("/photo-0.jpg");
+        ASSERT_TRUE(phototestdata::writeJpeg(first, atTheZoo));
+        QFile source(first);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        // Plain writes: QFile::copy syncs every copy to disk, which is slow.
+        for (int i = 1; i < count; ++i) {
+            QFile copy(path() + QStringLiteral("/photo-%1.jpg").arg(i));
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            ASSERT_EQ(copy.write(bytes), bytes.size());
+        }
+    }
+
+    void write(const QString& name, const phototestdata::TestPhoto& photo) const {
+        QDir().mkpath(path());
+        ASSERT_TRUE(phototestdata::writeJpeg(path() + QLatin1Char('/') + name, photo));
+    }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace photoscantest
