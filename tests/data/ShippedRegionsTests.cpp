@@ -64,7 +64,23 @@ INSTANTIATE_TEST_SUITE_P(Points, ShippedRegions, testing::Values(
     KnownPoint{"Madrid", 40.4168, -3.7038, "ES", "ES-MD", false},
     KnownPoint{"Viti Levu", -17.7134, 178.0650, "FJ", "FJ-W", false},
     KnownPoint{"Chukotka beyond 180", 65.0, -175.0, "RU", "RU-CHU", false},
-    KnownPoint{"mid-Atlantic", 0.0, -30.0, "", "", false}),
+    KnownPoint{"mid-Atlantic", 0.0, -30.0, "", "", false},
+    // Border towns at their gazetteer positions, across rivers or streets
+    // from a town of the neighbouring country.
+    KnownPoint{"El Paso", 31.7587, -106.4869, "US", "US-TX", false},
+    KnownPoint{"Brownsville", 25.9017, -97.4975, "US", "US-TX", false},
+    KnownPoint{"Laredo", 27.5064, -99.5075, "US", "US-TX", false},
+    KnownPoint{"Nuevo Laredo", 27.4763, -99.5164, "MX", "MX-TAM", false},
+    KnownPoint{"Detroit", 42.3314, -83.0457, "US", "US-MI", false},
+    KnownPoint{"Windsor", 42.3001, -83.0165, "CA", "CA-ON", false},
+    KnownPoint{"Tijuana", 32.5027, -117.0037, "MX", "MX-BCN", false},
+    KnownPoint{"Strasbourg", 48.5839, 7.7455, "FR", "FR-GES", false},
+    KnownPoint{"Kehl", 48.5730, 7.8152, "DE", "DE-BW", false},
+    KnownPoint{"Basel", 47.5584, 7.5733, "CH", "CH-BS", false},
+    KnownPoint{"Konstanz", 47.6603, 9.1758, "DE", "DE-BW", false},
+    KnownPoint{"Kreuzlingen", 47.6505, 9.1750, "CH", "CH-TG", false},
+    KnownPoint{"Hyesan", 41.4017, 128.1778, "KP", "KP-10", false},
+    KnownPoint{"Drobeta-Turnu Severin", 44.6269, 22.6529, "RO", "RO-MH", false}),
     [](const testing::TestParamInfo<KnownPoint>& info) {
         std::string name;
         for (const char* c = info.param.label; *c; ++c)

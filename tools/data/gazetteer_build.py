@@ -3,11 +3,13 @@
 
 usage: gazetteer_build.py <cities.pbf> <regions.json> <joined.geojson|-> <version> <out.json>
 
-The first-level area of each city is found by position in the same state
-outlines that regions.json ships (joined.geojson: the cities as points with
-the id of the state that holds them, from mapshaper), so an area code is
-always the id of a state in regions.json. A city outside every state of its
-country takes the nearest one within 12 km, else no area.
+The first-level area of each city is found by position in the unsimplified
+state outlines that regions.json is simplified from (joined.geojson: the
+cities as points with the id of the state that holds them, from mapshaper),
+so an area code is always the id of a state in regions.json and names where
+the city truly lies, not where simplification may have moved a border. A city
+outside every state of its country takes the nearest of regions.json within
+12 km, else no area.
 
 With joined.geojson "-", the script only writes the points to join, as
 GeoJSON, to <out.json>.

@@ -28,12 +28,32 @@ def _in_box(b, x, y):
     return b[0] <= x <= b[2] and b[1] <= y <= b[3]
 
 
+# Edges are filed by latitude band so that a containment test visits only the
+# edges that can cross the point's parallel; the answer is the same as
+# walking every edge.
+BAND_DEGREES = 0.05
+
+
+def _edge_bands(ring):
+    bands = {}
+    j = len(ring) - 1
+    for i in range(len(ring)):
+        (xi, yi), (xj, yj) = ring[i], ring[j]
+        edge = (xi, yi, xj, yj)
+        for band in range(math.floor(min(yi, yj) / BAND_DEGREES),
+                          math.floor(max(yi, yj) / BAND_DEGREES) + 1):
+            bands.setdefault(band, []).append(edge)
+        j = i
+    return bands
+
+
 class Region:
     def __init__(self, row, scale):
         self.id, self.name = row["i"], row["n"]
         self.rings = [[(r[j] / scale, r[j + 1] / scale) for j in range(0, len(r) - 1, 2)]
                       for r in row["p"]]
         self.boxes = [_box(r) for r in self.rings]
+        self._bands = None  # built on the first containment test
         self.bounds = (min((b[0] for b in self.boxes), default=math.inf),
                        min((b[1] for b in self.boxes), default=math.inf),
                        max((b[2] for b in self.boxes), default=-math.inf),
@@ -42,16 +62,16 @@ class Region:
     def contains(self, x, y):
         if not _in_box(self.bounds, x, y):
             return False
+        if self._bands is None:
+            self._bands = [_edge_bands(ring) for ring in self.rings]
         inside = False
-        for ring, b in zip(self.rings, self.boxes):
+        band = math.floor(y / BAND_DEGREES)
+        for ring, b, bands in zip(self.rings, self.boxes, self._bands):
             if len(ring) < 3 or not _in_box(b, x, y):
                 continue
-            j = len(ring) - 1
-            for i in range(len(ring)):
-                (xi, yi), (xj, yj) = ring[i], ring[j]
+            for xi, yi, xj, yj in bands.get(band, ()):
                 if (yi > y) != (yj > y) and x < (y - yi) * (xj - xi) / (yj - yi) + xi:
                     inside = not inside
-                j = i
         return inside
 
     def edge_distance_km(self, x, y, within):
@@ -78,6 +98,12 @@ def locate(regions, lat, lon):
     for region in regions:
         if region.contains(lon, lat):
             return region, None
+    return nearest_within_margin(regions, lat, lon)
+
+
+def nearest_within_margin(regions, lat, lon):
+    """The region with the nearest outline within the coastal margin and its
+    distance, or (None, None)."""
     mx = COASTAL_MARGIN_KM / max(1.0, 111.32 * math.cos(math.radians(lat)))
     my = COASTAL_MARGIN_KM / 110.57
     best, best_km = None, math.inf
@@ -89,6 +115,29 @@ def locate(regions, lat, lon):
         if km <= COASTAL_MARGIN_KM and km < best_km:
             best, best_km = region, km
     return (best, best_km) if best else (None, None)
+
+
+class Layer:
+    """Regions in file order with a grid of the ones whose bounds reach each
+    1° cell, for checks that look up tens of thousands of points; answers
+    exactly as locate() does."""
+
+    def __init__(self, regions):
+        self.regions = regions
+        self.cells = {}
+        for index, region in enumerate(regions):
+            x0, y0, x1, y1 = region.bounds
+            if not math.isfinite(x0):
+                continue
+            for cx in range(math.floor(x0), math.floor(x1) + 1):
+                for cy in range(math.floor(y0), math.floor(y1) + 1):
+                    self.cells.setdefault((cx, cy), []).append(index)
+
+    def locate(self, lat, lon):
+        for index in self.cells.get((math.floor(lon), math.floor(lat)), ()):
+            if self.regions[index].contains(lon, lat):
+                return self.regions[index], None
+        return nearest_within_margin(self.regions, lat, lon)
 
 
 def _lookup(regions, lat, lon):

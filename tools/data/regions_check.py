@@ -33,6 +33,25 @@ KNOWN_POINTS = [
     (35.6762, 139.6503, "JP", None, "Tokyo"),
     (-33.8688, 151.2093, "AU", "AU-NSW", "Sydney"),
     (0.0, -30.0, None, None, "mid-Atlantic"),
+    # Border towns at their GeoNames positions, each in its own country and
+    # state however close the border.
+    (31.7587, -106.4869, "US", "US-TX", "El Paso"),
+    (25.9017, -97.4975, "US", "US-TX", "Brownsville"),
+    (27.5064, -99.5075, "US", "US-TX", "Laredo"),
+    (27.4763, -99.5164, "MX", "MX-TAM", "Nuevo Laredo"),
+    (42.3314, -83.0457, "US", "US-MI", "Detroit"),
+    (42.3001, -83.0165, "CA", "CA-ON", "Windsor"),
+    (32.5027, -117.0037, "MX", "MX-BCN", "Tijuana"),
+    (32.7157, -117.1647, "US", "US-CA", "San Diego"),
+    (48.5839, 7.7455, "FR", "FR-GES", "Strasbourg"),
+    (48.5730, 7.8152, "DE", "DE-BW", "Kehl"),
+    (47.5584, 7.5733, "CH", "CH-BS", "Basel"),
+    (47.5933, 7.6208, "DE", "DE-BW", "Weil am Rhein"),
+    (47.5921, 7.5592, "FR", "FR-GES", "Saint-Louis"),
+    (47.6603, 9.1758, "DE", "DE-BW", "Konstanz"),
+    (47.6505, 9.1750, "CH", "CH-TG", "Kreuzlingen"),
+    (51.1552, 14.9885, "DE", "DE-SN", "Görlitz"),
+    (51.1494, 15.0084, "PL", "PL-DS", "Zgorzelec"),
 ]
 
 
