@@ -1,0 +1,194 @@
+#include "platform/maps/MapPainter.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::maps::painting {
+
+namespace {
+
+// At most this many names are written, so that a map stays readable.
+constexpr int maximumLabels = 28;
+// Labels looked at before giving up on fitting more.
+constexpr int labelCandidates = 400;
+
+QColor outlineColor(MapOutline::Kind kind) {
+    return kind == MapOutline::Kind::country ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 95);
+}
+
+// The copies of the world, as multiples of 360° of longitude, that the
+// visible box touches.
+std::pair<int, int> worldCopies(const QRectF& visible) {
+    return {static_cast<int>(std::floor((visible.left() + 180.0) / 360.0)),
+            static_cast<int>(std::floor((visible.right() + 180.0) / 360.0))};
+}
+
+void paintTexture(QPainter& painter, const MapProjection& projection, const QImage& texture, const QRectF& visible) {
+    const double texelsPerDegreeX = texture.width() / 360.0;
+    const double texelsPerDegreeY = texture.height() / 180.0;
+    // Texture pixels to degrees.
+    const QTransform texelsToDegrees(1.0 / texelsPerDegreeX, 0, 0, -1.0 / texelsPerDegreeY, -180.0, 90.0);
+    const auto [first, last] = worldCopies(visible);
+    for (int copy = first; copy <= last; ++copy) {
+        const double west = std::max(visible.left() - 360.0 * copy, -180.0);
+        const double east = std::min(visible.right() - 360.0 * copy, 180.0);
+        const double north = std::min(visible.bottom(), 90.0);
+        const double south = std::max(visible.top(), -90.0);
+        if (west >= east || south >= north)
+            continue;
+        // Whole texels, one extra on each side, so that neighbouring copies
+        // meet without a seam and smoothing has its neighbours.
+        const double left = std::max(0.0, std::floor((west + 180.0) * texelsPerDegreeX) - 1);
+        const double right = std::min<double>(texture.width(), std::ceil((east + 180.0) * texelsPerDegreeX) + 1);
+        const double top = std::max(0.0, std::floor((90.0 - north) * texelsPerDegreeY) - 1);
+        const double bottom = std::min<double>(texture.height(), std::ceil((90.0 - south) * texelsPerDegreeY) + 1);
+        const QRectF source(left, top, right - left, bottom - top);
+        painter.setTransform(texelsToDegrees * projection.degreesToView(copy));
+        painter.drawImage(source, texture, source);
+    }
+    painter.resetTransform();
+}
+
+void paintOutlines(QPainter& painter, const MapProjection& projection, const MapLayers& layers,
+                   const QRectF& visible) {
+    // The coarsest detail that drops no step longer than a point on screen.
+    const double degreesPerPoint = projection.metresPerPixel() / MapProjection::metresPerDegree;
+    int level = 0;
+    while (level + 1 < MapLayers::detailLevels && MapLayers::detailTolerance(level + 1) <= degreesPerPoint)
+        ++level;
+    const std::vector<OutlineChunk>& chunks = layers.outlineChunks(level);
+
+    const auto [first, last] = worldCopies(visible);
+    for (const MapOutline::Kind kind : {MapOutline::Kind::state, MapOutline::Kind::country}) {
+        // One point wide: wider cosmetic lines leave the raster engine's fast path.
+        QPen pen(outlineColor(kind), 1);
+        pen.setCosmetic(true);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        for (int copy = first; copy <= last; ++copy) {
+            const QRectF shown = visible.translated(-360.0 * copy, 0);
+            const QTransform toView = projection.degreesToView(copy);
+            QPolygonF onScreen;
+            for (const OutlineChunk& chunk : chunks) {
+                if (chunk.kind != kind || !chunk.bounds.intersects(shown))
+                    continue;
+                onScreen = toView.map(chunk.points);
+                painter.drawPolyline(onScreen);
+            }
+        }
+    }
+}
+
+void paintLabels(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible,
+                 const QSizeF& size) {
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double lineHeight = metrics.height() + 4;
+    // A generous guess at a name's width rules out most crowded candidates
+    // before the text is measured, which is the costly part.
+    const double guessPerCharacter = metrics.averageCharWidth() * 0.8;
+    const QRectF view(QPointF(0, 0), size);
+    std::vector<QRectF> taken;
+    auto crowded = [&taken](const QRectF& box) {
+        return std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); });
+    };
+    for (const MapPlaceLabel* label : layers.labelsIn(visible, labelCandidates)) {
+        const QPointF at = projection.point({label->latitude, label->longitude});
+        const QPointF topLeft(at.x() - 4, at.y() - lineHeight / 2);
+        if (!view.contains(topLeft) || crowded(QRectF(topLeft, QSizeF(label->name.size() * guessPerCharacter, lineHeight))))
+            continue;
+        // The name sits to the right of its dot.
+        const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(label->name) + 12, lineHeight));
+        if (!view.contains(box) || crowded(box))
+            continue;
+        taken.push_back(box);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawEllipse(at, 2.2, 2.2);
+        const QPointF baseline(at.x() + 6, at.y() + metrics.ascent() / 2 - 1);
+        // A dark shadow keeps the name legible over land and sea alike.
+        painter.setPen(QColor(0, 0, 0, 200));
+        painter.drawText(baseline + QPointF(1, 1), label->name);
+        painter.setPen(QColor(255, 255, 255, 235));
+        painter.drawText(baseline, label->name);
+        if (static_cast<int>(taken.size()) >= maximumLabels)
+            break;
+    }
+}
+
+QString unitText(double value, const QString& unit) {
+    return QLocale().toString(value, 'g', 6) + QLatin1Char(' ') + unit;
+}
+
+} // namespace
+
+QColor seaColor() {
+    return QColor(14, 33, 58);
+}
+
+void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers) {
+    painter.fillRect(QRectF(QPointF(0, 0), size), seaColor());
+    if (!layers)
+        return;
+    const QRectF visible = projection.visibleDegrees();
+    painter.save();
+    if (!layers->texture().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintTexture(painter, projection, layers->texture(), visible);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintOutlines(painter, projection, *layers, visible);
+    paintLabels(painter, projection, *layers, visible, size);
+    painter.restore();
+}
+
+ScaleBar scaleBar(double metresPerPixel, double maximumPixels, ScaleUnit unit) {
+    const bool miles = unit == ScaleUnit::miles;
+    const double metresPerUnit = miles ? 1609.344 : 1000.0;
+    const QString unitName = miles ? QStringLiteral("mi") : QStringLiteral("km");
+    const double longest = maximumPixels * metresPerPixel / metresPerUnit;
+    if (!(longest > 0) || !std::isfinite(longest))
+        return {};
+    double step = std::pow(10.0, std::floor(std::log10(longest)));
+    for (const double factor : {5.0, 2.0, 1.0}) {
+        if (step * factor <= longest) {
+            step *= factor;
+            break;
+        }
+    }
+    return {step * metresPerUnit / metresPerPixel, unitText(step, unitName)};
+}
+
+void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin) {
+    if (bar.pixels <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double width = std::max(bar.pixels, metrics.horizontalAdvance(bar.label)) + 12;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 140));
+    painter.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - metrics.height() - 8, width, metrics.height() + 14),
+                            5, 5);
+    QPen pen(QColor(255, 255, 255, 230), 2);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(origin, origin + QPointF(bar.pixels, 0));
+    painter.drawLine(origin, origin - QPointF(0, 4));
+    painter.drawLine(origin + QPointF(bar.pixels, 0), origin + QPointF(bar.pixels, -4));
+    painter.drawText(origin + QPointF(0, -6), bar.label);
+    painter.restore();
+}
+
+} // namespace platform::maps::painting

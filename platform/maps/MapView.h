@@ -1,0 +1,135 @@
+// A map of the Earth from the shipped texture, outlines and labels, with pins
+// that the caller paints; still (a picture) or interactive.
+#pragma once
+
+#include "platform/maps/MapLayers.h"
+#include "platform/maps/MapPainter.h"
+#include "platform/maps/MapProjection.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::maps {
+
+class MapControlButton;
+
+// A point the caller marks on the map. `hitRadius` is how far from its centre,
+// in view points, a click still picks it.
+struct MapPin {
+    QString id;
+    Coordinate coordinate;
+    double hitRadius = 14;
+};
+
+class MapView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Still maps take no input at all, so they can sit in a scrolling panel.
+    // Interactive maps pan by dragging and the arrow keys, zoom by the wheel,
+    // the buttons and +/−, turn by dragging with the right button, and show a
+    // scale bar and a compass that turns them back to north.
+    enum class Mode { still, interactive };
+
+    // Paints one pin centred at `at`; called in pin order, the selected pin last.
+    using PinPainter = std::function<void(QPainter& painter, const MapPin& pin, const QPointF& at, bool selected)>;
+
+    // No pictures can be sharper than the texture: the closest zoom shows one
+    // texel over at most this many points.
+    static constexpr double maximumPointsPerTexel = 32;
+    // The farthest zoom shows about half the world.
+    static constexpr double maximumDistance = 20'000'000;
+
+    explicit MapView(Mode mode, QWidget* parent = nullptr);
+    ~MapView() override;
+
+    Mode mode() const { return m_mode; }
+
+    // Until layers are given the map is plain sea.
+    void setLayers(std::shared_ptr<const MapLayers> layers);
+    const std::shared_ptr<const MapLayers>& layers() const { return m_layers; }
+
+    const MapCamera& camera() const { return m_camera; }
+    // The distance is held within the zoom limits for the current size when
+    // the map is drawn; the centre latitude within ±85°.
+    void setCamera(const MapCamera& camera);
+    // The closest distance this view can show at its current size.
+    double minimumDistance() const;
+
+    void setPins(std::vector<MapPin> pins);
+    const std::vector<MapPin>& pins() const { return m_pins; }
+    void setPinPainter(PinPainter painter);
+    // Empty when no pin is selected. Setting it does not emit pinSelected.
+    const QString& selectedPin() const { return m_selected; }
+    void setSelectedPin(const QString& id);
+    // The pin a click at this point picks: the topmost whose hit circle holds it.
+    std::optional<QString> pinAt(const QPointF& point) const;
+
+    Coordinate coordinate(const QPointF& point) const;
+    QPointF point(const Coordinate& coordinate) const;
+    // The projection in effect at the current size (zoom limits applied).
+    MapProjection projection() const;
+
+    void setScaleUnit(ScaleUnit unit);
+    ScaleUnit scaleUnit() const { return m_scaleUnit; }
+
+    void zoomIn();
+    void zoomOut();
+    void resetHeading();
+
+    // The interactive controls; null on a still map.
+    MapControlButton* zoomInButton() const { return m_zoomIn; }
+    MapControlButton* zoomOutButton() const { return m_zoomOut; }
+    MapControlButton* compassButton() const { return m_compass; }
+
+    QSize sizeHint() const override { return {600, 400}; }
+
+signals:
+    void cameraChanged();
+    // The user clicked a pin (not sent by setSelectedPin).
+    void pinSelected(const QString& id);
+    // The user clicked the map where there is no pin.
+    void mapClicked(platform::maps::Coordinate coordinate);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    double clampedDistance(double distance) const;
+    void zoomBy(double factor, const QPointF& anchor);
+    void panBy(const QPointF& from, const QPointF& to);
+    MapCamera withDistance(MapCamera camera) const;
+    void placeControls();
+    std::vector<size_t> paintOrder() const;
+
+    Mode m_mode;
+    std::shared_ptr<const MapLayers> m_layers;
+    MapCamera m_camera;
+    std::vector<MapPin> m_pins;
+    PinPainter m_pinPainter;
+    QString m_selected;
+    ScaleUnit m_scaleUnit = ScaleUnit::kilometres;
+
+    MapControlButton* m_zoomIn = nullptr;
+    MapControlButton* m_zoomOut = nullptr;
+    MapControlButton* m_compass = nullptr;
+
+    enum class Drag { none, pending, pan, turn };
+    Drag m_drag = Drag::none;
+    QPointF m_pressAt;
+    QPointF m_lastAt;
+};
+
+} // namespace platform::maps
