@@ -1,0 +1,185 @@
+#include "Wayvista/screens/maps/MapSources.h"
+
+#include "PlacesData/PlacesData.h"
+#include "platform/bundle/Resources.h"
+#include "platform/geocode/OfflineGeocoder.h"
+
+#include <QImageReader>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtDebug>
+
+namespace wayvista {
+
+namespace {
+
+using platform::geocode::MapItem;
+
+// The 4096 × 2048 day texture needs more than the reader's default limit.
+constexpr int textureAllocationLimitMb = 256;
+
+QImage loadDayTexture() {
+    const std::optional<QString> path = platform::bundle::resourcePath(QStringLiteral("earth-day-8k"), QStringLiteral("jpg"));
+    if (!path) {
+        qWarning("Wayvista: the map texture is missing; maps show outlines only");
+        return {};
+    }
+    if (QImageReader::allocationLimit() < textureAllocationLimitMb)
+        QImageReader::setAllocationLimit(textureAllocationLimitMb);
+    QImageReader reader(*path);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        qWarning("Wayvista: the map texture could not be read: %s", qPrintable(reader.errorString()));
+    return image;
+}
+
+QString countryDisplayName(const QString& code) {
+    if (code.isEmpty())
+        return {};
+    const QLocale::Territory territory = QLocale::codeToTerritory(code);
+    return territory == QLocale::AnyTerritory ? code : QLocale::territoryToString(territory);
+}
+
+QString joined(const QString& first, const QString& second) {
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    return first + QStringLiteral(", ") + second;
+}
+
+std::vector<MapItem> searchItems(const sitemere::PlaceCatalog& places, const sitemere::PortCatalog& ports) {
+    std::vector<MapItem> items;
+    items.reserve(places.places().size() + ports.ports().size());
+    for (const sitemere::Place& place : places.places()) {
+        items.push_back({MapItem::Kind::place, place.id, place.name,
+                         joined(place.area, countryDisplayName(place.country)), place.country, place.latitude,
+                         place.longitude});
+    }
+    for (const sitemere::CruisePort& port : ports.ports()) {
+        items.push_back({MapItem::Kind::port, port.id, port.name, countryDisplayName(port.country), port.country,
+                         port.latitude, port.longitude});
+    }
+    return items;
+}
+
+} // namespace
+
+platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
+                                        const platform::geocode::Gazetteer* gazetteer) {
+    using platform::maps::MapOutline;
+    std::vector<MapOutline> outlines;
+    if (atlas) {
+        auto add = [&](const std::vector<sitemere::GeoRegion>& regions, MapOutline::Kind kind) {
+            for (const sitemere::GeoRegion& region : regions) {
+                for (const sitemere::GeoRegion::Ring& ring : region.rings) {
+                    QPolygonF polygon;
+                    polygon.reserve(qsizetype(ring.size()));
+                    for (const sitemere::GeoRegion::Vertex& vertex : ring)
+                        polygon.append(QPointF(vertex[0], vertex[1]));
+                    if (polygon.size() >= 2)
+                        outlines.push_back({kind, std::move(polygon), {}});
+                }
+            }
+        };
+        add(atlas->countries(), MapOutline::Kind::country);
+        add(atlas->states(), MapOutline::Kind::state);
+    }
+    std::vector<platform::maps::MapPlaceLabel> labels;
+    if (gazetteer) {
+        labels.reserve(gazetteer->cities().size());
+        for (const platform::geocode::City& city : gazetteer->cities())
+            labels.push_back({city.name, city.latitude, city.longitude});
+    }
+    return platform::maps::MapLayers(std::move(texture), std::move(outlines), std::move(labels));
+}
+
+MapSources::MapSources()
+    : m_gazetteer(platform::geocode::GazetteerSource::fromFile(
+          platform::bundle::resourcePath(QStringLiteral("gazetteer"), QStringLiteral("json")).value_or(QString()))) {}
+
+MapSources& MapSources::shared() {
+    // Never destroyed: worker threads may still hold it while the program ends.
+    static MapSources* sources = new MapSources;
+    return *sources;
+}
+
+std::shared_ptr<const sitemere::RegionAtlas> MapSources::atlas() {
+    // A lock of its own: the GUI thread never waits for this read.
+    QMutexLocker lock(&m_atlasMutex);
+    if (!m_atlas) {
+        auto loaded = placesdata::loadRegionAtlas();
+        if (loaded) {
+            m_atlas = std::make_shared<const sitemere::RegionAtlas>(std::move(loaded).value());
+        } else {
+            qWarning("Wayvista: the region outlines could not be read: %s", qPrintable(loaded.error().describe()));
+            m_atlas = nullptr;
+        }
+    }
+    return *m_atlas;
+}
+
+MapSources::Layers MapSources::loadLayers() {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_layers)
+            return *m_layers;
+    }
+    // Read outside the lock so the atlas and the gazetteer can load meanwhile
+    // for a geocoder; two first calls at once at worst build the layers twice.
+    const std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
+    const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
+    auto layers = std::make_shared<const platform::maps::MapLayers>(
+        makeMapLayers(loadDayTexture(), regions.get(), names.gazetteer.get()));
+    QMutexLocker lock(&m_mutex);
+    if (!m_layers)
+        m_layers = layers;
+    return *m_layers;
+}
+
+QFuture<MapSources::Layers> MapSources::layers() {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_layers)
+            return QtFuture::makeReadyFuture(*m_layers);
+    }
+    return QtConcurrent::run([this] { return loadLayers(); });
+}
+
+std::shared_ptr<platform::geocode::Geocoder> MapSources::geocoder(const sitemere::PlaceCatalog& places,
+                                                                  const sitemere::PortCatalog& ports) {
+    QMutexLocker lock(&m_mutex);
+    if (!m_geocoder) {
+        auto regions = [this](double latitude, double longitude)
+            -> std::optional<platform::geocode::OfflineGeocoder::Region> {
+            const std::shared_ptr<const sitemere::RegionAtlas> outlines = atlas();
+            if (!outlines)
+                return std::nullopt;
+            const sitemere::GeoPoint point{latitude, longitude};
+            const sitemere::GeoRegion* country = outlines->country(point);
+            if (!country)
+                return std::nullopt;
+            const sitemere::GeoRegion* state = outlines->state(point);
+            const bool stateInCountry = state && state->country() == country->id;
+            return platform::geocode::OfflineGeocoder::Region{country->id, country->name,
+                                                              stateInCountry ? state->name : QString()};
+        };
+        m_geocoder = std::make_shared<platform::geocode::OfflineGeocoder>(m_gazetteer, std::move(regions),
+                                                                          searchItems(places, ports));
+    }
+    return m_geocoder;
+}
+
+void MapSources::setGeocoderForTesting(std::shared_ptr<platform::geocode::Geocoder> geocoder) {
+    QMutexLocker lock(&m_mutex);
+    m_geocoder = std::move(geocoder);
+}
+
+void MapSources::setLayersForTesting(Layers layers) {
+    QMutexLocker lock(&m_mutex);
+    m_layers = std::move(layers);
+}
+
+} // namespace wayvista

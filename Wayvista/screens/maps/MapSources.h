@@ -1,0 +1,66 @@
+// The map pictures and the geocoder the screens share, each read once per run, lazily, off the GUI thread.
+//
+//   MapSources::shared().layers().then(this, [map](auto layers) { map->setLayers(layers); });
+//   auto geocoder = MapSources::shared().geocoder(model.catalog(), model.ports());
+#pragma once
+
+#include "domain/cruises/PortCatalog.h"
+#include "domain/places/PlaceCatalog.h"
+#include "domain/regions/RegionAtlas.h"
+#include "platform/geocode/Gazetteer.h"
+#include "platform/geocode/GazetteerSource.h"
+#include "platform/geocode/Geocoder.h"
+#include "platform/maps/MapLayers.h"
+
+#include <QFuture>
+#include <QImage>
+#include <QMutex>
+
+#include <memory>
+#include <optional>
+
+namespace wayvista {
+
+// The outlines and names of the region atlas and the gazetteer, drawn over
+// the day texture.
+platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
+                                        const platform::geocode::Gazetteer* gazetteer);
+
+class MapSources {
+public:
+    using Layers = std::shared_ptr<const platform::maps::MapLayers>;
+
+    // The program's one set, made on first use and kept to the end.
+    static MapSources& shared();
+
+    // The day texture, the atlas outlines and the gazetteer's names. A part
+    // that cannot be read is left out (the map then shows less, never fails).
+    QFuture<Layers> layers();
+    // The geocoder over the gazetteer, whose reverse lookups take their
+    // country and state from the region atlas and whose map search also
+    // finds the catalog's places and ports. Made on the first call; later
+    // calls return the same one.
+    std::shared_ptr<platform::geocode::Geocoder> geocoder(const sitemere::PlaceCatalog& places,
+                                                          const sitemere::PortCatalog& ports);
+
+    // Tests answer with their own geocoder and layers.
+    void setGeocoderForTesting(std::shared_ptr<platform::geocode::Geocoder> geocoder);
+    void setLayersForTesting(Layers layers);
+
+    // Blocking; worker threads only.
+    std::shared_ptr<const sitemere::RegionAtlas> atlas();
+    std::shared_ptr<platform::geocode::GazetteerSource> gazetteer() const { return m_gazetteer; }
+
+private:
+    MapSources();
+    Layers loadLayers();
+
+    std::shared_ptr<platform::geocode::GazetteerSource> m_gazetteer;
+    QMutex m_mutex; // guards the fields below but the atlas
+    QMutex m_atlasMutex;
+    std::optional<std::shared_ptr<const sitemere::RegionAtlas>> m_atlas;
+    std::optional<Layers> m_layers;
+    std::shared_ptr<platform::geocode::Geocoder> m_geocoder;
+};
+
+} // namespace wayvista
