@@ -5,8 +5,10 @@
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/share/ShareServices.h"
 #include "domain/cruises/AppGlobals.h"
 #include "platform/bundle/BundleInfo.h"
+#include "platform/share/DesktopShareService.h"
 #include "records/SharedModelContainer.h"
 
 #include <QApplication>
@@ -226,6 +228,9 @@ int runApplication(int argc, char** argv) {
         if (!instance->listen() && instance->handOffToRunningInstance())
             return 0;
     }
+
+    // Files handed to other programs in an earlier run are no longer needed.
+    platform::share::DesktopShareService::removeLeftovers(shareHandOffFolder());
 
     AppModel& model = AppModel::shared();
     records::configureSharedModelContainer(containerOptions);

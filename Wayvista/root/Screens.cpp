@@ -5,6 +5,9 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
+#include "Wayvista/screens/share/RecapView.h"
+#include "Wayvista/screens/share/ShareView.h"
+#include "Wayvista/share/ShareServices.h"
 #include "platform/gl/GlSupport.h"
 
 #include <QVBoxLayout>
@@ -132,6 +135,12 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
     case AppSheet::Kind::cruise:
         if (const sitemere::Cruise* cruise = cruiseWithID(environment.model, sheet.cruiseID))
             content = cruiseDetail(*cruise, environment, nullptr);
+        break;
+    case AppSheet::Kind::share:
+        content = new ShareView(environment.model, shareService(), EarthTextureCache::shared(), renderSharePNG);
+        break;
+    case AppSheet::Kind::recap:
+        content = new RecapView(environment.model, shareService(), EarthTextureCache::shared(), renderSharePNG);
         break;
     default:
         content = new PlaceholderScreen(QString(), comingSoon);

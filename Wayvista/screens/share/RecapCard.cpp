@@ -1,0 +1,43 @@
+#include "Wayvista/screens/share/RecapCard.h"
+
+#include "domain/places/PlaceCatalog.h"
+#include "domain/progress/CollectionProgress.h"
+#include "domain/progress/VisitLog.h"
+
+namespace wayvista {
+
+using sitemere::ShareCard;
+
+QString recapWord(qint64 count, const char* singular, const char* plural) {
+    return QString::fromUtf8(count == 1 ? singular : plural);
+}
+
+ShareCard::Input recapCardInput(const sitemere::YearRecap& recap, ShareCard::Input base,
+                                const sitemere::PlaceCatalog& catalog, const sitemere::VisitLog& log) {
+    ShareCard::Input input = std::move(base);
+    input.headline = QStringLiteral("My %1 in places").arg(recap.year);
+    const qint64 newPlaces = qint64(recap.newPlaces.size());
+    input.bigNumber = QString::number(newPlaces);
+    input.bigLabel = recapWord(newPlaces, "new place", "new places");
+    input.facts = {
+        {QString::number(recap.countries.size()), recapWord(qint64(recap.countries.size()), "country", "countries")},
+        {QString::number(recap.continents.size()),
+         recapWord(qint64(recap.continents.size()), "continent", "continents")},
+        {QString::number(recap.sports.size()), recapWord(qint64(recap.sports.size()), "sport", "sports")},
+    };
+    input.rows.clear();
+    for (const auto& entry : recap.byCollection) {
+        const sitemere::CollectionProgress progress = catalog.progress(entry.collection, log);
+        input.rows.push_back({entry.collection.title() + QStringLiteral("  +") + QString::number(entry.count),
+                              progress.visited, progress.total, entry.collection.colorHex(),
+                              entry.collection.glyph()});
+    }
+    for (ShareCard::Pin& pin : input.pins) {
+        pin.visited = std::any_of(recap.newPlaces.begin(), recap.newPlaces.end(), [&pin](const auto& fresh) {
+            return fresh.place.latitude == pin.point.latitude && fresh.place.longitude == pin.point.longitude;
+        });
+    }
+    return input;
+}
+
+} // namespace wayvista

@@ -1,0 +1,232 @@
+#include "Wayvista/screens/share/RecapView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/DataImage.h"
+#include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/GlyphTile.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/share/RecapCard.h"
+#include "Wayvista/screens/share/SaveReports.h"
+#include "Wayvista/screens/share/ShareButtons.h"
+#include "domain/cruises/AppGlobals.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+using sitemere::ShareCard;
+
+namespace {
+
+constexpr int collectionRowsShown = 6;
+
+int currentYear(const sitemere::Calendar& calendar) {
+    const auto components = calendar.components(sitemere::Date::fromDateTime(QDateTime::currentDateTimeUtc()));
+    return components ? components->year : QDate::currentDate().year();
+}
+
+QString countedWord(qint64 count, const char* singular, const char* plural) {
+    return kit::groupedInteger(count) + QLatin1Char(' ') + recapWord(count, singular, plural);
+}
+
+} // namespace
+
+int RecapView::openingYear(const std::vector<int>& yearsWithVisits, int year) {
+    if (yearsWithVisits.empty() ||
+        std::find(yearsWithVisits.begin(), yearsWithVisits.end(), year) != yearsWithVisits.end())
+        return year;
+    return yearsWithVisits.front();
+}
+
+QString RecapView::baseName(int year) {
+    return sitemere::appDisplayName() + QStringLiteral(" \u2013 my ") + QString::number(year);
+}
+
+RecapView::RecapView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,
+                     ShareRenderer renderer, sitemere::Calendar calendar, QWidget* parent)
+    : QWidget(parent), m_model(model), m_textures(textures), m_renderer(std::move(renderer)),
+      m_calendar(std::move(calendar)) {
+    setObjectName(QStringLiteral("recapView"));
+    m_years = sitemere::YearRecap::years(m_model.log(), m_calendar);
+    m_year = openingYear(m_years, currentYear(m_calendar));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(18, 18, 18, 18);
+    m_column->setSpacing(16);
+
+    m_picker = new kit::SegmentedControl(body);
+    m_picker->setObjectName(QStringLiteral("year"));
+    m_picker->setAccessibleName(QStringLiteral("Year"));
+    connect(m_picker, &kit::SegmentedControl::activated, this, [this](int index) {
+        if (index >= 0 && index < int(m_years.size()))
+            setYear(m_years[size_t(index)]);
+    });
+    m_column->addWidget(m_picker, 0, Qt::AlignLeft);
+
+    m_image = new kit::DataImage(kit::DataImage::ContentMode::fit, body);
+    m_image->setObjectName(QStringLiteral("recapImage"));
+    m_image->setAccessibleName(QStringLiteral("Your year as a share image"));
+    m_image->setMinimumHeight(320);
+    m_image->setMaximumHeight(520);
+    m_image->setVisible(false);
+    m_column->addWidget(m_image);
+
+    m_buttons = new ShareButtons(
+        service, baseName(m_year),
+        [this] {
+            return renderShareCard(m_textures, m_renderer, cardInput(), ShareCard::Format::portrait, posterScale,
+                                   posterTextureWidth);
+        },
+        [this](const QString& message, bool failed) { reportSave(this, m_model, message, failed); }, body);
+    m_column->addWidget(m_buttons);
+    m_column->addStretch(1);
+
+    connect(&m_model, &AppModel::logChanged, this, &RecapView::refresh);
+    refresh();
+}
+
+void RecapView::setYear(int year) {
+    if (year == m_year)
+        return;
+    m_year = year;
+    refresh();
+}
+
+void RecapView::refresh() {
+    m_years = sitemere::YearRecap::years(m_model.log(), m_calendar);
+    m_recap = sitemere::YearRecap::make(m_year, m_model.catalog(), m_model.log(), m_calendar);
+
+    QStringList titles;
+    for (const int year : m_years)
+        titles << QString::number(year);
+    m_picker->setSegments(titles);
+    const auto shown = std::find(m_years.begin(), m_years.end(), m_year);
+    m_picker->setCurrentIndex(shown == m_years.end() ? -1 : int(shown - m_years.begin()));
+    m_picker->setVisible(m_years.size() >= 2);
+
+    m_buttons->setName(baseName(m_year));
+    rebuildStatistics();
+    renderIfChanged();
+}
+
+void RecapView::rebuildStatistics() {
+    auto* statistics = new QWidget(m_picker->parentWidget());
+    statistics->setObjectName(QStringLiteral("recapStatistics"));
+    auto* lines = new QVBoxLayout(statistics);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(10);
+
+    const qint64 newPlaces = qint64(m_recap.newPlaces.size());
+    auto* headline = new QHBoxLayout;
+    headline->setSpacing(10);
+    auto* number = new kit::Label(kit::groupedInteger(newPlaces), kit::TextStyle::largeTitle, statistics);
+    number->setObjectName(QStringLiteral("newPlaceCount"));
+    QFont big = kit::font(kit::TextStyle::largeTitle, QFont::Bold);
+    big.setPixelSize(56);
+    number->setFont(big);
+    headline->addWidget(number, 0, Qt::AlignBottom);
+    auto* caption = new kit::Label(recapWord(newPlaces, "new place in ", "new places in ") + QString::number(m_year),
+                                   kit::TextStyle::title3, statistics);
+    caption->setObjectName(QStringLiteral("newPlaceCaption"));
+    caption->setSecondary(true);
+    headline->addWidget(caption, 0, Qt::AlignBottom);
+    headline->addStretch(1);
+    lines->addLayout(headline);
+
+    const QStringList facts = {
+        countedWord(m_recap.visits, "visit", "visits"),
+        countedWord(qint64(m_recap.countries.size()), "country", "countries"),
+        countedWord(qint64(m_recap.continents.size()), "continent", "continents"),
+        countedWord(qint64(m_recap.sports.size()), "sport", "sports"),
+    };
+    auto* factLine = new kit::Label(facts.join(QStringLiteral(" \u00b7 ")), kit::TextStyle::body, statistics);
+    factLine->setObjectName(QStringLiteral("recapFacts"));
+    factLine->setTextColor(kit::brandAccent());
+    factLine->setWordWrap(true);
+    lines->addWidget(factLine);
+
+    if (m_recap.busiestMonth) {
+        auto* month = new kit::Label(QStringLiteral("Busiest month: ") +
+                                         QLocale().monthName(*m_recap.busiestMonth, QLocale::LongFormat),
+                                     kit::TextStyle::body, statistics);
+        month->setObjectName(QStringLiteral("busiestMonth"));
+        month->setSecondary(true);
+        lines->addWidget(month);
+    }
+
+    const int rows = std::min<int>(collectionRowsShown, int(m_recap.byCollection.size()));
+    for (int index = 0; index < rows; ++index) {
+        const auto& entry = m_recap.byCollection[size_t(index)];
+        const QColor color = kit::collectionColor(entry.collection);
+        auto* row = new QWidget(statistics);
+        row->setObjectName(QStringLiteral("recapCollection"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(new kit::GlyphTile(entry.collection.glyph(), color, 20, true, row));
+        rowLayout->addWidget(new kit::Label(entry.collection.title(), kit::TextStyle::body, row));
+        rowLayout->addStretch(1);
+        auto* count = new kit::Label(QStringLiteral("+") + kit::groupedInteger(entry.count), kit::TextStyle::body,
+                                     QFont::DemiBold, row);
+        count->setTextColor(color);
+        rowLayout->addWidget(count);
+        row->setAccessibleName(QStringLiteral("%1, plus %2").arg(entry.collection.title()).arg(entry.count));
+        lines->addWidget(row);
+    }
+
+    if (!m_recap.newPlaces.empty()) {
+        const auto& first = m_recap.newPlaces.front();
+        auto* firstLine = new kit::Label(QStringLiteral("First new place: ") + first.place.name +
+                                             QStringLiteral(", ") + kit::mediumDate(first.date, m_calendar.timeZone),
+                                         kit::TextStyle::callout, statistics);
+        firstLine->setObjectName(QStringLiteral("firstNewPlace"));
+        firstLine->setSecondary(true);
+        firstLine->setWordWrap(true);
+        lines->addWidget(firstLine);
+    }
+
+    if (m_statistics) {
+        m_column->replaceWidget(m_statistics, statistics);
+        delete m_statistics;
+    } else {
+        m_column->insertWidget(1, statistics);
+    }
+    m_statistics = statistics;
+}
+
+ShareCard::Input RecapView::cardInput() const {
+    return recapCardInput(m_recap, m_model.shareInput(QString()), m_model.catalog(), m_model.log());
+}
+
+void RecapView::renderIfChanged() {
+    ShareCard::Input input = cardInput();
+    if (m_renderedInput && *m_renderedInput == input)
+        return;
+    m_renderedInput = input;
+    const quint64 generation = ++m_generation;
+    renderShareCard(m_textures, m_renderer, std::move(input), ShareCard::Format::portrait, 1, shareTextureWidth)
+        .then(this, [this, generation](std::optional<QByteArray> png) {
+            if (generation != m_generation)
+                return;
+            m_png = std::move(png);
+            m_image->setData(m_png);
+            m_image->setVisible(m_png.has_value());
+            m_buttons->setPNG(m_png);
+            emit rendered();
+        });
+}
+
+} // namespace wayvista

@@ -1,0 +1,23 @@
+#include "Wayvista/screens/share/SaveReports.h"
+
+#include "Wayvista/model/AppModel.h"
+
+#include <QMessageBox>
+
+namespace wayvista {
+
+void reportSave(QWidget* screen, AppModel& model, const QString& message, bool failed) {
+    if (!failed) {
+        model.setToast(message);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't share"), message, QMessageBox::Ok,
+                                screen ? screen->window() : nullptr);
+    box->setObjectName(QStringLiteral("shareFailure"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace wayvista

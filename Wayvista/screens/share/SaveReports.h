@@ -1,0 +1,14 @@
+// How the share screens tell a person what became of a save: a toast when it worked, a message when it failed.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace wayvista {
+
+class AppModel;
+
+void reportSave(QWidget* screen, AppModel& model, const QString& message, bool failed);
+
+} // namespace wayvista

@@ -1,0 +1,63 @@
+// The share, save and poster controls under a share image; used by the share sheet and the year in review.
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QToolButton;
+
+namespace platform::share {
+class ShareService;
+}
+
+namespace wayvista {
+
+class ShareButtons : public QWidget {
+    Q_OBJECT
+  public:
+    // Makes the print-size poster off the GUI thread; none when it could not.
+    using PosterMaker = std::function<QFuture<std::optional<QByteArray>>()>;
+    // Tells the person how a save went (and what failed).
+    using Report = std::function<void(const QString& message, bool failed)>;
+
+    ShareButtons(platform::share::ShareService& service, QString name, PosterMaker poster, Report report,
+                 QWidget* parent = nullptr);
+
+    // The image offered by the first row; none hides that row.
+    void setPNG(const std::optional<QByteArray>& png);
+    // The base of every file name. A new name drops a finished poster and
+    // any poster still being made: it belongs to the old name.
+    void setName(const QString& name);
+    const QString& name() const { return m_name; }
+    const std::optional<QByteArray>& posterPNG() const { return m_poster; }
+    bool makingPoster() const { return m_makingPoster; }
+
+  private:
+    void makePoster();
+    void save(const QByteArray& png, const QString& suffix);
+    void refresh();
+
+    platform::share::ShareService& m_service;
+    QString m_name;
+    PosterMaker m_makePoster;
+    Report m_report;
+    std::optional<QByteArray> m_png;
+    std::optional<QByteArray> m_poster;
+    bool m_makingPoster = false;
+    // Bumped by a new name, so a poster made for the old one is dropped.
+    quint64 m_posterGeneration = 0;
+
+    QWidget* m_imageRow;
+    QToolButton* m_share;
+    QPushButton* m_save;
+    QPushButton* m_makePosterButton;
+    QWidget* m_posterRow;
+};
+
+} // namespace wayvista

@@ -1,0 +1,62 @@
+// The sheet "Share Your Globe": a card shape, a preview of the share image, and the share and poster buttons.
+#pragma once
+
+#include "Wayvista/screens/share/ShareRendering.h"
+
+#include <QWidget>
+
+class QProgressBar;
+
+namespace platform::share {
+class ShareService;
+}
+
+namespace wayvista {
+
+class AppModel;
+class ShareButtons;
+
+namespace kit {
+class DataImage;
+class SegmentedControl;
+} // namespace kit
+
+class ShareView : public QWidget {
+    Q_OBJECT
+  public:
+    ShareView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,
+              ShareRenderer renderer, QWidget* parent = nullptr);
+
+    // "<display name> – my places"; files add ".png" or " poster.png".
+    static QString baseName();
+
+    sitemere::ShareCard::Format format() const { return m_format; }
+    void setFormat(sitemere::ShareCard::Format format);
+    const std::optional<QByteArray>& png() const { return m_png; }
+    bool rendering() const { return m_rendering; }
+
+  signals:
+    // A render finished and its image (or none) is shown.
+    void rendered();
+
+  private:
+    void render();
+    QFuture<std::optional<QByteArray>> makePoster();
+
+    AppModel& m_model;
+    EarthTextureCache& m_textures;
+    ShareRenderer m_renderer;
+    sitemere::ShareCard::Format m_format = sitemere::ShareCard::Format::portrait;
+    std::optional<QByteArray> m_png;
+    bool m_rendering = false;
+    // Only the newest render's image is shown; an older one that finishes
+    // later is dropped.
+    quint64 m_generation = 0;
+
+    kit::SegmentedControl* m_shape;
+    kit::DataImage* m_preview;
+    QProgressBar* m_spinner;
+    ShareButtons* m_buttons;
+};
+
+} // namespace wayvista
