@@ -241,6 +241,8 @@ class GlobeController : public QObject {
     const std::vector<ClusterLabel>& labels() const { return m_labels; }
     const std::vector<CruiseLabel>& cruiseLabels() const { return m_cruiseLabels; }
     bool moving() const { return m_moving; }
+    // The Earth is on screen: its first texture has arrived.
+    bool earthShown() const { return m_earthShown; }
     const std::optional<QString>& seasonNote() const { return m_seasonNote; }
     const std::set<int>& coveredLabels() const { return m_coveredLabels; }
 
@@ -248,6 +250,7 @@ class GlobeController : public QObject {
     void labelsChanged();
     void cruiseLabelsChanged();
     void movingChanged();
+    void earthShownChanged();
     void seasonNoteChanged();
     void coveredLabelsChanged();
 
@@ -313,6 +316,7 @@ class GlobeController : public QObject {
     std::vector<ClusterLabel> m_labels;
     std::vector<CruiseLabel> m_cruiseLabels;
     bool m_moving = false;
+    bool m_earthShown = false;
     std::optional<QString> m_seasonNote;
     std::set<int> m_coveredLabels;
 

@@ -184,6 +184,10 @@ void GlobeController::tick() {
     if (moved)
         applyCamera();
     setMoving(moved);
+    if (m_scene.shownLook().has_value() != m_earthShown) {
+        m_earthShown = !m_earthShown;
+        emit earthShownChanged();
+    }
     updateProjectionDirection();
     seasonTick(t);
     if (m_dirty) {

@@ -115,6 +115,8 @@ GlobeOverlay::GlobeOverlay(GlobeController& controller, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     m_clock.start();
     m_fadeTimer.setInterval(16);
+    // The badges wait for the globe they label.
+    connect(&controller, &GlobeController::earthShownChanged, this, qOverload<>(&QWidget::update));
     connect(&m_fadeTimer, &QTimer::timeout, this, [this] {
         const double now = clockSeconds();
         std::erase_if(m_fades, [&](const auto& entry) { return now - entry.second.start >= fadeSeconds; });
@@ -250,7 +252,7 @@ void GlobeOverlay::labelsMoved() {
 }
 
 void GlobeOverlay::paintEvent(QPaintEvent*) {
-    if (!m_controller)
+    if (!m_controller || !m_controller->earthShown())
         return;
     QPainter painter(this);
     for (const ClusterLabel& label : m_controller->labels()) {

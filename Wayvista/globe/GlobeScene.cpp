@@ -1,16 +1,14 @@
 #include "Wayvista/globe/GlobeScene.h"
 
-#include <QImageReader>
-#include <QMutex>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 #include "Wayvista/globe/PinAtlas.h"
+#include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/globe/GlobeViewport.h"
 #include "Wayvista/globe/TextureDrawing.h"
-#include "platform/bundle/Resources.h"
 
 namespace wayvista {
 
@@ -20,14 +18,8 @@ namespace {
 
 constexpr double pinLift = 1.0035;
 constexpr double selectionLift = 1.004;
-// The Earth textures are 4096 × 2048 or larger; Qt's default limit refuses big ones.
-constexpr int textureAllocationLimitMb = 1024;
 
 // Drawn once per process and shared by every scene.
-const QImage& sharedStarfield() {
-    static const QImage image = GlobeScene::starfieldImage();
-    return image;
-}
 const QImage& sharedHalo() {
     static const QImage image = GlobeScene::haloImage();
     return image;
@@ -35,21 +27,6 @@ const QImage& sharedHalo() {
 const QImage& sharedRing() {
     static const QImage image = GlobeScene::ringImage();
     return image;
-}
-
-// An Earth texture in the renderer's layout, decoded once per file and kept
-// (an unreadable file is remembered as a null image, not read again).
-QImage earthTexture(const QString& name) {
-    const std::optional<QString> path = platform::bundle::resourcePath(name, QStringLiteral("jpg"));
-    if (!path)
-        return {};
-    static QMutex mutex;
-    static std::map<QString, QImage> decoded;
-    QMutexLocker lock(&mutex);
-    auto found = decoded.find(*path);
-    if (found == decoded.end())
-        found = decoded.emplace(*path, toTextureImage(GlobeScene::loadImage(name))).first;
-    return found->second;
 }
 
 } // namespace
@@ -64,10 +41,19 @@ GlobeScene::GlobeScene() {
     m_scene->rootNode()->addChild(m_cruises.node());
     buildSelection();
     buildCamera();
-    m_scene->background = sharedStarfield();
     m_scene->rootNode()->addChild(m_seasonal.root());
     m_cameraNode->addChild(m_seasonal.cameraRoot());
+    // Nothing but the sky until the first Earth texture has arrived.
+    m_scene->rootNode()->hidden = true;
+
+    m_starfieldPending = true;
+    whenDone(globeTextures::starfield(), [this](const QImage& sky) {
+        m_scene->background = sky;
+        m_starfieldPending = false;
+    });
 }
+
+GlobeScene::~GlobeScene() = default;
 
 void GlobeScene::buildEarth() {
     m_earth->geometry = makeSphere(128, 256);
@@ -154,9 +140,40 @@ void GlobeScene::buildCamera() {
 }
 
 void GlobeScene::apply(GlobeLook look) {
+    m_look = look;
+    ++m_applyCount;
+    const int generation = ++m_textureGeneration;
+    const QFuture<QImage> texture = globeTextures::earth(look);
+    if (texture.isFinished()) {
+        // Decoded before: no reason to wait for the next turn of the event loop.
+        showEarth(look, texture.result());
+        return;
+    }
+    // The globe keeps its current look until the new texture is ready; a
+    // look applied meanwhile overtakes this one.
+    whenDone(texture, [this, look, generation](const QImage& image) {
+        if (generation == m_textureGeneration)
+            showEarth(look, image);
+    });
+}
+
+void GlobeScene::whenDone(const QFuture<QImage>& future, std::function<void(const QImage&)> done) {
+    // A watcher per request: many scenes may wait on the same texture, and
+    // one that goes away takes its watchers, and so their answers, with it.
+    auto* watcher = new QFutureWatcher<QImage>(&m_receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver, [watcher, done = std::move(done)] {
+        done(watcher->future().isValid() && watcher->future().resultCount() > 0 ? watcher->result() : QImage());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(future);
+}
+
+bool GlobeScene::loading() const {
+    return m_starfieldPending || m_shownLook != m_look;
+}
+
+void GlobeScene::showEarth(GlobeLook look, const QImage& image) {
     Material& m = *m_earthMaterial;
-    const QImage image =
-        earthTexture(look == GlobeLook::day ? QStringLiteral("earth-day-8k") : QStringLiteral("earth-night-8k"));
     switch (look) {
     case GlobeLook::night:
         m.lightingModel = LightingModel::constant;
@@ -178,8 +195,8 @@ void GlobeScene::apply(GlobeLook look) {
         m.reflective.intensity = 0.55f;
         break;
     }
-    m_look = look;
-    ++m_applyCount;
+    m_shownLook = look;
+    m_scene->rootNode()->hidden = false;
 }
 
 void GlobeScene::setPins(const std::vector<PinQuad>& quads) {
@@ -202,17 +219,6 @@ void GlobeScene::showSelection(const std::optional<sitemere::GeoPoint>& at, doub
     const Vec4 position{float(c[0] * selectionLift), float(c[1] * selectionLift), float(c[2] * selectionLift), 1};
     m_selection->setTransform(matrixFromColumns(east, north, out, position));
     m_selection->hidden = false;
-}
-
-QImage GlobeScene::loadImage(const QString& name) {
-    const std::optional<QString> path = platform::bundle::resourcePath(name, QStringLiteral("jpg"));
-    if (!path)
-        return {};
-    if (QImageReader::allocationLimit() < textureAllocationLimitMb)
-        QImageReader::setAllocationLimit(textureAllocationLimitMb);
-    QImageReader reader(*path);
-    reader.setAutoTransform(false);
-    return reader.read(); // null when unreadable
 }
 
 QImage GlobeScene::haloImage() {

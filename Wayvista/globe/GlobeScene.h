@@ -3,8 +3,11 @@
 // around its limb, the one mesh of every place pin, the pulsing selection
 // ring, the cruise and seasonal layers, the camera rig with its lights, and
 // a generated starfield behind it all.
+#include <QFuture>
 #include <QImage>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,7 +22,10 @@ namespace wayvista {
 
 class GlobeScene {
 public:
+    // The sky and the Earth textures arrive from other threads: a scene shows
+    // nothing but the sky until its first look has its texture.
     GlobeScene();
+    ~GlobeScene();
     GlobeScene(const GlobeScene&) = delete;
     GlobeScene& operator=(const GlobeScene&) = delete;
 
@@ -45,11 +51,15 @@ public:
     const platform::scene::MaterialPtr& earthMaterial() const { return m_earthMaterial; }
 
     // Switches the Earth to the day texture or to the night lights. Each
-    // texture is decoded the first time it is needed and kept for the
-    // process, so switching back and forth reads no file again.
+    // texture is decoded off the GUI thread the first time it is needed and
+    // kept for the run; until it arrives the Earth keeps its current look.
     void apply(GlobeLook look);
     // The look last applied; none before the first.
     std::optional<GlobeLook> look() const { return m_look; }
+    // The look whose texture the Earth shows; none before the first arrived.
+    std::optional<GlobeLook> shownLook() const { return m_shownLook; }
+    // The sky or the texture of the last look applied is still on its way.
+    bool loading() const;
     // How often a look was applied, the same one again included.
     int applyCount() const { return m_applyCount; }
 
@@ -59,9 +69,6 @@ public:
     // no point hides it.
     void showSelection(const std::optional<sitemere::GeoPoint>& at, double size);
 
-    // A decoded "name.jpg" from the program's resources; a null image when it
-    // is missing or unreadable. Safe on any thread.
-    static QImage loadImage(const QString& name);
     static platform::scene::GeometryPtr makeSphere(int rows, int columns) { return globeMesh::sphere(rows, columns); }
     static globeMesh::Source makeSource(std::vector<float> floats, globeMesh::Source::Semantic semantic,
                                         int components) {
@@ -69,12 +76,15 @@ public:
     }
     // The generated textures: limb glow, selection ring, and the sky (the
     // same stars on every run). Each call draws afresh; scenes share one
-    // drawing of each.
+    // drawing of each. Safe on any thread.
     static QImage haloImage();
     static QImage ringImage();
     static QImage starfieldImage();
 
 private:
+    void showEarth(GlobeLook look, const QImage& image);
+    // Calls `done` on this thread with the image once the future has it.
+    void whenDone(const QFuture<QImage>& future, std::function<void(const QImage&)> done);
     void buildEarth();
     void buildHalo();
     void buildPinMaterial();
@@ -95,7 +105,13 @@ private:
     platform::scene::MaterialPtr m_earthMaterial = platform::scene::Material::make();
 
     std::optional<GlobeLook> m_look;
+    std::optional<GlobeLook> m_shownLook;
     int m_applyCount = 0;
+    int m_textureGeneration = 0; // only the newest look's texture is shown
+    bool m_starfieldPending = false;
+    // Answers from other threads are delivered through it; they are dropped
+    // once the scene is gone.
+    QObject m_receiver;
 };
 
 } // namespace wayvista

@@ -1,4 +1,5 @@
-// The shipped Earth textures decode at their full size.
+// The shipped Earth textures decode at their full size within Qt's default
+// image allocation limit, which the program leaves as it is.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,14 +10,9 @@ namespace {
 class ShippedTexture : public testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedTexture, DecodesAtFullSize) {
-    // Decoding takes width x height x 4 bytes; an 8K texture exceeds Qt's
-    // default allocation limit, so lift it as the globe does.
-    const int previousLimit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1024);
     QImageReader reader(QStringLiteral(WAYVISTA_SOURCE_DIR "/Wayvista/resources/") + GetParam());
     EXPECT_EQ(reader.format(), "jpeg");
     const QImage image = reader.read();
-    QImageReader::setAllocationLimit(previousLimit);
     ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
     EXPECT_EQ(image.size(), QSize(4096, 2048));
 }

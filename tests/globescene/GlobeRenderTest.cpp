@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Wayvista/globe/GlobeScene.h"
+#include "SceneTextures.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/scene/RenderList.h"
 
@@ -18,6 +19,7 @@ constexpr double kDistance = 4.4;
 // the halo scaled so the silhouette meets its bright ring.
 QImage renderGlobe(OffscreenRenderer& renderer, GlobeScene& scene, GlobeLook look) {
     scene.apply(look);
+    EXPECT_TRUE(globescenetest::waitForTextures(scene));
     const float halo = float(kDistance / std::sqrt(kDistance * kDistance - 1) / 0.74);
     scene.halo()->setScale({halo, halo, halo});
     scene.cameraNode()->setPosition({0, 0, float(kDistance)});
@@ -105,6 +107,8 @@ TEST_F(GlobeRender, NorthIsUpAndEastIsRight) {
         for (int x = 0; x < 360; ++x)
             map.setPixelColor(x, y, QColor(y < 90 ? 255 : 0, x >= 180 ? 255 : 0, 0));
     GlobeScene scene;
+    scene.apply(GlobeLook::day); // the globe shows once its look is ready
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
     scene.earthMaterial()->lightingModel = platform::scene::LightingModel::constant;
     scene.earthMaterial()->diffuse.setImage(map);
     scene.earthMaterial()->reflective.intensity = 0;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/globe/PinAtlas.h"
+#include "SceneTextures.h"
 #include "platform/bundle/Resources.h"
 
 using namespace wayvista;
@@ -52,7 +55,11 @@ TEST(GlobeScene, SwitchingNightToDayClearsTheCityLights) {
     ASSERT_TRUE(platform::bundle::resourcePath("earth-night-8k", "jpg")) << "the build links the textures";
     GlobeScene scene;
     const auto& m = *scene.earthMaterial();
+    EXPECT_TRUE(scene.scene()->rootNode()->hidden); // nothing but the sky before the first texture
     scene.apply(GlobeLook::night);
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    EXPECT_FALSE(scene.scene()->rootNode()->hidden);
+    EXPECT_EQ(scene.shownLook(), GlobeLook::night);
     EXPECT_TRUE(m.emission.hasImage());
     EXPECT_FLOAT_EQ(m.emission.intensity, 1.7f);
     EXPECT_EQ(m.lightingModel, platform::scene::LightingModel::constant);
@@ -60,6 +67,7 @@ TEST(GlobeScene, SwitchingNightToDayClearsTheCityLights) {
     const qint64 nightKey = m.emission.image.cacheKey();
 
     scene.apply(GlobeLook::day);
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_FALSE(m.emission.hasImage());
     EXPECT_EQ(m.emission.color, QVector4D(0, 0, 0, 1));
     EXPECT_TRUE(m.diffuse.hasImage());
@@ -67,8 +75,9 @@ TEST(GlobeScene, SwitchingNightToDayClearsTheCityLights) {
     EXPECT_FLOAT_EQ(m.reflective.intensity, 0.55f);
     EXPECT_EQ(scene.look(), GlobeLook::day);
 
-    // The decoded texture is kept: back to night gives the very same image.
+    // The decoded texture is kept: back to night gives the very same image at once.
     scene.apply(GlobeLook::night);
+    EXPECT_FALSE(scene.loading());
     EXPECT_EQ(m.emission.image.cacheKey(), nightKey);
 }
 
@@ -76,11 +85,14 @@ TEST(GlobeScene, MissingTexturesLeaveThePlainLooks) {
     const QStringList folders = platform::bundle::resourceFolders();
     QTemporaryDir empty;
     platform::bundle::setResourceFoldersForTesting({empty.path()});
-    EXPECT_TRUE(GlobeScene::loadImage("earth-day-8k").isNull());
+    EXPECT_TRUE(globeTextures::decode("earth-day-8k").isNull());
     GlobeScene scene;
     scene.apply(GlobeLook::night);
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_FALSE(scene.earthMaterial()->emission.hasImage());
+    EXPECT_FALSE(scene.scene()->rootNode()->hidden); // the plain globe is still a globe
     scene.apply(GlobeLook::day);
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_FALSE(scene.earthMaterial()->diffuse.hasImage());
     platform::bundle::setResourceFoldersForTesting(folders);
 }
@@ -147,5 +159,37 @@ TEST(GlobeScene, TheGraphHangsTogetherAsDrawn) {
     EXPECT_EQ(scene.cameraNode()->camera->fieldOfView, 32);
     EXPECT_EQ(scene.cameraNode()->position(), Vec3(0, 0, 3.3f));
     EXPECT_EQ(scene.pinMaterial()->pinScale, 1.0f);
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_FALSE(scene.scene()->background.isNull());
+}
+
+TEST(GlobeScene, OnlyTheNewestLookIsShownAndAGoneSceneHearsNothing) {
+    {
+        // Gone before either texture arrived: the answers find no scene.
+        GlobeScene early;
+        early.apply(GlobeLook::day);
+        early.apply(GlobeLook::night);
+    }
+    GlobeScene scene;
+    scene.apply(GlobeLook::day);
+    scene.apply(GlobeLook::night); // overtakes the day texture, whichever arrives first
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    EXPECT_EQ(scene.shownLook(), GlobeLook::night);
+    EXPECT_TRUE(scene.earthMaterial()->emission.hasImage());
+    EXPECT_FALSE(scene.earthMaterial()->diffuse.hasImage());
+    // The day texture's late answer changes nothing.
+    globeTextures::earth(GlobeLook::day).waitForFinished();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.shownLook(), GlobeLook::night);
+}
+
+TEST(GlobeScene, TexturesOverTheAllocationLimitAreReadSmallerNotRefused) {
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16); // MiB: a 4096 x 2048 texture takes 32
+    const QImage image = globeTextures::decode("earth-day-8k");
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(qint64(image.width()) * image.height() * 4, 16 * 1024 * 1024);
+    EXPECT_NEAR(double(image.width()) / image.height(), 2, 0.01);
+    EXPECT_EQ(QImageReader::allocationLimit(), limit); // nothing raised for the process
 }

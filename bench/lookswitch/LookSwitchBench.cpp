@@ -1,0 +1,149 @@
+// The longest stall of the GUI thread while the globe switches between Night
+// Lights and Blue Marble on screen. The globe view runs as in the program
+// (its timer, continuous redraws, the shipped catalog pinned); each iteration
+// switches the look and runs the event loop until the new texture has been
+// drawn. A stall is one pass of the event loop, measured from its start to
+// its end: whatever it did (timers, the switch, drawing and uploading a
+// texture) the window could not answer meanwhile.
+//
+// Counters: stall_ms, the longest pass over all switches after the first;
+// first_stall_ms, the longest pass of the very first switch (its texture is
+// decoded then); rest_ms, the longest pass over as long a stretch without a
+// switch, i.e. what drawing alone costs on this display. Goal: stall_ms under
+// 16 ms, one frame. A second benchmark times one frame off screen with a
+// texture the renderer has already uploaded and with a new one, which is
+// the part of a switch that still runs on the drawing thread.
+//
+// Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/GlobeSceneView.h"
+#include "Wayvista/globe/GlobeTextures.h"
+#include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/SuiteDefaults.h"
+#include "platform/gl/OffscreenRenderer.h"
+#include "platform/gl/SceneView.h"
+#include "platform/motion/ReduceMotion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace wayvista;
+
+namespace {
+
+QApplication& application() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    static int argc = 1;
+    static char name[] = "bench_lookswitch";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Runs the event loop until `done` or the time is up; returns the longest
+// single pass in milliseconds.
+template <typename Done> double longestPass(Done done, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    double longest = 0;
+    QElapsedTimer pass;
+    while (!done() && waited.elapsed() < milliseconds) {
+        pass.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(pass.nsecsElapsed()) * 1e-6);
+    }
+    return longest;
+}
+
+void BM_LookSwitchStall(benchmark::State& state) {
+    application();
+    platform::motion::setReduceMotionOverride(false);
+    QTemporaryDir home;
+    auto defaults = std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
+    AppModel model(defaults, StartupCatalogs::fromBundle());
+    model.setLook(GlobeLook::day);
+    model.syncGlobe(false);
+
+    GlobeView view(model.globe());
+    view.resize(1156, 882);
+    view.show();
+    long frames = 0;
+    QObject::connect(view.sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });
+    const GlobeScene& scene = model.globe().scene();
+    // Start-up: the day texture and the sky arrive and are drawn.
+    longestPass([&] { return !scene.loading() && frames >= 30; }, 60000);
+    if (scene.loading() || frames < 30) {
+        state.SkipWithError("the globe never showed");
+        return;
+    }
+
+    const auto switchAndWait = [&] {
+        model.setLook(model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day);
+        long drawn = -1;
+        // Until the new texture is on the Earth and two frames have drawn it.
+        return longestPass(
+            [&] {
+                if (drawn < 0 && !scene.loading())
+                    drawn = frames;
+                return drawn >= 0 && frames >= drawn + 2;
+            },
+            30000);
+    };
+
+    const double first = switchAndWait();
+    double longest = 0;
+    QElapsedTimer switching;
+    switching.start();
+    for (auto _ : state)
+        longest = std::max(longest, switchAndWait());
+    const qint64 spent = switching.elapsed();
+    const double rest = longestPass([] { return false; }, int(std::max<qint64>(spent, 500)));
+
+    state.counters["stall_ms"] = longest;
+    state.counters["first_stall_ms"] = first;
+    state.counters["rest_ms"] = rest;
+}
+
+BENCHMARK(BM_LookSwitchStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+} // namespace
+
+namespace {
+
+// One frame of the globe scene off screen: range(0) 1 draws with a texture
+// the renderer has not seen (it is uploaded in that frame), 0 with one it has.
+void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
+    application();
+    platform::gl::OffscreenRenderer renderer;
+    if (!renderer.isValid()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    GlobeScene scene;
+    scene.apply(GlobeLook::day);
+    const QImage day = globeTextures::earth(GlobeLook::day).result();
+    longestPass([&] { return !scene.loading(); }, 30000);
+    const QSize size(1156, 882);
+    renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
+    renderer.finish();
+    for (auto _ : state) {
+        if (state.range(0)) {
+            state.PauseTiming();
+            QImage fresh = day.copy(); // a new cache key: a new texture to the renderer
+            scene.earthMaterial()->diffuse.setImage(fresh);
+            state.ResumeTiming();
+        }
+        renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
+        renderer.finish();
+    }
+}
+BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+} // namespace
