@@ -3,11 +3,13 @@
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/badges/BadgesView.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/share/RecapView.h"
 #include "Wayvista/screens/share/ShareView.h"
 #include "Wayvista/share/ShareServices.h"
+#include "Wayvista/screens/sidebar/CollectionsSidebar.h"
 #include "platform/gl/GlSupport.h"
 
 #include <QVBoxLayout>
@@ -56,8 +58,8 @@ const sitemere::Cruise* cruiseWithID(const AppModel& model, const std::optional<
 
 } // namespace
 
-QWidget* collectionsSidebar(ScreenEnvironment, QWidget* parent) {
-    return new PlaceholderScreen(QStringLiteral("Collections"), comingSoon, parent);
+QWidget* collectionsSidebar(ScreenEnvironment environment, QWidget* parent) {
+    return new CollectionsSidebar(environment, parent);
 }
 
 QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent) {
@@ -141,6 +143,9 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         break;
     case AppSheet::Kind::recap:
         content = new RecapView(environment.model, shareService(), EarthTextureCache::shared(), renderSharePNG);
+        break;
+    case AppSheet::Kind::badges:
+        content = new BadgesView(environment);
         break;
     default:
         content = new PlaceholderScreen(QString(), comingSoon);

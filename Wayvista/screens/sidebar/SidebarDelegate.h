@@ -1,0 +1,21 @@
+// Paints the sidebar's rows: section headers, collection and cruises rows (tile, title, caption, ring), cruise rows (status icon, name, route) and the icon rows.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace wayvista {
+
+class SidebarDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int tileSize = 24;
+    static constexpr int ringSize = 28;
+    static constexpr int iconFrame = 26;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace wayvista
