@@ -96,6 +96,34 @@ TEST(ShippedPorts, LieInTheirCountryOnAContinent) {
     }
 }
 
+// Ports whose pier lies far from any gazetteer town, listed by the pipeline's
+// exception table rather than left out.
+TEST(ShippedPorts, IncludeTheWellKnownPortsFarFromAGazetteerTown) {
+    struct Expected {
+        const char* id;
+        const char* name;
+        const char* region;
+    };
+    for (const Expected& expected : {Expected{"USSGY", "Skagway", "Alaska"},
+                                     Expected{"NOGEI", "Geiranger", "Norwegian Fjords"},
+                                     Expected{"NOFLA", "Flåm", "Norwegian Fjords"},
+                                     Expected{"AEDXB", "Dubai", "Middle East"},
+                                     Expected{"OMMCT", "Muscat", "Middle East"},
+                                     Expected{"INBOM", "Mumbai", "Asia"},
+                                     Expected{"JPTYO", "Tokyo", "Asia"}}) {
+        const auto port = ports().port(QString::fromLatin1(expected.id));
+        ASSERT_TRUE(port) << expected.id;
+        EXPECT_EQ(port->name, QString::fromUtf8(expected.name));
+        EXPECT_EQ(port->region, QString::fromUtf8(expected.region));
+        const auto inRegion = ports().portsIn(port->region);
+        EXPECT_TRUE(std::ranges::any_of(inRegion, [&](const CruisePort& p) { return p.id == port->id; }))
+            << expected.id;
+        const auto found = ports().search(QString::fromUtf8(expected.name), {}, 5);
+        ASSERT_FALSE(found.empty()) << expected.name;
+        EXPECT_EQ(found.front().id, port->id);
+    }
+}
+
 // These counts also cover the badges' targets (10 aquariums, 25 parks outside the US).
 TEST(ShippedPlaces, AquariumsCoverEveryInhabitedContinent) {
     const auto aquariums = places().places(CollectionID::aquariums());

@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Builds ports.json from the hand-curated table tools/data/ports/ports.csv.
+"""Builds ports.json from the hand-curated tables tools/data/ports/ports.csv
+and tools/data/ports/exceptions.csv.
 
 Every row is checked against the shipped outlines (regions.json) and the city
 gazetteer (gazetteer.json) before anything is written; any failing row stops
 the build with a list of every problem. Same input, same bytes.
 
-usage: build_ports.py [--check] [--ports FILE] [--regions FILE]
-                      [--gazetteer FILE] [--out FILE]
+exceptions.csv holds the ports with no gazetteer place within CITY_RADIUS_KM
+(fjord villages, terminals far from the point GeoNames gives their city):
+each names the gazetteer place it is measured from, the distance it lies
+from it, and why it is an exception. The distance is checked instead of the
+radius, so a mistyped coordinate still fails.
+
+usage: build_ports.py [--check] [--ports FILE] [--exceptions FILE]
+                      [--regions FILE] [--gazetteer FILE] [--out FILE]
 """
 import argparse
 import json
@@ -20,10 +27,11 @@ from curated_tables import (BUNDLE, GAZETTEER_JSON, HERE, REGIONS_JSON, Gazettee
 from places_geo import Atlas, distance_km
 
 # Bump when the shipped port list changes in a way users should be able to name.
-DATA_VERSION = "2026.1"
+DATA_VERSION = "2026.2"
 FORMAT = 1
 
 COLUMNS = ["id", "name", "country", "region", "latitude", "longitude", "city"]
+EXCEPTION_COLUMNS = COLUMNS + ["km", "reason"]
 
 # The port picker lists regions in this order; a region without ports is left out.
 REGIONS = [
@@ -54,6 +62,10 @@ REGIONS = [
 
 # A port's pier lies this close to the gazetteer city it names.
 CITY_RADIUS_KM = 10.0
+# An exception's stated distance from its gazetteer place holds to this
+# much, or to this share of the distance where that is more.
+STATED_KM_SLACK = 0.5
+STATED_SHARE_SLACK = 0.03
 # Closer than this, two ports are one port to the cruise model.
 SAME_PORT_KM = 2.0
 # UN/LOCODE: the country's alpha-2 code and three letters or digits 2-9.
@@ -61,8 +73,9 @@ ID_PATTERN = re.compile(r"[A-Z]{2}[A-Z2-9]{3}")
 
 
 class Row:
-    def __init__(self, line, fields):
+    def __init__(self, line, fields, table="ports.csv"):
         self.line = line
+        self.table = table
         self.id = fields["id"].strip()
         self.name = fields["name"].strip()
         self.country = fields["country"].strip()
@@ -70,10 +83,14 @@ class Row:
         self.lat_text = fields["latitude"].strip()
         self.lon_text = fields["longitude"].strip()
         self.city = fields["city"].strip()
+        # Exceptions only: the stated distance from the city, and why.
+        self.km_text = fields.get("km", "").strip()
+        self.reason = fields.get("reason", "").strip()
+        self.exception = table != "ports.csv"
         self.lat = self.lon = None
 
     def where(self):
-        return f"ports.csv:{self.line} {self.id or '(no id)'}"
+        return f"{self.table}:{self.line} {self.id or '(no id)'}"
 
 
 def parse_row(row):
@@ -91,6 +108,15 @@ def parse_row(row):
         problems.append(f"region {row.region!r} is not one of the listed regions")
     if not row.city:
         problems.append("no city")
+    if row.exception:
+        try:
+            row.km = float(row.km_text)
+            if not row.km > 0:
+                raise ValueError
+        except ValueError:
+            problems.append(f"km {row.km_text!r} is not a positive distance")
+        if not row.reason:
+            problems.append("no reason")
     return problems + read_position(row)
 
 
@@ -99,7 +125,17 @@ def check_geography(row, atlas, gazetteer):
     country = atlas.country_at(row.lat, row.lon)
     if country != row.country:
         problems.append(f"outline says {country or 'no country'}, row says {row.country}")
-    return problems + gazetteer.city_problems(row, CITY_RADIUS_KM)
+    if not row.exception:
+        return problems + gazetteer.city_problems(row, CITY_RADIUS_KM)
+    km = gazetteer.nearest_km(row.city, row.country, row.lat, row.lon)
+    if km is None:
+        problems.append(f"no gazetteer city {row.city!r} in {row.country}")
+    elif km <= CITY_RADIUS_KM:
+        problems.append(f"{km:.1f} km from gazetteer city {row.city!r}: "
+                        f"within {CITY_RADIUS_KM:g} km, so it belongs in ports.csv")
+    elif abs(km - row.km) > max(STATED_KM_SLACK, STATED_SHARE_SLACK * row.km):
+        problems.append(f"{km:.1f} km from gazetteer city {row.city!r}, row says {row.km:g} km")
+    return problems
 
 
 def check_ids(rows):
@@ -132,6 +168,10 @@ def port_record(row):
 def build(args):
     _, table, problems = read_table(args.ports, "ports.csv", COLUMNS)
     rows = [Row(number, fields) for number, fields in table]
+    _, table, exception_problems = read_table(args.exceptions, "exceptions.csv", EXCEPTION_COLUMNS)
+    problems += exception_problems
+    # Exceptions follow the table's rows of their region.
+    rows += [Row(number, fields, "exceptions.csv") for number, fields in table]
     atlas = Atlas(args.regions)
     gazetteer = Gazetteer(args.gazetteer)
     good = []
@@ -151,7 +191,8 @@ def build(args):
     document = {"format": FORMAT, "version": DATA_VERSION, "regions": regions,
                 "ports": [port_record(r) for r in ordered]}
     text = json.dumps(document, ensure_ascii=False, separators=(",", ":")) + "\n"
-    print(f"{len(rows)} ports in {len(regions)} regions")
+    print(f"{len(rows)} ports in {len(regions)} regions, "
+          f"{sum(r.exception for r in rows)} of them exceptions to the city radius")
     if args.check:
         return 0
     write_output(args.out, text)
@@ -161,6 +202,7 @@ def build(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--ports", default=os.path.join(HERE, "ports", "ports.csv"))
+    parser.add_argument("--exceptions", default=os.path.join(HERE, "ports", "exceptions.csv"))
     parser.add_argument("--regions", default=REGIONS_JSON)
     parser.add_argument("--gazetteer", default=GAZETTEER_JSON)
     parser.add_argument("--out", default=os.path.join(BUNDLE, "ports.json"))
