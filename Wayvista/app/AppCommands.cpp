@@ -139,6 +139,7 @@ void AppCommands::buildPlacesMenu(QMenuBar* bar) {
           AppSheet::share());
     opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("Find Places in My Photos\u2026")),
           AppSheet::photoScan());
+    opens(add(menu, QStringLiteral("imHere"), QStringLiteral("I'm Here\u2026")), AppSheet::checkIn());
     menu->addSeparator();
     opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"),
               QStringLiteral("Ctrl+Shift+N")),

@@ -4,8 +4,10 @@
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/badges/BadgesView.h"
+#include "Wayvista/screens/checkin/CheckInView.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
+#include "Wayvista/screens/photos/PhotoScanView.h"
 #include "Wayvista/screens/share/RecapView.h"
 #include "Wayvista/screens/share/ShareView.h"
 #include "Wayvista/share/ShareServices.h"
@@ -85,6 +87,14 @@ QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment, QWidget
     return new PlaceholderScreen(cruise.displayName(), cruise.routeSummary(), parent);
 }
 
+QWidget* photoScan(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent) {
+    return new PhotoScanView(environment, std::move(dismiss), parent);
+}
+
+QWidget* checkIn(ScreenEnvironment environment, QWidget* parent) {
+    return new CheckInView(environment, parent);
+}
+
 QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
     using Kind = AppSheet::Kind;
     switch (sheet.kind) {
@@ -116,7 +126,7 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
     case Kind::sources:
         return QStringLiteral("Data Sources");
     case Kind::checkIn:
-        return QStringLiteral("Check In");
+        return QStringLiteral("I'm Here");
     case Kind::photoScan:
         return QStringLiteral("Find Places in My Photos");
     }
@@ -146,6 +156,12 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         break;
     case AppSheet::Kind::badges:
         content = new BadgesView(environment);
+        break;
+    case AppSheet::Kind::photoScan:
+        content = photoScan(environment, dismiss, nullptr);
+        break;
+    case AppSheet::Kind::checkIn:
+        content = checkIn(environment, nullptr);
         break;
     default:
         content = new PlaceholderScreen(QString(), comingSoon);

@@ -31,6 +31,10 @@ QWidget* collectionsSidebar(ScreenEnvironment environment, QWidget* parent);
 QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent);
 QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment environment, QWidget* parent);
 QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment environment, QWidget* parent);
+// "Find Places in My Photos"; `dismiss` closes it once places were marked.
+QWidget* photoScan(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent);
+// "I'm Here", over the desktop's location service.
+QWidget* checkIn(ScreenEnvironment environment, QWidget* parent);
 
 // A sheet's screen, with its own "Done" where it has one. `dismiss` closes
 // the sheet.

@@ -1,0 +1,62 @@
+#include "Wayvista/screens/photos/PhotoScanTexts.h"
+
+#include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/SearchRow.h"
+
+#include <QStringList>
+
+namespace wayvista::photoscantexts {
+
+namespace {
+
+const QString separator = QStringLiteral(" \u00B7 ");
+
+QString photos(int count) {
+    return QString::number(count) + (count == 1 ? QStringLiteral(" photo") : QStringLiteral(" photos"));
+}
+
+QString firstSeen(const std::optional<sitemere::Date>& date) {
+    return date ? QStringLiteral("First seen ") + kit::mediumDate(*date) : QString();
+}
+
+} // namespace
+
+QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces) {
+    const int found = int(result.places.size());
+    QString text = kit::groupedInteger(result.photosRead) +
+                   (result.photosRead == 1 ? QStringLiteral(" photo read, ") : QStringLiteral(" photos read, ")) +
+                   kit::groupedInteger(result.photosWithLocation) + QStringLiteral(" with a location. ") +
+                   QString::number(found) + (found == 1 ? QStringLiteral(" place found") : QStringLiteral(" places found"));
+    if (newPlaces < found)
+        text += QStringLiteral(" (%1 already on your globe)").arg(found - newPlaces);
+    return text + QLatin1Char('.');
+}
+
+QString placeDetails(const sitemere::PhotoMatch::PlaceHit& hit, const std::function<QString(double)>& distance) {
+    QStringList parts;
+    if (hit.firstSeen)
+        parts << firstSeen(hit.firstSeen);
+    parts << photos(hit.photoCount);
+    parts << distance(hit.nearestKm) + QStringLiteral(" away");
+    const QString location = hit.place.locationLine([](const QString& code) { return kit::SearchRow::countryName(code); });
+    if (!location.isEmpty())
+        parts << location;
+    return parts.join(separator);
+}
+
+QString regionTitle(const sitemere::GeoRegion& region) {
+    if (region.kind == sitemere::GeoRegion::Kind::country)
+        return kit::SearchRow::countryName(region.id).value_or(region.name);
+    const QString code = region.country();
+    return region.name + QStringLiteral(", ") + kit::SearchRow::countryName(code).value_or(code);
+}
+
+QString regionDetails(const sitemere::PhotoMatch::RegionHit& hit) {
+    QStringList parts;
+    if (hit.firstSeen)
+        parts << firstSeen(hit.firstSeen);
+    parts << photos(hit.photoCount);
+    return parts.join(separator);
+}
+
+} // namespace wayvista::photoscantexts

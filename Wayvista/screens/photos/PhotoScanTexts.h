@@ -1,0 +1,25 @@
+// The texts of the photo scan's results: the summary, a place's detail line and a region's title and detail.
+#pragma once
+
+#include "domain/photos/PhotoMatch.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace wayvista::photoscantexts {
+
+// "1,204 photos read, 873 with a location. 5 places found (2 already on your
+// globe)." `newPlaces` is how many of the result's places are not visited yet.
+QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces);
+
+// "First seen Jun 1, 2024 · 3 photos · 0.2 km away · London, United Kingdom";
+// `distance` formats kilometres in the user's unit.
+QString placeDetails(const sitemere::PhotoMatch::PlaceHit& hit, const std::function<QString(double)>& distance);
+
+// A country by the locale's name for its code, a state with its country's
+// name (or code) after it.
+QString regionTitle(const sitemere::GeoRegion& region);
+QString regionDetails(const sitemere::PhotoMatch::RegionHit& hit);
+
+} // namespace wayvista::photoscantexts

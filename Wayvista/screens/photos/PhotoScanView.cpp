@@ -1,0 +1,343 @@
+#include "Wayvista/screens/photos/PhotoScanView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/EmptyState.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/photos/PhotoScanResults.h"
+#include "domain/cruises/AppGlobals.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wayvista {
+
+namespace {
+
+kit::Label* wrapped(const QString& text, kit::TextStyle style, QWidget* parent) {
+    auto* label = new kit::Label(text, style, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFrame* group(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setBackgroundRole(QPalette::Base);
+    frame->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(10);
+    return frame;
+}
+
+// A row of "What it reads": a tinted symbol and a wrapping text.
+QWidget* readsRow(kit::Symbol symbol, const QString& text, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(kit::symbolIcon(symbol, kit::brandAccent()).pixmap(18, 18));
+    icon->setAlignment(Qt::AlignTop);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(wrapped(text, kit::TextStyle::body, row), 1);
+    return row;
+}
+
+double fraction(double progress) {
+    return std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
+}
+
+QString percentText(double progress) {
+    const QLocale locale;
+    return locale.toString(qRound(fraction(progress) * 100)) + locale.percent();
+}
+
+} // namespace
+
+PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent)
+    : PhotoScanView(environment, std::move(dismiss), PhotoScan::Options{}, parent) {}
+
+PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss,
+                             PhotoScan::Options options, QWidget* parent)
+    : QWidget(parent), m_environment(environment), m_dismiss(std::move(dismiss)),
+      m_scan(new PhotoScan(std::move(options), this)) {
+    setObjectName(QStringLiteral("photoScanView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+
+    m_intro = makeIntro();
+    m_denied = makeDenied();
+    m_progress = makeProgress();
+    m_results = new PhotoScanResults(
+        m_environment.model,
+        [this](const std::vector<sitemere::PhotoMatch::PlaceHit>& hits) {
+            const std::optional<int> marked = m_environment.model.markVisited(hits, m_environment.context);
+            // The sheet stays, ticks and all, when the visits could not be saved.
+            if (!marked)
+                return false;
+            if (m_dismiss)
+                m_dismiss();
+            return true;
+        },
+        m_pages);
+    for (QWidget* page : {m_intro, m_denied, m_progress, static_cast<QWidget*>(m_results)})
+        m_pages->addWidget(page);
+
+    connect(m_scan, &PhotoScan::phaseChanged, this, &PhotoScanView::showPhase);
+    connect(m_scan, &PhotoScan::stoppedNoteChanged, this, &PhotoScanView::updateStoppedNote);
+    connect(&m_environment.model, &AppModel::photoFoldersChanged, this, &PhotoScanView::rebuildFolders);
+    showPhase();
+}
+
+PhotoScanView::~PhotoScanView() {
+    m_scan->cancel();
+}
+
+QWidget* PhotoScanView::currentPage() const {
+    return m_pages->currentWidget();
+}
+
+platform::photos::LibraryFolders PhotoScanView::folders() const {
+    return {platform::photos::LibraryFolders::xdgPicturesFolder(), m_environment.model.photoFolders()};
+}
+
+void PhotoScanView::addFolder(const QString& folder) {
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return;
+    const QString clean = QDir::cleanPath(folder);
+    QStringList added = m_environment.model.photoFolders();
+    if (added.contains(clean) || clean == QDir::cleanPath(folders().pictures))
+        return;
+    added.append(clean);
+    m_environment.model.setPhotoFolders(added);
+}
+
+QWidget* PhotoScanView::makeIntro() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("intro"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(16);
+    const QString name = sitemere::appDisplayName();
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(10);
+    auto* headline = new QHBoxLayout;
+    auto* icon = new QLabel(page);
+    icon->setPixmap(kit::symbolIcon(kit::Symbol::photo, kit::brandAccent()).pixmap(22, 22));
+    headline->addWidget(icon, 0, Qt::AlignTop);
+    headline->addWidget(
+        wrapped(QStringLiteral("Light up your globe from the photos you already have"), kit::TextStyle::headline, page),
+        1);
+    header->addLayout(headline);
+    header->addWidget(wrapped(name + QStringLiteral(" can look at where and when your photos were taken and suggest "
+                                                    "the zoos, aquariums, parks and stadiums you've been to, with the "
+                                                    "countries and states."),
+                              kit::TextStyle::body, page));
+    header->addWidget(
+        wrapped(QStringLiteral("You pick which ones to mark. Nothing is marked for you."), kit::TextStyle::body, page));
+    layout->addLayout(header);
+
+    layout->addWidget(wrapped(QStringLiteral("What it reads"), kit::TextStyle::headline, page));
+    QFrame* reads = group(page);
+    reads->layout()->addWidget(readsRow(
+        kit::Symbol::mapPin,
+        QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."), reads));
+    reads->layout()->addWidget(readsRow(kit::Symbol::house,
+                                        QStringLiteral("Everything happens on this computer. Nothing from your "
+                                                       "pictures is uploaded, and no map service is asked."),
+                                        reads));
+    reads->layout()->addWidget(readsRow(kit::Symbol::checkmarkCircle,
+                                        QStringLiteral("Nothing from your pictures is saved. Only the places you tick "
+                                                       "become visits, dated by your first photo there."),
+                                        reads));
+    reads->layout()->addWidget(readsRow(
+        kit::Symbol::magnifyingGlass, QStringLiteral("It runs only when you click the button below, never on its own."),
+        reads));
+    layout->addWidget(reads);
+
+    layout->addWidget(wrapped(QStringLiteral("Folders"), kit::TextStyle::headline, page));
+    QFrame* folderGroup = group(page);
+    folderGroup->setObjectName(QStringLiteral("folders"));
+    m_folderRows = new QVBoxLayout;
+    m_folderRows->setSpacing(6);
+    static_cast<QVBoxLayout*>(folderGroup->layout())->addLayout(m_folderRows);
+    m_addFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), folderGroup);
+    m_addFolder->setObjectName(QStringLiteral("addFolder"));
+    m_addFolder->setIcon(kit::symbolIcon(kit::Symbol::plus, palette().color(QPalette::ButtonText)));
+    connect(m_addFolder, &QPushButton::clicked, this, &PhotoScanView::chooseFolder);
+    folderGroup->layout()->addWidget(m_addFolder);
+    folderGroup->layout()->setAlignment(m_addFolder, Qt::AlignLeft);
+    layout->addWidget(folderGroup);
+    rebuildFolders();
+
+    m_stoppedNote = wrapped(QString(), kit::TextStyle::callout, page);
+    m_stoppedNote->setObjectName(QStringLiteral("stoppedNote"));
+    m_stoppedNote->setTextColor(kit::systemOrange());
+    layout->addWidget(m_stoppedNote);
+    updateStoppedNote();
+
+    m_start = new QPushButton(kit::symbolIcon(kit::Symbol::magnifyingGlass, Qt::black), startTitle, page);
+    m_start->setObjectName(QStringLiteral("startScan"));
+    m_start->setMinimumHeight(36);
+    m_start->setDefault(true);
+    QPalette accent = m_start->palette();
+    accent.setColor(QPalette::Button, kit::brandAccent());
+    accent.setColor(QPalette::ButtonText, Qt::black);
+    m_start->setPalette(accent);
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        m_scan->start(m_environment.model.catalog().places(), folders());
+    });
+    layout->addWidget(m_start);
+    auto* footer = wrapped(name + QStringLiteral(" reads only the folders listed above: your Pictures folder and "
+                                                 "any you add."),
+                           kit::TextStyle::footnote, page);
+    footer->setSecondary(true);
+    layout->addWidget(footer);
+    layout->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+void PhotoScanView::rebuildFolders() {
+    while (QLayoutItem* item = m_folderRows->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const platform::photos::LibraryFolders library = folders();
+    const auto addRow = [this](const QString& path, bool removable) {
+        auto* row = new QWidget(m_folderRows->parentWidget());
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new kit::Label(QDir::toNativeSeparators(path), kit::TextStyle::body, row);
+        label->setElideMode(Qt::ElideMiddle);
+        label->setToolTip(QDir::toNativeSeparators(path));
+        layout->addWidget(label, 1);
+        if (removable) {
+            auto* remove = new QPushButton(QStringLiteral("Remove"), row);
+            remove->setAccessibleName(QStringLiteral("Remove ") + path);
+            connect(remove, &QPushButton::clicked, this, [this, path] {
+                QStringList added = m_environment.model.photoFolders();
+                added.removeAll(path);
+                m_environment.model.setPhotoFolders(added);
+            });
+            layout->addWidget(remove);
+        } else {
+            auto* note = new kit::Label(QStringLiteral("Pictures"), kit::TextStyle::caption, row);
+            note->setSecondary(true);
+            layout->addWidget(note);
+        }
+        m_folderRows->addWidget(row);
+    };
+    if (!library.pictures.isEmpty())
+        addRow(library.pictures, false);
+    for (const QString& folder : library.added)
+        addRow(folder, true);
+}
+
+void PhotoScanView::chooseFolder() {
+    auto* dialog = new QFileDialog(this, QStringLiteral("Add a Folder of Photos"), folders().pictures);
+    dialog->setObjectName(QStringLiteral("addFolderDialog"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, &PhotoScanView::addFolder);
+    dialog->open();
+}
+
+void PhotoScanView::updateStoppedNote() {
+    const auto& note = m_scan->stoppedNote();
+    m_stoppedNote->setText(note.value_or(QString()));
+    m_stoppedNote->setVisible(note.has_value());
+}
+
+QWidget* PhotoScanView::makeDenied() {
+    auto* denied = new kit::EmptyState(
+        kit::Symbol::photo, deniedTitle,
+        sitemere::appDisplayName() +
+            QStringLiteral(" can't open your Pictures folder. Check that it exists and that you may open it, or add "
+                           "another folder. You can always mark places on the globe instead."),
+        this);
+    denied->setObjectName(QStringLiteral("denied"));
+    return denied;
+}
+
+QWidget* PhotoScanView::makeProgress() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("progress"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(14);
+    layout->addStretch(1);
+    auto* top = new QHBoxLayout;
+    auto* title = new kit::Label(QStringLiteral("Reading photo locations\u2026"), kit::TextStyle::body, page);
+    top->addWidget(title, 1);
+    m_percent = new kit::Label(QString(), kit::TextStyle::body, page);
+    m_percent->setObjectName(QStringLiteral("percent"));
+    m_percent->setSecondary(true);
+    top->addWidget(m_percent);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(360);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addLayout(top);
+    m_bar = new QProgressBar(column);
+    m_bar->setRange(0, 1000);
+    m_bar->setTextVisible(false);
+    m_bar->setAccessibleName(QStringLiteral("Reading photo locations"));
+    columnLayout->addWidget(m_bar);
+    layout->addWidget(column, 0, Qt::AlignHCenter);
+    auto* note = new kit::Label(QStringLiteral("Only locations and dates, on this computer."), kit::TextStyle::callout, page);
+    note->setSecondary(true);
+    note->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    return page;
+}
+
+void PhotoScanView::showPhase() {
+    using Kind = PhotoScanPhase::Kind;
+    const PhotoScanPhase& phase = m_scan->phase();
+    switch (phase.kind) {
+    case Kind::intro:
+    case Kind::asking:
+        m_start->setText(phase.kind == Kind::asking ? startingTitle : startTitle);
+        m_start->setEnabled(phase.kind == Kind::intro);
+        m_pages->setCurrentWidget(m_intro);
+        break;
+    case Kind::denied:
+        m_pages->setCurrentWidget(m_denied);
+        break;
+    case Kind::reading:
+        m_bar->setValue(qRound(fraction(phase.progress) * 1000));
+        m_percent->setText(percentText(phase.progress));
+        m_bar->setAccessibleDescription(m_percent->text());
+        m_pages->setCurrentWidget(m_progress);
+        break;
+    case Kind::done:
+        m_results->setResult(m_scan->result(), m_scan->limited());
+        m_pages->setCurrentWidget(m_results);
+        break;
+    }
+}
+
+} // namespace wayvista
