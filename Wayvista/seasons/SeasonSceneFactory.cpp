@@ -1,12 +1,14 @@
+#include "Wayvista/seasons/ChristmasScene.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 
 namespace wayvista {
 
-// The seasonal scenes are not drawn yet: every season answers none, and the
-// layer then shows nothing for it.
+// Seasons whose scene is not drawn yet answer none, and the layer then shows
+// nothing for them.
 std::unique_ptr<SeasonScene> SeasonalLayer::makeScene(sitemere::Season season) {
     switch (season) {
     case sitemere::Season::christmas:
+        return std::make_unique<ChristmasScene>();
     case sitemere::Season::newYear:
     case sitemere::Season::halloween:
     case sitemere::Season::valentine:
