@@ -35,6 +35,7 @@ void ParticleSystem::reset() {
     m_pending = 0.0;
     m_carry = 0.0;
     m_warmedUp = false;
+    m_lastEmitter.reset();
 }
 
 double ParticleSystem::random() {
@@ -67,9 +68,19 @@ void ParticleSystem::advance(double dt, const Mat4& emitterWorld) {
     }
     // A stalled frame is not caught up beyond one second.
     m_carry = std::min(m_carry + dt, 1.0);
-    while (m_carry >= kStep - 1e-9) {
+    const int steps = int((m_carry + 1e-9) / kStep);
+    // A world-space emitter that moved since the last frame sweeps from
+    // there to here across the steps, so a slow frame leaves a trail rather
+    // than a clump at one spot. One that was not emitting starts afresh.
+    const Mat4 from = !isLocal && m_lastEmitter ? *m_lastEmitter : emitterWorld;
+    if (birthRate > 0)
+        m_lastEmitter = emitterWorld;
+    else
+        m_lastEmitter.reset();
+    for (int i = 1; i <= steps; ++i) {
         m_carry = std::max(m_carry - kStep, 0.0);
-        step(kStep, emitterWorld);
+        const float f = float(i) / float(steps);
+        step(kStep, i == steps ? emitterWorld : from * (1.0f - f) + emitterWorld * f);
     }
 }
 

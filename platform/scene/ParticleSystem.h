@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/Material.h"
@@ -96,6 +97,7 @@ private:
     double m_pending = 0.0;   // births owed
     double m_carry = 0.0;     // time not yet stepped
     bool m_warmedUp = false;
+    std::optional<Mat4> m_lastEmitter; // where the emitter stood at the last advance
 };
 
 using ParticleSystemPtr = std::shared_ptr<ParticleSystem>;

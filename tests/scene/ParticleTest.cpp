@@ -93,3 +93,31 @@ TEST(SceneParticles, WorldParticlesStayWhereTheyWereBornAndControllersMultiply) 
     scene.advance(1.0);
     EXPECT_EQ(trail->particles().size(), 2u);
 }
+
+TEST(SceneParticles, ASlowFrameSpreadsAMovingEmittersBirthsAlongItsWay) {
+    Scene scene;
+    auto emitter = Node::make();
+    scene.rootNode()->addChild(emitter);
+    auto trail = ParticleSystem::make();
+    trail->birthRate = 60;
+    trail->lifeSpan = 10;
+    emitter->addParticleSystem(trail);
+    scene.advance(1.0 / 60.0);
+    ASSERT_EQ(trail->particles().size(), 1u);
+    // Six steps in one frame while the emitter moved six units: one birth
+    // at each unit of the way, not six at the end.
+    emitter->setPosition({6, 0, 0});
+    scene.advance(6.0 / 60.0);
+    ASSERT_EQ(trail->particles().size(), 7u);
+    for (std::size_t i = 1; i < 7; ++i)
+        EXPECT_NEAR(trail->particles()[i].position.x(), float(i), 1e-4f) << i;
+
+    // An emitter that stopped emitting starts afresh where it is next.
+    trail->birthRate = 0;
+    scene.advance(1.0 / 60.0);
+    emitter->setPosition({100, 0, 0});
+    trail->birthRate = 60;
+    scene.advance(2.0 / 60.0);
+    ASSERT_EQ(trail->particles().size(), 9u);
+    EXPECT_EQ(trail->particles()[7].position, Vec3(100, 0, 0));
+}
