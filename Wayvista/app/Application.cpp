@@ -1,6 +1,7 @@
 #include "Wayvista/app/Application.h"
 
 #include "Wayvista/app/MainWindow.h"
+#include "Wayvista/app/SeasonOptions.h"
 #include "Wayvista/app/SingleInstance.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
@@ -71,6 +72,9 @@ constexpr OptionSpec programOptions[] = {
     {"--version", nullptr, "Show the version and exit (also -v)."},
     {"--screenshot", "file.png", "Save a picture of the main window after the delay, then quit."},
     {"--screenshot-delay", "ms", "How long to wait before the screenshot (3000 by default)."},
+    {"--season", "name",
+     "Show a season's scene on any day: christmas, newyear, halloween, valentine, july4, lunarnewyear or off."},
+    {"--season-date", "date", "Run the season clock from this local date (yyyy-MM-dd or yyyy-MM-ddTHH:mm)."},
 };
 
 // Qt's own command-line options, which the application object reads and
@@ -109,6 +113,16 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         if (const auto takesValue = qtOptionTakesValue(argument)) {
             if (*takesValue)
                 ++index;
+            continue;
+        }
+        if (seasonOptions::isSeasonOption(argument)) {
+            if (index + 1 >= arguments.size()) {
+                *error = QStringLiteral("%1 needs a value.").arg(argument);
+                return std::nullopt;
+            }
+            if (!seasonOptions::read(argument, arguments.at(++index), QTimeZone::systemTimeZone(), options.season,
+                                     error))
+                return std::nullopt;
             continue;
         }
         const bool takesValue =
@@ -237,6 +251,7 @@ int runApplication(int argc, char** argv) {
     platform::store::Container& container = records::sharedModelContainer();
     const records::ContainerReport& store = records::sharedModelContainerReport();
     model.setWidgetSnapshotPublisher(WidgetBridge::publisherFor(store));
+    seasonOptions::apply(options->season, model.globe());
 
     MainWindow window(model, container.mainContext(), store, updater);
     window.show();

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "domain/seasons/SeasonLaunch.h"
+
 class QApplication;
 
 namespace wayvista {
@@ -24,6 +26,10 @@ struct LaunchOptions {
     // "--screenshot-delay <ms>" (3000 by default) and quit. For reviews.
     std::optional<QString> screenshotPath;
     int screenshotDelayMilliseconds = 3000;
+
+    // "--season <name>" and "--season-date <date>": look at a season's scene
+    // on any day (see SeasonOptions.h).
+    sitemere::SeasonLaunch season;
 
     // Reads the whole command line, Qt's own options (-platform, -style, ...)
     // included, before any application object exists. An unknown option or a

@@ -43,6 +43,11 @@ void GlobeController::setSeasonClock(SeasonClock clock) {
     m_seasonClock = clock ? std::move(clock) : SeasonClock(&SeasonalLayer::now);
 }
 
+void GlobeController::setSeasonOverride(sitemere::SeasonOverride forced) {
+    m_seasonOverride = forced;
+    m_nextSeasonCheck = 0; // look at the season again on the next tick
+}
+
 void GlobeController::setSeasonalEnabled(bool enabled) {
     if (enabled == m_seasonalEnabled)
         return;

@@ -126,6 +126,9 @@ class GlobeController : public QObject {
     sitemere::Date seasonDate() const { return m_seasonClock(); }
     // Defaults to SeasonalLayer::now().
     void setSeasonClock(SeasonClock clock);
+    // A season forced for this run whatever the date, or the scenes forced
+    // off; the next tick looks at it.
+    void setSeasonOverride(sitemere::SeasonOverride forced);
 
     // --- View and timer -------------------------------------------------------
     // Keeps the view weakly and starts the 60 Hz timer unless it runs.
@@ -289,6 +292,7 @@ class GlobeController : public QObject {
 
     Clock m_clock;
     SeasonClock m_seasonClock;
+    sitemere::SeasonOverride m_seasonOverride;
     GlobeScene m_scene;
     QPointer<platform::gl::SceneView> m_view;
     QTimer m_timer;

@@ -266,7 +266,7 @@ void GlobeController::seasonTick(double mediaTime) {
     if (mediaTime >= m_nextSeasonCheck) {
         m_nextSeasonCheck = mediaTime + 1;
         const auto plan = sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
-                                                         sitemere::SeasonOverride::none(), date,
+                                                         m_seasonOverride, date,
                                                          sitemere::Calendar::current());
         layer.apply(plan, SeasonalLayer::rendererFor(m_view.data()));
         // The first season with a target turns the globe to it at once.

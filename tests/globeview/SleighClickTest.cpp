@@ -14,10 +14,9 @@ namespace {
 // The sleigh's centre on screen, once it is shown in front of the globe.
 std::optional<QPointF> sleighOnScreen(wayvista::GlobeController& globe) {
     const auto target = globe.scene().seasonal().tapTarget();
-    const auto through = globe.projector();
-    if (!target || !through)
+    if (!target)
         return std::nullopt;
-    return through->project(target->centre);
+    return globe.project(target->centre);
 }
 
 } // namespace
@@ -26,8 +25,7 @@ TEST_F(GlobeViewTest, ClickingTheSleighOnScreenStartsItsRoll) {
     open({place("z1", 40, -75)});
     globe().setSeasonClock(
         [] { return sitemere::Date::fromDateTime(QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc())); });
-    globe().seasonalEnabled = true;
-    globe().nextSeasonCheck = 0;
+    globe().setSeasonalEnabled(true);
     lookAt(20, 0, 4.4);
 
     auto* scene = dynamic_cast<wayvista::ChristmasScene*>(globe().scene().seasonal().scene());
