@@ -1,0 +1,52 @@
+#include "WayvistaWidget/plugin/SnapshotLoading.h"
+
+#include "platform/bundle/BundleInfo.h"
+#include "platform/defaults/SharedSuite.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+namespace wayvistawidget {
+
+namespace {
+
+Q_LOGGING_CATEGORY(snapshotLog, "wayvista.widget")
+
+} // namespace
+
+std::optional<QString> appGroup(const QString& pluginFolder) {
+    const auto info = platform::bundle::BundleInfo::fromFile(QDir(pluginFolder).filePath(QStringLiteral("Info.json")));
+    return info.appGroup();
+}
+
+std::optional<sitemere::WidgetSnapshot> loadWidgetSnapshot(const std::optional<QString>& group) {
+    if (!group)
+        return std::nullopt;
+    const auto shared = platform::defaults::SharedSuite::open(*group);
+    if (!shared)
+        return std::nullopt;
+    const auto stored = shared->stringValue(sitemere::WidgetSnapshot::defaultsKey);
+    if (!stored)
+        return std::nullopt;
+    const QByteArray bytes = stored->toUtf8();
+    auto decoded = sitemere::WidgetSnapshot::decode(bytes);
+    if (!decoded) {
+        // Said once per damaged value, not on every six-hour reload.
+        static QByteArray reported;
+        if (reported != bytes) {
+            reported = bytes;
+            qCWarning(snapshotLog) << "the stored widget snapshot cannot be read; showing zeros:"
+                                   << decoded.error().describe();
+        }
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
+}
+
+sitemere::WidgetSnapshot emptySnapshot() {
+    sitemere::WidgetSnapshot empty;
+    empty.updated = sitemere::Date::now();
+    return empty;
+}
+
+} // namespace wayvistawidget

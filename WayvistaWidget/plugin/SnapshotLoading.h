@@ -1,0 +1,23 @@
+// Reading the snapshot Wayvista leaves for the widget in its application group's shared defaults.
+#pragma once
+
+#include "domain/widget/WidgetSnapshot.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace wayvistawidget {
+
+// The application group named by "WayvistaAppGroup" in the information file
+// beside the plug-in; none when it is missing or not a string.
+std::optional<QString> appGroup(const QString& pluginFolder);
+
+// The stored snapshot of that group; none when there is none or it does not
+// decode (a damaged one is logged the first time it is met).
+std::optional<sitemere::WidgetSnapshot> loadWidgetSnapshot(const std::optional<QString>& group);
+
+// The snapshot a placed widget shows when nothing is stored: zeros, no rows.
+sitemere::WidgetSnapshot emptySnapshot();
+
+} // namespace wayvistawidget

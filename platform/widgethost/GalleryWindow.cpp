@@ -1,0 +1,73 @@
+#include "platform/widgethost/GalleryWindow.h"
+
+#include "platform/widgethost/Autostart.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::widgethost {
+
+namespace {
+
+const QString hostDesktopID = QStringLiteral("app.wayvista.WidgetHost");
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("widgetGallery"));
+    setWindowTitle(QStringLiteral("Add Widget"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+
+    for (const WidgetKind& kind : plugin.kinds()) {
+        auto* title = plainLabel(kind.displayName, this);
+        QFont bold = title->font();
+        bold.setBold(true);
+        bold.setPixelSize(17);
+        title->setFont(bold);
+        column->addWidget(title);
+        column->addWidget(plainLabel(kind.description, this));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(18);
+        for (const Family family : kind.families) {
+            auto* cell = new QVBoxLayout;
+            QWidget* preview = plugin.createView(kind.kind, family, plugin.snapshot(kind.kind, family), this);
+            preview->setFixedSize(familySize(family));
+            cell->addWidget(preview);
+            auto* add = new QPushButton(QStringLiteral("Add %1").arg(familyName(family)), this);
+            add->setObjectName(QStringLiteral("add-%1-%2").arg(kind.kind, familyName(family)));
+            connect(add, &QPushButton::clicked, this, [this, kind = kind.kind, family] { emit addRequested(kind, family); });
+            cell->addWidget(add, 0, Qt::AlignHCenter);
+            row->addLayout(cell);
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+
+    auto* startWithDesktop = new QCheckBox(QStringLiteral("Show my widgets when I log in"), this);
+    startWithDesktop->setObjectName(QStringLiteral("autostart"));
+    startWithDesktop->setChecked(autostartEnabled(hostDesktopID));
+    connect(startWithDesktop, &QCheckBox::toggled, this, [startWithDesktop](bool on) {
+        if (!setAutostartEnabled(hostDesktopID, QCoreApplication::applicationFilePath(),
+                                 QStringLiteral("Wayvista Widgets"), on)) {
+            const QSignalBlocker blocker(startWithDesktop);
+            startWithDesktop->setChecked(!on);
+        }
+    });
+    column->addWidget(startWithDesktop);
+    column->addStretch(1);
+}
+
+} // namespace platform::widgethost

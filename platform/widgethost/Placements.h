@@ -1,0 +1,28 @@
+// Where the person put their widgets, kept in the host's configuration folder between runs.
+#pragma once
+
+#include "platform/widgethost/WidgetPlugin.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+namespace platform::widgethost {
+
+struct Placement {
+    QString kind;
+    Family family = Family::small;
+    QPoint position;
+    bool operator==(const Placement&) const = default;
+};
+
+// "$XDG_CONFIG_HOME/wayvista-widget-host/widgets.json".
+QString placementsFilePath();
+
+// Entries that cannot be read are skipped; a missing file is no widgets.
+std::vector<Placement> readPlacements(const QString& path);
+// Written whole or not at all; false when it could not be written.
+bool writePlacements(const QString& path, const std::vector<Placement>& placements);
+
+} // namespace platform::widgethost

@@ -1,0 +1,88 @@
+// What the small and medium widget layouts show for a snapshot.
+#include "WayvistaWidget/views/WidgetLayouts.h"
+#include "WayvistaWidget/views/WidgetTexts.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace widgetviews;
+using sitemere::WidgetSnapshot;
+
+namespace {
+
+QStringList texts(const std::vector<DrawItem>& items) {
+    QStringList shown;
+    for (const DrawItem& item : items) {
+        if (item.kind == DrawItem::Kind::text)
+            shown << item.text;
+    }
+    return shown;
+}
+
+size_t count(const std::vector<DrawItem>& items, DrawItem::Kind kind) {
+    return size_t(std::count_if(items.begin(), items.end(), [kind](const DrawItem& item) { return item.kind == kind; }));
+}
+
+WidgetSnapshot::Row row(const char* title, qint64 visited, qint64 total) {
+    return {QString::fromUtf8(title), visited, total, 0xFF8000, sitemere::Glyph::paw};
+}
+
+} // namespace
+
+TEST(WidgetLayouts, TheEmptySnapshotShowsZerosAndNoLatestLine) {
+    const WidgetSnapshot empty;
+    EXPECT_EQ(texts(smallLayout(empty, familySize(Family::small))),
+              (QStringList{"0", "places", "0 countries \u00b7 0 continents"}));
+    EXPECT_EQ(count(smallLayout(empty, familySize(Family::small)), DrawItem::Kind::ring), 0u);
+    EXPECT_EQ(texts(mediumLayout(empty, familySize(Family::medium))),
+              (QStringList{"0", "places visited", "0 countries"}));
+}
+
+TEST(WidgetLayouts, WordsFollowTheCountsAndMediumShowsFourRows) {
+    WidgetSnapshot snapshot;
+    snapshot.placesVisited = 1;
+    snapshot.countries = 1;
+    snapshot.continents = 1;
+    snapshot.latestPlace = QString();
+    snapshot.rows = {row("A", 1, 2), row("B", 0, 0), row("C", 3, 3), row("D", 1, 9), row("E", 2, 2)};
+    const QStringList small = texts(smallLayout(snapshot, familySize(Family::small)));
+    EXPECT_EQ(small, (QStringList{"1", "place", "A", "1 of 2", "1 country \u00b7 1 continent"}));
+    const auto medium = mediumLayout(snapshot, familySize(Family::medium));
+    EXPECT_TRUE(texts(medium).contains("Latest: "));
+    EXPECT_TRUE(texts(medium).contains("places visited"));
+    EXPECT_TRUE(texts(medium).contains("1 country"));
+    EXPECT_TRUE(texts(medium).contains("D"));
+    EXPECT_FALSE(texts(medium).contains("E"));
+    EXPECT_EQ(count(medium, DrawItem::Kind::bar), 4u);
+}
+
+TEST(WidgetLayouts, BarsStayInTheirColumnAndColoursIgnoreTheTopByte) {
+    EXPECT_EQ(rowColor(0xFF8000), QColor::fromRgbF(1, 128 / 255.0f, 0));
+    EXPECT_EQ(rowColor(0xAAFF8000), rowColor(0xFF8000));
+    EXPECT_DOUBLE_EQ(rowFraction(row("x", 3, 0)), 0);
+
+    WidgetSnapshot snapshot;
+    snapshot.rows = {row("Over", 13, 12), row("None", 0, 0)};
+    const auto medium = mediumLayout(snapshot, familySize(Family::medium));
+    std::vector<DrawItem> tracks, bars;
+    for (const DrawItem& item : medium) {
+        if (item.kind == DrawItem::Kind::barTrack)
+            tracks.push_back(item);
+        if (item.kind == DrawItem::Kind::bar)
+            bars.push_back(item);
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(bars[0].rect.width(), tracks[0].rect.width()); // full, never wider
+    EXPECT_DOUBLE_EQ(bars[1].rect.width(), 4);                      // the stub
+}
+
+TEST(WidgetLayouts, LongNamesAreCutToOneLine) {
+    WidgetSnapshot snapshot;
+    snapshot.latestPlace = QString(200, QChar('W'));
+    for (const DrawItem& item : mediumLayout(snapshot, familySize(Family::medium))) {
+        if (item.kind == DrawItem::Kind::text && item.text.startsWith("Latest")) {
+            EXPECT_TRUE(item.text.endsWith(QChar(0x2026))) << item.text.toStdString();
+        }
+    }
+}
