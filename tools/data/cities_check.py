@@ -46,7 +46,7 @@ def main(regions_path=REGIONS_JSON, gazetteer_path=GAZETTEER_JSON,
           for c in ("name", "country", "area", "latitude", "longitude", "population")}
 
     total = agree = with_area = area_agree = none = excepted = 0
-    another, elsewhere, wrong_area = [], [], []
+    another, elsewhere, wrong_area, disputed = [], [], [], []
     for city in gazetteer["cities"]:
         if city[at["population"]] < CHECKED_POPULATION:
             continue
@@ -58,6 +58,7 @@ def main(regions_path=REGIONS_JSON, gazetteer_path=GAZETTEER_JSON,
         if found != cc:
             if (cc, found) in exceptions:
                 excepted += 1
+                disputed.append(f"{label} in {found}: {exceptions[(cc, found)]}")
             elif found:
                 another.append(f"{label} in {found}")
             else:
@@ -69,6 +70,7 @@ def main(regions_path=REGIONS_JSON, gazetteer_path=GAZETTEER_JSON,
             state = region_id(states, lat, lon)
             if state != area and (cc, state[:2]) in exceptions:
                 excepted += 1
+                disputed.append(f"{label} in {state}: {exceptions[(cc, state[:2])]}")
                 continue
             if state != area:
                 wrong_area.append(f"{label} in {state or 'no state'}")
@@ -84,6 +86,8 @@ def main(regions_path=REGIONS_JSON, gazetteer_path=GAZETTEER_JSON,
     print(f"  in both: {agree} ({100 * share:.3f} %, at least {100 * MIN_AGREEMENT:g} % wanted)")
     for line in another + elsewhere + wrong_area:
         print("  not in place:", line)
+    for line in disputed:
+        print("  disputed:", line)
     failed = bool(another) or share < MIN_AGREEMENT
     if failed:
         print("cities check FAILED")
