@@ -13,6 +13,8 @@
 #include "records/SharedModelContainer.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPainter>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStyleFactory>
@@ -75,7 +77,19 @@ constexpr OptionSpec programOptions[] = {
     {"--season", "name",
      "Show a season's scene on any day: christmas, newyear, halloween, valentine, july4, lunarnewyear or off."},
     {"--season-date", "date", "Run the season clock from this local date (yyyy-MM-dd or yyyy-MM-ddTHH:mm)."},
+    {"--show", "sheet", "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan."},
 };
+
+// The sheets that --show can open, by their case names.
+std::optional<AppSheet> sheetNamed(const QString& name) {
+    for (const AppSheet& sheet : {AppSheet::share(), AppSheet::recap(), AppSheet::badges(), AppSheet::bucket(),
+                                  AppSheet::settings(), AppSheet::sources(), AppSheet::checkIn(),
+                                  AppSheet::photoScan()}) {
+        if (sheet.id() == name)
+            return sheet;
+    }
+    return std::nullopt;
+}
 
 // Qt's own command-line options, which the application object reads and
 // removes; true where the option takes a value.
@@ -125,8 +139,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 return std::nullopt;
             continue;
         }
-        const bool takesValue =
-            argument == QLatin1String("--screenshot") || argument == QLatin1String("--screenshot-delay");
+        const bool takesValue = argument == QLatin1String("--screenshot") ||
+                                argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show");
         if (!takesValue) {
             *error = argument.startsWith(QLatin1Char('-'))
                          ? QStringLiteral("unknown option \"%1\".").arg(argument)
@@ -140,6 +154,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         const QString value = arguments.at(++index);
         if (argument == QLatin1String("--screenshot")) {
             options.screenshotPath = value;
+        } else if (argument == QLatin1String("--show")) {
+            options.showSheet = sheetNamed(value);
+            if (!options.showSheet) {
+                *error = QStringLiteral("--show does not know the sheet \"%1\".").arg(value);
+                return std::nullopt;
+            }
         } else {
             bool ok = false;
             const int delay = value.toInt(&ok);
@@ -178,7 +198,16 @@ QIcon programIcon() {
 }
 
 void takeScreenshot(QWidget& window, const QString& path) {
-    const bool saved = window.grab().save(path, "PNG");
+    // An open sheet is a window of its own: paint it over the main window
+    // where it stands.
+    QPixmap picture = window.grab();
+    for (QDialog* sheet : window.findChildren<QDialog*>()) {
+        if (!sheet->isVisible())
+            continue;
+        QPainter painter(&picture);
+        painter.drawPixmap(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->grab());
+    }
+    const bool saved = picture.save(path, "PNG");
     if (saved)
         std::fprintf(stdout, "%s\n", qPrintable(path));
     else
@@ -260,6 +289,8 @@ int runApplication(int argc, char** argv) {
                          [&window] { window.bringToFront(); });
     }
 
+    if (options->showSheet)
+        QTimer::singleShot(0, &window, [&model, sheet = *options->showSheet] { model.setSheet(sheet); });
     if (options->screenshotPath) {
         QTimer::singleShot(options->screenshotDelayMilliseconds, &window,
                            [&window, path = *options->screenshotPath] { takeScreenshot(window, path); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wayvista/model/AppSheet.h"
+
 #include <QPalette>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,9 @@ struct LaunchOptions {
     // "--screenshot-delay <ms>" (3000 by default) and quit. For reviews.
     std::optional<QString> screenshotPath;
     int screenshotDelayMilliseconds = 3000;
+    // "--show <sheet>": opens a sheet that needs no place or cruise at start
+    // (share, recap, badges, bucket, settings, sources, checkIn, photoScan).
+    std::optional<AppSheet> showSheet;
 
     // "--season <name>" and "--season-date <date>": look at a season's scene
     // on any day (see SeasonOptions.h).

@@ -6,6 +6,7 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/VisitedMark.h"
 #include "domain/cruises/AppGlobals.h"
 
 #include <QFrame>
@@ -142,7 +143,10 @@ void CheckInView::answered(std::optional<LocationFix> fix) {
 }
 
 QString CheckInView::distanceLine(double km) const {
-    QString text = m_environment.model.formatDistance(km) + QStringLiteral(" away");
+    const QString distance = m_environment.model.formatDistance(km);
+    // "0.0 km away" reads like a fault.
+    QString text = distance == m_environment.model.formatDistance(0) ? QStringLiteral("Right here")
+                                                                     : distance + QStringLiteral(" away");
     if (m_accuracyMetres && *m_accuracyMetres > coarseAccuracyMetres)
         text += QStringLiteral(", give or take ") + m_environment.model.formatDistance(*m_accuracyMetres / 1000);
     return text;
@@ -197,7 +201,7 @@ void CheckInView::rebuildRows() {
         if (log.visited(candidate.place.id)) {
             auto* mark = new QLabel(row);
             mark->setObjectName(QStringLiteral("visitedMark"));
-            mark->setPixmap(kit::symbolIcon(kit::Symbol::checkmarkCircleFill, kit::systemGreen()).pixmap(22, 22));
+            mark->setPixmap(visitedMark(22));
             mark->setAccessibleName(QStringLiteral("Been here"));
             layout->addWidget(mark, 0, Qt::AlignVCenter);
             accessible += QStringLiteral(", been here");

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/VisitedMark.h"
 #include "Wayvista/screens/photos/PhotoScanTexts.h"
 
 #include <QCheckBox>
@@ -284,7 +285,7 @@ QWidget* PhotoScanResults::regionsSection() {
         if (onGlobe) {
             auto* mark = new QLabel(row);
             mark->setObjectName(QStringLiteral("onYourGlobe"));
-            mark->setPixmap(kit::symbolIcon(kit::Symbol::checkmarkCircleFill, kit::systemGreen()).pixmap(20, 20));
+            mark->setPixmap(visitedMark(20));
             mark->setAccessibleName(QStringLiteral("On your globe"));
             mark->setToolTip(QStringLiteral("On your globe"));
             rowLayout->addWidget(mark);
