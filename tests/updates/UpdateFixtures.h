@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/badge/Announcement.h"
+#include "platform/badge/LauncherBadge.h"
+#include "updates/UpdateStrings.h"
+#include "updates/state/UpdateBanner.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace updatestest {
+
+inline void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+inline updates::UpdateOffer sampleOffer(const QString& version = QStringLiteral("2.0")) {
+    updates::UpdateOffer offer;
+    offer.appName = QStringLiteral("Wayvista");
+    offer.version = version;
+    offer.currentVersion = QStringLiteral("1.0");
+    offer.notes = QStringLiteral("Fixes\n\u2022 Faster globe");
+    return offer;
+}
+
+// A banner with a badge of its own and a recorder in place of the spoken
+// announcement; closes every window left over.
+class BannerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        updates::UpdateStrings::setLanguageForTesting(QStringLiteral("en"));
+        previousAnnouncer = platform::badge::setAnnouncer(
+            [this](QWidget* target, const QString& text) { announced.append({target, text}); });
+    }
+    void TearDown() override {
+        banner.reset();
+        platform::badge::setAnnouncer(previousAnnouncer);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+        settle();
+    }
+
+    platform::badge::LauncherBadge badge{QStringLiteral("test.wayvista")};
+    std::unique_ptr<updates::UpdateBanner> banner = std::make_unique<updates::UpdateBanner>(badge);
+    QList<std::pair<QWidget*, QString>> announced;
+    platform::badge::Announcer previousAnnouncer;
+};
+
+} // namespace updatestest

@@ -1,0 +1,66 @@
+// Puts the update bar into one of the program's windows and moves it when that window goes.
+#pragma once
+
+#include "updates/logic/UpdateBannerTypes.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QToolBar;
+
+namespace updates {
+
+class UpdateBanner;
+class UpdateBannerView;
+
+// In a titled main window the bar sits in a fixed tool bar above the content,
+// below the menu bar; elsewhere it is a raised child over the top of the
+// content, resized with its window. The bar leaves a window when the window
+// is hidden, minimised or destroyed (never on a close request, which can be
+// refused) and then goes to the window the rules pick once the event loop
+// turns; while it has no window, the next window to become active gets it.
+class UpdateBannerHost : public QObject {
+    Q_OBJECT
+public:
+    // Updater windows carry this property set to true; they never get the bar.
+    static inline const char* const updaterWindowProperty = "updaterWindow";
+
+    explicit UpdateBannerHost(UpdateBanner& banner);
+    ~UpdateBannerHost() override;
+
+    QWidget* window() const { return m_window; }
+    UpdateBannerView* bar() const { return m_bar; }
+
+    void attach(QWidget* window);
+    void detach();
+    // Starts watching the windows, once until stop().
+    void observeWindows();
+    bool isObserving() const { return m_observing; }
+    void reattachIfNeeded();
+    void stop();
+
+    static QWidget* pickWindow();
+    static UpdateWindowCandidate candidate(const QWidget* window);
+    static bool isUpdaterWindow(const QWidget* window);
+    // Moves every visible updater window so its centre lies on the centre of
+    // the rectangle (window managers may not honour it outside X11).
+    static void centreUpdaterWindows(const QRect& on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void leaveWindow();
+    void placeOverlay();
+
+    UpdateBanner& m_banner;
+    QPointer<QWidget> m_window;
+    QPointer<UpdateBannerView> m_bar;
+    QPointer<QToolBar> m_accessory;
+    bool m_isOverlay = false;
+    bool m_observing = false;
+};
+
+} // namespace updates

@@ -1,0 +1,123 @@
+#include "updates/state/UpdateBanner.h"
+
+#include "platform/badge/Announcement.h"
+#include "platform/badge/LauncherBadge.h"
+#include "platform/bundle/BundleInfo.h"
+#include "updates/UpdateStrings.h"
+#include "updates/host/UpdateBannerHost.h"
+#include "updates/logic/UpdateBannerLogic.h"
+#include "updates/view/UpdateBannerView.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace updates {
+
+UpdateBanner& UpdateBanner::shared() {
+    // Lives to the end of the program, like the updater that talks to it.
+    static UpdateBanner* const banner = new UpdateBanner(platform::badge::LauncherBadge::shared());
+    return *banner;
+}
+
+UpdateBanner::UpdateBanner(platform::badge::LauncherBadge& badge, QObject* parent)
+    : QObject(parent), m_badge(badge) {}
+
+UpdateBanner::~UpdateBanner() {
+    if (m_host)
+        m_host->stop();
+    if (Handler handler = std::exchange(m_handler, nullptr))
+        handler(UpdateBannerChoice::dismiss);
+}
+
+void UpdateBanner::setOffer(const std::optional<Offer>& offer) {
+    const bool changed = offer != m_offer;
+    m_offer = offer;
+    if (changed)
+        emit offerChanged();
+}
+
+UpdateBannerHost& UpdateBanner::host() {
+    if (!m_host)
+        m_host = std::make_unique<UpdateBannerHost>(*this);
+    return *m_host;
+}
+
+void UpdateBanner::show(const Offer& offer, Handler handler) {
+    setOffer(offer);
+    Handler replaced = std::exchange(m_handler, std::move(handler));
+    setDockBadge();
+    if (m_attachesToWindows) {
+        UpdateBannerHost& windows = host();
+        windows.detach();
+        windows.observeWindows();
+        if (QWidget* window = UpdateBannerHost::pickWindow())
+            windows.attach(window);
+    }
+    if (m_usesDockBadge)
+        announce(offer);
+    // Answered last, once this offer is in place, so whoever waited on the
+    // old one can move on without seeing a half-made state.
+    if (replaced)
+        replaced(UpdateBannerChoice::dismiss);
+}
+
+void UpdateBanner::finish(UpdateBannerChoice choice) {
+    Handler handler = std::exchange(m_handler, nullptr);
+    if (m_host && m_host->window())
+        m_lastFrame = m_host->window()->frameGeometry();
+    else if (QWidget* window = UpdateBannerHost::pickWindow())
+        m_lastFrame = window->frameGeometry();
+    else
+        m_lastFrame.reset();
+    setOffer(std::nullopt);
+    if (m_host)
+        m_host->stop();
+    clearDockBadge();
+    if (handler)
+        handler(choice);
+}
+
+void UpdateBanner::setDockBadge() {
+    if (!m_usesDockBadge)
+        return;
+    const auto label = UpdateBannerLogic::dockBadgeLabel(m_badge.label());
+    if (!label)
+        return;
+    m_badge.setLabel(*label);
+    m_badgeIsOurs = true;
+}
+
+void UpdateBanner::clearDockBadge() {
+    if (!m_usesDockBadge)
+        return;
+    if (UpdateBannerLogic::shouldClearDockBadge(m_badge.label(), m_badgeIsOurs))
+        m_badge.setLabel(std::nullopt);
+    m_badgeIsOurs = false;
+}
+
+void UpdateBanner::announce(const Offer& offer) {
+    QWidget* target = m_host ? m_host->bar() : nullptr;
+    if (!target)
+        target = QApplication::activeWindow();
+    platform::badge::announce(target, UpdateStrings::text(UpdateStrings::announcement, {offer.appName, offer.version}));
+}
+
+QString UpdateBanner::appName() {
+    const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
+    if (auto name = info.displayName())
+        return *name;
+    if (auto name = info.name())
+        return *name;
+    return QCoreApplication::applicationName();
+}
+
+void UpdateBanner::preview(const QString& version, const QString& notes) {
+    Offer offer;
+    offer.appName = appName();
+    offer.version = version;
+    offer.notes = notes;
+    offer.currentVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QStringLiteral("1.0"));
+    show(offer, [](UpdateBannerChoice) {});
+}
+
+} // namespace updates

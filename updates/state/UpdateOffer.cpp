@@ -1,0 +1,17 @@
+#include "updates/state/UpdateOffer.h"
+
+#include "updates/logic/UpdateBannerLogic.h"
+
+namespace updates {
+
+std::optional<QUrl> UpdateOffer::safeNotesURL() const {
+    if (!notesURL || !notesURL->isValid() || notesURL->scheme() != QLatin1String("https") || notesURL->host().isEmpty())
+        return std::nullopt;
+    return notesURL;
+}
+
+QVector<UpdateBannerAction> UpdateOffer::actions() const {
+    return UpdateBannerLogic::actions(stage, hasReleaseNotes());
+}
+
+} // namespace updates
