@@ -78,6 +78,7 @@ constexpr OptionSpec programOptions[] = {
      "Show a season's scene on any day: christmas, newyear, halloween, valentine, july4, lunarnewyear or off."},
     {"--season-date", "date", "Run the season clock from this local date (yyyy-MM-dd or yyyy-MM-ddTHH:mm)."},
     {"--show", "sheet", "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan."},
+    {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
 };
 
 // The sheets that --show can open, by their case names.
@@ -140,7 +141,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
             continue;
         }
         const bool takesValue = argument == QLatin1String("--screenshot") ||
-                                argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show");
+                                argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show") ||
+                                argument == QLatin1String("--preview-update-bar");
         if (!takesValue) {
             *error = argument.startsWith(QLatin1Char('-'))
                          ? QStringLiteral("unknown option \"%1\".").arg(argument)
@@ -160,6 +162,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 *error = QStringLiteral("--show does not know the sheet \"%1\".").arg(value);
                 return std::nullopt;
             }
+        } else if (argument == QLatin1String("--preview-update-bar")) {
+            options.previewUpdateVersion = value;
         } else {
             bool ok = false;
             const int delay = value.toInt(&ok);
@@ -284,6 +288,8 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), store, updater);
     window.show();
+    if (options->previewUpdateVersion)
+        updater.previewUpdateBar(*options->previewUpdateVersion);
     if (instance) {
         QObject::connect(&*instance, &SingleInstance::activationRequested, &window,
                          [&window] { window.bringToFront(); });

@@ -36,6 +36,10 @@ struct LaunchOptions {
     // on any day (see SeasonOptions.h).
     sitemere::SeasonLaunch season;
 
+    // "--preview-update-bar <version>": shows the update bar with a sample
+    // offer of that version, without any updater. For reviews.
+    std::optional<QString> previewUpdateVersion;
+
     // Reads the whole command line, Qt's own options (-platform, -style, ...)
     // included, before any application object exists. An unknown option or a
     // malformed value gives none and the reason in `error`.

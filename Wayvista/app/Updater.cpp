@@ -1,5 +1,7 @@
 #include "Wayvista/app/Updater.h"
 
+#include "updates/state/UpdateBanner.h"
+
 #include <QMessageBox>
 
 namespace wayvista {
@@ -7,6 +9,18 @@ namespace wayvista {
 Updater& Updater::shared() {
     static Updater* const updater = new Updater;
     return *updater;
+}
+
+Updater::Updater() {
+    // The bar's state exists from the start, so it knows which window was
+    // active last when an update arrives.
+    updates::UpdateBanner::shared();
+}
+
+void Updater::previewUpdateBar(const QString& version) {
+    updates::UpdateBanner::shared().preview(
+        version, QStringLiteral("Faster start-up on large place lists.\n\u2022 Cruise routes keep their colour "
+                                "after a reload.\n\u2022 The globe spins more smoothly on high-resolution screens."));
 }
 
 void Updater::checkForUpdates() {

@@ -21,11 +21,13 @@ class Updater : public QObject {
 
     // A check the user asked for. Returns at once while its message is open.
     void checkForUpdates();
+    // Shows the update bar with a sample offer of that version, for reviews.
+    void previewUpdateBar(const QString& version);
     // Where the message is shown (the main window); none: on its own.
     void setParentWindow(QWidget* window) { m_window = window; }
 
   private:
-    Updater() = default;
+    Updater();
 
     QPointer<QWidget> m_window;
     bool m_checking = false;

@@ -117,6 +117,7 @@ UpdateBannerView::UpdateBannerView(UpdateBanner& banner, QWidget* parent) : QWid
     m_installed->setForegroundRole(QPalette::PlaceholderText);
     headlineRow->addWidget(m_headline);
     headlineRow->addWidget(m_installed);
+    headlineRow->addStretch(1);
     m_headlineBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_row->addWidget(m_headlineBox, 1);
     m_row->addSpacing(6);
