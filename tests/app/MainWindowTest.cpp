@@ -358,6 +358,15 @@ TEST(LaunchOptions, ReadTheScreenshotOptions) {
     }
 }
 
+TEST(LaunchOptions, ShowOpensASheetByName) {
+    QString error;
+    EXPECT_EQ(wayvista::LaunchOptions::parse({"Wayvista", "--show", "badges"}, &error)->showSheet, AppSheet::badges());
+    EXPECT_EQ(wayvista::LaunchOptions::parse({"Wayvista", "--show", "bucket"}, &error)->showSheet, AppSheet::bucket());
+    EXPECT_FALSE(wayvista::LaunchOptions::parse({"Wayvista"}, &error)->showSheet);
+    EXPECT_FALSE(wayvista::LaunchOptions::parse({"Wayvista", "--show", "place.z1"}, &error));
+    EXPECT_TRUE(error.contains("place.z1"));
+}
+
 TEST(LaunchOptions, HelpAndVersionAreReadAndUnknownOptionsRefused) {
     QString error;
     const auto help = wayvista::LaunchOptions::parse({"Wayvista", "-h"}, &error);

@@ -14,7 +14,9 @@ namespace wayvista::kit {
 namespace {
 
 // Every symbol is drawn in a unit square, y down, and filled; lines are
-// turned into outlines with round ends so one fill draws everything.
+// turned into outlines with round ends so one fill draws everything. Parts
+// that overlap are joined with united(), never addPath(), so the fill rule
+// of the result never punches an overlap out.
 constexpr double line = 0.09;
 
 QPainterPath stroked(const QPainterPath& centre, double width = line) {
@@ -111,9 +113,9 @@ QPainterPath calendarShape(const QRectF& box) {
         return clip;
     }()));
     for (double x : {0.3, 0.7}) {
-        body.addPath(stroked(polyline({{box.left() + box.width() * x, box.top() - box.height() * 0.1},
-                                       {box.left() + box.width() * x, box.top() + box.height() * 0.08}}),
-                             line * 0.8 * box.width()));
+        body = body.united(stroked(polyline({{box.left() + box.width() * x, box.top() - box.height() * 0.1},
+                                             {box.left() + box.width() * x, box.top() + box.height() * 0.08}}),
+                                   line * 0.8 * box.width()));
     }
     return body;
 }
@@ -308,9 +310,9 @@ QPainterPath symbolPath(Symbol symbol, const QRectF& rect) {
     QTransform transform;
     transform.translate(box.center().x() - side / 2, box.center().y() - side / 2);
     transform.scale(side, side);
-    QPainterPath path = transform.map(unitSymbol(symbol));
-    path.setFillRule(Qt::WindingFill);
-    return path;
+    // Holes (the check in a filled circle) come from boolean operations, whose
+    // results rely on their own fill rule: keep it.
+    return transform.map(unitSymbol(symbol));
 }
 
 void paintSymbol(QPainter& painter, Symbol symbol, const QRectF& rect, const QColor& color) {

@@ -54,8 +54,9 @@ enum class Symbol {
     ellipsis,
 };
 
-// The symbol's filled outline (non-zero winding) fitted to `rect`; the
-// drawing keeps its proportions inside the largest centred square.
+// The symbol's filled outline fitted to `rect`, with its fill rule set (holes
+// such as the check of a filled circle stay open); the drawing keeps its
+// proportions inside the largest centred square.
 QPainterPath symbolPath(Symbol symbol, const QRectF& rect);
 
 // Fills the symbol in `rect` with `color`, antialiased.

@@ -26,6 +26,14 @@ CollectionsSidebar::CollectionsSidebar(ScreenEnvironment environment, QWidget* p
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
+    // A quiet grey highlight: an accent one would swallow the accent tile and
+    // ring of "Everything" and the blue rows.
+    QPalette colors = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Highlight, QColor(72, 76, 84));
+        colors.setColor(group, QPalette::HighlightedText, colors.color(QPalette::Active, QPalette::Text));
+    }
+    setPalette(colors);
 
     connect(this, &QTreeView::clicked, this, &CollectionsSidebar::choose);
     connect(this, &QTreeView::activated, this, [this](const QModelIndex& index) {

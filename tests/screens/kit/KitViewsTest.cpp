@@ -6,6 +6,7 @@
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/kit/ShareItems.h"
 #include "Wayvista/screens/kit/StarRating.h"
+#include "Wayvista/screens/kit/Symbols.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -198,4 +199,16 @@ TEST(KitSegmentedControl, AClickActivatesAndChangesTheCurrentSegmentOnce) {
     EXPECT_TRUE(control.segment(2)->isChecked());
     control.setSegments({QStringLiteral("All"), QStringLiteral("Sailed"), QStringLiteral("Booked")});
     EXPECT_EQ(control.currentIndex(), 2);
+}
+
+TEST(KitSymbols, FilledSymbolsKeepTheirCutOutCheck) {
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    kit::paintSymbol(painter, kit::Symbol::checkmarkCircleFill, QRectF(0, 0, 40, 40), Qt::white);
+    painter.end();
+    EXPECT_GT(qAlpha(image.pixel(20, 6)), 200); // the disc
+    EXPECT_LT(qAlpha(image.pixel(17, 26)), 60); // the corner of the check, cut out
+    const QIcon icon = kit::symbolIcon(kit::Symbol::trash, Qt::red);
+    EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
 }
