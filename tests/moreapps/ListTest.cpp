@@ -45,8 +45,8 @@ protected:
     }
     void TearDown() override { MoreAppsList::resetSharedCacheForTesting(); }
 
-    MoreAppsConfig config(bool network = false) {
-        return MoreAppsConfig::make("wayvista", std::nullopt, QStringLiteral("app.wayvista.Wayvista"), network);
+    MoreAppsConfig config(bool allowsNetwork = false) {
+        return MoreAppsConfig::make("wayvista", std::nullopt, QStringLiteral("app.wayvista.Wayvista"), allowsNetwork);
     }
 
     ScopedHosts hosts;
