@@ -4,6 +4,7 @@
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/badges/BadgesView.h"
+#include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/checkin/CheckInView.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
@@ -65,18 +66,7 @@ QWidget* collectionsSidebar(ScreenEnvironment environment, QWidget* parent) {
 }
 
 QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent) {
-    if (!platform::gl::sceneContextAvailable()) {
-        auto* missing = new PlaceholderScreen(
-            QStringLiteral("The globe cannot be shown"),
-            QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
-                           "Your places and visits are unaffected."),
-            parent);
-        missing->setObjectName(QStringLiteral("globeScreen"));
-        return missing;
-    }
-    auto* globe = makeGlobeView(environment.model, parent);
-    globe->setObjectName(QStringLiteral("globeScreen"));
-    return globe;
+    return new GlobeScreen(environment, parent);
 }
 
 QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment, QWidget* parent) {

@@ -1,0 +1,207 @@
+#include "Wayvista/screens/globe/GlobeScreen.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/screens/globe/GlobeOverlays.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/globe/GlobeTexts.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/kit/Symbols.h"
+#include "platform/gl/GlSupport.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+namespace {
+
+constexpr int overlayInset = 14;
+
+QToolButton* toolButton(QWidget* parent, const char* name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(18, 18));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// Title, tooltip, accessible name and icon in one go.
+void describe(QToolButton* button, const QString& title, const QString& help, const QString& accessible,
+              kit::Symbol symbol) {
+    button->setText(title);
+    button->setToolTip(help);
+    button->setAccessibleName(accessible);
+    button->setIcon(kit::symbolIcon(symbol, button->palette().color(QPalette::ButtonText)));
+}
+
+} // namespace
+
+GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
+    : QWidget(parent), m_environment(environment) {
+    setObjectName(QStringLiteral("globeScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader());
+
+    m_pages = new QStackedWidget(this);
+    if (platform::gl::sceneContextAvailable()) {
+        m_globeArea = makeGlobeView(m_environment.model, m_pages);
+    } else {
+        m_globeArea = new PlaceholderScreen(
+            QStringLiteral("The globe cannot be shown"),
+            QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
+                           "Your places and visits are unaffected."),
+            m_pages);
+    }
+    m_globeArea->setObjectName(QStringLiteral("globeArea"));
+    m_globeArea->installEventFilter(this);
+    m_chip = new ProgressChip(m_globeArea);
+    m_legend = new LegendStrip(m_globeArea);
+    m_pages->addWidget(m_globeArea);
+    m_listPage = new PlaceholderScreen(QStringLiteral("The list is not available yet"),
+                                       QStringLiteral("Use the globe to browse for now."), m_pages);
+    m_pages->addWidget(m_listPage);
+    layout->addWidget(m_pages, 1);
+
+    AppModel& model = m_environment.model;
+    for (auto signal : {&AppModel::focusChanged, &AppModel::cruisesShownChanged, &AppModel::logChanged,
+                        &AppModel::homeChanged, &AppModel::cruiseTallyChanged, &AppModel::spinChanged,
+                        &AppModel::lookChanged, &AppModel::showListChanged, &AppModel::filterChanged,
+                        &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged})
+        connect(&model, signal, this, &GlobeScreen::refresh);
+    refresh();
+}
+
+QWidget* GlobeScreen::makeHeader() {
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("globeHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 12, 8);
+    row->setSpacing(8);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    m_title = new kit::Label(QString(), kit::TextStyle::title3, header);
+    m_title->setObjectName(QStringLiteral("globeTitle"));
+    m_title->setElideMode(Qt::ElideRight);
+    m_subtitle = new kit::Label(QString(), kit::TextStyle::caption, header);
+    m_subtitle->setObjectName(QStringLiteral("globeSubtitle"));
+    m_subtitle->setSecondary(true);
+    m_subtitle->setElideMode(Qt::ElideRight);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    row->addLayout(titles, 1);
+
+    AppModel& model = m_environment.model;
+    m_filter = new kit::SegmentedControl(header);
+    m_filter->setObjectName(QStringLiteral("showFilter"));
+    m_filter->setAccessibleName(QStringLiteral("Show"));
+    connect(m_filter, &kit::SegmentedControl::activated, this,
+            [&model](int index) { model.setFilter(visitFilter::table.at(std::size_t(index)).filter); });
+    row->addWidget(m_filter);
+
+    m_newCruise = toolButton(header, "newCruise");
+    describe(m_newCruise, QStringLiteral("New Cruise"),
+             QStringLiteral("Add a cruise: ship, dates, start and end ports and the ports of call"),
+             QStringLiteral("New Cruise"), kit::Symbol::plus);
+    connect(m_newCruise, &QToolButton::clicked, this,
+            [&model] { model.setSheet(AppSheet::cruiseEditor(std::nullopt)); });
+    m_spin = toolButton(header, "spin");
+    connect(m_spin, &QToolButton::clicked, this, [&model] { model.setSpin(!model.spin()); });
+    m_list = toolButton(header, "list");
+    connect(m_list, &QToolButton::clicked, this, [&model] { model.setShowList(!model.showList()); });
+    m_look = toolButton(header, "look");
+    connect(m_look, &QToolButton::clicked, this, [&model] {
+        model.setLook(model.look() == GlobeLook::night ? GlobeLook::day : GlobeLook::night);
+    });
+    m_share = toolButton(header, "share");
+    describe(m_share, QStringLiteral("Share"), QStringLiteral("Share an image of your globe"), QStringLiteral("Share"),
+             kit::Symbol::shareUp);
+    connect(m_share, &QToolButton::clicked, this, [&model] { model.setSheet(AppSheet::share()); });
+    for (QToolButton* button : {m_newCruise, m_spin, m_list, m_look, m_share})
+        row->addWidget(button);
+
+    m_search = new GlobeSearchField(m_environment, header);
+    m_search->setMinimumWidth(200);
+    m_search->setMaximumWidth(280);
+    row->addWidget(m_search);
+    return header;
+}
+
+QString GlobeScreen::title() const {
+    return m_title->text();
+}
+
+QString GlobeScreen::subtitle() const {
+    return m_subtitle->text();
+}
+
+void GlobeScreen::refresh() {
+    const AppModel& model = m_environment.model;
+    const bool cruises = model.cruisesShown();
+    m_title->setText(globetexts::title(model));
+    m_subtitle->setText(globetexts::subtitle(model));
+
+    m_filter->setSegments(globetexts::filterSegments(cruises));
+    m_filter->setToolTip(globetexts::filterHelp(cruises));
+    for (std::size_t index = 0; index < visitFilter::table.size(); ++index) {
+        if (visitFilter::table[index].filter == model.filter())
+            m_filter->setCurrentIndex(int(index));
+    }
+
+    m_newCruise->setVisible(cruises);
+    const bool spin = model.spin();
+    describe(m_spin, spin ? QStringLiteral("Stop Turning") : QStringLiteral("Turn Slowly"),
+             spin ? QStringLiteral("Stop the globe turning on its own")
+                  : QStringLiteral("Let the globe turn slowly when idle"),
+             spin ? QStringLiteral("Stop the globe turning") : QStringLiteral("Let the globe turn slowly"),
+             spin ? kit::Symbol::pause : kit::Symbol::rotate);
+    const bool list = model.showList();
+    describe(m_list, list ? QStringLiteral("Globe") : QStringLiteral("List"),
+             list ? QStringLiteral("Show the globe")
+                  : (cruises ? QStringLiteral("Show the cruises as a list") : QStringLiteral("Show these places as a list")),
+             list ? QStringLiteral("Globe") : QStringLiteral("List"), list ? kit::Symbol::globe : kit::Symbol::listBullet);
+    const bool night = model.look() == GlobeLook::night;
+    const QString lookTitle = night ? QStringLiteral("Blue Marble") : QStringLiteral("Night Lights");
+    describe(m_look, lookTitle, QStringLiteral("Switch between the daytime Earth and night lights"), lookTitle,
+             night ? kit::Symbol::sun : kit::Symbol::moonStars);
+
+    m_pages->setCurrentWidget(list ? m_listPage : m_globeArea);
+    // The chip stands for the places in view; the cruise cards take its
+    // place when cruises show or one is selected.
+    m_chip->setVisible(!cruises && !model.selectedCruiseID());
+    m_chip->refresh(model);
+    m_legend->setCollections(cruises ? std::vector<sitemere::CollectionID>{}
+                                     : globetexts::legendCollections(model.focus(), model.catalog()));
+    placeOverlays();
+}
+
+bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_globeArea && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GlobeScreen::placeOverlays() {
+    const QRect area = m_globeArea->rect().adjusted(overlayInset, overlayInset, -overlayInset, -overlayInset);
+    m_chip->adjustSize();
+    m_chip->move(area.topLeft());
+    m_chip->raise();
+    m_legend->adjustSize();
+    const int width = std::min({m_legend->sizeHint().width(), 1000, area.width()});
+    m_legend->resize(width, m_legend->sizeHint().height());
+    m_legend->move(area.center().x() - width / 2, area.bottom() - m_legend->height() + 1);
+    m_legend->raise();
+}
+
+} // namespace wayvista

@@ -1,0 +1,70 @@
+// The detail column: a header with title, subtitle, show filter, view buttons and search, over the globe with its progress chip and legend, or the list mode.
+#pragma once
+
+#include "Wayvista/root/Screens.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+
+namespace wayvista {
+
+class GlobeSearchField;
+class LegendStrip;
+class ProgressChip;
+namespace kit {
+class Label;
+class SegmentedControl;
+} // namespace kit
+
+// Everything shown follows the app model; every button writes an app-model
+// property. Where the display has no OpenGL 3.3 the globe area shows a
+// notice, and the header, the chip and list mode still work.
+class GlobeScreen : public QWidget {
+    Q_OBJECT
+  public:
+    GlobeScreen(ScreenEnvironment environment, QWidget* parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+    kit::SegmentedControl* filter() const { return m_filter; }
+    QToolButton* newCruiseButton() const { return m_newCruise; }
+    QToolButton* spinButton() const { return m_spin; }
+    QToolButton* listButton() const { return m_list; }
+    QToolButton* lookButton() const { return m_look; }
+    QToolButton* shareButton() const { return m_share; }
+    GlobeSearchField* searchField() const { return m_search; }
+    ProgressChip* progressChip() const { return m_chip; }
+    LegendStrip* legend() const { return m_legend; }
+    // The globe view, or the notice where the globe cannot be drawn.
+    QWidget* globeArea() const { return m_globeArea; }
+    QStackedWidget* pages() const { return m_pages; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* makeHeader();
+    void refresh();
+    void placeOverlays();
+
+    ScreenEnvironment m_environment;
+    kit::Label* m_title = nullptr;
+    kit::Label* m_subtitle = nullptr;
+    kit::SegmentedControl* m_filter = nullptr;
+    QToolButton* m_newCruise = nullptr;
+    QToolButton* m_spin = nullptr;
+    QToolButton* m_list = nullptr;
+    QToolButton* m_look = nullptr;
+    QToolButton* m_share = nullptr;
+    GlobeSearchField* m_search = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QWidget* m_globeArea = nullptr;
+    QWidget* m_listPage = nullptr;
+    ProgressChip* m_chip = nullptr;
+    LegendStrip* m_legend = nullptr;
+};
+
+} // namespace wayvista
