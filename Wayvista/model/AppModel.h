@@ -199,6 +199,10 @@ public:
     QString formatDistance(double km) const;
     sitemere::ShareCard::Input shareInput(const QString& headline) const;
 
+    // Saves; on failure rolls the context back, reloads and shows the error.
+    // The visit card saves its own edits this way.
+    bool saveOrRollBack(platform::store::Context& context);
+
 signals:
     void logChanged();
     void recordsChanged();
@@ -234,9 +238,6 @@ private:
     void updateShowDetail();
     // Hears what a click on the globe chose.
     void wireGlobe();
-    // Saves; on failure rolls the context back, reloads and shows the error.
-    bool saveOrRollBack(platform::store::Context& context);
-
     std::shared_ptr<sitemere::UserDefaults> m_defaults;
     sitemere::PlaceCatalog m_catalog;
     sitemere::PortCatalog m_ports;

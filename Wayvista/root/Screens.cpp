@@ -1,5 +1,7 @@
 #include "Wayvista/root/Screens.h"
 
+#include "Wayvista/screens/place/PlaceDetailView.h"
+
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
@@ -69,8 +71,8 @@ QWidget* globeScreen(ScreenEnvironment environment, QWidget* parent) {
     return new GlobeScreen(environment, parent);
 }
 
-QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment, QWidget* parent) {
-    return new PlaceholderScreen(place.name, comingSoon, parent);
+QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment environment, QWidget* parent) {
+    return new PlaceDetailView(place, environment, parent);
 }
 
 QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment, QWidget* parent) {

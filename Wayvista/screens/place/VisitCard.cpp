@@ -1,0 +1,470 @@
+#include "Wayvista/screens/place/VisitCard.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/DataImage.h"
+#include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
+#include "Wayvista/screens/kit/StarRating.h"
+#include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/place/NoteEdit.h"
+#include "Wayvista/screens/place/PhotoTools.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace wayvista {
+
+namespace {
+
+VisitCard::FilePicker& filePicker() {
+    static VisitCard::FilePicker picker;
+    return picker;
+}
+
+QStringList chooseFiles(QWidget* parent, bool photosOnly) {
+    if (filePicker())
+        return filePicker()(parent, photosOnly);
+    const QString folder = photosOnly ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : QString();
+    const QString filter = photosOnly ? QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif)")
+                                      : QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;"
+                                                       "All files (*)");
+    return QFileDialog::getOpenFileNames(parent, photosOnly ? QStringLiteral("Add Photos")
+                                                            : QStringLiteral("Add Pictures from Files"),
+                                         folder, filter);
+}
+
+QDate tomorrow() {
+    return QDate::currentDate().addDays(1);
+}
+
+// The same time of day on another calendar day, in the user's zone.
+sitemere::Date onDay(const std::optional<sitemere::Date>& previous, const QDate& day) {
+    const QTime time = previous ? previous->toDateTime().toLocalTime().time() : QTime(12, 0);
+    return sitemere::Date::fromDateTime(QDateTime(day, time));
+}
+
+// A thumbnail button: the stored preview, 96 × 72, with rounded corners.
+class PhotoThumbnail : public QToolButton {
+public:
+    PhotoThumbnail(const std::optional<QByteArray>& thumbnail, QWidget* parent) : QToolButton(parent) {
+        setFixedSize(96, 72);
+        setAccessibleName(QStringLiteral("Your photo"));
+        setToolTip(QStringLiteral("Show this photo"));
+        setCursor(Qt::PointingHandCursor);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        m_image = kit::DataImage::decode(thumbnail.value_or(QByteArray()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.setClipPath(clip);
+        if (m_image.isNull()) {
+            painter.fillRect(rect(), kit::quaternaryFill(palette()));
+        } else {
+            // Fill the frame, cropping what overflows.
+            const QSizeF scaled = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+            painter.drawImage(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
+                              m_image);
+        }
+        if (hasFocus()) {
+            painter.setClipping(false);
+            painter.setPen(QPen(palette().highlight(), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        }
+    }
+
+private:
+    QImage m_image;
+};
+
+} // namespace
+
+void VisitCard::setFilePickerForTesting(FilePicker picker) {
+    filePicker() = std::move(picker);
+}
+
+std::optional<records::VisitEntry> findVisit(const AppModel& model, const QString& placeID, const QUuid& visitID) {
+    const auto record = model.records().find(placeID);
+    if (record == model.records().end())
+        return std::nullopt;
+    for (const records::VisitEntry& visit : record->second.visits()) {
+        if (visit.id() == visitID)
+            return visit;
+    }
+    return std::nullopt;
+}
+
+VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment,
+                     QWidget* parent)
+    : QWidget(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
+    setObjectName(QStringLiteral("visitCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#visitCard { background: rgba(148, 163, 184, 0.16); border-radius: 14px; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+
+    auto* dateRow = new QHBoxLayout;
+    buildDateRow(dateRow);
+    layout->addLayout(dateRow);
+
+    m_stars = new kit::StarRating(0, 20, this);
+    connect(m_stars, &kit::StarRating::ratingChanged, this, &VisitCard::setRating);
+    layout->addWidget(m_stars, 0, Qt::AlignLeft);
+
+    m_note = new NoteEdit(this);
+    m_note->setPlaceholderText(notePlaceholder);
+    m_note->setAccessibleName(QStringLiteral("Note"));
+    m_notePause = new QTimer(this);
+    m_notePause->setSingleShot(true);
+    m_notePause->setInterval(notePauseMilliseconds);
+    connect(m_notePause, &QTimer::timeout, this, &VisitCard::flushNote);
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_note->toPlainText() != m_storedNote)
+            m_notePause->start();
+    });
+    connect(m_note, &NoteEdit::submitted, this, &VisitCard::flushNote);
+    connect(m_note, &NoteEdit::focusLost, this, &VisitCard::flushNote);
+    layout->addWidget(m_note);
+
+    m_photoStrip = new QWidget;
+    m_photoRow = new QHBoxLayout(m_photoStrip);
+    m_photoRow->setContentsMargins(0, 0, 0, 0);
+    m_photoRow->setSpacing(8);
+    m_photoRow->addStretch(1);
+    auto* strip = new QScrollArea(this);
+    strip->setObjectName(QStringLiteral("photoStrip"));
+    strip->setWidget(m_photoStrip);
+    strip->setWidgetResizable(true);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setFixedHeight(72 + strip->horizontalScrollBar()->sizeHint().height());
+    strip->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    layout->addWidget(strip);
+
+    auto* photoButtons = new QHBoxLayout;
+    m_addPhotos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().color(QPalette::ButtonText)),
+                                  QStringLiteral("Add Photos…"), this);
+    m_addPhotos->setToolTip(QStringLiteral("Add up to %1 photos from your Pictures folder").arg(photosPerPick));
+    m_fromFiles = new QPushButton(QStringLiteral("From files…"), this);
+    m_fromFiles->setToolTip(QStringLiteral("Add pictures from any folder"));
+    connect(m_addPhotos, &QPushButton::clicked, this, [this] { addFiles(true); });
+    connect(m_fromFiles, &QPushButton::clicked, this, [this] { addFiles(false); });
+    photoButtons->addWidget(m_addPhotos);
+    photoButtons->addWidget(m_fromFiles);
+    photoButtons->addStretch(1);
+    layout->addLayout(photoButtons);
+
+    m_message = new kit::Label(QString(), kit::TextStyle::caption, this);
+    m_message->setObjectName(QStringLiteral("photoMessage"));
+    m_message->setSecondary(true);
+    m_message->setWordWrap(true);
+    m_message->hide();
+    layout->addWidget(m_message);
+
+    refresh();
+}
+
+VisitCard::~VisitCard() {
+    flushNote();
+}
+
+void VisitCard::buildDateRow(QHBoxLayout* row) {
+    m_addDate = new QPushButton(kit::symbolIcon(kit::Symbol::calendar, palette().color(QPalette::ButtonText)),
+                                QStringLiteral("Add a date"), this);
+    connect(m_addDate, &QPushButton::clicked, this, [this] { setDate(sitemere::Date::now()); });
+    row->addWidget(m_addDate);
+
+    m_dateEdit = new QDateEdit(this);
+    m_dateEdit->setCalendarPopup(true);
+    m_dateEdit->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    m_dateEdit->setAccessibleName(QStringLiteral("Visited on"));
+    m_dateEdit->setMinimumDate(QDate(1900, 1, 1));
+    // One save when editing ends, not one per digit typed.
+    connect(m_dateEdit, &QDateEdit::editingFinished, this, &VisitCard::commitDate);
+    connect(m_dateEdit->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& day) {
+        m_dateEdit->setDate(day);
+        commitDate();
+    });
+    row->addWidget(m_dateEdit);
+
+    m_removeDate = new QToolButton(this);
+    m_removeDate->setIcon(kit::symbolIcon(kit::Symbol::xmarkCircleFill, kit::secondaryText(palette())));
+    m_removeDate->setAutoRaise(true);
+    m_removeDate->setAccessibleName(QStringLiteral("Remove the date"));
+    m_removeDate->setToolTip(QStringLiteral("Remove the date"));
+    connect(m_removeDate, &QToolButton::clicked, this, [this] { setDate(std::nullopt); });
+    row->addWidget(m_removeDate);
+    row->addStretch(1);
+
+    m_options = new QToolButton(this);
+    m_options->setIcon(kit::symbolIcon(kit::Symbol::ellipsis, palette().color(QPalette::ButtonText)));
+    m_options->setAutoRaise(true);
+    m_options->setPopupMode(QToolButton::InstantPopup);
+    m_options->setAccessibleName(QStringLiteral("Visit options"));
+    m_options->setToolTip(QStringLiteral("Visit options"));
+    auto* menu = new QMenu(m_options);
+    QAction* remove = menu->addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()),
+                                      QStringLiteral("Remove this visit"));
+    remove->setObjectName(QStringLiteral("removeVisit"));
+    connect(remove, &QAction::triggered, this, &VisitCard::confirmRemoval);
+    m_options->setMenu(menu);
+    row->addWidget(m_options);
+}
+
+std::optional<records::VisitEntry> VisitCard::visit() const {
+    return findVisit(m_environment.model, m_place.id, m_visitID);
+}
+
+QList<QToolButton*> VisitCard::photoButtons() const {
+    return m_photoStrip->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void VisitCard::refresh() {
+    const std::optional<records::VisitEntry> current = visit();
+    if (!current)
+        return;
+    refreshDate(*current);
+    {
+        const QSignalBlocker quiet(m_stars);
+        m_stars->setRating(current->rating());
+    }
+    // A note the user is typing is kept; otherwise the stored one is shown.
+    const QString stored = current->note();
+    if (m_note->toPlainText() == m_storedNote && stored != m_note->toPlainText()) {
+        const QSignalBlocker quiet(m_note);
+        m_note->setPlainText(stored);
+        m_note->updateGeometry();
+    }
+    m_storedNote = stored;
+    refreshPhotos(*current);
+}
+
+void VisitCard::refreshDate(const records::VisitEntry& current) {
+    const std::optional<sitemere::Date> date = current.date();
+    m_addDate->setVisible(!date);
+    m_dateEdit->setVisible(date.has_value());
+    m_removeDate->setVisible(date.has_value());
+    // Up to a day after now, as the card is drawn.
+    m_dateEdit->setMaximumDate(tomorrow());
+    if (date) {
+        const QSignalBlocker quiet(m_dateEdit);
+        m_dateEdit->setDate(kit::calendarDay(*date));
+    }
+}
+
+void VisitCard::refreshPhotos(const records::VisitEntry& current) {
+    const std::vector<records::VisitPhoto> photos = current.sortedPhotos();
+    std::vector<QUuid> ids;
+    for (const records::VisitPhoto& photo : photos)
+        ids.push_back(photo.id());
+    if (ids == m_shownPhotos)
+        return;
+    m_shownPhotos = ids;
+    for (QToolButton* button : photoButtons())
+        delete button;
+    int index = 0;
+    for (const records::VisitPhoto& photo : photos) {
+        auto* button = new PhotoThumbnail(photo.thumbnail(), m_photoStrip);
+        const QUuid id = photo.id();
+        connect(button, &QToolButton::clicked, this, [this, id] { showPhoto(id); });
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button, id](const QPoint& at) {
+            QMenu menu;
+            QAction* remove = menu.addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()),
+                                             QStringLiteral("Remove photo"));
+            if (menu.exec(button->mapToGlobal(at)) == remove)
+                removePhoto(id);
+        });
+        m_photoRow->insertWidget(index++, button);
+    }
+    m_photoStrip->parentWidget()->parentWidget()->setVisible(!photos.empty());
+}
+
+bool VisitCard::save(bool reload) {
+    AppModel& model = m_environment.model;
+    if (!model.saveOrRollBack(m_environment.context))
+        return false;
+    if (reload)
+        model.reload(m_environment.context);
+    return true;
+}
+
+void VisitCard::setDate(std::optional<sitemere::Date> date) {
+    std::optional<records::VisitEntry> current = visit();
+    if (!current)
+        return;
+    current->setDate(date);
+    save(true);
+    refresh();
+}
+
+void VisitCard::commitDate() {
+    std::optional<records::VisitEntry> current = visit();
+    if (!current || !current->date())
+        return;
+    const QDate chosen = std::min(m_dateEdit->date(), tomorrow());
+    if (kit::calendarDay(*current->date()) == chosen)
+        return;
+    setDate(onDay(current->date(), chosen));
+}
+
+void VisitCard::setRating(int rating) {
+    std::optional<records::VisitEntry> current = visit();
+    if (!current || current->rating() == rating)
+        return;
+    current->setRating(rating);
+    save(true);
+    refresh();
+}
+
+void VisitCard::flushNote() {
+    m_notePause->stop();
+    const QString typed = m_note->toPlainText();
+    if (typed == m_storedNote)
+        return;
+    std::optional<records::VisitEntry> current = visit();
+    if (!current)
+        return;
+    current->setNote(typed);
+    // On failure the typed text stays in the field, to be saved again later.
+    if (save(false))
+        m_storedNote = typed;
+}
+
+void VisitCard::confirmRemoval() {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove this visit?"),
+                                QStringLiteral("Remove this visit?"), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("removeVisitConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(QStringLiteral("Its note and photos are removed too."));
+    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
+        if (clicked == remove)
+            removeVisit();
+    });
+    box->open();
+}
+
+void VisitCard::removeVisit() {
+    std::optional<records::VisitEntry> current = visit();
+    if (!current)
+        return;
+    m_notePause->stop();
+    m_storedNote = m_note->toPlainText(); // nothing left to save for a visit that goes
+    m_environment.context.deleteObject(*current);
+    save(true);
+}
+
+void VisitCard::removePhoto(const QUuid& photoID) {
+    std::optional<records::VisitEntry> current = visit();
+    if (!current)
+        return;
+    for (const records::VisitPhoto& photo : current->photos()) {
+        if (photo.id() == photoID) {
+            m_environment.context.deleteObject(photo);
+            save(false);
+            break;
+        }
+    }
+    refresh();
+}
+
+void VisitCard::showPhoto(const QUuid& photoID) {
+    std::optional<records::VisitEntry> current = visit();
+    if (!current)
+        return;
+    std::optional<QByteArray> picture;
+    for (const records::VisitPhoto& photo : current->photos()) {
+        if (photo.id() == photoID)
+            picture = photo.imageData();
+    }
+    auto* dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("photoViewer"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(m_place.name);
+    auto* image = new kit::DataImage(kit::DataImage::ContentMode::fit);
+    image->setData(picture);
+    auto* frame = new QVBoxLayout;
+    frame->setContentsMargins(20, 20, 20, 20);
+    auto* holder = new QWidget;
+    holder->setLayout(frame);
+    frame->addWidget(image);
+    auto* chrome = new SheetChrome(m_place.name, holder, [dialog] { dialog->close(); }, dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chrome);
+    dialog->resize(SheetChrome::idealSheetSize);
+    dialog->open();
+}
+
+void VisitCard::addFiles(bool photosOnly) {
+    QStringList paths = chooseFiles(this, photosOnly);
+    if (paths.isEmpty())
+        return;
+    QString note;
+    if (photosOnly && paths.size() > photosPerPick) {
+        paths = paths.mid(0, photosPerPick);
+        note = QStringLiteral("Only the first %1 photos were added.").arg(photosPerPick);
+    }
+    ++m_pendingBatches;
+    // Prepared off the GUI thread; a card that is gone by then gets nothing.
+    QtConcurrent::run([paths] { return photos::prepareFiles(paths); })
+        .then(this, [this, note](const photos::PhotoBatch& batch) {
+            --m_pendingBatches;
+            QStringList messages;
+            if (!note.isEmpty())
+                messages << note;
+            if (!batch.skipped.empty())
+                messages << photos::skippedMessage(batch.skipped);
+            m_message->setText(messages.join(QLatin1Char(' ')));
+            m_message->setVisible(!messages.isEmpty());
+
+            // Looked up again: the visit may have been removed meanwhile.
+            std::optional<records::VisitEntry> current = visit();
+            if (current && !batch.photos.empty()) {
+                // A millisecond apart, so the strip keeps the order they were picked in.
+                const sitemere::Date now = sitemere::Date::now();
+                double offset = 0;
+                for (const photos::PreparedPhoto& prepared : batch.photos) {
+                    records::VisitPhoto photo(prepared.picture, prepared.thumbnail);
+                    photo.setCreated(now.addingSeconds(offset));
+                    offset += 0.001;
+                    if (!m_environment.context.insert(photo))
+                        continue;
+                    if (!photo.setVisit(*current))
+                        m_environment.context.deleteObject(photo);
+                }
+                save(false);
+                refresh();
+            }
+            emit photosSettled();
+        });
+}
+
+} // namespace wayvista
