@@ -77,7 +77,10 @@ constexpr OptionSpec programOptions[] = {
     {"--season", "name",
      "Show a season's scene on any day: christmas, newyear, halloween, valentine, july4, lunarnewyear or off."},
     {"--season-date", "date", "Run the season clock from this local date (yyyy-MM-dd or yyyy-MM-ddTHH:mm)."},
-    {"--show", "sheet", "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan."},
+    {"--show", "sheet",
+     "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan, or map "
+     "(the local map around the place given with --select)."},
+    {"--select", "place id", "Select that catalog place at start."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
 };
 
@@ -142,6 +145,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         }
         const bool takesValue = argument == QLatin1String("--screenshot") ||
                                 argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show") ||
+                                argument == QLatin1String("--select") ||
                                 argument == QLatin1String("--preview-update-bar");
         if (!takesValue) {
             *error = argument.startsWith(QLatin1Char('-'))
@@ -156,9 +160,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         const QString value = arguments.at(++index);
         if (argument == QLatin1String("--screenshot")) {
             options.screenshotPath = value;
+        } else if (argument == QLatin1String("--select")) {
+            options.selectPlaceID = value;
         } else if (argument == QLatin1String("--show")) {
+            options.showLocalMap = value == QLatin1String("map");
             options.showSheet = sheetNamed(value);
-            if (!options.showSheet) {
+            if (!options.showSheet && !options.showLocalMap) {
                 *error = QStringLiteral("--show does not know the sheet \"%1\".").arg(value);
                 return std::nullopt;
             }
@@ -295,8 +302,16 @@ int runApplication(int argc, char** argv) {
                          [&window] { window.bringToFront(); });
     }
 
+    if (options->selectPlaceID)
+        model.setSelectedPlaceID(*options->selectPlaceID);
     if (options->showSheet)
         QTimer::singleShot(0, &window, [&model, sheet = *options->showSheet] { model.setSheet(sheet); });
+    if (options->showLocalMap && model.selectedPlaceID()) {
+        if (const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID())) {
+            const AppSheet sheet = AppSheet::localMap({place->latitude, place->longitude}, place->name);
+            QTimer::singleShot(0, &window, [&model, sheet] { model.setSheet(sheet); });
+        }
+    }
     if (options->screenshotPath) {
         QTimer::singleShot(options->screenshotDelayMilliseconds, &window,
                            [&window, path = *options->screenshotPath] { takeScreenshot(window, path); });

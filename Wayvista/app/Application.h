@@ -32,6 +32,11 @@ struct LaunchOptions {
     // (share, recap, badges, bucket, settings, sources, checkIn, photoScan).
     std::optional<AppSheet> showSheet;
 
+    // "--select <place id>": selects that catalog place at start, and
+    // "--show map" then opens the local map around it. For reviews.
+    std::optional<QString> selectPlaceID;
+    bool showLocalMap = false;
+
     // "--season <name>" and "--season-date <date>": look at a season's scene
     // on any day (see SeasonOptions.h).
     sitemere::SeasonLaunch season;

@@ -1,5 +1,7 @@
 #include "Wayvista/root/Screens.h"
 
+#include "Wayvista/screens/bucket/BucketListView.h"
+#include "Wayvista/screens/maps/LocalMapSheet.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
 #include "Wayvista/globe/GlobeView.h"
@@ -148,6 +150,12 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         break;
     case AppSheet::Kind::badges:
         content = new BadgesView(environment);
+        break;
+    case AppSheet::Kind::localMap:
+        content = new LocalMapSheet(sheet.center, environment, dismiss);
+        break;
+    case AppSheet::Kind::bucket:
+        content = new BucketListView(environment);
         break;
     case AppSheet::Kind::photoScan:
         content = photoScan(environment, dismiss, nullptr);

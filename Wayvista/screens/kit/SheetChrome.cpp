@@ -43,6 +43,9 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
     } else {
         layout->addStretch(1);
     }
+    // A screen that needs more room than a sheet's minimum (the local map)
+    // widens the sheet rather than being cut off.
+    setMinimumSize(minimumSheetSize.expandedTo(layout->minimumSize()));
     connect(m_done, &QPushButton::clicked, this, [dismiss = std::move(dismiss)] {
         if (dismiss)
             dismiss();

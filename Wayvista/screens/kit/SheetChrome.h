@@ -29,7 +29,7 @@ class SheetChrome : public QWidget {
     QWidget* content() const { return m_content; }
     QPushButton* doneButton() const { return m_done; }
 
-    QSize sizeHint() const override { return idealSheetSize; }
+    QSize sizeHint() const override { return idealSheetSize.expandedTo(minimumSize()); }
 
   private:
     QLabel* m_title;
