@@ -216,9 +216,9 @@ TEST_F(AppTest, TheInspectorShowsTheSelectionAndHidesWithoutLosingIt) {
     EXPECT_TRUE(inspector->isVisible());
     EXPECT_GE(inspector->width(), wayvista::InspectorPanel::minimumWidth);
     EXPECT_LE(inspector->width(), wayvista::InspectorPanel::maximumWidth);
-    EXPECT_TRUE(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle")));
-    EXPECT_EQ(inspector->content()->findChild<QLabel*>(QStringLiteral("placeholderTitle"))->text(),
-              "San Diego Zoo");
+    const auto* name = inspector->content()->findChild<QLabel*>(QStringLiteral("placeName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "San Diego Zoo");
 
     inspector->findChild<QToolButton*>(QStringLiteral("closeInspector"))->click();
     settle();
