@@ -1,4 +1,5 @@
 #include "Wayvista/seasons/ChristmasScene.h"
+#include "Wayvista/seasons/FireworksScene.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 
 namespace wayvista {
@@ -10,10 +11,12 @@ std::unique_ptr<SeasonScene> SeasonalLayer::makeScene(sitemere::Season season) {
     case sitemere::Season::christmas:
         return std::make_unique<ChristmasScene>();
     case sitemere::Season::newYear:
-    case sitemere::Season::halloween:
-    case sitemere::Season::valentine:
+        return std::make_unique<FireworksScene>(FireworksScene::Show::newYear);
     case sitemere::Season::july4:
+        return std::make_unique<FireworksScene>(FireworksScene::Show::july4);
+    case sitemere::Season::valentine:
     case sitemere::Season::lunarNewYear:
+    case sitemere::Season::halloween:
         break;
     }
     return nullptr;
