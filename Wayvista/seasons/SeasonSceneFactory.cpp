@@ -1,5 +1,6 @@
 #include "Wayvista/seasons/ChristmasScene.h"
 #include "Wayvista/seasons/FireworksScene.h"
+#include "Wayvista/seasons/FloaterScenes.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 
 namespace wayvista {
@@ -15,7 +16,9 @@ std::unique_ptr<SeasonScene> SeasonalLayer::makeScene(sitemere::Season season) {
     case sitemere::Season::july4:
         return std::make_unique<FireworksScene>(FireworksScene::Show::july4);
     case sitemere::Season::valentine:
+        return std::make_unique<ValentineScene>();
     case sitemere::Season::lunarNewYear:
+        return std::make_unique<LunarNewYearScene>();
     case sitemere::Season::halloween:
         break;
     }
