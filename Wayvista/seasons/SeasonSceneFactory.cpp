@@ -1,12 +1,11 @@
 #include "Wayvista/seasons/ChristmasScene.h"
 #include "Wayvista/seasons/FireworksScene.h"
 #include "Wayvista/seasons/FloaterScenes.h"
+#include "Wayvista/seasons/HalloweenScene.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 
 namespace wayvista {
 
-// Seasons whose scene is not drawn yet answer none, and the layer then shows
-// nothing for them.
 std::unique_ptr<SeasonScene> SeasonalLayer::makeScene(sitemere::Season season) {
     switch (season) {
     case sitemere::Season::christmas:
@@ -20,7 +19,7 @@ std::unique_ptr<SeasonScene> SeasonalLayer::makeScene(sitemere::Season season) {
     case sitemere::Season::lunarNewYear:
         return std::make_unique<LunarNewYearScene>();
     case sitemere::Season::halloween:
-        break;
+        return std::make_unique<HalloweenScene>();
     }
     return nullptr;
 }
