@@ -92,6 +92,10 @@ HalloweenScene::HalloweenScene() {
         surface->emission.setImage(moonImage());
     }
     surface->emission.intensity = 0.55f;
+    // Our renderer clamps rather than tone-maps bright colours: lit in full by
+    // the key and ambient lights on top of its own glow, the moon would burn
+    // to yellow-white. A dimmer diffuse keeps it orange with its craters.
+    surface->diffuse.intensity = 0.3f;
     sphere->setMaterials({surface});
     m_moon->geometry = sphere;
     m_moon->setEulerAngles({0.1f, -0.5f, 0});
