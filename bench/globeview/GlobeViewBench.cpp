@@ -11,6 +11,7 @@
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
+#include "platform/gl/OffscreenRenderer.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ template <typename Done> bool waitFor(Done done, int milliseconds) {
 }
 
 // Arguments: the view's width and height (the globe's column of a default
-// window), and whether the badges are drawn over it.
+// window), whether the badges are drawn over it, and the seasonal scene shown
+// (-1 none, else the season's place in the calendar's list of seasons).
 void BM_GlobeViewFrame(benchmark::State& state) {
     application();
     platform::motion::setReduceMotionOverride(false);
@@ -53,6 +55,11 @@ void BM_GlobeViewFrame(benchmark::State& state) {
         std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
     AppModel model(defaults, StartupCatalogs::fromBundle());
     model.syncGlobe(false);
+    if (state.range(3) >= 0)
+        model.globe().setSeasonOverride(
+            sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(state.range(3)))));
+    else
+        model.globe().setSeasonOverride(sitemere::SeasonOverride::off());
 
     GlobeView view(model.globe());
     view.resize(int(state.range(0)), int(state.range(1)));
@@ -68,6 +75,11 @@ void BM_GlobeViewFrame(benchmark::State& state) {
     QElapsedTimer settling;
     settling.start();
     waitFor([&] { return settling.elapsed() > 3000; }, 4000);
+    if (state.range(3) >= 0 && (!model.globe().scene().seasonal().scene() ||
+                                !waitFor([&] { return !model.globe().scene().seasonal().preparing(); }, 10000))) {
+        state.SkipWithError("the seasonal scene never showed");
+        return;
+    }
     // An hour later on the controller's clock: untouched for long enough that
     // the globe turns at full speed.
     model.globe().setClock([] {
@@ -89,11 +101,66 @@ void BM_GlobeViewFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GlobeViewFrame)
-    ->ArgNames({"w", "h", "badges"})
-    ->Args({1156, 882, 1})
-    ->Args({1156, 882, 0})
+    ->ArgNames({"w", "h", "badges", "season"})
+    ->Args({1156, 882, 1, -1})
+    ->Args({1156, 882, 0, -1})
+    ->Args({1156, 882, 1, 0}) // Christmas
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5.0);
+
+// What one frame of the globe costs without waiting for the screen: the
+// controller's tick (camera, season frame, layout), the scene's clock
+// (particles) and drawing the scene off screen at the view's size, with the
+// GL work finished. Arguments: the seasonal scene as above. Comparing a
+// season's row with the row without one gives what its scene adds.
+void BM_GlobeSceneFrame(benchmark::State& state) {
+    application();
+    platform::motion::setReduceMotionOverride(false);
+    platform::gl::OffscreenRenderer renderer;
+    if (!renderer.isValid()) {
+        state.SkipWithError(qPrintable(renderer.error()));
+        return;
+    }
+    QTemporaryDir home;
+    auto defaults =
+        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
+    AppModel model(defaults, StartupCatalogs::fromBundle());
+    model.syncGlobe(false);
+    GlobeController& globe = model.globe();
+    const int season = int(state.range(0));
+    globe.setSeasonOverride(season >= 0 ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
+                                        : sitemere::SeasonOverride::off());
+    double clock = 10000; // long untouched: the globe turns at full speed
+    globe.setClock([&clock] { return clock; });
+    if (!waitFor([&] { return !globe.scene().loading(); }, 60000)) {
+        state.SkipWithError("the Earth's texture never arrived");
+        return;
+    }
+    const QSize size(1156, 882);
+    auto frame = [&] {
+        clock += 1.0 / 60;
+        globe.tick();
+        globe.scene().scene()->advance(1.0 / 60);
+        renderer.render(*globe.scene().scene(), *globe.scene().cameraNode(), size, false);
+        renderer.finish();
+    };
+    // The first frames upload the meshes and textures; the scenes settle in.
+    for (int i = 0; i < 120; ++i)
+        frame();
+    if (season >= 0 && !globe.scene().seasonal().scene()) {
+        state.SkipWithError("no seasonal scene");
+        return;
+    }
+    for (auto _ : state)
+        frame();
+}
+
+BENCHMARK(BM_GlobeSceneFrame)
+    ->ArgNames({"season"})
+    ->DenseRange(-1, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace
