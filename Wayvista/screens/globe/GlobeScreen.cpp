@@ -10,6 +10,7 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/lists/PlaceListView.h"
 #include "platform/gl/GlSupport.h"
 
 #include <QEvent>
@@ -68,9 +69,6 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
     m_chip = new ProgressChip(m_globeArea);
     m_legend = new LegendStrip(m_globeArea);
     m_pages->addWidget(m_globeArea);
-    m_listPage = new PlaceholderScreen(QStringLiteral("The list is not available yet"),
-                                       QStringLiteral("Use the globe to browse for now."), m_pages);
-    m_pages->addWidget(m_listPage);
     layout->addWidget(m_pages, 1);
 
     AppModel& model = m_environment.model;
@@ -176,7 +174,17 @@ void GlobeScreen::refresh() {
     describe(m_look, lookTitle, QStringLiteral("Switch between the daytime Earth and night lights"), lookTitle,
              night ? kit::Symbol::sun : kit::Symbol::moonStars);
 
-    m_pages->setCurrentWidget(list ? m_listPage : m_globeArea);
+    if (list) {
+        showListPage();
+    } else {
+        m_pages->setCurrentWidget(m_globeArea);
+        // Leaving list mode drops the list, so coming back starts afresh.
+        if (m_listPage) {
+            m_listPage->deleteLater();
+            m_listPage = nullptr;
+            m_listFor.reset();
+        }
+    }
     // The chip stands for the places in view; the cruise cards take its
     // place when cruises show or one is selected.
     m_chip->setVisible(!cruises && !model.selectedCruiseID());
@@ -184,6 +192,26 @@ void GlobeScreen::refresh() {
     m_legend->setCollections(cruises ? std::vector<sitemere::CollectionID>{}
                                      : globetexts::legendCollections(model.focus(), model.catalog()));
     placeOverlays();
+}
+
+// Entering list mode, or a new focus while in it, makes a fresh list (its
+// sort starts again at its first order).
+void GlobeScreen::showListPage() {
+    const AppModel& model = m_environment.model;
+    const std::pair<bool, std::optional<sitemere::CollectionID>> wanted{model.cruisesShown(), model.focus()};
+    if (!m_listPage || m_listFor != wanted) {
+        if (m_listPage)
+            m_listPage->deleteLater();
+        if (wanted.first) {
+            m_listPage = new PlaceholderScreen(QStringLiteral("The cruise list is not available yet"),
+                                               QStringLiteral("Use the globe to browse your cruises for now."), m_pages);
+        } else {
+            m_listPage = new PlaceListView(m_environment, wanted.second, m_pages);
+        }
+        m_pages->addWidget(m_listPage);
+        m_listFor = wanted;
+    }
+    m_pages->setCurrentWidget(m_listPage);
 }
 
 bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,11 @@
 
 #include "Wayvista/root/Screens.h"
 
+#include "domain/places/CollectionID.h"
+
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QLineEdit;
 class QStackedWidget;
@@ -49,6 +53,7 @@ class GlobeScreen : public QWidget {
     QWidget* makeHeader();
     void refresh();
     void placeOverlays();
+    void showListPage();
 
     ScreenEnvironment m_environment;
     kit::Label* m_title = nullptr;
@@ -63,6 +68,8 @@ class GlobeScreen : public QWidget {
     QStackedWidget* m_pages = nullptr;
     QWidget* m_globeArea = nullptr;
     QWidget* m_listPage = nullptr;
+    // What the list page was made for: cruises or the places of a focus.
+    std::optional<std::pair<bool, std::optional<sitemere::CollectionID>>> m_listFor;
     ProgressChip* m_chip = nullptr;
     LegendStrip* m_legend = nullptr;
 };

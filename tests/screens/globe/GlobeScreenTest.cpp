@@ -4,6 +4,7 @@
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/lists/PlaceListView.h"
 #include "tests/app/AppFixture.h"
 
 #include <QAbstractItemView>
@@ -195,4 +196,16 @@ TEST_F(GlobeScreenTest, ChoosingACruiseSelectsIt) {
     apptest::settle();
     EXPECT_EQ(model->selectedCruiseID(), cruise.id);
     EXPECT_EQ(screen->searchField()->text(), "");
+}
+
+TEST_F(GlobeScreenTest, ListModeShowsTheFocusPlacesAndComesBackFresh) {
+    model->setFocus(CollectionID::aquariums());
+    screen->listButton()->click();
+    apptest::settle();
+    auto* list = qobject_cast<PlaceListView*>(screen->pages()->currentWidget());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->countText(), "1 place");
+    screen->listButton()->click();
+    apptest::settle();
+    EXPECT_EQ(screen->pages()->currentWidget(), screen->globeArea());
 }

@@ -1,0 +1,294 @@
+#include "Wayvista/screens/lists/PlaceListView.h"
+
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/EmptyState.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/Typography.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+namespace {
+constexpr double flyDistance = 1.9;
+}
+
+void PlaceListModel::setRows(std::vector<sitemere::Place> places, std::vector<QString> subtitles,
+                             const AppModel& model) {
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(places.size());
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        const sitemere::Place& place = places[index];
+        m_rows.push_back(Row{place, subtitles[index], model.log().visited(place.id), model.log().wantsToGo(place.id),
+                             kit::collectionColor(model.displayCollection(place))});
+    }
+    endResetModel();
+}
+
+const sitemere::Place* PlaceListModel::place(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return nullptr;
+    return &m_rows[std::size_t(index.row())].place;
+}
+
+int PlaceListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant PlaceListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const Row& row = m_rows[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.place.name;
+    case Qt::AccessibleTextRole: {
+        QString text = row.place.name;
+        if (!row.subtitle.isEmpty())
+            text += QStringLiteral(", ") + row.subtitle;
+        text += row.visited ? QStringLiteral(", Visited") : QStringLiteral(", Not visited");
+        if (row.wanted)
+            text += QStringLiteral(", Want to go");
+        return text;
+    }
+    case Qt::AccessibleDescriptionRole:
+        return row.visited ? QStringLiteral("Select to show it on the globe")
+                           : QStringLiteral("Press Space to mark as been here");
+    case SubtitleRole:
+        return row.subtitle;
+    case VisitedRole:
+        return row.visited;
+    case WantedRole:
+        return row.wanted;
+    case TintRole:
+        return row.tint;
+    default:
+        return {};
+    }
+}
+
+QRect PlaceRowDelegate::circleRect(const QRect& rect) {
+    return QRect(rect.left() + 10, rect.center().y() - circleSize / 2 + 1, circleSize, circleSize);
+}
+
+void PlaceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool visited = index.data(PlaceListModel::VisitedRole).toBool();
+    const QColor secondary = selected ? option.palette.color(QPalette::HighlightedText) : kit::secondaryText(option.palette);
+    const QRect circle = circleRect(option.rect);
+    kit::paintSymbol(*painter, visited ? kit::Symbol::checkmarkCircleFill : kit::Symbol::circle, circle,
+                     visited ? index.data(PlaceListModel::TintRole).value<QColor>() : secondary);
+
+    const bool wanted = index.data(PlaceListModel::WantedRole).toBool();
+    const int right = option.rect.right() - 10 - (wanted ? 22 : 0);
+    if (wanted)
+        kit::paintSymbol(*painter, kit::Symbol::starFill, QRect(right + 6, option.rect.center().y() - 7, 14, 14),
+                         kit::systemYellow());
+    const int left = circle.right() + 11;
+    const int width = std::max(0, right - left);
+    const QFont titleFont = kit::font(kit::TextStyle::body);
+    const QFont captionFont = kit::font(kit::TextStyle::caption);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics captionMetrics(captionFont);
+    const QString subtitle = index.data(PlaceListModel::SubtitleRole).toString();
+    const int height = titleMetrics.height() + (subtitle.isEmpty() ? 0 : captionMetrics.height() + 1);
+    const int top = option.rect.center().y() - height / 2 + 1;
+    painter->save();
+    painter->setFont(titleFont);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, width));
+    if (!subtitle.isEmpty()) {
+        painter->setFont(captionFont);
+        painter->setPen(secondary);
+        painter->drawText(QRect(left, top + titleMetrics.height() + 1, width, captionMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(subtitle, Qt::ElideRight, width));
+    }
+    painter->restore();
+}
+
+QSize PlaceRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {300, QFontMetrics(kit::font(kit::TextStyle::body)).height() +
+                     QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
+}
+
+bool PlaceRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+            return false;
+        if (circleRect(option.rect).adjusted(-4, -4, 4, 4).contains(mouse->position().toPoint()))
+            emit circlePressed(index);
+        else
+            emit rowPressed(index);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space) {
+            emit circlePressed(index);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit rowPressed(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<sitemere::CollectionID> collection,
+                             QWidget* parent)
+    : QWidget(parent), m_environment(environment), m_collection(collection) {
+    setObjectName(QStringLiteral("placeList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 12, 6);
+    m_count = new kit::Label(QString(), kit::TextStyle::headline, header);
+    m_count->setObjectName(QStringLiteral("placeCount"));
+    m_count->setSecondary(true);
+    headerRow->addWidget(m_count, 1);
+    m_sortButton = new QToolButton(header);
+    m_sortButton->setObjectName(QStringLiteral("sortMenu"));
+    m_sortButton->setPopupMode(QToolButton::InstantPopup);
+    m_sortButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_sortButton->setIcon(kit::symbolIcon(kit::Symbol::arrowUpDown, palette().color(QPalette::ButtonText)));
+    m_sortButton->setAccessibleName(QStringLiteral("Sort"));
+    auto* menu = new QMenu(m_sortButton);
+    auto* group = new QActionGroup(menu);
+    for (const placelist::SortEntry& entry : placelist::sorts) {
+        QAction* action = menu->addAction(QString::fromLatin1(entry.label));
+        action->setObjectName(QString::fromLatin1(entry.raw));
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, sort = entry.sort] { setSort(sort); });
+    }
+    m_sortButton->setMenu(menu);
+    headerRow->addWidget(m_sortButton);
+    layout->addWidget(header);
+
+    m_pages = new QStackedWidget(this);
+    m_list = new QListView(m_pages);
+    m_list->setObjectName(QStringLiteral("places"));
+    m_list->setAccessibleName(QStringLiteral("Places"));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_rows = new PlaceListModel(m_list);
+    m_list->setModel(m_rows);
+    auto* delegate = new PlaceRowDelegate(m_list);
+    m_list->setItemDelegate(delegate);
+    connect(delegate, &PlaceRowDelegate::circlePressed, this, [this](const QModelIndex& index) {
+        if (const sitemere::Place* place = m_rows->place(index))
+            pressCircle(sitemere::Place(*place));
+    });
+    connect(delegate, &PlaceRowDelegate::rowPressed, this, [this](const QModelIndex& index) {
+        if (const sitemere::Place* place = m_rows->place(index))
+            select(sitemere::Place(*place));
+    });
+    m_empty = new kit::EmptyState(kit::Symbol::globe, QStringLiteral("Nothing here yet"), QString(), m_pages);
+    m_pages->addWidget(m_list);
+    m_pages->addWidget(m_empty);
+    layout->addWidget(m_pages, 1);
+
+    AppModel& model = m_environment.model;
+    for (auto signal : {&AppModel::focusChanged, &AppModel::filterChanged, &AppModel::logChanged,
+                        &AppModel::homeChanged, &AppModel::useMilesChanged})
+        connect(&model, signal, this, &PlaceListView::refresh);
+    refresh();
+}
+
+QString PlaceListView::countText() const {
+    return m_count->text();
+}
+
+bool PlaceListView::showsEmptyState() const {
+    return m_pages->currentWidget() == m_empty;
+}
+
+void PlaceListView::setSort(placelist::Sort sort) {
+    if (sort == placelist::Sort::distance && !m_environment.model.home())
+        return;
+    m_sort = sort;
+    refresh();
+}
+
+void PlaceListView::pressCircle(const sitemere::Place& place) {
+    AppModel& model = m_environment.model;
+    if (model.log().visited(place.id))
+        select(place);
+    else
+        model.addVisit(place, std::nullopt, m_environment.context);
+}
+
+void PlaceListView::select(const sitemere::Place& place) {
+    AppModel& model = m_environment.model;
+    model.setSelectedPlaceID(place.id);
+    model.globe().flyTo(place.latitude, place.longitude, flyDistance);
+}
+
+void PlaceListView::refresh() {
+    const AppModel& model = m_environment.model;
+    // A home that went away takes the distance order with it.
+    if (m_sort == placelist::Sort::distance && !model.home())
+        m_sort = placelist::Sort::name;
+    const std::optional<sitemere::GeoPoint> home =
+        model.home() ? std::optional(model.home()->point()) : std::nullopt;
+    std::vector<sitemere::Place> places = placelist::sorted(placelist::source(model, m_collection), m_sort, home);
+    std::vector<QString> subtitles;
+    subtitles.reserve(places.size());
+    for (const sitemere::Place& place : places)
+        subtitles.push_back(placelist::subtitle(place, m_collection, model));
+
+    const QString current = m_list->currentIndex().isValid() ? m_rows->place(m_list->currentIndex())->id : QString();
+    m_rows->setRows(places, std::move(subtitles), model);
+    for (int row = 0; row < m_rows->rowCount() && !current.isEmpty(); ++row) {
+        if (m_rows->place(m_rows->index(row))->id == current) {
+            m_list->setCurrentIndex(m_rows->index(row));
+            break;
+        }
+    }
+    m_count->setText(placelist::countText(qsizetype(places.size())));
+    for (QAction* action : m_sortButton->menu()->actions()) {
+        action->setChecked(action->objectName() == QString::fromLatin1(placelist::sorts[int(m_sort)].raw));
+        if (action->objectName() == QLatin1String("distance"))
+            action->setEnabled(model.home().has_value());
+    }
+    m_sortButton->setText(QStringLiteral("Sort: ") + QString::fromLatin1(placelist::sorts[int(m_sort)].label));
+
+    QString message = QStringLiteral("No places match.");
+    if (model.filter() == VisitFilter::visited)
+        message = QStringLiteral("Places you've been show here.");
+    else if (model.filter() == VisitFilter::wantToGo)
+        message = QStringLiteral("Places you want to go show here.");
+    m_empty->setTexts(QStringLiteral("Nothing here yet"), message);
+    m_pages->setCurrentWidget(places.empty() ? static_cast<QWidget*>(m_empty) : m_list);
+}
+
+} // namespace wayvista
