@@ -1,6 +1,7 @@
 #include "Wayvista/screens/bucket/HomeEditor.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/maps/MapSources.h"
@@ -134,7 +135,8 @@ void HomeEditor::find() {
     setBusy(true);
     const int generation = ++m_generation;
     // Continued on this widget: once the sheet is gone the answer is dropped.
-    m_geocoder->forward(query, choiceCount).then(this, [this, generation, query](const platform::geocode::GeocodeAnswer& answer) {
+    kit::whenReady(m_geocoder->forward(query, choiceCount), this,
+                   [this, generation, query](const platform::geocode::GeocodeAnswer& answer) {
         if (generation != m_generation)
             return;
         setBusy(false);

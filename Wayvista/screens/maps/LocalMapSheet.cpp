@@ -2,6 +2,7 @@
 
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/screens/maps/PlacePin.h"
@@ -65,7 +66,8 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
                       selected);
     });
     connect(m_map, &platform::maps::MapView::pinSelected, this, &LocalMapSheet::pick);
-    MapSources::shared().layers().then(m_map, [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
+    kit::whenReady(MapSources::shared().layers(), m_map,
+                   [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
 
     connect(model, &AppModel::logChanged, this, &LocalMapSheet::refreshPins);
     connect(model, &AppModel::focusChanged, this, &LocalMapSheet::refreshPins);

@@ -1,6 +1,6 @@
 // The map pictures and the geocoder the screens share, each read once per run, lazily, off the GUI thread.
 //
-//   MapSources::shared().layers().then(this, [map](auto layers) { map->setLayers(layers); });
+//   kit::whenReady(MapSources::shared().layers(), map, [map](auto layers) { map->setLayers(layers); });
 //   auto geocoder = MapSources::shared().geocoder(model.catalog(), model.ports());
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -209,7 +210,8 @@ QWidget* PlaceDetailView::buildMap() {
                       {place.glyph(), kit::collectionColor(model->displayCollection(place)), model->log().visited(place.id)},
                       false);
     });
-    MapSources::shared().layers().then(m_map, [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
+    kit::whenReady(MapSources::shared().layers(), m_map,
+                   [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
     column->addWidget(m_map);
 
     auto* row = new QHBoxLayout;

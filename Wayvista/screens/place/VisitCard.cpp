@@ -1,6 +1,7 @@
 #include "Wayvista/screens/place/VisitCard.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/Formatting.h"
@@ -434,8 +435,8 @@ void VisitCard::addFiles(bool photosOnly) {
     }
     ++m_pendingBatches;
     // Prepared off the GUI thread; a card that is gone by then gets nothing.
-    QtConcurrent::run([paths] { return photos::prepareFiles(paths); })
-        .then(this, [this, note](const photos::PhotoBatch& batch) {
+    kit::whenReady(QtConcurrent::run([paths] { return photos::prepareFiles(paths); }), this,
+        [this, note](const photos::PhotoBatch& batch) {
             --m_pendingBatches;
             QStringList messages;
             if (!note.isEmpty())

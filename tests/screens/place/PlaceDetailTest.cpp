@@ -1,0 +1,324 @@
+// The place detail and its visit cards through their widgets: "Been here", Ctrl+Return, notes that survive a
+// restart, one save per date edit, failed saves, photo batches that outlive their visit, and the links.
+#include "PlaceScreenFixture.h"
+
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/StarRating.h"
+#include "Wayvista/screens/place/NoteEdit.h"
+#include "Wayvista/screens/place/PlaceDetailView.h"
+#include "Wayvista/screens/place/PlaceLinks.h"
+#include "Wayvista/screens/place/VisitCard.h"
+#include "platform/maps/MapView.h"
+
+#include <QBuffer>
+#include <QDateEdit>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace wayvista;
+
+namespace {
+
+class PlaceDetailTest : public placetest::PlaceScreenTest {
+  protected:
+    std::unique_ptr<PlaceDetailView> open(const char* id) {
+        auto view = std::make_unique<PlaceDetailView>(place(id), environment());
+        view->resize(370, 800);
+        view->show();
+        apptest::settle();
+        return view;
+    }
+
+    std::vector<records::VisitEntry> visits(const char* id) {
+        const auto found = model->records().find(QString::fromUtf8(id));
+        return found == model->records().end() ? std::vector<records::VisitEntry>{} : found->second.sortedVisits();
+    }
+
+    // Waits for every card's photo batches.
+    static void waitForPhotos(VisitCard* card) {
+        for (int i = 0; i < 200 && card->pendingBatches() > 0; ++i)
+            QTest::qWait(20);
+    }
+};
+
+TEST_F(PlaceDetailTest, BeenHereAddsAnUndatedVisitCardAndCtrlReturnAnother) {
+    // The first badges are earned elsewhere, so the toast is the place's.
+    model->addVisit(place("zoo:portland"), std::nullopt, context());
+    model->setToast(std::nullopt);
+    auto view = open("zoo:denver");
+    EXPECT_EQ(view->primaryButton()->text(), "Been here");
+    EXPECT_TRUE(view->wantButton()->isVisible());
+    EXPECT_TRUE(view->visitCards().empty());
+
+    QTest::mouseClick(view->primaryButton(), Qt::LeftButton);
+    apptest::settle();
+    ASSERT_EQ(view->visitCards().size(), 1u);
+    VisitCard* card = view->visitCards().front();
+    EXPECT_TRUE(card->addDateButton()->isVisible());
+    EXPECT_FALSE(card->dateEdit()->isVisible());
+    EXPECT_EQ(view->primaryButton()->text(), "Add a visit");
+    EXPECT_FALSE(view->wantButton()->isVisible());
+    EXPECT_EQ(model->toast(), QStringLiteral("Denver Zoo: been here ✓"));
+
+    QTest::keyClick(view.get(), Qt::Key_Return, Qt::ControlModifier);
+    apptest::settle();
+    EXPECT_EQ(view->visitCards().size(), 2u);
+    EXPECT_EQ(visits("zoo:denver").size(), 2u);
+}
+
+TEST_F(PlaceDetailTest, WantToGoTogglesAndTheDistanceFollowsHomeAndUnit) {
+    auto view = open("zoo:denver");
+    EXPECT_FALSE(view->distanceLabel()->isVisibleTo(view.get()));
+    QTest::mouseClick(view->wantButton(), Qt::LeftButton);
+    EXPECT_TRUE(model->log().wantsToGo(QStringLiteral("zoo:denver")));
+    EXPECT_EQ(view->primaryButton()->text(), "Been here");
+
+    model->setUseMiles(false);
+    model->setHome(QStringLiteral("Boulder, Colorado"), 40.015, -105.27, context());
+    EXPECT_TRUE(view->distanceLabel()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->distanceLabel()->text().endsWith(" km from Boulder, Colorado")) << view->distanceLabel()->text().toStdString();
+    model->setUseMiles(true);
+    EXPECT_TRUE(view->distanceLabel()->text().contains(" mi from ")) << view->distanceLabel()->text().toStdString();
+}
+
+TEST_F(PlaceDetailTest, ANoteTypedThenClosedSurvivesARestart) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    {
+        auto view = open("zoo:denver");
+        NoteEdit* note = view->visitCards().front()->noteEdit();
+        note->setFocus();
+        QTest::keyClicks(note, "Saw the red pandas");
+        // Closed before the pause runs out and without Return.
+    }
+    container.reset();
+    auto reopened = records::openModelContainer({apptest::testGroup, dataHome(), false});
+    ASSERT_TRUE(reopened.container);
+    container = std::move(reopened.container);
+    model->reload(context());
+    ASSERT_EQ(visits("zoo:denver").size(), 1u);
+    EXPECT_EQ(visits("zoo:denver").front().note(), "Saw the red pandas");
+}
+
+TEST_F(PlaceDetailTest, ReturnSavesTheNoteWithoutALineBreak) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    NoteEdit* note = view->visitCards().front()->noteEdit();
+    note->setFocus();
+    QTest::keyClicks(note, "Sunny");
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(visits("zoo:denver").front().note(), "Sunny");
+}
+
+TEST_F(PlaceDetailTest, ADateEditSavesOnceWhenEditingFinishes) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    VisitCard* card = view->visitCards().front();
+    QTest::mouseClick(card->addDateButton(), Qt::LeftButton);
+    ASSERT_TRUE(visits("zoo:denver").front().date());
+    EXPECT_TRUE(card->dateEdit()->isVisible());
+    EXPECT_EQ(card->dateEdit()->date(), QDate::currentDate());
+    EXPECT_EQ(card->dateEdit()->maximumDate(), QDate::currentDate().addDays(1));
+
+    int reloads = 0;
+    QObject::connect(model.get(), &AppModel::logChanged, [&] { ++reloads; });
+    QDateEdit* edit = card->dateEdit();
+    edit->setFocus();
+    edit->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(edit, "2019");
+    EXPECT_EQ(reloads, 0); // nothing saved while typing
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(visits("zoo:denver").front().date()->toDateTime().toLocalTime().date().year(), 2019);
+
+    QTest::mouseClick(card->removeDateButton(), Qt::LeftButton);
+    EXPECT_FALSE(visits("zoo:denver").front().date());
+    EXPECT_TRUE(card->addDateButton()->isVisible());
+}
+
+TEST_F(PlaceDetailTest, AFailedNoteSaveIsReportedAndKeepsTheTypedText) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    sql("CREATE TRIGGER refuse BEFORE UPDATE ON VisitEntry BEGIN SELECT RAISE(ABORT, 'full'); END");
+    NoteEdit* note = view->visitCards().front()->noteEdit();
+    note->setFocus();
+    QTest::keyClicks(note, "Lost?");
+    QTest::keyClick(note, Qt::Key_Return);
+    apptest::settle();
+    EXPECT_EQ(model->toast(), AppModel::saveFailedToast);
+    ASSERT_EQ(view->visitCards().size(), 1u);
+    EXPECT_EQ(view->visitCards().front()->noteEdit()->toPlainText(), "Lost?");
+    EXPECT_EQ(visits("zoo:denver").front().note(), "");
+
+    // Once the store takes it again, the next save stores the text.
+    sql("DROP TRIGGER refuse");
+    model->setToast(std::nullopt);
+    view->visitCards().front()->flushNote();
+    EXPECT_EQ(visits("zoo:denver").front().note(), "Lost?");
+}
+
+TEST_F(PlaceDetailTest, StarsSaveAndRemovingTheVisitAsksFirst) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    VisitCard* card = view->visitCards().front();
+    QTest::mouseClick(card->stars()->starButton(4), Qt::LeftButton);
+    EXPECT_EQ(visits("zoo:denver").front().rating(), 4);
+
+    card->optionsButton()->menu()->actions().front()->trigger();
+    auto* confirm = view->findChild<QMessageBox*>(QStringLiteral("removeVisitConfirmation"));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->text(), "Remove this visit?");
+    confirm->button(QMessageBox::Cancel)->click();
+    apptest::settle();
+    EXPECT_EQ(visits("zoo:denver").size(), 1u);
+
+    view->visitCards().front()->optionsButton()->menu()->actions().front()->trigger();
+    confirm = view->findChild<QMessageBox*>(QStringLiteral("removeVisitConfirmation"));
+    ASSERT_TRUE(confirm);
+    for (QAbstractButton* button : confirm->buttons()) {
+        if (confirm->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    }
+    apptest::settle();
+    EXPECT_TRUE(visits("zoo:denver").empty());
+    EXPECT_TRUE(view->visitCards().empty());
+    EXPECT_EQ(view->primaryButton()->text(), "Been here");
+    EXPECT_TRUE(view->wantButton()->isVisible());
+}
+
+class PhotoFiles {
+  public:
+    QStringList write(int count) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            QImage image(80, 60, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 40, 200, 200));
+            const QString path = m_folder.filePath(QStringLiteral("p%1.png").arg(i));
+            image.save(path);
+            paths << path;
+        }
+        return paths;
+    }
+
+  private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped) {
+    PhotoFiles files;
+    const QStringList picked = files.write(3);
+    VisitCard::setFilePickerForTesting([&](QWidget*, bool) { return picked; });
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    VisitCard* card = view->visitCards().front();
+    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
+    waitForPhotos(card);
+    ASSERT_EQ(card->photoButtons().size(), 3);
+    EXPECT_EQ(visits("zoo:denver").front().sortedPhotos().size(), 3u);
+    EXPECT_FALSE(context().hasChanges());
+
+    // A batch still being prepared when its visit goes adds nothing anywhere.
+    QTest::mouseClick(card->fromFilesButton(), Qt::LeftButton);
+    const QUuid id = card->visitID();
+    context().deleteObject(*findVisit(*model, QStringLiteral("zoo:denver"), id));
+    ASSERT_TRUE(model->saveOrRollBack(context()));
+    waitForPhotos(card);
+    apptest::settle();
+    EXPECT_FALSE(context().hasChanges());
+    model->reload(context());
+    EXPECT_TRUE(visits("zoo:denver").empty());
+    VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
+    PhotoFiles files;
+    const QStringList picked = files.write(2);
+    VisitCard::setFilePickerForTesting([&](QWidget*, bool) { return picked; });
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    {
+        auto view = open("zoo:denver");
+        QTest::mouseClick(view->visitCards().front()->addPhotosButton(), Qt::LeftButton);
+    }
+    QTest::qWait(300);
+    apptest::settle();
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_TRUE(visits("zoo:denver").front().sortedPhotos().empty());
+    VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, TheSourceLineNamesWhereThePlaceCameFrom) {
+    EXPECT_EQ(placeLinks::sourceLine(place("nps:romo"), "Wayvista"), "Source: National Park Service");
+    sitemere::Place shouting = place("nps:romo");
+    shouting.id = QStringLiteral("NPS:romo");
+    EXPECT_EQ(placeLinks::sourceLine(shouting, "Wayvista"),
+              "Source: the Wayvista catalog, checked against GeoNames and Natural Earth");
+}
+
+TEST_F(PlaceDetailTest, LookCloserOpensTheLocalMapAtThePlace) {
+    auto view = open("nps:romo");
+    QTest::mouseClick(view->lookCloserButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->sheet());
+    EXPECT_EQ(*model->sheet(), AppSheet::localMap({40.34, -105.68}, "Rocky Mountain National Park"));
+    EXPECT_DOUBLE_EQ(view->map()->camera().distance, PlaceDetailView::parkMapSpanMetres);
+}
+
+TEST(PlaceLinks, TheMapLinkWritesShortestCoordinates) {
+    sitemere::Place madrid;
+    madrid.name = QStringLiteral("Zoo & Aquarium #1 + Co");
+    madrid.latitude = 40;
+    madrid.longitude = -3.5;
+    EXPECT_EQ(placeLinks::mapLink(madrid, true).toString(), "geo:40.0,-3.5");
+    const QUrl web = placeLinks::mapLink(madrid, false);
+    EXPECT_EQ(web.host(), "www.openstreetmap.org");
+    EXPECT_EQ(QUrlQuery(web).queryItemValue("mlat"), "40.0");
+    EXPECT_EQ(QUrlQuery(web).queryItemValue("mlon"), "-3.5");
+}
+
+TEST(PlaceLinks, TheReportMailKeepsAmpersandsHashesAndPluses) {
+    sitemere::Place place;
+    place.id = QStringLiteral("zoo:odd");
+    place.name = QStringLiteral("Fish & Chips #1 + Co");
+    EXPECT_FALSE(placeLinks::reportMail(place, std::nullopt, "Wayvista", "7"));
+    EXPECT_FALSE(placeLinks::reportMail(place, QStringLiteral("  "), "Wayvista", "7"));
+    const auto mail = placeLinks::reportMail(place, QStringLiteral("help@example.org"), "Wayvista", "7");
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->scheme(), "mailto");
+    EXPECT_EQ(mail->path(), "help@example.org");
+    const QString encoded = QString::fromLatin1(mail->toEncoded());
+    EXPECT_TRUE(encoded.contains("Fish%20%26%20Chips%20%231%20%2B%20Co")) << encoded.toStdString();
+    EXPECT_FALSE(mail->hasFragment());
+    const QUrlQuery query(*mail);
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Wayvista: wrong place – Fish & Chips #1 + Co");
+    EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded),
+              "Place: Fish & Chips #1 + Co (zoo:odd)\nData version: 7\n\n"
+              "What's wrong (closed, moved, wrong team or location):\n\n");
+}
+
+TEST_F(PlaceDetailTest, TheReportLinkShowsOnlyWithASupportAddress) {
+    auto hidden = open("zoo:denver");
+    EXPECT_FALSE(hidden->reportButton()->isVisibleTo(hidden.get()));
+    platform::bundle::BundleInfo::setMainForTesting(platform::bundle::BundleInfo(
+        QJsonObject{{"CFBundleDisplayName", "Wayvista"}, {placeLinks::supportAddressKey, "help@example.org"}}));
+    std::vector<QUrl> opened;
+    PlaceDetailView::setLinkOpenerForTesting([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto shown = open("zoo:denver");
+    ASSERT_TRUE(shown->reportButton()->isVisibleTo(shown.get()));
+    QTest::mouseClick(shown->reportButton(), Qt::LeftButton);
+    QTest::mouseClick(shown->openInMapsButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].scheme(), "mailto");
+    EXPECT_TRUE(opened[1].scheme() == "geo" || opened[1].host() == "www.openstreetmap.org");
+    PlaceDetailView::setLinkOpenerForTesting({});
+}
+
+} // namespace
