@@ -13,12 +13,19 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
+#include "Wayvista/screens/settings/SettingsView.h"
+#include "Wayvista/screens/settings/SourcesView.h"
 #include "Wayvista/screens/share/RecapView.h"
+#include "Wayvista/app/Updater.h"
+#include "platform/bundle/BundleInfo.h"
+#include "platform/bundle/Resources.h"
+#include "records/SharedModelContainer.h"
 #include "Wayvista/screens/share/ShareView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/screens/sidebar/CollectionsSidebar.h"
 #include "platform/gl/GlSupport.h"
 
+#include <QDesktopServices>
 #include <QVBoxLayout>
 
 namespace wayvista {
@@ -127,6 +134,14 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
     return QString();
 }
 
+QWidget* settings(ScreenEnvironment environment, QWidget* parent) {
+    SettingsView::Actions actions;
+    actions.checkForUpdates = [] { Updater::shared().checkForUpdates(); };
+    auto* view = new SettingsView(environment.model, records::sharedModelContainerReport(),
+                                  platform::bundle::BundleInfo::main(), shareService(), actions, parent);
+    return view;
+}
+
 QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss,
                QWidget* parent) {
     const QString title = sheetTitle(sheet, environment.model);
@@ -162,6 +177,16 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         break;
     case AppSheet::Kind::checkIn:
         content = checkIn(environment, nullptr);
+        break;
+    case AppSheet::Kind::settings:
+        content = settings(environment, nullptr);
+        break;
+    case AppSheet::Kind::sources:
+        content = new SourcesView(environment.model, platform::bundle::BundleInfo::main(),
+                                  dataCredits(platform::bundle::resourcePath(QStringLiteral("credits"),
+                                                                             QStringLiteral("json"))
+                                                  .value_or(QString())),
+                                  [](const QUrl& url) { return QDesktopServices::openUrl(url); });
         break;
     default:
         content = new PlaceholderScreen(QString(), comingSoon);

@@ -33,6 +33,7 @@ QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment environment
 QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment environment, QWidget* parent);
 // "Find Places in My Photos"; `dismiss` closes it once places were marked.
 QWidget* photoScan(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent);
+QWidget* settings(ScreenEnvironment environment, QWidget* parent);
 // "I'm Here", over the desktop's location service.
 QWidget* checkIn(ScreenEnvironment environment, QWidget* parent);
 

@@ -1,0 +1,262 @@
+#include "Wayvista/screens/settings/SettingsView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ShareItems.h"
+#include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/settings/VisitExport.h"
+#include "Wayvista/screens/share/SaveReports.h"
+#include "WayvistaWidget/views/WidgetLayouts.h"
+#include "platform/bundle/BundleInfo.h"
+#include "platform/share/ShareMenu.h"
+#include "records/PlaceRecords.h"
+#include "records/SharedModelContainer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+namespace {
+
+using platform::share::ShareItem;
+
+QGroupBox* section(const QString& title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(title);
+    return box;
+}
+
+// A row of a section: a label on the left and a value or control on the right.
+void addRow(QVBoxLayout* rows, const QString& label, QWidget* value, QWidget* parent) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(new kit::Label(label, kit::TextStyle::body, parent));
+    line->addStretch(1);
+    line->addWidget(value);
+    rows->addLayout(line);
+}
+
+QString versionText(const platform::bundle::BundleInfo& info) {
+    // A version that is missing is unknown; a made-up one would mislead.
+    return info.shortVersion().value_or(QStringLiteral("unknown"));
+}
+
+} // namespace
+
+QString SettingsView::placesLine(qsizetype places, const QString& dataVersion) {
+    return QStringLiteral("%1 (data %2)").arg(kit::groupedInteger(places), dataVersion);
+}
+
+QString SettingsView::storageLine(const records::ContainerReport& store) {
+    if (!store.inMemory())
+        return QStringLiteral("Stored: On this computer");
+    return QStringLiteral("Not being saved: the record store could not be opened");
+}
+
+SettingsView::SettingsView(AppModel& model, const records::ContainerReport& store,
+                           const platform::bundle::BundleInfo& info, platform::share::ShareService& share,
+                           Actions actions, QWidget* parent)
+    : QWidget(parent), m_model(model), m_share(share), m_actions(std::move(actions)) {
+    setObjectName(QStringLiteral("settingsView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(14);
+
+    // Globe
+    QGroupBox* globe = section(QStringLiteral("Globe"), body);
+    auto* globeRows = new QVBoxLayout(globe);
+    m_look = new QComboBox(globe);
+    m_look->setObjectName(QStringLiteral("look"));
+    m_look->setAccessibleName(QStringLiteral("Look"));
+    m_look->addItem(QStringLiteral("Blue Marble"), int(GlobeLook::day));
+    m_look->addItem(QStringLiteral("Night Lights"), int(GlobeLook::night));
+    addRow(globeRows, QStringLiteral("Look"), m_look, globe);
+    connect(m_look, &QComboBox::activated, this,
+            [this](int index) { m_model.setLook(GlobeLook(m_look->itemData(index).toInt())); });
+    m_spin = new QCheckBox(QStringLiteral("Turn slowly when idle"), globe);
+    m_spin->setObjectName(QStringLiteral("spin"));
+    globeRows->addWidget(m_spin);
+    connect(m_spin, &QCheckBox::toggled, this, [this](bool on) { m_model.setSpin(on); });
+    m_seasonal = new QCheckBox(QStringLiteral("Seasonal scenes"), globe);
+    m_seasonal->setObjectName(QStringLiteral("seasonal"));
+    globeRows->addWidget(m_seasonal);
+    auto* seasonalNote = new kit::Label(QStringLiteral("Santa flies round the globe at Christmas. Shown still when "
+                                                       "your desktop's animations are turned off."),
+                                        kit::TextStyle::caption, globe);
+    seasonalNote->setSecondary(true);
+    seasonalNote->setWordWrap(true);
+    seasonalNote->setContentsMargins(24, 0, 0, 0);
+    globeRows->addWidget(seasonalNote);
+    connect(m_seasonal, &QCheckBox::toggled, this, [this](bool on) { m_model.setSeasonal(on); });
+    m_miles = new QCheckBox(QStringLiteral("Distances in miles"), globe);
+    m_miles->setObjectName(QStringLiteral("useMiles"));
+    globeRows->addWidget(m_miles);
+    connect(m_miles, &QCheckBox::toggled, this, [this](bool on) { m_model.setUseMiles(on); });
+    column->addWidget(globe);
+
+    // Home
+    QGroupBox* home = section(QStringLiteral("Home"), body);
+    auto* homeRow = new QHBoxLayout(home);
+    m_homeName = new kit::Label(QString(), kit::TextStyle::body, home);
+    m_homeName->setObjectName(QStringLiteral("homeName"));
+    m_homeName->setElideMode(Qt::ElideRight);
+    homeRow->addWidget(m_homeName, 1);
+    m_homeButton = new QPushButton(home);
+    m_homeButton->setObjectName(QStringLiteral("editHome"));
+    connect(m_homeButton, &QPushButton::clicked, this, [this] {
+        if (m_actions.editHome)
+            m_actions.editHome();
+    });
+    homeRow->addWidget(m_homeButton);
+    column->addWidget(home);
+
+    // Your data
+    QGroupBox* data = section(QStringLiteral("Your data"), body);
+    auto* dataRows = new QVBoxLayout(data);
+    auto* stored = new kit::Label(storageLine(store), kit::TextStyle::body, data);
+    stored->setObjectName(QStringLiteral("storage"));
+    stored->setWordWrap(true);
+    dataRows->addWidget(stored);
+    if (store.inMemory()) {
+        auto* reasons = new kit::Label(store.describe(), kit::TextStyle::caption, data);
+        reasons->setObjectName(QStringLiteral("storageReasons"));
+        reasons->setSecondary(true);
+        reasons->setWordWrap(true);
+        dataRows->addWidget(reasons);
+    }
+    auto* photos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().buttonText().color()),
+                                   QStringLiteral("Find places in my photos\u2026"), data);
+    photos->setObjectName(QStringLiteral("findPlacesInPhotos"));
+    connect(photos, &QPushButton::clicked, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addWidget(photos);
+    exportRow->addStretch(1);
+    // The CSV is made when it is asked for, from the visits of that moment.
+    auto* shareCSV = new QToolButton(data);
+    shareCSV->setObjectName(QStringLiteral("exportCSV"));
+    shareCSV->setText(QStringLiteral("Export visits (CSV)"));
+    shareCSV->setIcon(kit::symbolIcon(kit::Symbol::shareUp, palette().buttonText().color()));
+    shareCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    shareCSV->setPopupMode(QToolButton::InstantPopup);
+    shareCSV->setMenu(new platform::share::ShareMenu(
+        m_share, ShareItem::Kind::text,
+        [this]() -> std::optional<ShareItem> {
+            const kit::ShareCSV csv{visitsCSVText(m_model)};
+            return ShareItem{ShareItem::Kind::text, csv.bytes(), kit::ShareCSV::fileName(), QString()};
+        },
+        [this](const QString& message, bool failed) { reportSave(this, m_model, message, failed); }, shareCSV));
+    auto* saveCSVButton = new QPushButton(QStringLiteral("Save visits as CSV\u2026"), data);
+    saveCSVButton->setObjectName(QStringLiteral("saveCSV"));
+    connect(saveCSVButton, &QPushButton::clicked, this, &SettingsView::saveCSV);
+    dataRows->addLayout(exportRow);
+    auto* csvRow = new QHBoxLayout;
+    csvRow->addWidget(shareCSV);
+    csvRow->addWidget(saveCSVButton);
+    csvRow->addStretch(1);
+    dataRows->addLayout(csvRow);
+    column->addWidget(data);
+
+    // Widget preview: the medium widget of the visits as they are now.
+    QGroupBox* widget = section(QStringLiteral("Widget preview"), body);
+    auto* widgetRows = new QVBoxLayout(widget);
+    m_preview = new widgetviews::ProgressWidgetView(widgetviews::Family::medium, sitemere::WidgetSnapshot(), widget);
+    m_preview->setObjectName(QStringLiteral("widgetPreview"));
+    widgetRows->addWidget(m_preview, 0, Qt::AlignHCenter);
+    auto* widgetNote = new kit::Label(QStringLiteral("Put it on your desktop with Wayvista Widgets: open it from "
+                                                     "your applications and choose Add."),
+                                      kit::TextStyle::caption, widget);
+    widgetNote->setSecondary(true);
+    widgetNote->setWordWrap(true);
+    widgetRows->addWidget(widgetNote);
+    column->addWidget(widget);
+
+    // About
+    QGroupBox* about = section(QStringLiteral("About"), body);
+    auto* aboutRows = new QVBoxLayout(about);
+    m_places = new kit::Label(QString(), kit::TextStyle::body, about);
+    m_places->setObjectName(QStringLiteral("places"));
+    addRow(aboutRows, QStringLiteral("Places"), m_places, about);
+    auto* version = new kit::Label(versionText(info), kit::TextStyle::body, about);
+    version->setObjectName(QStringLiteral("version"));
+    addRow(aboutRows, QStringLiteral("Version"), version, about);
+    auto* sources = new QPushButton(QStringLiteral("Data sources and credits"), about);
+    sources->setObjectName(QStringLiteral("sources"));
+    connect(sources, &QPushButton::clicked, this, [this] { m_model.setSheet(AppSheet::sources()); });
+    auto* updates = new QPushButton(QStringLiteral("Check for Updates\u2026"), about);
+    updates->setObjectName(QStringLiteral("checkForUpdates"));
+    connect(updates, &QPushButton::clicked, this, [this] {
+        if (m_actions.checkForUpdates)
+            m_actions.checkForUpdates();
+    });
+    auto* aboutButtons = new QHBoxLayout;
+    aboutButtons->addWidget(sources);
+    aboutButtons->addWidget(updates);
+    aboutButtons->addStretch(1);
+    aboutRows->addLayout(aboutButtons);
+    column->addWidget(about);
+    column->addStretch(1);
+
+    connect(&m_model, &AppModel::lookChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model, &AppModel::spinChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model, &AppModel::seasonalChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model, &AppModel::useMilesChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model, &AppModel::homeChanged, this, &SettingsView::refreshHome);
+    connect(&m_model, &AppModel::logChanged, this, &SettingsView::refreshPreview);
+    refreshPreferences();
+    refreshHome();
+    refreshPreview();
+}
+
+void SettingsView::refreshPreferences() {
+    const QSignalBlocker look(m_look), spin(m_spin), seasonal(m_seasonal), miles(m_miles);
+    m_look->setCurrentIndex(m_look->findData(int(m_model.look())));
+    m_spin->setChecked(m_model.spin());
+    m_seasonal->setChecked(m_model.seasonal());
+    m_miles->setChecked(m_model.useMiles());
+}
+
+void SettingsView::refreshHome() {
+    const auto& home = m_model.home();
+    m_homeName->setText(home ? home->name() : QStringLiteral("Not set"));
+    m_homeName->setSecondary(!home);
+    m_homeButton->setText(home ? QStringLiteral("Change") : QStringLiteral("Set"));
+    m_homeButton->setAccessibleName(home ? QStringLiteral("Change home") : QStringLiteral("Set home"));
+}
+
+void SettingsView::refreshPreview() {
+    // Made when the visits change, not on every paint.
+    m_preview->setSnapshot(sitemere::WidgetSnapshot::make(m_model.catalog(), m_model.log(),
+                                                          sitemere::CollectionID::checklists(), std::nullopt,
+                                                          sitemere::Date::now()));
+    m_places->setText(placesLine(qsizetype(m_model.catalog().places().size()), m_model.catalog().version()));
+}
+
+void SettingsView::saveCSV() {
+    using Status = platform::share::SaveOutcome::Status;
+    const kit::ShareCSV csv{visitsCSVText(m_model)};
+    const auto outcome =
+        m_share.save(ShareItem{ShareItem::Kind::text, csv.bytes(), kit::ShareCSV::fileName(), QString()}, window());
+    if (outcome.status == Status::failed)
+        reportSave(this, m_model, outcome.error, true);
+    else if (outcome.status == Status::saved)
+        reportSave(this, m_model, QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()), false);
+}
+
+} // namespace wayvista

@@ -1,0 +1,185 @@
+#include "Wayvista/screens/settings/SourcesView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/share/MailLinks.h"
+#include "domain/cruises/AppGlobals.h"
+#include "platform/bundle/BundleInfo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+namespace {
+
+Q_LOGGING_CATEGORY(creditsLog, "wayvista.credits")
+
+const QString reportTemplate =
+    QStringLiteral("Place name and what's wrong (closed, moved, wrong team or location):\n\n");
+const QString suggestTemplate = QStringLiteral("Name, city and country of the zoo, aquarium, park or stadium:\n\n");
+
+kit::Label* wrapped(const QString& text, kit::TextStyle style, bool secondary, QWidget* parent) {
+    auto* label = new kit::Label(text, style, parent);
+    label->setWordWrap(true);
+    label->setSecondary(secondary);
+    return label;
+}
+
+} // namespace
+
+std::vector<Credit> dataCredits(const QString& creditsFile) {
+    std::vector<Credit> credits = {
+        {QStringLiteral("Places"), sitemere::appDisplayName() + QStringLiteral("'s own catalog"),
+         QStringLiteral("Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and "
+                        "checked by machine against the GeoNames cities and the Natural Earth outlines below."),
+         std::nullopt},
+        {QStringLiteral("Places"), QStringLiteral("League lists"),
+         QStringLiteral("Teams and home venues for each league, checked by hand against public sources (2026 "
+                        "seasons). Team, venue and league names are used only as facts. No logos; not affiliated "
+                        "with or endorsed by any league, team, venue, zoo, aquarium or park."),
+         std::nullopt},
+    };
+    QFile file(creditsFile);
+    const QJsonArray sources = file.open(QIODevice::ReadOnly) && file.size() < (1 << 20)
+                                   ? QJsonDocument::fromJson(file.readAll()).object().value("sources").toArray()
+                                   : QJsonArray();
+    if (sources.isEmpty())
+        qCWarning(creditsLog) << "no sources could be read from" << creditsFile;
+    for (const QJsonValue& value : sources) {
+        const QJsonObject source = value.toObject();
+        const QString title = source.value("title").toString();
+        if (title.isEmpty())
+            continue;
+        QString text = source.value("usedFor").toString() + QStringLiteral(". ") + source.value("credit").toString();
+        if (const QString licence = source.value("licence").toString(); !licence.isEmpty() && !text.contains(licence))
+            text += QStringLiteral(" (%1)").arg(licence);
+        std::optional<QUrl> link;
+        const QUrl licenceUrl(source.value("licenceUrl").toString(), QUrl::StrictMode);
+        if (licenceUrl.isValid() && licenceUrl.scheme() == QLatin1String("https"))
+            link = licenceUrl;
+        credits.push_back({QStringLiteral("Earth"), title, text, link});
+    }
+    credits.push_back({QStringLiteral("Earth"), QStringLiteral("Maps"),
+                       QStringLiteral("The maps of a place and of the places nearby, finding a city and dropping a "
+                                      "pin for your own cruise ports: all drawn and searched on this computer from "
+                                      "the imagery, outlines and cities above."),
+                       std::nullopt});
+    return credits;
+}
+
+QString SourcesView::coverageLine(qsizetype places, const QString& dataVersion) {
+    return QStringLiteral("%1 places, data version %2. Coverage is best in North America, Europe and Japan; some "
+                          "regions have fewer listed zoos and parks.")
+        .arg(kit::groupedInteger(places), dataVersion);
+}
+
+SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& info, std::vector<Credit> credits,
+                         OpenLink openLink, QWidget* parent)
+    : QWidget(parent), m_model(model), m_address(supportAddress(info)), m_openLink(std::move(openLink)) {
+    setObjectName(QStringLiteral("sourcesView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(6);
+
+    QString section;
+    for (const Credit& credit : credits) {
+        if (credit.section != section) {
+            section = credit.section;
+            auto* header = new kit::Label(section, kit::TextStyle::title3, body);
+            header->setContentsMargins(0, section == credits.front().section ? 0 : 12, 0, 2);
+            column->addWidget(header);
+        }
+        auto* title = new kit::Label(credit.title, kit::TextStyle::headline, body);
+        title->setObjectName(QStringLiteral("creditTitle"));
+        column->addWidget(title);
+        column->addWidget(wrapped(credit.text, kit::TextStyle::callout, true, body));
+        column->addSpacing(8);
+        if (credit.link) {
+            auto* link = new QPushButton(credit.link->toString().remove(QStringLiteral("https://")), body);
+            link->setObjectName(QStringLiteral("creditLink"));
+            link->setFlat(true);
+            link->setCursor(Qt::PointingHandCursor);
+            connect(link, &QPushButton::clicked, this, [this, url = *credit.link] { open(url); });
+            column->addWidget(link, 0, Qt::AlignLeft);
+        }
+    }
+
+    auto* wrong = new kit::Label(QStringLiteral("Something wrong?"), kit::TextStyle::title3, body);
+    wrong->setContentsMargins(0, 12, 0, 2);
+    column->addWidget(wrong);
+    auto* coverage = wrapped(coverageLine(qsizetype(m_model.catalog().places().size()), m_model.catalog().version()),
+                             kit::TextStyle::callout, true, body);
+    coverage->setObjectName(QStringLiteral("coverage"));
+    column->addWidget(coverage);
+    if (m_address) {
+        const auto addMailButton = [&](const QString& label, const QString& name, const std::optional<QUrl>& url) {
+            auto* button = new QPushButton(label, body);
+            button->setObjectName(name);
+            connect(button, &QPushButton::clicked, this, [this, url] {
+                if (url)
+                    open(*url);
+            });
+            column->addWidget(button, 0, Qt::AlignLeft);
+        };
+        addMailButton(QStringLiteral("Report a wrong place"), QStringLiteral("reportWrongPlace"), reportMail());
+        addMailButton(QStringLiteral("Suggest a place we're missing"), QStringLiteral("suggestPlace"), suggestMail());
+        column->addWidget(wrapped(QStringLiteral("On any place, \u201cReport a wrong place\u201d sends its id so it "
+                                                 "can be fixed in a later version."),
+                                  kit::TextStyle::caption, true, body));
+    }
+    column->addStretch(1);
+}
+
+std::optional<QUrl> SourcesView::reportMail() const {
+    if (!m_address)
+        return std::nullopt;
+    return mailLink(*m_address, sitemere::appDisplayName() + QStringLiteral(": a place is wrong"),
+                    reportTemplate + QStringLiteral("\nData version: ") + m_model.catalog().version());
+}
+
+std::optional<QUrl> SourcesView::suggestMail() const {
+    if (!m_address)
+        return std::nullopt;
+    return mailLink(*m_address, sitemere::appDisplayName() + QStringLiteral(": suggest a place"),
+                    suggestTemplate + QStringLiteral("\nData version: ") + m_model.catalog().version());
+}
+
+void SourcesView::open(const QUrl& url) {
+    if (m_openLink(url))
+        return;
+    // Nothing opens it here: show the address, with a way to copy it.
+    const QString address = url.scheme() == QLatin1String("mailto") ? url.path() : url.toString();
+    auto* fallback = findChild<QWidget*>(QStringLiteral("linkFallback"));
+    delete fallback;
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("linkFallback"));
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(wrapped(QStringLiteral("Nothing on this computer could open it. The address is ") + address,
+                           kit::TextStyle::callout, false, box), 1);
+    auto* copy = new QPushButton(QStringLiteral("Copy"), box);
+    copy->setObjectName(QStringLiteral("copyAddress"));
+    connect(copy, &QPushButton::clicked, box, [address] { QApplication::clipboard()->setText(address); });
+    row->addWidget(copy);
+    layout()->addWidget(box);
+}
+
+} // namespace wayvista
