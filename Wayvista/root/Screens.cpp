@@ -13,6 +13,7 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
+#include "Wayvista/screens/bucket/HomeEditor.h"
 #include "Wayvista/screens/settings/SettingsView.h"
 #include "Wayvista/screens/settings/SourcesView.h"
 #include "Wayvista/screens/share/RecapView.h"
@@ -139,6 +140,8 @@ QWidget* settings(ScreenEnvironment environment, QWidget* parent) {
     actions.checkForUpdates = [] { Updater::shared().checkForUpdates(); };
     auto* view = new SettingsView(environment.model, records::sharedModelContainerReport(),
                                   platform::bundle::BundleInfo::main(), shareService(), actions, parent);
+    // The home editor opens over the settings, which stay open beneath it.
+    view->setEditHome([environment, view] { HomeEditor::open(environment, view); });
     return view;
 }
 

@@ -2,6 +2,7 @@
 // last, the home row, where the data is kept, the CSV and About.
 #include "tests/app/AppFixture.h"
 
+#include "Wayvista/screens/bucket/HomeEditor.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/settings/SettingsView.h"
 #include "Wayvista/screens/settings/VisitExport.h"
@@ -140,4 +141,17 @@ TEST_F(SettingsTest, AFailedCSVSaveIsShown) {
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->text().contains("Permission denied"));
     box->close();
+}
+
+TEST_F(SettingsTest, SetOpensTheHomeEditorOverTheSettings) {
+    auto window = openWindow(storeReport);
+    model->setSheet(AppSheet::settings());
+    settle();
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_TRUE(settings);
+    QTest::mouseClick(settings->findChild<QPushButton*>("editHome"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(window->findChild<HomeEditor*>());
+    ASSERT_TRUE(model->sheet());
+    EXPECT_EQ(model->sheet()->kind, AppSheet::Kind::settings);
 }

@@ -46,6 +46,9 @@ class SettingsView : public QWidget {
     SettingsView(AppModel& model, const records::ContainerReport& store, const platform::bundle::BundleInfo& info,
                  platform::share::ShareService& share, Actions actions, QWidget* parent = nullptr);
 
+    // What "Set"/"Change" does; set after construction by whoever knows the editor.
+    void setEditHome(std::function<void()> editHome) { m_actions.editHome = std::move(editHome); }
+
     // "1,234 (data 5)".
     static QString placesLine(qsizetype places, const QString& dataVersion);
     // "Stored: On this computer", or why nothing is being saved.
