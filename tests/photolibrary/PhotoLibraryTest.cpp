@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +130,33 @@ TEST_F(PhotoLibraryTest, AnUnreadableSubfolderLimitsTheLibrary) {
     }
     const PhotoLibrary library = PhotoLibrary::fetch({pictures(), {}});
     ::chmod(privateFolder.constData(), 0700);
+    EXPECT_EQ(library.count(), 1u);
+    EXPECT_EQ(library.unreadableFolders(), 1);
+    EXPECT_EQ(library.authorization(), Authorization::limited);
+}
+
+TEST_F(PhotoLibraryTest, AFolderTooDeepToOpenLimitsTheLibraryForAnyUser) {
+    makeFolder(QStringLiteral("Pictures"));
+    photo(QStringLiteral("Pictures/top.jpg"));
+    // Longer than a path may be: made one level at a time from inside, the
+    // folder exists but cannot be opened by its whole path.
+    const std::string name(200, 'd');
+    std::vector<int> levels{::open(QFile::encodeName(pictures()).constData(), O_RDONLY | O_DIRECTORY)};
+    ASSERT_GE(levels.back(), 0);
+    for (int level = 0; level < 22; ++level) {
+        ASSERT_EQ(::mkdirat(levels.back(), name.c_str(), 0700), 0);
+        levels.push_back(::openat(levels.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(levels.back(), 0);
+    }
+    // The temporary folder cannot remove what is this deep; undo it here.
+    const auto removeChain = qScopeGuard([&] {
+        for (std::size_t i = levels.size() - 1; i > 0; --i) {
+            ::close(levels[i]);
+            ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
+        }
+        ::close(levels.front());
+    });
+    const PhotoLibrary library = PhotoLibrary::fetch({pictures(), {}});
     EXPECT_EQ(library.count(), 1u);
     EXPECT_EQ(library.unreadableFolders(), 1);
     EXPECT_EQ(library.authorization(), Authorization::limited);
