@@ -59,7 +59,10 @@ void listLibrary(benchmark::State& state) {
 }
 BENCHMARK(listLibrary)->Unit(benchmark::kMillisecond);
 
-void matchScan(benchmark::State& state) {
+// The scan's last step as the model runs it: the atlas loaded afresh, then
+// 50,000 points matched. `atlasOnce` loads it before timing instead, to
+// tell the two costs apart.
+void matchScan(benchmark::State& state, bool atlasOnce) {
     if (const auto bundle = placesdata::findBundle(placesdata::candidateFolders()))
         placesdata::setBundlePathForTesting(*bundle);
     auto catalog = placesdata::loadPlaceCatalog();
@@ -82,17 +85,27 @@ void matchScan(benchmark::State& state) {
         }
         points.push_back({at.latitude, at.longitude, sitemere::Date{day(random) * 86400}});
     }
+    std::optional<sitemere::RegionAtlas> preloaded;
+    if (atlasOnce) {
+        if (auto loaded = placesdata::loadRegionAtlas(); loaded.ok())
+            preloaded = std::move(loaded).value();
+    }
     for (auto _ : state) {
-        auto atlas = placesdata::loadRegionAtlas();
-        const auto result =
-            sitemere::PhotoMatch::match(points, places, atlas.ok() ? &*atlas : nullptr, [](double) {});
+        std::optional<sitemere::Result<sitemere::RegionAtlas, placesdata::RegionLoadError>> fresh;
+        const sitemere::RegionAtlas* atlas = preloaded ? &*preloaded : nullptr;
+        if (!atlasOnce) {
+            fresh = placesdata::loadRegionAtlas();
+            atlas = fresh->ok() ? &**fresh : nullptr;
+        }
+        const auto result = sitemere::PhotoMatch::match(points, places, atlas, [](double) {});
         state.counters["places"] = double(result.places.size());
         state.counters["countries"] = double(result.countries.size());
         state.counters["states"] = double(result.states.size());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(points.size()));
 }
-BENCHMARK(matchScan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(matchScan, withAtlasLoad, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(matchScan, matchingOnly, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
