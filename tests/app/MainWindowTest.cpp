@@ -298,14 +298,14 @@ TEST_F(AppTest, AMissingPlaceCatalogIsPointedOut) {
     EXPECT_TRUE(bar->text().contains("places.json could not be read."));
 }
 
-TEST_F(AppTest, UpdateChecksSayTheyAreNotAvailableYet) {
+TEST_F(AppTest, TheDefaultBuildSaysUpdateChecksAreNotSetUp) {
     auto window = openWindow(storeReport);
     action(*window, "checkForUpdates")->trigger();
     action(*window, "checkForUpdates")->trigger();
     settle();
-    const auto boxes = window->findChildren<QMessageBox*>(QStringLiteral("updateUnavailable"));
+    const auto boxes = window->findChildren<QMessageBox*>(QStringLiteral("updateCheckResult"));
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes.front()->text(), wayvista::Updater::unavailableText);
+    EXPECT_EQ(boxes.front()->text(), "Update checks are not set up for this copy of Wayvista.");
     boxes.front()->accept();
     settle();
 }
