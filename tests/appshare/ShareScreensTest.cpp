@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <QToolButton>
 
 using apptest::AppTest;
@@ -240,4 +241,22 @@ TEST(RecapCard, CarriesEveryCollectionAndLightsOnlyTheYearsNewPlaces) {
     EXPECT_TRUE(input.rows[2].title.endsWith("  +3"));
     EXPECT_TRUE(input.pins[0].visited);
     EXPECT_FALSE(input.pins[1].visited);
+}
+
+TEST_F(ShareScreens, ARenderThatEndsAfterTheSheetClosedIsDropped) {
+    static std::atomic<int> finished = 0;
+    finished = 0;
+    const ShareRenderer slow = [](const ShareCard::Input& input, ShareCard::Format format, int scale,
+                                  const sitemere::EarthTexture* earth) {
+        auto png = slowFakeRenderer({{format, 300}})(input, format, scale, earth);
+        ++finished;
+        return png;
+    };
+    auto view = std::make_unique<ShareView>(*model, service, plainTextures(), slow);
+    auto recap = std::make_unique<RecapView>(*model, service, plainTextures(), slow);
+    view.reset();
+    recap.reset();
+    // Both renders end now, with nobody left to hand their images to.
+    ASSERT_TRUE(waitFor([] { return finished == 2; }));
+    QTest::qWait(50);
 }

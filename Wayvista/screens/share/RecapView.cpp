@@ -1,6 +1,7 @@
 #include "Wayvista/screens/share/RecapView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/Formatting.h"
@@ -217,8 +218,9 @@ void RecapView::renderIfChanged() {
         return;
     m_renderedInput = input;
     const quint64 generation = ++m_generation;
-    renderShareCard(m_textures, m_renderer, std::move(input), ShareCard::Format::portrait, 1, shareTextureWidth)
-        .then(this, [this, generation](std::optional<QByteArray> png) {
+    kit::whenReady(
+        renderShareCard(m_textures, m_renderer, std::move(input), ShareCard::Format::portrait, 1, shareTextureWidth),
+        this, [this, generation](std::optional<QByteArray> png) {
             if (generation != m_generation)
                 return;
             m_png = std::move(png);

@@ -1,5 +1,6 @@
 #include "Wayvista/screens/share/ShareButtons.h"
 
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "platform/share/ShareMenu.h"
 
@@ -119,7 +120,7 @@ void ShareButtons::makePoster() {
     m_makingPoster = true;
     refresh();
     const quint64 generation = ++m_posterGeneration;
-    m_makePoster().then(this, [this, generation](std::optional<QByteArray> poster) {
+    kit::whenReady(m_makePoster(), this, [this, generation](std::optional<QByteArray> poster) {
         if (generation != m_posterGeneration)
             return;
         m_makingPoster = false;

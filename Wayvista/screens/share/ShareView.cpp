@@ -1,6 +1,7 @@
 #include "Wayvista/screens/share/ShareView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/share/SaveReports.h"
@@ -94,8 +95,9 @@ void ShareView::render() {
     const quint64 generation = ++m_generation;
     m_rendering = true;
     m_spinner->setVisible(true);
-    renderShareCard(m_textures, m_renderer, m_model.shareInput(headline), m_format, 1, shareTextureWidth)
-        .then(this, [this, generation](std::optional<QByteArray> png) {
+    kit::whenReady(
+        renderShareCard(m_textures, m_renderer, m_model.shareInput(headline), m_format, 1, shareTextureWidth), this,
+        [this, generation](std::optional<QByteArray> png) {
             if (generation != m_generation)
                 return;
             m_png = std::move(png);
