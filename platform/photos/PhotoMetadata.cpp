@@ -34,6 +34,9 @@ void prepareExiv2() {
         Exiv2::LogMsg::setHandler(nullptr);
         // HEIC, HEIF, AVIF and CR3 are read only when asked for.
         Exiv2::enableBMFF(true);
+        // The XMP toolkit sets itself up on first use, which two scans on two
+        // threads (an old one still finishing) must not do at once.
+        Exiv2::XmpParser::initialize();
     });
 }
 
