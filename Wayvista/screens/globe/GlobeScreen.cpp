@@ -3,6 +3,7 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/screens/cruises/CruiseListView.h"
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
@@ -203,8 +204,7 @@ void GlobeScreen::showListPage() {
         if (m_listPage)
             m_listPage->deleteLater();
         if (wanted.first) {
-            m_listPage = new PlaceholderScreen(QStringLiteral("The cruise list is not available yet"),
-                                               QStringLiteral("Use the globe to browse your cruises for now."), m_pages);
+            m_listPage = new CruiseListView(m_environment, true, m_pages);
         } else {
             m_listPage = new PlaceListView(m_environment, wanted.second, m_pages);
         }
