@@ -23,6 +23,18 @@ namespace {
 
 constexpr double flightDistance = 1.9;
 
+// The nature collections, then the first four leagues. Spelled out: the
+// domain's checklist order puts the leagues first.
+const std::vector<sitemere::CollectionID>& closestNewCollections() {
+    using sitemere::CollectionID;
+    using sitemere::League;
+    static const std::vector<CollectionID> collections{
+        CollectionID::zoos(),          CollectionID::aquariums(),          CollectionID::usNationalParks(),
+        CollectionID::worldNationalParks(), CollectionID::league(League::mlb), CollectionID::league(League::nfl),
+        CollectionID::league(League::fbs),  CollectionID::league(League::nba)};
+    return collections;
+}
+
 // A row that reads as one button: the place's search row, or the closest-new
 // entry's tile, name and collection.
 class RowButton : public QAbstractButton {
@@ -175,9 +187,7 @@ void BucketListView::refresh() {
     m_closest->setVisible(from.has_value());
     if (!from)
         return;
-    const std::vector<sitemere::CollectionID>& checklists = sitemere::CollectionID::checklists();
-    for (int i = 0; i < closestCollections && i < static_cast<int>(checklists.size()); ++i) {
-        const sitemere::CollectionID& collection = checklists[size_t(i)];
+    for (const sitemere::CollectionID& collection : closestNewCollections()) {
         const auto nearest = model.catalog().nearestUnvisited(collection, *from, model.log());
         if (!nearest)
             continue;

@@ -1,0 +1,95 @@
+// The local map sheet: which places it pins (radius, wrap, limit, focus) and what picking a pin does.
+#include "../HostileScreens.h"
+#include "../place/PlaceScreenFixture.h"
+
+#include "Wayvista/screens/maps/LocalMapSheet.h"
+#include "platform/maps/MapView.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace wayvista;
+using placetest::makePlace;
+
+namespace {
+
+const bool registered = screenstest::registerHostileScreen("local map sheet", [](screenstest::HostileWorld& world) -> QWidget* {
+    const sitemere::Place& place = world.place();
+    return screens::sheet(AppSheet::localMap({place.latitude, place.longitude}, place.name), world.environment(), {},
+                          nullptr);
+});
+
+// A place `km` due north of `center` along the meridian.
+sitemere::Place northOf(const sitemere::GeoPoint& center, double km, const char* id) {
+    const double degrees = km / (sitemere::GeoPoint::earthRadiusKm * 3.14159265358979323846 / 180.0);
+    return makePlace(id, id, center.latitude + degrees, center.longitude);
+}
+
+TEST(NearbyPlaces, ThePlaceAtTheRadiusIsInAndOneBeyondIsOut) {
+    const sitemere::GeoPoint center{39.7, -105.0};
+    const sitemere::Place at = northOf(center, 150, "at");
+    const sitemere::Place beyond = northOf(center, 150.1, "beyond");
+    const double atKm = sitemere::GeoPoint{at.latitude, at.longitude}.distanceKm(center);
+    // Whatever the rounding of the degrees, a place whose distance is the radius stays.
+    const auto ids = [](const std::vector<sitemere::Place>& places) {
+        std::vector<QString> out;
+        for (const auto& place : places)
+            out.push_back(place.id);
+        return out;
+    };
+    EXPECT_EQ(ids(LocalMapSheet::nearbyPlaces({beyond, at}, center, atKm, 400)), std::vector<QString>{"at"});
+    EXPECT_NEAR(atKm, 150, 1e-9);
+    EXPECT_TRUE(LocalMapSheet::nearbyPlaces({beyond}, center, 150, 400).empty());
+}
+
+TEST(NearbyPlaces, LongitudesWrapAcrossTheAntimeridian) {
+    const auto found = LocalMapSheet::nearbyPlaces({makePlace("fiji", "East", -17.0, 179.9)}, {-17.0, -179.9}, 150, 400);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].id, "fiji");
+}
+
+TEST(NearbyPlaces, AtMostTheLimitNearestFirstAndTiesInPoolOrder) {
+    const sitemere::GeoPoint center{0, 0};
+    std::vector<sitemere::Place> pool;
+    for (int i = 0; i < 450; ++i) {
+        const QByteArray id = "p" + QByteArray::number(i);
+        // Two places at each distance, added farthest first.
+        pool.push_back(northOf(center, 100.0 - (i / 2) * 0.2, id.constData()));
+        pool.back().id = QString::fromLatin1(id);
+    }
+    const auto found = LocalMapSheet::nearbyPlaces(pool, center, 150, 400);
+    ASSERT_EQ(found.size(), 400u);
+    EXPECT_EQ(found[0].id, "p448");
+    EXPECT_EQ(found[1].id, "p449");
+    EXPECT_EQ(found[398].id, "p50");
+    EXPECT_EQ(found[399].id, "p51"); // p0 to p49, the 50 farthest, are left out
+}
+
+class LocalMapSheetTest : public placetest::PlaceScreenTest {};
+
+TEST_F(LocalMapSheetTest, PinsTheFocusCollectionAndFallsBackToEverything) {
+    int dismissed = 0;
+    LocalMapSheet sheet({39.75, -104.95}, environment(), [&] { ++dismissed; });
+    EXPECT_EQ(sheet.pinnedIDs(), (std::vector<QString>{"zoo:denver", "aq:denver", "nps:romo"}));
+    model->setFocus(sitemere::CollectionID::aquariums());
+    EXPECT_EQ(sheet.pinnedIDs(), std::vector<QString>{"aq:denver"});
+    // The map opens with the whole circle in view.
+    sheet.resize(900, 680);
+    const auto projection = sheet.map()->projection();
+    EXPECT_GE(projection.metresPerPixel() * 680, 2 * LocalMapSheet::radiusKm * 1000);
+}
+
+TEST_F(LocalMapSheetTest, PickingAPinClosesSelectsAndFlies) {
+    int dismissed = 0;
+    LocalMapSheet sheet({39.75, -104.95}, environment(), [&] { ++dismissed; });
+    sheet.resize(900, 680);
+    sheet.show();
+    apptest::settle();
+    platform::maps::MapView* map = sheet.map();
+    QTest::mouseClick(map, Qt::LeftButton, {}, map->point({40.34, -105.68}).toPoint());
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("nps:romo"));
+}
+
+} // namespace
