@@ -145,7 +145,7 @@ TEST_F(HomeEditorTest, PortlandSetsPortlandOregonAndCloses) {
     EXPECT_EQ(geocoder->queries.size(), 1u);
 
     geocoder->answer(0, {{portland()}, false, std::nullopt});
-    QTest::qWaitFor([&] { return dismissed > 0; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed > 0; }, 2000));
     EXPECT_EQ(dismissed, 1);
     ASSERT_TRUE(model->home());
     EXPECT_EQ(model->home()->name(), "Portland, Oregon");
@@ -159,7 +159,7 @@ TEST_F(HomeEditorTest, AnAmbiguousNameOffersChoicesAndNothingFoundSaysSo) {
     Placemark missouri{"Springfield", "Springfield", "Missouri", "United States", "US", 37.2, -93.3};
     Placemark illinois{"Springfield", "Springfield", "Illinois", "United States", "US", 39.8, -89.6};
     geocoder->answer(0, {{missouri, illinois}, true, std::nullopt});
-    QTest::qWaitFor([&] { return !editor->choiceButtons().isEmpty(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->choiceButtons().isEmpty(); }, 2000));
     ASSERT_EQ(editor->choiceButtons().size(), 2);
     EXPECT_EQ(editor->choiceButtons()[1]->text(), "Springfield, Illinois, United States");
     EXPECT_FALSE(model->home());
@@ -173,7 +173,7 @@ TEST_F(HomeEditorTest, AnAmbiguousNameOffersChoicesAndNothingFoundSaysSo) {
     QTest::keyClicks(second->field(), "Atlantis");
     QTest::keyClick(second->field(), Qt::Key_Return);
     geocoder->answer(1, {});
-    QTest::qWaitFor([&] { return !second->busy(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second->busy(); }, 2000));
     EXPECT_EQ(second->footer()->text(), QStringLiteral("Couldn't find \u201cAtlantis\u201d. Try a city and country."));
     EXPECT_EQ(second->field()->text(), "Atlantis");
     EXPECT_EQ(second->findButton()->text(), "Find");
