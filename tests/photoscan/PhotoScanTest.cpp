@@ -35,15 +35,22 @@ bool waitForPhase(const PhotoScan& scan, Kind kind, int ms = 10000) {
 }
 
 // A reader that can hang on every file until released, like a file on a
-// network share that stopped answering.
+// network share that stopped answering. Its switches are shared with the
+// worker, which may outlive the test by a file or two.
 struct StuckReader {
-    std::atomic<bool> released{false};
-    std::atomic<bool> reached{false};
-    photoscan::Sources sources() {
+    struct Switches {
+        std::atomic<bool> released{false};
+        std::atomic<bool> reached{false};
+    };
+    std::shared_ptr<Switches> switches = std::make_shared<Switches>();
+    std::atomic<bool>& released = switches->released;
+    std::atomic<bool>& reached = switches->reached;
+
+    photoscan::Sources sources() const {
         photoscan::Sources sources = photoscan::Sources::standard();
-        sources.readItem = [this](const platform::photos::PhotoLibrary& library, std::size_t index) {
-            reached = true;
-            while (!released)
+        sources.readItem = [switches = switches](const platform::photos::PhotoLibrary& library, std::size_t index) {
+            switches->reached = true;
+            while (!switches->released)
                 QThread::msleep(5);
             return library.item(index);
         };

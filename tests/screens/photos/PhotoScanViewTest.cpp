@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -201,6 +204,31 @@ TEST_F(PhotoScanViewTest, AddedFoldersAreKeptAndScannedAndAnUnreadableOneIsSaidS
     scanToResults(*view);
     EXPECT_EQ(view->results()->newHits().size(), 1u);
     EXPECT_NE(view->results()->findChild<QLabel*>(QStringLiteral("limitedNote")), nullptr);
+}
+
+TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheetStartsAtTheIntroduction) {
+    threeZoos();
+    // Shared with the worker, which may outlive this test by a file or two.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    photoscan::Sources stuck = photoscan::Sources::standard();
+    stuck.readItem = [released](const platform::photos::PhotoLibrary& library, std::size_t index) {
+        while (!*released)
+            QThread::msleep(5);
+        return library.item(index);
+    };
+    auto first = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context()}, [] {},
+                                                 PhotoScan::Options{stuck, 100ms});
+    first->show();
+    QTest::mouseClick(first->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->currentPage()->objectName() == QStringLiteral("progress"); }, 5000));
+    first.reset();
+
+    auto second = open();
+    EXPECT_EQ(second->currentPage()->objectName(), QStringLiteral("intro"));
+    EXPECT_EQ(second->startButton()->text(), PhotoScanView::startTitle);
+    scanToResults(*second);
+    EXPECT_EQ(second->results()->newHits().size(), 2u);
+    *released = true;
 }
 
 TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
