@@ -1,0 +1,31 @@
+// A downloaded update: checked by length, SHA-256 and signature, unpacked only inside its folder, installed beside the old version.
+#pragma once
+
+#include "platform/updater/SignedFeed.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform::updater {
+
+enum class ArchiveError { unreadable, wrongLength, wrongHash, badSignature, unsafeEntry, extractionFailed, installFailed };
+
+// The archive file against its feed item: exact length, then SHA-256, then
+// the Ed25519 signature of that SHA-256 digest by the feed's key.
+std::optional<ArchiveError> verifyArchive(const QString& archivePath, const UpdateItem& item,
+                                          const QByteArray& publicKey);
+
+// Unpacks into `destination` (made if missing). Every entry must stay
+// inside it: no absolute path, no "..", no link that leads out, no device,
+// pipe, socket or hard link. One bad entry refuses the whole archive and
+// leaves nothing behind.
+std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination);
+
+// Versions side by side under `root` ("<root>/versions/<version>") with
+// "<root>/current" a link to the one in use. Unpacks the verified archive as
+// a new version and swaps "current" with one rename(2); the old version
+// stays, and any failure leaves "current" as it was.
+std::optional<ArchiveError> installVersion(const QString& root, const QString& version, const QString& archivePath);
+
+} // namespace platform::updater
