@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QPromise>
 #include <QtConcurrent>
 
 namespace wayvista {
@@ -33,24 +34,32 @@ QImage EarthTextureCache::readDayImage(int width) {
 QFuture<EarthTextureCache::Texture> EarthTextureCache::load(int width) {
     if (const auto ready = m_ready.find(width); ready != m_ready.end())
         return QtFuture::makeReadyFuture(ready->second);
-    if (const auto running = m_inFlight.find(width); running != m_inFlight.end())
-        return running->second;
 
-    QFuture<Texture> decode = QtConcurrent::run([source = m_source, width]() -> Texture {
+    // Every caller gets a future of its own: a future takes one
+    // continuation, and two callers waiting on one decode both attach one.
+    auto promise = std::make_shared<QPromise<Texture>>();
+    promise->start();
+    QFuture<Texture> answer = promise->future();
+    std::vector<std::shared_ptr<QPromise<Texture>>>& waiting = m_waiting[width];
+    const bool first = waiting.empty();
+    waiting.push_back(std::move(promise));
+    if (!first)
+        return answer;
+
+    QtConcurrent::run([source = m_source, width]() -> Texture {
         auto texture = sitemere::EarthTexture::make(source(width), width);
         return texture ? std::make_shared<const sitemere::EarthTexture>(std::move(*texture)) : nullptr;
-    });
-    QFuture<Texture> kept = decode.then(QCoreApplication::instance(), [this, width](Texture texture) {
-        m_inFlight.erase(width);
+    }).then(QCoreApplication::instance(), [this, width](Texture texture) {
+        const auto waiters = std::move(m_waiting[width]);
+        m_waiting.erase(width);
         if (texture)
             m_ready[width] = texture;
-        return texture;
+        for (const auto& waiter : waiters) {
+            waiter->addResult(texture);
+            waiter->finish();
+        }
     });
-    // A decode that was over before the continuation was attached has
-    // already been settled right here; only one still running is in flight.
-    if (!kept.isFinished())
-        m_inFlight.emplace(width, kept);
-    return kept;
+    return answer;
 }
 
 } // namespace wayvista

@@ -5,10 +5,12 @@
 
 #include <QFuture>
 #include <QImage>
+#include <QPromise>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace wayvista {
 
@@ -38,7 +40,8 @@ class EarthTextureCache {
   private:
     ImageSource m_source;
     std::map<int, Texture> m_ready;
-    std::map<int, QFuture<Texture>> m_inFlight;
+    // The callers waiting on each width's decode, answered together.
+    std::map<int, std::vector<std::shared_ptr<QPromise<Texture>>>> m_waiting;
 };
 
 } // namespace wayvista

@@ -37,10 +37,14 @@ TEST(EarthTextureCache, DecodesOncePerWidthAndSharesTheDecodeInFlight) {
         QThread::msleep(50); // long enough for the second request to find it running
         return plainEarth(width);
     });
-    QFuture<EarthTextureCache::Texture> first = cache.load(2048);
-    QFuture<EarthTextureCache::Texture> second = cache.load(2048);
-    const auto a = await(first);
-    const auto b = await(second);
+    // Each waiter hangs its own continuation on its answer.
+    EarthTextureCache::Texture a, b;
+    cache.load(2048).then(qApp, [&a](EarthTextureCache::Texture texture) { a = texture; });
+    cache.load(2048).then(qApp, [&b](EarthTextureCache::Texture texture) { b = texture; });
+    QElapsedTimer clock;
+    clock.start();
+    while ((!a || !b) && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(a);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->width(), 2048);
