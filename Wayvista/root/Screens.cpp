@@ -12,6 +12,7 @@
 #include "Wayvista/screens/checkin/CheckInView.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
+#include "Wayvista/screens/lists/ClusterListView.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
 #include "Wayvista/screens/bucket/HomeEditor.h"
 #include "Wayvista/screens/settings/SettingsView.h"
@@ -103,7 +104,7 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
     case Kind::localMap:
         return sheet.title;
     case Kind::cluster:
-        return QStringLiteral("Places Here");
+        return ClusterListView::title(sheet.ids, model);
     case Kind::place: {
         const sitemere::Place* place = model.catalog().place(sheet.placeID);
         return place ? place->name : QString();
@@ -168,6 +169,9 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         break;
     case AppSheet::Kind::badges:
         content = new BadgesView(environment);
+        break;
+    case AppSheet::Kind::cluster:
+        content = new ClusterListView(sheet.ids, environment, dismiss);
         break;
     case AppSheet::Kind::localMap:
         content = new LocalMapSheet(sheet.center, environment, dismiss);

@@ -2,6 +2,7 @@
 //
 // In any test file of this suite:
 //
+//   #include "tests/screens/HostileScreens.h"
 //   namespace {
 //   const bool registered = screenstest::registerHostileScreen(
 //       "place detail", [](screenstest::HostileWorld& world) -> QWidget* {
