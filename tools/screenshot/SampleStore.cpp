@@ -7,6 +7,7 @@
 // --sample. Never point it at a real home: it adds records.
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
+#include "Wayvista/screens/place/PhotoTools.h"
 #include "records/SharedModelContainer.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -101,6 +104,40 @@ int main(int argc, char** argv) {
     cruise("Caribbean Winter", "Seabreeze", sitemere::CruiseStatus::sailed, day(2023, 2, 11), day(2023, 2, 18), 120, 5);
     cruise("Alaska Inside Passage", "Polaris", sitemere::CruiseStatus::booked, day(2026, 7, 5), day(2026, 7, 12), 200, 4);
     cruise("Greek Isles", "", sitemere::CruiseStatus::wishlist, day(2027, 5, 1), day(2027, 5, 1), 300, 10);
+
+    // The first zoo gets a history worth a look in its detail: a second,
+    // rated visit with a note and three photos. And a home, so the bucket
+    // list sorts by distance.
+    const std::vector<sitemere::Place> zoos = model.catalog().places(sitemere::CollectionID::zoos());
+    if (!zoos.empty()) {
+        if (auto visit = model.addVisit(zoos.front(), day(2025, 8, 14), context)) {
+            visit->setNote(QStringLiteral("Red pandas at feeding time; the new savanna walk is huge."));
+            visit->setRating(4);
+            for (int i = 0; i < 3; ++i) {
+                QImage picture(1200, 900, QImage::Format_RGB32);
+                QPainter painter(&picture);
+                QLinearGradient sky(0, 0, 0, 900);
+                sky.setColorAt(0, QColor::fromHsv(200 + i * 20, 120, 230));
+                sky.setColorAt(1, QColor::fromHsv(90 + i * 15, 160, 140));
+                painter.fillRect(picture.rect(), sky);
+                painter.setBrush(QColor::fromHsv(30 + i * 40, 200, 220));
+                painter.setPen(Qt::NoPen);
+                painter.drawEllipse(QPointF(300 + i * 250, 500), 160, 120);
+                painter.end();
+                if (auto prepared = wayvista::photos::preparePhoto(wayvista::photos::jpeg(picture, 90))) {
+                    records::VisitPhoto photo(prepared->picture, prepared->thumbnail);
+                    photo.setCreated(sitemere::Date::now().addingSeconds(i));
+                    context.insert(photo);
+                    photo.setVisit(*visit);
+                }
+            }
+            model.saveOrRollBack(context);
+        }
+        std::fprintf(stdout, "screenshot-sample: --select %s shows two visits with photos\n",
+                     qPrintable(zoos.front().id));
+    }
+    model.setHome(QStringLiteral("Denver, Colorado"), 39.74, -104.99, context);
+
     model.reload(context);
     std::fprintf(stdout, "screenshot-sample: %d visits, %d wishes, %zu cruises\n", visits, std::min(wishes, 12),
                  model.cruises().size());

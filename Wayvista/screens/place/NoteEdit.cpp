@@ -21,7 +21,7 @@ NoteEdit::NoteEdit(QWidget* parent) : QPlainTextEdit(parent) {
 int NoteEdit::heightForLines(int lines) const {
     const QMargins margins = contentsMargins();
     return int(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) + margins.top()
-           + margins.bottom() + 2 * frameWidth();
+           + margins.bottom() + 2 * frameWidth() + 2;
 }
 
 QSize NoteEdit::sizeHint() const {
@@ -33,7 +33,15 @@ QSize NoteEdit::sizeHint() const {
 }
 
 void NoteEdit::fitHeight() {
-    setFixedHeight(sizeHint().height());
+    const int height = sizeHint().height();
+    if (height == this->height() && minimumHeight() == height)
+        return;
+    setFixedHeight(height);
+    // Up to five lines show whole; past that the field scrolls.
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.lineCount());
+    setVerticalScrollBarPolicy(lines > maximumLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void NoteEdit::resizeEvent(QResizeEvent* event) {

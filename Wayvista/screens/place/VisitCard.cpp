@@ -122,6 +122,8 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     : QWidget(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
     setObjectName(QStringLiteral("visitCard"));
     setAttribute(Qt::WA_StyledBackground);
+    // As tall as its rows need, always: the detail's column never squeezes a card.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setStyleSheet(QStringLiteral("#visitCard { background: rgba(148, 163, 184, 0.16); border-radius: 14px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -155,7 +157,7 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     m_photoRow->setContentsMargins(0, 0, 0, 0);
     m_photoRow->setSpacing(8);
     m_photoRow->addStretch(1);
-    auto* strip = new QScrollArea(this);
+    auto* strip = m_strip = new QScrollArea(this);
     strip->setObjectName(QStringLiteral("photoStrip"));
     strip->setWidget(m_photoStrip);
     strip->setWidgetResizable(true);
@@ -282,6 +284,10 @@ void VisitCard::refreshPhotos(const records::VisitEntry& current) {
     std::vector<QUuid> ids;
     for (const records::VisitPhoto& photo : photos)
         ids.push_back(photo.id());
+    if (m_strip->isVisibleTo(this) != !photos.empty()) {
+        m_strip->setVisible(!photos.empty());
+        updateGeometry();
+    }
     if (ids == m_shownPhotos)
         return;
     m_shownPhotos = ids;
@@ -301,7 +307,6 @@ void VisitCard::refreshPhotos(const records::VisitEntry& current) {
         });
         m_photoRow->insertWidget(index++, button);
     }
-    m_photoStrip->parentWidget()->parentWidget()->setVisible(!photos.empty());
 }
 
 bool VisitCard::save(bool reload) {

@@ -24,6 +24,7 @@
 class QDateEdit;
 class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 
@@ -107,6 +108,7 @@ private:
     kit::StarRating* m_stars = nullptr;
     NoteEdit* m_note = nullptr;
     QTimer* m_notePause = nullptr;
+    QScrollArea* m_strip = nullptr;
     QWidget* m_photoStrip = nullptr;
     QHBoxLayout* m_photoRow = nullptr;
     QPushButton* m_addPhotos = nullptr;
