@@ -118,7 +118,16 @@ void PhotoScan::launch(const std::shared_ptr<Job>& job, std::vector<sitemere::Pl
         return photoscan::run(folders, places, sources, reports, stop);
     });
     job->launched = true;
-    job->future.then(this, [this, generation](photoscan::Outcome outcome) { finish(generation, std::move(outcome)); });
+    // A watcher owned by this model rather than QFuture::then(this, …),
+    // whose continuation this Qt still runs after its context is gone: a
+    // sheet closed mid-scan must hear nothing.
+    auto* watcher = new QFutureWatcher<photoscan::Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() > 0)
+            finish(generation, watcher->future().result());
+    });
+    watcher->setFuture(job->future);
 }
 
 void PhotoScan::finish(quint64 generation, photoscan::Outcome outcome) {
