@@ -81,6 +81,8 @@ constexpr OptionSpec programOptions[] = {
      "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan, or map "
      "(the local map around the place given with --select)."},
     {"--select", "place id", "Select that catalog place at start."},
+    {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
+    {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
 };
 
@@ -126,6 +128,14 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         }
         if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
             options.showVersion = true;
+            continue;
+        }
+        if (argument == QLatin1String("--cruises")) {
+            options.showCruises = true;
+            continue;
+        }
+        if (argument == QLatin1String("--list")) {
+            options.showList = true;
             continue;
         }
         if (const auto takesValue = qtOptionTakesValue(argument)) {
@@ -302,6 +312,10 @@ int runApplication(int argc, char** argv) {
                          [&window] { window.bringToFront(); });
     }
 
+    if (options->showCruises)
+        model.setCruisesShown(true);
+    if (options->showList)
+        model.setShowList(true);
     if (options->selectPlaceID)
         model.setSelectedPlaceID(*options->selectPlaceID);
     if (options->showSheet)

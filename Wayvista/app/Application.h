@@ -37,6 +37,11 @@ struct LaunchOptions {
     std::optional<QString> selectPlaceID;
     bool showLocalMap = false;
 
+    // "--cruises" and "--list": start with the cruises shown, and in list
+    // mode. For reviews.
+    bool showCruises = false;
+    bool showList = false;
+
     // "--season <name>" and "--season-date <date>": look at a season's scene
     // on any day (see SeasonOptions.h).
     sitemere::SeasonLaunch season;

@@ -367,6 +367,15 @@ TEST(LaunchOptions, ShowOpensASheetByName) {
     EXPECT_TRUE(error.contains("place.z1"));
 }
 
+TEST(LaunchOptions, CruisesAndListAreFlags) {
+    QString error;
+    const auto options = wayvista::LaunchOptions::parse({"Wayvista", "--cruises", "--list"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->showCruises);
+    EXPECT_TRUE(options->showList);
+    EXPECT_FALSE(wayvista::LaunchOptions::parse({"Wayvista"}, &error)->showList);
+}
+
 TEST(LaunchOptions, HelpAndVersionAreReadAndUnknownOptionsRefused) {
     QString error;
     const auto help = wayvista::LaunchOptions::parse({"Wayvista", "-h"}, &error);

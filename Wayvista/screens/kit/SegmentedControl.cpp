@@ -17,6 +17,11 @@ SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent) {
         emit activated(index);
     });
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // The chosen segment must stand out from the others at a glance.
+    setStyleSheet(QStringLiteral(
+        "QToolButton { padding: 3px 10px; border: 1px solid palette(mid); background: palette(button); }"
+        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); }"
+        "QToolButton:focus { border-color: palette(highlight); }"));
 }
 
 void SegmentedControl::setSegments(const QStringList& titles) {
