@@ -85,7 +85,7 @@ void paintOutlines(QPainter& painter, const MapProjection& projection, const Map
 }
 
 void paintLabels(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible,
-                 const QSizeF& size) {
+                 const QSizeF& size, const std::vector<QRectF>& keepClear) {
     QFont font = painter.font();
     font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
@@ -96,7 +96,8 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
     // before the text is measured, which is the costly part.
     const double guessPerCharacter = metrics.averageCharWidth() * 0.8;
     const QRectF view(QPointF(0, 0), size);
-    std::vector<QRectF> taken;
+    std::vector<QRectF> taken = keepClear;
+    const size_t reserved = taken.size();
     auto crowded = [&taken](const QRectF& box) {
         return std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); });
     };
@@ -119,7 +120,7 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
         painter.drawText(baseline + QPointF(1, 1), label->name);
         painter.setPen(QColor(255, 255, 255, 235));
         painter.drawText(baseline, label->name);
-        if (static_cast<int>(taken.size()) >= maximumLabels)
+        if (static_cast<int>(taken.size() - reserved) >= maximumLabels)
             break;
     }
 }
@@ -134,7 +135,8 @@ QColor seaColor() {
     return QColor(14, 33, 58);
 }
 
-void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers) {
+void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers,
+               const std::vector<QRectF>& keepClear) {
     painter.fillRect(QRectF(QPointF(0, 0), size), seaColor());
     if (!layers)
         return;
@@ -146,7 +148,7 @@ void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF&
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintOutlines(painter, projection, *layers, visible);
-    paintLabels(painter, projection, *layers, visible, size);
+    paintLabels(painter, projection, *layers, visible, size, keepClear);
     painter.restore();
 }
 

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QPainter>
 
+#include <vector>
+
 namespace platform::maps {
 
 enum class ScaleUnit { kilometres, miles };
@@ -18,8 +20,9 @@ namespace painting {
 QColor seaColor();
 
 // Everything under the pins, for the whole view. `layers` may be null while
-// they load.
-void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers);
+// they load. No name is written inside `keepClear` (where the pins stand).
+void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers,
+               const std::vector<QRectF>& keepClear = {});
 
 // The length the scale bar stands for: 1, 2 or 5 times a power of ten, in the
 // unit, as long as fits in `maximumPixels`; its label; and its length in pixels.

@@ -219,16 +219,24 @@ void MapView::placeControls() {
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const MapProjection mapping = projection();
-    painting::paintBase(painter, mapping, QSizeF(size()), m_layers.get());
-
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF visible = QRectF(rect());
+    // Where each pin on screen lands, so no city name hides under one.
+    std::vector<std::pair<size_t, QPointF>> shown;
+    std::vector<QRectF> pinAreas;
     for (const size_t index : paintOrder()) {
         const MapPin& pin = m_pins[index];
         const QPointF at = mapping.point(pin.coordinate);
         const double margin = pin.hitRadius * 2 + 8;
         if (!visible.adjusted(-margin, -margin, margin, margin).contains(at))
             continue;
+        shown.emplace_back(index, at);
+        pinAreas.emplace_back(at.x() - pin.hitRadius, at.y() - pin.hitRadius, 2 * pin.hitRadius, 2 * pin.hitRadius);
+    }
+    painting::paintBase(painter, mapping, QSizeF(size()), m_layers.get(), pinAreas);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [index, at] : shown) {
+        const MapPin& pin = m_pins[index];
         painter.save();
         m_pinPainter(painter, pin, at, pin.id == m_selected && !m_selected.isEmpty());
         painter.restore();
