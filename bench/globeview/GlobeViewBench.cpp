@@ -113,7 +113,10 @@ BENCHMARK(BM_GlobeViewFrame)
 // controller's tick (camera, season frame, layout), the scene's clock
 // (particles) and drawing the scene off screen at the view's size, with the
 // GL work finished. Arguments: the seasonal scene as above. Comparing a
-// season's row with the row without one gives what its scene adds.
+// season's row with the row without one gives what its scene adds. The CPU
+// column counts every thread of the process, the software renderer's
+// included: the work a frame costs, which holds steadier than its wall time
+// on a busy machine.
 void BM_GlobeSceneFrame(benchmark::State& state) {
     application();
     platform::motion::setReduceMotionOverride(false);
@@ -131,6 +134,12 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
     const int season = int(state.range(0));
     globe.setSeasonOverride(season >= 0 ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
                                         : sitemere::SeasonOverride::off());
+    // New Year's fireworks follow midnight: run its clock just after midnight
+    // in Europe, where the globe then turns, so the show is in full swing.
+    if (season >= 0 && sitemere::season::allCases.at(std::size_t(season)) == sitemere::Season::newYear) {
+        const sitemere::Date start = sitemere::Date::fromUnixSeconds(1'767'226'800); // 2026-01-01 00:20 UTC
+        globe.setSeasonClock([start] { return start; });
+    }
     double clock = 10000; // long untouched: the globe turns at full speed
     globe.setClock([&clock] { return clock; });
     if (!waitFor([&] { return !globe.scene().loading(); }, 60000)) {
@@ -146,7 +155,7 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
         renderer.finish();
     };
     // The first frames upload the meshes and textures; the scenes settle in.
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 10; ++i)
         frame();
     if (season >= 0 && !globe.scene().seasonal().scene()) {
         state.SkipWithError("no seasonal scene");
@@ -160,7 +169,8 @@ BENCHMARK(BM_GlobeSceneFrame)
     ->ArgNames({"season"})
     ->DenseRange(-1, 5)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->Iterations(12);
 
 } // namespace
