@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -117,6 +118,25 @@ TEST_F(Host, UpdaterWindowsNeverCarryTheBarAndCanBeCentred) {
     ASSERT_EQ(updater->frameGeometry().size(), QSize(400, 300));
     UpdateBannerHost::centreUpdaterWindows(QRect(100, 100, 801, 600));
     EXPECT_EQ(updater->frameGeometry().topLeft(), QPoint(301, 250));
+}
+
+TEST_F(Host, UpdaterWindowsAreTransientForTheBarsWindow) {
+    auto main = window({0, 0, 800, 600});
+    banner->show(sampleOffer(), [](UpdateBannerChoice) {});
+    QWidget* barWindow = banner->host().window();
+    ASSERT_EQ(barWindow, main.get());
+    auto* download = new QWidget(nullptr, Qt::Dialog);
+    UpdateBannerHost::adoptUpdaterWindow(download, barWindow);
+    download->show();
+    settle();
+    EXPECT_TRUE(UpdateBannerHost::isUpdaterWindow(download));
+    ASSERT_TRUE(download->windowHandle());
+    EXPECT_EQ(download->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_TRUE(download->isWindow());
+    // The updater's own window never takes the bar.
+    QApplication::setActiveWindow(download);
+    EXPECT_EQ(UpdateBannerHost::pickWindow(), main.get());
+    delete download;
 }
 
 TEST_F(Host, DescribesSheetsAndPanels) {

@@ -224,4 +224,15 @@ void UpdateBannerHost::centreUpdaterWindows(const QRect& on) {
     }
 }
 
+void UpdateBannerHost::adoptUpdaterWindow(QWidget* updaterWindow, QWidget* barWindow) {
+    if (!updaterWindow)
+        return;
+    updaterWindow->setProperty(updaterWindowProperty, true);
+    if (!barWindow || barWindow == updaterWindow)
+        return;
+    // A top-level widget with a parent window is transient for it; its own
+    // window flags stay as they were.
+    updaterWindow->setParent(barWindow, updaterWindow->windowFlags() | Qt::Window);
+}
+
 } // namespace updates

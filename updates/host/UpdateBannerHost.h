@@ -47,6 +47,9 @@ public:
     // Moves every visible updater window so its centre lies on the centre of
     // the rectangle (window managers may not honour it outside X11).
     static void centreUpdaterWindows(const QRect& on);
+    // Marks a window of the updater and makes it transient for the window
+    // that carried the bar, so the desktop keeps it above that window.
+    static void adoptUpdaterWindow(QWidget* updaterWindow, QWidget* barWindow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
