@@ -2,7 +2,11 @@
 #include "Wayvista/screens/kit/EmptyState.h"
 #include "Wayvista/screens/lists/PlaceListOrder.h"
 #include "Wayvista/screens/lists/PlaceListView.h"
+#include "Wayvista/screens/cruises/CruiseListView.h"
+#include "Wayvista/screens/globe/GlobeScreen.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "tests/app/AppFixture.h"
+#include "tests/screens/HostileScreens.h"
 
 #include <QListView>
 #include <QMenu>
@@ -128,3 +132,20 @@ TEST_F(PlaceListTest, DistanceOrderWaitsForAHome) {
     distance->trigger();
     EXPECT_EQ(view->sort(), placelist::Sort::distance);
 }
+
+namespace {
+const bool listsRegistered = [] {
+    screenstest::registerHostileScreen("place list", [](screenstest::HostileWorld& world) -> QWidget* {
+        return new PlaceListView(world.environment(), std::nullopt);
+    });
+    screenstest::registerHostileScreen("cruise list", [](screenstest::HostileWorld& world) -> QWidget* {
+        return new CruiseListView(world.environment(), false);
+    });
+    screenstest::registerHostileScreen("globe screen with the search typed", [](screenstest::HostileWorld& world) {
+        auto* screen = new GlobeScreen(world.environment());
+        screen->searchField()->setText(QStringLiteral("Zoo"));
+        return screen;
+    });
+    return true;
+}();
+} // namespace
