@@ -134,12 +134,6 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
     const int season = int(state.range(0));
     globe.setSeasonOverride(season >= 0 ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
                                         : sitemere::SeasonOverride::off());
-    // New Year's fireworks follow midnight: run its clock just after midnight
-    // in Europe, where the globe then turns, so the show is in full swing.
-    if (season >= 0 && sitemere::season::allCases.at(std::size_t(season)) == sitemere::Season::newYear) {
-        const sitemere::Date start = sitemere::Date::fromUnixSeconds(1'767'226'800); // 2026-01-01 00:20 UTC
-        globe.setSeasonClock([start] { return start; });
-    }
     double clock = 10000; // long untouched: the globe turns at full speed
     globe.setClock([&clock] { return clock; });
     if (!waitFor([&] { return !globe.scene().loading(); }, 60000)) {
