@@ -184,7 +184,9 @@ public:
                                    platform::store::Context& context);
     void toggleWantToGo(const sitemere::Place& place, platform::store::Context& context);
     void setHome(const QString& name, double latitude, double longitude, platform::store::Context& context);
-    void saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context);
+    // True once the cruise is stored; false when the save failed (nothing
+    // was changed and the toast says so).
+    bool saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context);
     void selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus);
     void deleteCruise(const QUuid& id, platform::store::Context& context);
 

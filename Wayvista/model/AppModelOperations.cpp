@@ -162,18 +162,24 @@ void AppModel::setHome(const QString& name, double latitude, double longitude, p
         reload(context);
 }
 
-void AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context) {
+bool AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context) {
     const auto existing = m_cruiseRecords.find(cruise.id);
     const bool isNew = existing == m_cruiseRecords.end();
     if (isNew) {
         CruiseRecord record(cruise);
-        context.insert(record);
+        // A record the context refused would make the save below succeed
+        // with nothing stored: report it as the failure it is.
+        if (const auto inserted = context.insert(record); !inserted) {
+            qWarning("Wayvista: a cruise could not be added: %s", qPrintable(inserted.error().message));
+            setToast(saveFailedToast);
+            return false;
+        }
     } else {
         CruiseRecord record = existing->second;
         record.update(cruise);
     }
     if (!saveOrRollBack(context))
-        return;
+        return false;
     reload(context);
     if (isNew)
         setToast(cruise.displayName() + QStringLiteral(" added"));
@@ -186,6 +192,7 @@ void AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Conte
         }
     }
     selectCruise(saved, true);
+    return true;
 }
 
 void AppModel::selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus) {

@@ -10,6 +10,7 @@
 #include "Wayvista/screens/badges/BadgesView.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/checkin/CheckInView.h"
+#include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/lists/ClusterListView.h"
@@ -148,6 +149,12 @@ QWidget* settings(ScreenEnvironment environment, QWidget* parent) {
 
 QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss,
                QWidget* parent) {
+    // The editor brings its own Cancel and Save instead of "Done".
+    if (sheet.kind == AppSheet::Kind::cruiseEditor) {
+        const sitemere::Cruise* cruise = cruiseWithID(environment.model, sheet.cruiseID);
+        return new CruiseEditor(cruise ? std::optional(*cruise) : std::nullopt, environment, std::move(dismiss),
+                                PortSearchSources::standard(environment.model), parent);
+    }
     const QString title = sheetTitle(sheet, environment.model);
     QWidget* content = nullptr;
     switch (sheet.kind) {

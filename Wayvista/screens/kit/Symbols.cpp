@@ -298,6 +298,35 @@ QPainterPath unitSymbol(Symbol symbol) {
             path.addPath(ellipse({x, 0.5}, 0.08, 0.08));
         return path;
     }
+    case Symbol::arrowUp:
+        return stroked(polyline({{0.5, 0.88}, {0.5, 0.14}}), line * 1.1)
+            .united(stroked(polyline({{0.22, 0.42}, {0.5, 0.14}, {0.78, 0.42}}), line * 1.1));
+    case Symbol::arrowDown:
+        return stroked(polyline({{0.5, 0.12}, {0.5, 0.86}}), line * 1.1)
+            .united(stroked(polyline({{0.22, 0.58}, {0.5, 0.86}, {0.78, 0.58}}), line * 1.1));
+    case Symbol::chevronLeft:
+        return stroked(polyline({{0.62, 0.18}, {0.32, 0.5}, {0.62, 0.82}}), line * 1.2);
+    case Symbol::plusCircleFill:
+        return disc().subtracted(plusStroke(0.2));
+    case Symbol::minusCircleFill:
+        return disc().subtracted(stroked(polyline({{0.3, 0.5}, {0.7, 0.5}})));
+    case Symbol::map: {
+        // A folded map of three panels.
+        QPainterPath outline = polyline({{0.08, 0.22}, {0.36, 0.12}, {0.64, 0.22}, {0.92, 0.12}, {0.92, 0.78},
+                                         {0.64, 0.88}, {0.36, 0.78}, {0.08, 0.88}});
+        outline.closeSubpath();
+        return stroked(outline, line * 0.8)
+            .united(stroked(polyline({{0.36, 0.12}, {0.36, 0.78}}), line * 0.8))
+            .united(stroked(polyline({{0.64, 0.22}, {0.64, 0.88}}), line * 0.8));
+    }
+    case Symbol::mapPinEllipse: {
+        // A pin standing on the ground's ellipse.
+        QTransform shrink;
+        shrink.translate(0.5, 0.0).scale(0.72, 0.78).translate(-0.5, 0.0);
+        QPainterPath pin = shrink.map(unitSymbol(Symbol::mapPin));
+        return pin.united(stroked(ellipse({0.5, 0.80}, 0.36, 0.12), line * 0.7).subtracted(
+            ellipse({0.5, 0.68}, 0.12, 0.12)));
+    }
     }
     return {};
 }

@@ -52,6 +52,13 @@ enum class Symbol {
     sun,
     photo,
     ellipsis,
+    arrowUp,
+    arrowDown,
+    chevronLeft,
+    plusCircleFill,
+    minusCircleFill,
+    map,
+    mapPinEllipse,
 };
 
 // The symbol's filled outline fitted to `rect`, with its fill rule set (holes

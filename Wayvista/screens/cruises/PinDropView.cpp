@@ -1,0 +1,203 @@
+#include "Wayvista/screens/cruises/PinDropView.h"
+
+#include "Wayvista/screens/cruises/CruiseDraft.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/GlyphTile.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/Typography.h"
+#include "platform/maps/MapView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+namespace {
+
+const QString pinID = QStringLiteral("pin");
+constexpr double pinSize = 30;
+
+// The map opens on most of the world, so any port is a zoom away.
+const platform::maps::MapCamera openingCamera{{25, -30}, 16'000'000, 0, 0};
+
+// The ship tile with a white ring, and its title under it on a dark halo so
+// it reads over land and sea alike.
+void paintPin(QPainter& painter, const QPointF& at, const QString& title) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF tile(at.x() - pinSize / 2, at.y() - pinSize / 2, pinSize, pinSize);
+    kit::GlyphTile::paint(painter, tile, sitemere::Glyph::ship, kit::cruiseColor(), true);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(tile.adjusted(1, 1, -1, -1));
+
+    const QFont font = kit::font(kit::TextStyle::caption, QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, 220);
+    const double width = metrics.horizontalAdvance(shown);
+    const QPointF baseline(at.x() - width / 2, tile.bottom() + 4 + metrics.ascent());
+    QPainterPath text;
+    text.addText(baseline, font, shown);
+    painter.setPen(QPen(QColor(0, 0, 0, 170), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(text);
+    painter.fillPath(text, Qt::white);
+    painter.restore();
+}
+
+} // namespace
+
+PinDropView::PinDropView(PortSearchSources sources, QWidget* parent) : QWidget(parent), m_sources(std::move(sources)) {
+    setObjectName(QStringLiteral("pinDropView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_map = new platform::maps::MapView(platform::maps::MapView::Mode::interactive, this);
+    m_map->setObjectName(QStringLiteral("pinDropMap"));
+    m_map->setAccessibleName(QStringLiteral("Map"));
+    m_map->setAccessibleDescription(mapDescription);
+    m_map->setCamera(openingCamera);
+    m_map->setPinPainter([this](QPainter& painter, const platform::maps::MapPin&, const QPointF& at, bool) {
+        const QString typed = m_name->text();
+        paintPin(painter, at, typed.isEmpty() ? unnamedPin : typed);
+    });
+    layout->addWidget(m_map, 1);
+    connect(m_map, &platform::maps::MapView::mapClicked, this,
+            [this](platform::maps::Coordinate at) { dropPin({at.latitude, at.longitude}); });
+    if (m_sources.layers) {
+        m_sources.layers().then(m_map, [map = m_map](MapSources::Layers layers) { map->setLayers(std::move(layers)); });
+    }
+
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("pinDropForm"));
+    form->setFixedHeight(150);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(20, 16, 20, 16);
+    formLayout->setSpacing(12);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(12);
+    auto* label = new kit::Label(nameLabel, kit::TextStyle::body, form);
+    nameRow->addWidget(label);
+    m_name = new QLineEdit(form);
+    m_name->setObjectName(QStringLiteral("portName"));
+    m_name->setAccessibleName(nameLabel);
+    m_name->setPlaceholderText(promptBeforePin);
+    label->setBuddy(m_name);
+    nameRow->addWidget(m_name, 1);
+    formLayout->addLayout(nameRow);
+
+    auto* useRow = new QHBoxLayout;
+    m_caption = new kit::Label(captionBeforePin, kit::TextStyle::caption, form);
+    m_caption->setObjectName(QStringLiteral("pinCaption"));
+    m_caption->setSecondary(true);
+    useRow->addWidget(m_caption, 1);
+    m_use = new QPushButton(useTitle, form);
+    m_use->setObjectName(QStringLiteral("usePin"));
+    m_use->setAutoDefault(false);
+    m_use->setDefault(true);
+    m_use->setMinimumHeight(30);
+    QPalette tinted = m_use->palette();
+    tinted.setColor(QPalette::Button, kit::cruiseColor());
+    tinted.setColor(QPalette::ButtonText, kit::navy());
+    m_use->setPalette(tinted);
+    useRow->addWidget(m_use);
+    formLayout->addLayout(useRow);
+    formLayout->addStretch(1);
+    layout->addWidget(form);
+
+    connect(m_name, &QLineEdit::textEdited, this, [this] {
+        m_nameFromLookup = false;
+        refresh();
+    });
+    connect(m_name, &QLineEdit::textChanged, m_map, qOverload<>(&QWidget::update));
+    connect(m_use, &QPushButton::clicked, this, &PinDropView::usePin);
+    refresh();
+}
+
+QString PinDropView::coordinateText(const sitemere::GeoPoint& point) {
+    return QString::asprintf("%.4f, %.4f", point.latitude, point.longitude);
+}
+
+QString PinDropView::name() const {
+    return m_name->text();
+}
+
+bool PinDropView::canUse() const {
+    return m_pin && !trimmedSpacesAndTabs(m_name->text()).isEmpty();
+}
+
+void PinDropView::refresh() {
+    m_name->setPlaceholderText(m_pin ? promptWithPin : promptBeforePin);
+    m_caption->setText(m_pin ? coordinateText(*m_pin) : captionBeforePin);
+    m_use->setEnabled(canUse());
+    if (m_pin)
+        m_map->setPins({platform::maps::MapPin{pinID, {m_pin->latitude, m_pin->longitude}, -1}});
+    else
+        m_map->setPins({});
+}
+
+void PinDropView::dropPin(const sitemere::GeoPoint& point) {
+    if (!sitemere::CruisePort::isValidCoordinate(point.latitude, point.longitude))
+        return;
+    m_pin = point;
+    refresh();
+    const quint64 generation = ++m_generation;
+    if (!m_sources.geocoder) {
+        applyLookup({{}, false, QStringLiteral("no geocoder")});
+        return;
+    }
+    // The view owns the continuation: once it is gone the answer is dropped.
+    m_sources.geocoder->reverse(point.latitude, point.longitude)
+        .then(this, [this, generation](const platform::geocode::GeocodeAnswer& answer) {
+            // A newer pin is waiting for its own answer.
+            if (generation != m_generation) {
+                emit lookupFinished();
+                return;
+            }
+            applyLookup(answer);
+        });
+}
+
+void PinDropView::applyLookup(const platform::geocode::GeocodeAnswer& answer) {
+    if (answer.error || answer.placemarks.empty()) {
+        m_country.clear();
+    } else {
+        const platform::geocode::Placemark& mark = answer.placemarks.front();
+        m_country = mark.isoCountryCode;
+        const QString found = !mark.locality.isEmpty() ? mark.locality : mark.name;
+        // A name the user typed stays whatever the pin does.
+        if (!found.isEmpty() && (m_name->text().isEmpty() || m_nameFromLookup)) {
+            m_name->setText(found);
+            m_nameFromLookup = true;
+        }
+    }
+    refresh();
+    emit lookupFinished();
+}
+
+void PinDropView::usePin() {
+    if (!canUse())
+        return;
+    const auto port = sitemere::CruisePort::custom(trimmedSpacesAndTabs(m_name->text()), m_country, *m_pin);
+    if (port)
+        emit picked(*port);
+}
+
+void PinDropView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Return is this view's default action, also from the name field;
+        // while the pin cannot be used it does nothing at all.
+        usePin();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace wayvista
