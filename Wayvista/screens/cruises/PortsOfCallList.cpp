@@ -41,13 +41,16 @@ class NumberBadge : public QWidget {
     QString m_text;
 };
 
-QToolButton* rowButton(kit::Symbol symbol, const QColor& color, const QString& name, QWidget* parent) {
+// `hint` is the tooltip; the port's name is only in the accessible name, so
+// no name from the store reaches a tooltip, which could render it as HTML.
+QToolButton* rowButton(kit::Symbol symbol, const QColor& color, const QString& name, const QString& hint,
+                       QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setIcon(kit::symbolIcon(symbol, color));
     button->setIconSize(QSize(16, 16));
     button->setAutoRaise(true);
     button->setAccessibleName(name);
-    button->setToolTip(name);
+    button->setToolTip(hint);
     button->setCursor(Qt::ArrowCursor);
     return button;
 }
@@ -81,14 +84,16 @@ PortOfCallRow::PortOfCallRow(PortsOfCallList* list, int index, int count, const 
     layout->addLayout(texts, 1);
 
     const QColor ink = palette().color(QPalette::ButtonText);
-    m_up = rowButton(kit::Symbol::arrowUp, ink, QStringLiteral("Move %1 up").arg(port.name), this);
+    m_up = rowButton(kit::Symbol::arrowUp, ink, QStringLiteral("Move %1 up").arg(port.name),
+                     QStringLiteral("Move up"), this);
     m_up->setObjectName(QStringLiteral("moveUp"));
     m_up->setEnabled(index > 0);
-    m_down = rowButton(kit::Symbol::arrowDown, ink, QStringLiteral("Move %1 down").arg(port.name), this);
+    m_down = rowButton(kit::Symbol::arrowDown, ink, QStringLiteral("Move %1 down").arg(port.name),
+                       QStringLiteral("Move down"), this);
     m_down->setObjectName(QStringLiteral("moveDown"));
     m_down->setEnabled(index + 1 < count);
     m_remove = rowButton(kit::Symbol::minusCircleFill, kit::systemRed(), QStringLiteral("Remove %1").arg(port.name),
-                         this);
+                         QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("remove"));
     layout->addWidget(m_up);
     layout->addWidget(m_down);
