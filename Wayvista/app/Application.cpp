@@ -6,6 +6,8 @@
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "domain/cruises/AppGlobals.h"
 #include "platform/bundle/BundleInfo.h"
@@ -78,13 +80,32 @@ constexpr OptionSpec programOptions[] = {
      "Show a season's scene on any day: christmas, newyear, halloween, valentine, july4, lunarnewyear or off."},
     {"--season-date", "date", "Run the season clock from this local date (yyyy-MM-dd or yyyy-MM-ddTHH:mm)."},
     {"--show", "sheet",
-     "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan, or map "
-     "(the local map around the place given with --select)."},
+     "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan, map "
+     "(the local map around the place given with --select), or cruiseEditor, portPicker or pinDrop (the editor "
+     "of the newest cruise, else a new one, and its port picker)."},
     {"--select", "place id", "Select that catalog place at start."},
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
 };
+
+// The cruise editor for reviews, with its picker or pin-drop view open.
+void showCruiseScreen(const QString& screen, AppModel& model, QWidget& window) {
+    const AppModel::CruiseList cruises = sitemere::sortedForList(model.cruises());
+    model.setSheet(AppSheet::cruiseEditor(cruises.empty() ? std::nullopt : std::optional(cruises.front().id)));
+    auto* editor = window.findChild<CruiseEditor*>();
+    if (!editor || screen == QLatin1String("cruiseEditor"))
+        return;
+    editor->openPicker(PortSlot::call);
+    if (screen == QLatin1String("pinDrop") && editor->picker()) {
+        editor->picker()->showPinDrop();
+        // A pin off Bergen, as a click would drop it.
+        if (PinDropView* view = editor->picker()->pinDropView()) {
+            view->map()->setCamera({{60.4, 5.3}, 400'000, 0, 0});
+            view->dropPin({60.3913, 5.3221});
+        }
+    }
+}
 
 // The sheets that --show can open, by their case names.
 std::optional<AppSheet> sheetNamed(const QString& name) {
@@ -175,7 +196,10 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         } else if (argument == QLatin1String("--show")) {
             options.showLocalMap = value == QLatin1String("map");
             options.showSheet = sheetNamed(value);
-            if (!options.showSheet && !options.showLocalMap) {
+            if (value == QLatin1String("cruiseEditor") || value == QLatin1String("portPicker") ||
+                value == QLatin1String("pinDrop"))
+                options.showCruiseScreen = value;
+            if (!options.showSheet && !options.showLocalMap && !options.showCruiseScreen) {
                 *error = QStringLiteral("--show does not know the sheet \"%1\".").arg(value);
                 return std::nullopt;
             }
@@ -320,6 +344,10 @@ int runApplication(int argc, char** argv) {
         model.setSelectedPlaceID(*options->selectPlaceID);
     if (options->showSheet)
         QTimer::singleShot(0, &window, [&model, sheet = *options->showSheet] { model.setSheet(sheet); });
+    if (options->showCruiseScreen)
+        QTimer::singleShot(0, &window, [&model, &window, screen = *options->showCruiseScreen] {
+            showCruiseScreen(screen, model, window);
+        });
     if (options->showLocalMap && model.selectedPlaceID()) {
         if (const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID())) {
             const AppSheet sheet = AppSheet::localMap({place->latitude, place->longitude}, place->name);

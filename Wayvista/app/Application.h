@@ -31,6 +31,10 @@ struct LaunchOptions {
     // "--show <sheet>": opens a sheet that needs no place or cruise at start
     // (share, recap, badges, bucket, settings, sources, checkIn, photoScan).
     std::optional<AppSheet> showSheet;
+    // "--show cruiseEditor", "portPicker" or "pinDrop": the cruise editor (of
+    // the newest cruise when there is one, else a new one), with its port
+    // picker open, or the picker's pin-drop view. For reviews.
+    std::optional<QString> showCruiseScreen;
 
     // "--select <place id>": selects that catalog place at start, and
     // "--show map" then opens the local map around it. For reviews.

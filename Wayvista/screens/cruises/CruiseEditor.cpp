@@ -52,7 +52,11 @@ QWidget* labeledRow(const QString& label, QWidget* control, QWidget* parent) {
     text->setBuddy(control);
     layout->addWidget(text);
     control->setParent(row);
-    layout->addWidget(control, 1);
+    // A control of fixed width (a date) stays beside its label.
+    const bool fixedWidth = control->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed;
+    layout->addWidget(control, fixedWidth ? 0 : 1);
+    if (fixedWidth)
+        layout->addStretch(1);
     return row;
 }
 
