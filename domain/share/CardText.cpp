@@ -35,6 +35,8 @@ QString family() {
 
 } // namespace
 
+void prepareCardFont() { family(); }
+
 bool canDrawText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 QFont cardFont(Weight weight, int size) {

@@ -17,6 +17,10 @@ enum class Weight { regular, bold };
 // installs, so that cards look the same on every machine. Sizes are in
 // points of the card.
 QFont cardFont(Weight weight, int size);
+// Registers the card's font with the application once. The font database may
+// only be changed on the GUI thread, so this runs there before any card is
+// drawn on another thread.
+void prepareCardFont();
 
 // True when text can be laid out at all (a QGuiApplication exists).
 bool canDrawText();

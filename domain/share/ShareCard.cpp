@@ -169,6 +169,10 @@ std::optional<QImage> ShareCard::render(const Input& input, Format format, int s
     return image;
 }
 
+void ShareCard::prepareForRenderingElsewhere() {
+    sharecard::prepareCardFont();
+}
+
 std::optional<QByteArray> ShareCard::png(const QImage& image) {
     if (image.isNull())
         return std::nullopt;

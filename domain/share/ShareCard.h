@@ -86,6 +86,9 @@ struct ShareCard {
 
     // PNG bytes of the image, or nothing when encoding fails.
     static std::optional<QByteArray> png(const QImage& image);
+    // Call on the GUI thread before the first render on another thread: it
+    // registers the card's font, which only the GUI thread may do.
+    static void prepareForRenderingElsewhere();
 };
 
 } // namespace sitemere

@@ -18,6 +18,7 @@ QFuture<std::optional<QByteArray>> renderShareCard(EarthTextureCache& textures, 
                                                    sitemere::ShareCard::Input input,
                                                    sitemere::ShareCard::Format format, int scale,
                                                    int textureWidth) {
+    sitemere::ShareCard::prepareForRenderingElsewhere();
     // A missing texture is no error: the card then draws a graticule.
     return textures.load(textureWidth)
         .then(QtFuture::Launch::Async,
