@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <utility>
@@ -358,7 +359,11 @@ int runApplication(int argc, char** argv) {
         QTimer::singleShot(options->screenshotDelayMilliseconds, &window,
                            [&window, path = *options->screenshotPath] { takeScreenshot(window, path); });
     }
-    return application.exec();
+    const int status = application.exec();
+    // Work still running on the pool (a share image, a photo scan) may draw
+    // text, which needs the application: let it end before the application goes.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
 
 } // namespace wayvista

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #ifdef WAYVISTA_TEST_WIDGETS
@@ -34,5 +35,9 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Renders and scans a test left running must end while the application
+    // they draw with still exists.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
