@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     // The in-memory platform's screen is 800 x 600 unless told otherwise;
     // windows are tested on an ordinary desktop screen instead.
     QTemporaryFile screenConfiguration;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.isEmpty() || chosen == "offscreen") {
         QByteArray platform = "offscreen";
         if (screenConfiguration.open()) {
             screenConfiguration.write(R"({"screens": [{"name": "test", "width": 1920, "height": 1200,
