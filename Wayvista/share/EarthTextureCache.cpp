@@ -19,9 +19,13 @@ EarthTextureCache& EarthTextureCache::shared() {
 QImage EarthTextureCache::readDayImage(int width) {
     const std::optional<QString> path =
         platform::bundle::resourcePath(QStringLiteral("earth-day-8k"), QStringLiteral("jpg"));
-    if (!path || width < 2)
+    return path ? readImage(*path, width) : QImage();
+}
+
+QImage EarthTextureCache::readImage(const QString& path, int width) {
+    if (width < 2)
         return {};
-    QImageReader reader(*path);
+    QImageReader reader(path);
     reader.setAutoTransform(false);
     // The decoder scales while it reads, so only the texture's own size is
     // ever allocated, whatever the size of the file.

@@ -32,6 +32,8 @@ class EarthTextureCache {
     // Reads the built-in day image, decoded straight at the given width so
     // that even a far larger source image never needs its full size in memory.
     static QImage readDayImage(int width);
+    // The image file at `path`, read the same way.
+    static QImage readImage(const QString& path, int width);
 
     // The texture of `width` × `width`/2 pixels; its result is null when the
     // image is missing or unreadable. Finishes on the GUI thread.
