@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <clocale>
 #include <cstdlib>
 #include <locale.h>
 
@@ -48,28 +47,74 @@ locale_t cLocale() {
     return locale;
 }
 
-bool isSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+// Digits with at most one decimal point and an exponent, after an optional
+// sign: the only texts starting with a sign that pass unguarded. Other
+// spellings the C library reads as numbers ("-inf", "-nan(x)", "-0x1p3") are
+// text to a spreadsheet, and a formula when they start with a sign.
+bool isPlainDecimal(const QString& text) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
 }
 
-// Whether the C library reads the whole text as one number, in the C locale.
-bool readsAsNumber(const QString& text) {
-    if (text.isEmpty() || isSpace(text.front()))
+// Whether the number is within a double's range (no overflow or underflow):
+// one outside it would not come back as the number it was.
+bool isInRange(const QString& plainDecimal) {
+    if (!cLocale())
         return false;
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.contains('\0') || !cLocale())
-        return false;
-    char* end = nullptr;
+    const QByteArray bytes = plainDecimal.toLatin1();
     errno = 0;
-    strtod_l(bytes.constData(), &end, cLocale());
-    return errno != ERANGE && end == bytes.constData() + bytes.size();
+    strtod_l(bytes.constData(), nullptr, cLocale());
+    return errno != ERANGE;
 }
 
-bool startsLikeFormula(const QString& text) {
+// Spreadsheets read full-width forms of the formula signs ("＝", "＋") as the
+// signs themselves.
+QChar asciiTwin(QChar c) {
+    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+        return QChar(char16_t(c.unicode() - 0xFEE0));
+    return c;
+}
+
+// Whether a spreadsheet could take the text for a formula: a tab or carriage
+// return in front (some programs start a formula with them), or a formula
+// sign as the first character after any white space, unless the whole text is
+// a plain decimal number.
+bool needsGuard(const QString& text) {
     if (text.isEmpty())
         return false;
-    const QChar first = text.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@';
+    if (text.front() == u'\t' || text.front() == u'\r')
+        return true;
+    qsizetype first = 0;
+    while (first < text.size() && text[first].isSpace())
+        ++first;
+    if (first == text.size())
+        return false;
+    const QChar sign = asciiTwin(text[first]);
+    if (sign != u'=' && sign != u'+' && sign != u'-' && sign != u'@')
+        return false;
+    return first != 0 || !isPlainDecimal(text) || !isInRange(text);
 }
 
 QString line(const VisitExportRow& row, const Calendar& calendar) {
@@ -104,7 +149,7 @@ const QStringList& header() {
 
 QString escape(const QString& field) {
     QString text = field;
-    if (startsLikeFormula(text) && !readsAsNumber(text))
+    if (needsGuard(text))
         text.prepend(QLatin1Char('\''));
     const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                              text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));

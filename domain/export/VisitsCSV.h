@@ -36,8 +36,9 @@ QString make(const std::vector<VisitExportRow>& rows);
 // The same with the day judged in the given time zone.
 QString make(const std::vector<VisitExportRow>& rows, const QTimeZone& timeZone);
 
-// One field as written: an apostrophe in front of text a spreadsheet would
-// take for a formula, then quotes around text holding a comma, a quote or a
+// One field as written: an apostrophe in front of text a spreadsheet could
+// take for a formula (anything that starts with a formula sign, after white
+// space and in full-width form too, except a plain decimal number), then quotes around text holding a comma, a quote or a
 // line break (inner quotes doubled).
 QString escape(const QString& field);
 
