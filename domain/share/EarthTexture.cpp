@@ -8,7 +8,7 @@
 namespace sitemere {
 
 std::optional<EarthTexture> EarthTexture::make(const QImage& image, int width) {
-    if (image.isNull() || width < 2)
+    if (image.isNull() || width < 2 || width > maximumWidth)
         return std::nullopt;
     QImage pixels(width, width / 2, QImage::Format_RGBA8888_Premultiplied);
     if (pixels.isNull() || pixels.bytesPerLine() != 4 * static_cast<qsizetype>(width))

@@ -20,9 +20,13 @@ public:
         bool operator==(const Color&) const = default;
     };
 
+    // The widest texture made: that of the program's largest Earth image.
+    // It takes 128 MiB; a wider one would be a waste or a fault of the caller.
+    static constexpr int maximumWidth = 8192;
+
     // The image stretched to width × width/2 pixels. No texture for a null
-    // image, a width below 2 (it would have no rows to sample) or a size that
-    // cannot be allocated.
+    // image, a width below 2 (it would have no rows to sample), one above
+    // maximumWidth, or a size that cannot be allocated.
     static std::optional<EarthTexture> make(const QImage& image, int width);
 
     int width() const { return m_pixels.width(); }

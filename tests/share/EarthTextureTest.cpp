@@ -23,7 +23,7 @@ QImage smallEarth() {
 } // namespace
 
 TEST(EarthTexture, RefusesWhatCannotBeSampled) {
-    for (int width : {1, 0, -8})
+    for (int width : {1, 0, -8, EarthTexture::maximumWidth + 1, 1 << 16})
         EXPECT_FALSE(EarthTexture::make(smallEarth(), width)) << width;
     EXPECT_FALSE(EarthTexture::make(QImage(), 64));
     EXPECT_FALSE(EarthTexture::make(smallEarth(), 1 << 24));  // far more memory than an image may take
