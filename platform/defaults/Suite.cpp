@@ -1,6 +1,11 @@
 #include "platform/defaults/Suite.h"
 
+#include "platform/defaults/JsonMembers.h"
 #include "platform/defaults/XdgPaths.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +14,7 @@
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -37,27 +43,73 @@ bool isEncodable(const QJsonValue& value) {
     }
 }
 
-enum class FileState { missing, readable, malformed, unreadable };
+enum class FileState { missing, readable, damaged, unreadable };
 
 struct FileContents {
     FileState state = FileState::missing;
-    QJsonObject object;
+    QJsonObject object; // for a damaged file, what could still be read
+    QString problem;
 };
+
+// Says once, for each version of a file, what is wrong with it: values are
+// read often, and the same file gives the same warning.
+void reportOnce(const QString& path, const QByteArray& bytes, const QString& problem) {
+    static QMutex mutex;
+    static QHash<QString, QByteArray> reported;
+    const QByteArray version = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + problem.toUtf8();
+    QMutexLocker lock(&mutex);
+    if (reported.value(path) == version)
+        return;
+    reported.insert(path, version);
+    qWarning("The settings file %s %s", qPrintable(QDir::toNativeSeparators(path)), qPrintable(problem));
+}
 
 FileContents readFile(const QString& path) {
     QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {FileState::unreadable, {}};
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString problem = QStringLiteral("cannot be read (%1); settings are not saved until it can.")
+                                    .arg(file.errorString());
+        reportOnce(path, {}, problem);
+        return {FileState::unreadable, {}, problem};
+    }
     const QByteArray bytes = file.readAll();
     if (bytes.trimmed().isEmpty())
-        return {FileState::readable, {}};
+        return {FileState::readable, {}, {}};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {FileState::malformed, {}};
-    return {FileState::readable, document.object()};
+    if (error.error == QJsonParseError::NoError && document.isObject())
+        return {FileState::readable, document.object(), {}};
+
+    const auto members = readableMembers(bytes);
+    const QString reason = error.error != QJsonParseError::NoError
+                               ? QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)
+                               : QStringLiteral("it holds no JSON object");
+    const QString problem =
+        members ? QStringLiteral("could be read only in part (%1); %2 of its settings are used, and a copy is kept "
+                                 "before it is next written.")
+                      .arg(reason)
+                      .arg(members->size())
+                : QStringLiteral("cannot be read (%1); its settings are ignored, and a copy is kept before it is "
+                                 "next written.")
+                      .arg(reason);
+    reportOnce(path, bytes, problem);
+    return {FileState::damaged, members.value_or(QJsonObject()), problem};
+}
+
+// Copies a damaged file to the first free "<file>.unreadable-<n>", so that no
+// earlier copy is ever replaced.
+std::optional<QString> keepCopy(const QString& path) {
+    for (int n = 1; n < 10000; ++n) {
+        const QString copy = QStringLiteral("%1.unreadable-%2").arg(path).arg(n);
+        if (QFileInfo::exists(copy))
+            continue;
+        if (QFile::copy(path, copy))
+            return copy;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -139,12 +191,14 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     case FileState::unreadable:
         // Writing now would replace settings we could not even read.
         return WriteResult::failure(QStringLiteral("Cannot read %1.").arg(m_filePath));
-    case FileState::malformed: {
-        // Keep the damaged file for the user instead of silently dropping it.
-        const QString aside = m_filePath + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        if (!QFile::copy(m_filePath, aside))
+    case FileState::damaged: {
+        // The file is about to be replaced by what could be read of it: the
+        // user keeps the original.
+        const auto copy = keepCopy(m_filePath);
+        if (!copy)
             return WriteResult::failure(QStringLiteral("Cannot keep a copy of the damaged %1.").arg(m_filePath));
+        qWarning("The settings file %s was kept as %s before it was written again.",
+                 qPrintable(QDir::toNativeSeparators(m_filePath)), qPrintable(QDir::toNativeSeparators(*copy)));
         break;
     }
     case FileState::missing:

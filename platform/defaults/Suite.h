@@ -32,8 +32,11 @@ public:
 
     const QString& filePath() const { return m_filePath; }
 
-    // The whole suite. A missing file is an empty suite; an unreadable or
-    // malformed one reads as empty too (and is kept aside on the next write).
+    // The whole suite. A missing file is an empty suite; an unreadable one
+    // reads as empty. A damaged one reads as the members that can still be
+    // read (where it is valid JSON) or as empty; the problem is logged once,
+    // and the next write keeps a numbered copy of the file
+    // ("<file>.unreadable-<n>") before it writes what was read plus the change.
     QJsonObject values() const;
 
     // The stored value of any type; an absent key or a JSON null gives none.

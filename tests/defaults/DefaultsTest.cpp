@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -105,16 +106,50 @@ TEST_F(DefaultsTest, NonFiniteNumbersAreRefusedAndChangeNothing) {
     EXPECT_EQ(contents(suite.filePath()), before);
 }
 
-TEST_F(DefaultsTest, DamagedFileReadsEmptyAndIsKeptAsideOnWrite) {
+// A damaged file gives what can still be read of it, is reported once however
+// often it is read, and is kept in a numbered copy before each write; no copy
+// is ever replaced.
+TEST_F(DefaultsTest, DamagedFilesKeepWhatCanBeReadAndEveryCopy) {
+    struct Case {
+        const char* name;
+        QByteArray damaged;
+        QJsonObject readable;
+    };
+    const Case cases[] = {
+        {"cut off", "{\"look\": \"day\", trunc", {}},
+        {"no object", "[{\"look\": \"day\"}]", {}},
+        {"a number Qt cannot hold",
+         "{\"look\": \"day\", \"huge\": 1e400, \"tiny\": [-1e-400], \"count\": 3, \"look\": \"dusk\"}",
+         {{"look", "dusk"}, {"count", 3}}},
+        {"garbage after the object", "{\"look\": \"day\"} x", {}},
+        {"not UTF-8", "{\"look\": \"d\xff\", \"count\": 3}", {}},
+    };
     Suite suite = Suite::standard();
     ASSERT_TRUE(suite.set("x", 1)); // makes the folder
-    const QByteArray damaged = "{\"look\": \"day\", trunc";
-    write(suite.filePath(), damaged);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    int copies = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        write(suite.filePath(), test.damaged);
+        warnings.clear();
+        EXPECT_EQ(suite.values(), test.readable);
+        EXPECT_EQ(suite.values(), test.readable);
+        EXPECT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
 
-    EXPECT_TRUE(suite.values().isEmpty());
-    ASSERT_TRUE(suite.set("look", QStringLiteral("night")));
-    EXPECT_EQ(suite.stringValue("look"), QStringLiteral("night"));
-    EXPECT_EQ(contents(suite.filePath() + ".unreadable"), damaged);
+        ASSERT_TRUE(suite.set("written", true));
+        ++copies;
+        QJsonObject expected = test.readable;
+        expected.insert("written", true);
+        EXPECT_EQ(suite.values(), expected);
+        EXPECT_EQ(contents(QStringLiteral("%1.unreadable-%2").arg(suite.filePath()).arg(copies)), test.damaged);
+    }
+    qInstallMessageHandler(previous);
+    // Every earlier copy is still there, unchanged.
+    EXPECT_EQ(contents(suite.filePath() + ".unreadable-1"), cases[0].damaged);
+    EXPECT_EQ(QDir(QFileInfo(suite.filePath()).path()).entryList({"*.unreadable-*"}).size(), copies);
 }
 
 TEST_F(DefaultsTest, SharedSuiteLivesInTheGroupFolderAndTouchesItsStamp) {
