@@ -12,7 +12,8 @@ namespace placesdata {
 namespace {
 
 QMutex overrideMutex;
-std::optional<QString> bundleOverride;
+// Set: the bundle of this process is replaced, by a folder or by none.
+std::optional<std::optional<QString>> bundleOverride;
 
 QString executableFolder() {
     const QFileInfo executable(QStringLiteral("/proc/self/exe"));
@@ -42,7 +43,9 @@ QStringList candidateFolders() {
         folders << codeFolder;
     if (!programFolder.isEmpty())
         folders << programFolder;
+#ifdef PLACESDATA_BUILD_TREE_SHARE
     folders << QStringLiteral(PLACESDATA_BUILD_TREE_SHARE);
+#endif
     folders.removeDuplicates();
     return folders;
 }
@@ -56,25 +59,33 @@ std::optional<QString> findBundle(const QStringList& candidates) {
     return std::nullopt;
 }
 
-QString requireBundle(const QStringList& candidates) {
-    if (const auto bundle = findBundle(candidates))
-        return *bundle;
-    qFatal("unable to find bundle named Sitemere_PlacesData");
-}
-
-QString bundlePath() {
+std::optional<QString> bundlePath() {
     {
         QMutexLocker lock(&overrideMutex);
         if (bundleOverride)
             return *bundleOverride;
     }
-    static const QString found = requireBundle(candidateFolders());
+    static const std::optional<QString> found = [] {
+        const QStringList candidates = candidateFolders();
+        const auto bundle = findBundle(candidates);
+        if (!bundle)
+            qWarning("%s (looked in %s)", missingBundleMessage, qPrintable(candidates.join(QStringLiteral(", "))));
+        return bundle;
+    }();
     return found;
 }
 
 void setBundlePathForTesting(std::optional<QString> path) {
     QMutexLocker lock(&overrideMutex);
-    bundleOverride = std::move(path);
+    if (path)
+        bundleOverride.emplace(std::move(path));
+    else
+        bundleOverride.reset();
+}
+
+void setNoBundleForTesting() {
+    QMutexLocker lock(&overrideMutex);
+    bundleOverride.emplace(std::nullopt);
 }
 
 } // namespace placesdata

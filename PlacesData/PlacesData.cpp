@@ -12,7 +12,11 @@ namespace {
 
 // The whole file "<name>.json" of the bundle.
 sitemere::Result<QByteArray, FileError> readResource(const QString& name) {
-    const QString path = QDir(bundlePath()).filePath(name + QStringLiteral(".json"));
+    const QString fileName = name + QStringLiteral(".json");
+    const auto bundle = bundlePath();
+    if (!bundle)
+        return FileError{FileError::Code::fileNoSuchFile, fileName, QString::fromLatin1(missingBundleMessage)};
+    const QString path = QDir(*bundle).filePath(fileName);
     if (!QFileInfo::exists(path))
         return FileError{FileError::Code::fileNoSuchFile, path, QStringLiteral("no such file")};
     QFile file(path);

@@ -29,7 +29,9 @@ QStringList resourceFolders() {
         folders << QDir(executableFolder).filePath(QStringLiteral("../share/wayvista"))
                 << executableFolder << QDir(executableFolder).filePath(QStringLiteral("resources"));
     }
+#ifdef WAYVISTA_BUILD_TREE_RESOURCES
     folders << QStringLiteral(WAYVISTA_BUILD_TREE_RESOURCES);
+#endif
     return folders;
 }
 

@@ -9,8 +9,8 @@ namespace platform::bundle {
 
 // Where the program's resources (textures, gazetteer, data bundle) are looked
 // for, in order: the installed share folder, the executable's folder and its
-// "resources" subfolder, and the build tree. Tests may put their own folders
-// first.
+// "resources" subfolder, and, in test and debug builds only, the build tree.
+// Tests may put their own folders first.
 QStringList resourceFolders();
 void setResourceFoldersForTesting(const QStringList& folders);
 

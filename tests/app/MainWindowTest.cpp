@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "PlacesData/DataBundle.h"
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
 #include "Fellbrook/view/MoreAppsListView.h"
@@ -296,6 +297,23 @@ TEST_F(AppTest, AMissingPlaceCatalogIsPointedOut) {
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->text().startsWith("The place catalog is missing"));
     EXPECT_TRUE(bar->text().contains("places.json could not be read."));
+}
+
+TEST_F(AppTest, WithoutTheDataBundleTheWindowOpensWithANoticeAndEmptyCatalogs) {
+    placesdata::setNoBundleForTesting();
+    wayvista::StartupCatalogs catalogs = wayvista::StartupCatalogs::fromBundle();
+    placesdata::setBundlePathForTesting(std::nullopt);
+    EXPECT_TRUE(catalogs.places.places().empty());
+    EXPECT_TRUE(catalogs.ports.ports().empty());
+    model = makeModel(std::move(catalogs));
+    auto window = openWindow(storeReport);
+    EXPECT_TRUE(window->isVisible());
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->text().startsWith("The place catalog is missing")) << bar->text().toStdString();
+    EXPECT_TRUE(bar->text().contains(QLatin1String(placesdata::missingBundleMessage))) << bar->text().toStdString();
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(AppTest, TheDefaultBuildSaysUpdateChecksAreNotSetUp) {

@@ -113,17 +113,30 @@ TEST(DataBundle, InstalledShareFolderComesFirstAndTheBuildTreeLast) {
     EXPECT_TRUE(folders.back().endsWith(QLatin1String("/share/wayvista"))) << folders.back().toStdString();
 }
 
-TEST(DataBundleDeathTest, NoBundleStopsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QTemporaryDir root;
-    EXPECT_DEATH(requireBundle({root.path()}), "unable to find bundle named Sitemere_PlacesData");
+// Without its bundle the program still starts: every loader says why it has
+// nothing, and the app shows that instead of stopping.
+TEST(DataBundle, NoBundleFailsEveryLoaderWithAClearError) {
+    setNoBundleForTesting();
+    const auto places = loadPlaceCatalog();
+    const auto ports = loadPortCatalog();
+    const auto regions = loadRegionAtlas();
+    setBundlePathForTesting(std::nullopt);
+
+    ASSERT_FALSE(places.ok() || ports.ok() || regions.ok());
+    for (const FileError* error : {places.error().fileError(), ports.error().fileError(), regions.error().fileError()}) {
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->code, FileError::Code::fileNoSuchFile);
+        EXPECT_TRUE(error->describe().contains(QLatin1String(missingBundleMessage))) << error->describe().toStdString();
+    }
+    EXPECT_EQ(places.error().fileError()->path, QStringLiteral("places.json"));
 }
 
 TEST(DataBundle, TheBuildTreeFindsTheShippedBundle) {
     const QString shipped = QStringLiteral(WAYVISTA_SOURCE_DIR "/PlacesData/") + QLatin1String(bundleName);
     if (!QFileInfo(shipped).isDir())
         GTEST_SKIP() << "no data bundle in the source tree yet";
-    const QString found = bundlePath();
-    EXPECT_TRUE(QFileInfo(found).isDir());
-    EXPECT_EQ(QFileInfo(found).canonicalFilePath(), QFileInfo(shipped).canonicalFilePath());
+    const auto found = bundlePath();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(QFileInfo(*found).isDir());
+    EXPECT_EQ(QFileInfo(*found).canonicalFilePath(), QFileInfo(shipped).canonicalFilePath());
 }
