@@ -18,6 +18,10 @@ SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent) {
 }
 
 SceneView::~SceneView() {
+    // The context outlives this destructor (QOpenGLWidget's own destroys it)
+    // and announces that to whoever is still connected: this object must not
+    // be among them by then.
+    disconnect(m_contextConnection);
     releaseRenderer();
     for (PendingPrepare& pending : m_pending)
         deliver(std::move(pending.completion), false);
@@ -96,7 +100,11 @@ void SceneView::initializeGL() {
         return;
     }
     m_renderer = std::move(renderer);
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseRenderer, Qt::DirectConnection);
+    // A widget moved to another window gets a new context; the renderer's
+    // resources die with the old one.
+    disconnect(m_contextConnection);
+    m_contextConnection = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseRenderer,
+                                  Qt::DirectConnection);
     runPendingPrepares();
 }
 

@@ -62,6 +62,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_clockStarted = false;
+    QMetaObject::Connection m_contextConnection;
 };
 
 } // namespace platform::gl
