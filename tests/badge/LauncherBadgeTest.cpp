@@ -1,6 +1,6 @@
 #include "platform/badge/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
-#include "tests/badge/SignalRecorder.h"
+#include "tests/support/LauncherSignalRecorder.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -23,7 +23,7 @@ bool waitFor(const std::function<bool()>& done) {
 TEST(LauncherBadge, SendsTheCountAndHidesItAgain) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
-    badgetest::SignalRecorder recorder;
+    testsupport::SignalRecorder recorder;
     ASSERT_TRUE(bus.connect(QString(), QString(), LauncherBadge::interfaceName, QStringLiteral("Update"), &recorder,
                             SLOT(update(QDBusMessage))));
 

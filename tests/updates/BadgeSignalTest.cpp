@@ -1,5 +1,5 @@
 // The launcher count as a desktop panel hears it while an offer is shown.
-#include "tests/updates/SignalRecorder.h"
+#include "tests/support/LauncherSignalRecorder.h"
 #include "tests/updates/UpdateFixtures.h"
 
 #include <QDBusConnection>
@@ -8,6 +8,7 @@
 namespace {
 
 using namespace updatestest;
+using testsupport::SignalRecorder;
 using platform::badge::LauncherBadge;
 
 bool waitFor(const std::function<bool()>& done) {

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/checkin/CheckInView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -33,16 +34,8 @@ CheckInView::CheckInView(ScreenEnvironment environment, QWidget* parent)
 CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options location, QWidget* parent)
     : QWidget(parent), m_environment(environment), m_locator(new OneShotLocation(std::move(location), this)) {
     setObjectName(QStringLiteral("checkInView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* page = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
+    QVBoxLayout* layout = kit::scrollingColumn(this, QMargins(20, 16, 20, 16), 12);
+    QWidget* page = layout->parentWidget();
 
     auto* intro = new kit::Label(
         QStringLiteral("Find the zoo, aquarium, park or stadium you're at and check in with today's date."),
@@ -84,7 +77,6 @@ CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options
     m_rows->hide();
     layout->addWidget(m_rows);
     layout->addStretch(1);
-    scroll->setWidget(page);
 
     // A check-in made here, or a visit recorded elsewhere, turns its row's
     // button into the check mark.

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/settings/SettingsView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ShareItems.h"
@@ -67,17 +68,8 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
                            Actions actions, QWidget* parent)
     : QWidget(parent), m_model(model), m_share(share), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("settingsView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(14);
+    QVBoxLayout* column = kit::scrollingColumn(this, QMargins(18, 18, 18, 18), 14);
+    QWidget* body = column->parentWidget();
 
     // Globe
     QGroupBox* globe = section(QStringLiteral("Globe"), body);

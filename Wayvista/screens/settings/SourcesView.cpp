@@ -1,6 +1,7 @@
 #include "Wayvista/screens/settings/SourcesView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/share/MailLinks.h"
@@ -88,17 +89,8 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
                          OpenLink openLink, QWidget* parent)
     : QWidget(parent), m_model(model), m_address(supportAddress(info)), m_openLink(std::move(openLink)) {
     setObjectName(QStringLiteral("sourcesView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(6);
+    QVBoxLayout* column = kit::scrollingColumn(this, QMargins(18, 18, 18, 18), 6);
+    QWidget* body = column->parentWidget();
 
     QString section;
     for (const Credit& credit : credits) {

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/share/RecapView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
@@ -57,17 +58,8 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
     m_years = sitemere::YearRecap::years(m_model.log(), m_calendar);
     m_year = openingYear(m_years, currentYear(m_calendar));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(18, 18, 18, 18);
-    m_column->setSpacing(16);
+    m_column = kit::scrollingColumn(this, QMargins(18, 18, 18, 18), 16);
+    QWidget* body = m_column->parentWidget();
 
     m_picker = new kit::SegmentedControl(body);
     m_picker->setObjectName(QStringLiteral("year"));

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QVariantMap>
 
-namespace updatestest {
+namespace testsupport {
 
 class SignalRecorder : public QObject {
     Q_OBJECT
@@ -28,4 +28,4 @@ public slots:
     }
 };
 
-} // namespace updatestest
+} // namespace testsupport

@@ -1,0 +1,17 @@
+// A screen's content as one column inside a frameless scroll area that fills the screen: the long sheets' layout.
+//
+//   QVBoxLayout* column = kit::scrollingColumn(this, QMargins(18, 18, 18, 18), 16);
+//   column->addWidget(new kit::Label(...));      // children go on column->parentWidget()
+#pragma once
+
+#include <QMargins>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace wayvista::kit {
+
+// Fills `screen` with a scroll area whose page holds the returned column.
+QVBoxLayout* scrollingColumn(QWidget* screen, const QMargins& margins, int spacing);
+
+} // namespace wayvista::kit
