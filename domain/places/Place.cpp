@@ -59,8 +59,8 @@ Glyph Place::glyph() const {
 }
 
 QString Place::locationLine(const CountryName& countryName) const {
-    std::optional<QString> name = countryName ? countryName(country) : std::nullopt;
-    const QString countryText = name ? *name : country;
+    const std::optional<QString> named = countryName ? countryName(country) : std::nullopt;
+    const QString countryText = named ? *named : country;
     if (area.isEmpty())
         return countryText;
     if (countryText.isEmpty())

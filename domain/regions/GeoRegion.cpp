@@ -35,8 +35,8 @@ std::optional<GeoRegion::Kind> geoRegionKind(const QString& raw) {
     return std::nullopt;
 }
 
-GeoRegion::GeoRegion(QString id, QString name, Kind kind, std::vector<Ring> rings)
-    : id(std::move(id)), name(std::move(name)), kind(kind), rings(std::move(rings)) {
+GeoRegion::GeoRegion(QString regionID, QString regionName, Kind regionKind, std::vector<Ring> outline)
+    : id(std::move(regionID)), name(std::move(regionName)), kind(regionKind), rings(std::move(outline)) {
     ringBounds.reserve(this->rings.size());
     for (const Ring& ring : this->rings) {
         Box box = emptyBox();

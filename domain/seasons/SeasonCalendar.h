@@ -16,7 +16,7 @@ struct MonthDay {
     int day = 1;
 
     MonthDay() = default;
-    MonthDay(int month, int day) : month(month), day(day) {}
+    MonthDay(int monthOfYear, int dayOfMonth) : month(monthOfYear), day(dayOfMonth) {}
 
     auto operator<=>(const MonthDay&) const = default;
     bool operator==(const MonthDay&) const = default;
@@ -32,8 +32,8 @@ struct SeasonWindow {
     std::optional<int> year;
 
     SeasonWindow() = default;
-    SeasonWindow(Season season, MonthDay start, MonthDay end, std::optional<int> year = std::nullopt)
-        : season(season), start(start), end(end), year(year) {}
+    SeasonWindow(Season which, MonthDay first, MonthDay last, std::optional<int> onlyYear = std::nullopt)
+        : season(which), start(first), end(last), year(onlyYear) {}
 
     bool contains(MonthDay day, int year) const;
 

@@ -2,6 +2,8 @@
 // its resolved copy, and the bloom chain that works at half size.
 #include "platform/gl/Renderer.h"
 
+#include "platform/gl/GlLogging.h"
+
 #include "platform/gl/Shaders.h"
 
 #include <cmath>
@@ -27,7 +29,7 @@ QOpenGLShaderProgram* Renderer::blurProgram(int taps) {
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::fullscreenVertex) ||
         !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + shaders::blurFragment) ||
         !program->link()) {
-        qWarning("Scene renderer: %s", qPrintable(program->log()));
+        qCWarning(glLog, "%s", qPrintable(program->log()));
         program.reset();
     }
     return program.get();
@@ -137,8 +139,8 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixel
             weights[i] = std::exp(-x * x / (2.0f * sigma * sigma)) * 2.0f;
             total += 2.0f * weights[i];
         }
-        for (GLfloat& w : weights)
-            w /= total;
+        for (GLfloat& weight : weights)
+            weight /= total;
         blur->bind();
         blur->setUniformValue("uSource", 0);
         blur->setUniformValueArray("uWeights", weights, taps + 1, 1);

@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Points, ShippedRegions, testing::Values(
     KnownPoint{"Kreuzlingen", 47.6505, 9.1750, "CH", "CH-TG", false},
     KnownPoint{"Hyesan", 41.4017, 128.1778, "KP", "KP-10", false},
     KnownPoint{"Drobeta-Turnu Severin", 44.6269, 22.6529, "RO", "RO-MH", false}),
-    [](const testing::TestParamInfo<KnownPoint>& info) {
+    [](const testing::TestParamInfo<KnownPoint>& known) {
         std::string name;
-        for (const char* c = info.param.label; *c; ++c)
+        for (const char* c = known.param.label; *c; ++c)
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });

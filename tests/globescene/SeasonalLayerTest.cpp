@@ -18,7 +18,7 @@ namespace {
 // A scene that counts its frames; with a sleigh when made for Christmas.
 class FakeScene : public SeasonScene {
 public:
-    explicit FakeScene(Season season) : season(season) {}
+    explicit FakeScene(Season made) : season(made) {}
     const NodePtr& root() const override { return m_root; }
     const NodePtr& cameraRoot() const override { return m_cameraRoot; }
     void update(const SeasonFrame& frame, const SeasonPlan&) override {
