@@ -3,7 +3,7 @@
 #include "Wayvista/app/MoreAppsWindow.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/model/AppModel.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
 
 #include <QAction>
@@ -61,7 +61,7 @@ QAction* AppCommands::add(QMenu* menu, const QString& name, const QString& title
 }
 
 void AppCommands::buildApplicationMenu(QMenuBar* bar) {
-    const QString name = sitemere::appDisplayName();
+    const QString name = wayvista::appDisplayName();
     // A menu title's "&" marks its Alt+letter; one in the name itself is doubled.
     QMenu* menu = bar->addMenu(QStringLiteral("&") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     menu->setObjectName(QStringLiteral("applicationMenu"));
@@ -156,7 +156,7 @@ void AppCommands::buildHelpMenu(QMenuBar* bar) {
 }
 
 void AppCommands::showAbout() {
-    const QString name = sitemere::appDisplayName();
+    const QString name = wayvista::appDisplayName();
     const QString version = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
     QString text = name;
     if (!version.isEmpty())

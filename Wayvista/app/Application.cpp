@@ -9,7 +9,7 @@
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/share/DesktopShareService.h"
 #include "records/SharedModelContainer.h"
@@ -33,7 +33,7 @@ QPalette darkPalette() {
     const QColor base(25, 27, 31);
     const QColor text(232, 234, 237);
     const QColor dimmed(140, 144, 150);
-    const QColor accent = sitemere::brandAccent();
+    const QColor accent = wayvista::brandAccent();
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Base, base);
@@ -293,10 +293,10 @@ int runApplication(int argc, char** argv) {
 
     // Everything that shows the program's name reads it through this source.
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
-    sitemere::setAppDisplayNameSource([] { return platform::bundle::BundleInfo::main().displayName(); });
+    wayvista::setAppDisplayNameSource([] { return platform::bundle::BundleInfo::main().displayName(); });
     QApplication::setApplicationName(info.name().value_or(QStringLiteral("Wayvista")));
     QApplication::setApplicationVersion(info.shortVersion().value_or(QString()));
-    QApplication::setApplicationDisplayName(sitemere::appDisplayName());
+    QApplication::setApplicationDisplayName(wayvista::appDisplayName());
     // The desktop id links the windows to the launcher entry, its icon and
     // the desktop's per-program permissions (location among them).
     QGuiApplication::setDesktopFileName(info.identifier().value_or(QStringLiteral("app.wayvista.Wayvista")));

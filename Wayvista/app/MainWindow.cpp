@@ -3,7 +3,7 @@
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/root/RootView.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -15,7 +15,7 @@ MainWindow::MainWindow(AppModel& model, platform::store::Context& context,
                        const records::ContainerReport& store, Updater& updater, QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(sitemere::appDisplayName());
+    setWindowTitle(wayvista::appDisplayName());
     m_root = new RootView(ScreenEnvironment{model, context}, store, this);
     setCentralWidget(m_root);
     m_commands = new AppCommands(menuBar(), model, updater, this);

@@ -1,7 +1,7 @@
 // What a share card shows, gathered from the model's current state.
 #include "Wayvista/model/AppModel.h"
 
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 #include "domain/support/Sorting.h"
 
 #include <algorithm>
@@ -76,8 +76,8 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
     center.latitude = std::isnan(center.latitude) ? 30 : std::clamp(center.latitude, -35.0, 45.0);
     input.center = center;
 
-    input.brand = sitemere::appDisplayName();
-    input.tagline = QStringLiteral("Zoos · Aquariums · National Parks · Stadiums · ") + sitemere::appDisplayName();
+    input.brand = wayvista::appDisplayName();
+    input.tagline = QStringLiteral("Zoos · Aquariums · National Parks · Stadiums · ") + wayvista::appDisplayName();
     return input;
 }
 

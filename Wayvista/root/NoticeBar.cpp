@@ -1,6 +1,6 @@
 #include "Wayvista/root/NoticeBar.h"
 
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +38,7 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
     QString text =
         QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
                        "places, visits and cruises you add are lost when %1 quits.")
-            .arg(sitemere::appDisplayName());
+            .arg(wayvista::appDisplayName());
     if (!reasons.isEmpty())
         text += QLatin1Char(' ') + reasons.join(QLatin1Char(' '));
     return text;

@@ -1,7 +1,7 @@
 #include "Wayvista/root/ToastView.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -18,7 +18,7 @@ ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model
     QFont toastFont = font();
     toastFont.setWeight(QFont::DemiBold);
     setFont(toastFont);
-    const QColor accent = sitemere::brandAccent();
+    const QColor accent = wayvista::brandAccent();
     setStyleSheet(QStringLiteral("QLabel#toast { background: rgba(30, 34, 44, 215); color: white;"
                                  " border: 1px solid rgba(%1, %2, %3, 128); border-radius: 19px;"
                                  " padding: 11px 18px; }")

@@ -1,7 +1,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 
 #include "Wayvista/screens/CruiseAccent.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ QColor collectionColor(const sitemere::CollectionID& collection) {
 }
 
 QColor brandAccent() {
-    return sitemere::brandAccent();
+    return wayvista::brandAccent();
 }
 
 QColor cruiseColor() {

@@ -1,11 +1,11 @@
 #include "Wayvista/screens/kit/ShareItems.h"
 
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 namespace wayvista::kit {
 
 QString ShareCSV::fileName() {
-    return sitemere::appDisplayName() + QStringLiteral(" visits.csv");
+    return wayvista::appDisplayName() + QStringLiteral(" visits.csv");
 }
 
 } // namespace wayvista::kit

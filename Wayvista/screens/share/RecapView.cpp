@@ -12,7 +12,7 @@
 #include "Wayvista/screens/share/RecapCard.h"
 #include "Wayvista/screens/share/SaveReports.h"
 #include "Wayvista/screens/share/ShareButtons.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ int RecapView::openingYear(const std::vector<int>& yearsWithVisits, int year) {
 }
 
 QString RecapView::baseName(int year) {
-    return sitemere::appDisplayName() + QStringLiteral(" \u2013 my ") + QString::number(year);
+    return wayvista::appDisplayName() + QStringLiteral(" \u2013 my ") + QString::number(year);
 }
 
 RecapView::RecapView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,

@@ -6,7 +6,7 @@
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/share/SaveReports.h"
 #include "Wayvista/screens/share/ShareButtons.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -24,7 +24,7 @@ const QString headline = QStringLiteral("My places");
 } // namespace
 
 QString ShareView::baseName() {
-    return sitemere::appDisplayName() + QStringLiteral(" \u2013 my places");
+    return wayvista::appDisplayName() + QStringLiteral(" \u2013 my places");
 }
 
 ShareView::ShareView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,

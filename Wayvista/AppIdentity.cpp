@@ -1,8 +1,8 @@
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <mutex>
 
-namespace sitemere {
+namespace wayvista {
 
 namespace {
 
@@ -48,4 +48,4 @@ const QColor& brandAccent() {
     return accent;
 }
 
-} // namespace sitemere
+} // namespace wayvista

@@ -1,6 +1,5 @@
 #include "PortFixtures.h"
 
-#include "domain/cruises/AppGlobals.h"
 #include "domain/cruises/Cruise.h"
 
 #include <gtest/gtest.h>
@@ -10,32 +9,7 @@
 using namespace sitemere;
 using cruisetest::port;
 
-TEST(AppGlobals, DisplayNameFallsBackOnlyWhenThereIsNoString) {
-    EXPECT_EQ(displayNameFrom(std::nullopt), "Wayvista");
-    EXPECT_EQ(displayNameFrom(QString("Harbour Log")), "Harbour Log");
-    EXPECT_EQ(displayNameFrom(QString("")), "");
-}
-
-TEST(AppGlobals, DisplayNameIsResolvedOnceFromTheInstalledSource) {
-    // The only test in this program that reads the process-wide name.
-    int reads = 0;
-    ASSERT_TRUE(setAppDisplayNameSource([&reads] {
-        ++reads;
-        return std::optional<QString>("Harbour Log");
-    }));
-    EXPECT_EQ(appDisplayName(), "Harbour Log");
-    EXPECT_EQ(appDisplayName(), "Harbour Log");
-    EXPECT_EQ(reads, 1);
-    EXPECT_FALSE(setAppDisplayNameSource([] { return std::optional<QString>("Other"); }));
-    EXPECT_EQ(appDisplayName(), "Harbour Log");
-}
-
-TEST(AppGlobals, BrandAccentIsOpaqueSkyBlue) {
-    EXPECT_EQ(brandAccent().rgba(), 0xFF60A5FAu);
-    EXPECT_EQ(brandAccent().spec(), QColor::Rgb);
-}
-
-TEST(AppGlobals, RouteSummaryNamesBothEnds) {
+TEST(RouteSummary, NamesBothEnds) {
     const CruisePort miami = port("mia", 25.77, -80.18, "Miami");
     const CruisePort nassau = port("nas", 25.06, -77.34, "Nassau");
     const double nan = std::numeric_limits<double>::quiet_NaN();

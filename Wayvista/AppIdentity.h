@@ -1,16 +1,17 @@
 #pragma once
-
+// The program's identity as the user sees it: the name it calls itself by and
+// its brand colour.
 #include <QColor>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-namespace sitemere {
+namespace wayvista {
 
 // The program's "CFBundleDisplayName": its string value, or none when the key
-// is absent or holds another type. The domain reads no files itself, so the
-// program hands in this lookup once at start-up.
+// is absent or holds another type. The program hands in this lookup once at
+// start-up.
 using DisplayNameSource = std::function<std::optional<QString>()>;
 
 // Installs the lookup behind appDisplayName(). Returns false, and changes
@@ -29,4 +30,4 @@ inline constexpr unsigned brandAccentHex = 0x60A5FA;
 // The same colour, opaque sRGB.
 const QColor& brandAccent();
 
-} // namespace sitemere
+} // namespace wayvista
