@@ -1,5 +1,7 @@
 #include "records/SharedModelContainer.h"
 
+#include <QLoggingCategory>
+
 #include "records/StoreSchema.h"
 
 #include <QDir>
@@ -8,6 +10,10 @@
 #include <QStringList>
 
 namespace records {
+
+namespace {
+Q_LOGGING_CATEGORY(containerLog, "records.container")
+} // namespace
 
 using platform::store::Configuration;
 using platform::store::Container;
@@ -100,7 +106,7 @@ Shared& shared() {
         if (!opened.container)
             qFatal("Could not create ModelContainer: %s", qPrintable(opened.report.describe()));
         if (!opened.report.failures.empty())
-            qWarning("The record store fell back to attempt %d:\n%s", opened.report.attempt,
+            qCWarning(containerLog, "The record store fell back to attempt %d:\n%s", opened.report.attempt,
                      qPrintable(opened.report.describe()));
         return Shared{std::move(opened.container), std::move(opened.report)};
     }();
@@ -112,7 +118,7 @@ Shared& shared() {
 void configureSharedModelContainer(ContainerOptions options) {
     QMutexLocker lock(&optionsMutex);
     if (sharedOpened) {
-        qWarning("The record store container is already open; its configuration stays as it was.");
+        qCWarning(containerLog, "The record store container is already open; its configuration stays as it was.");
         return;
     }
     sharedOptions() = std::move(options);

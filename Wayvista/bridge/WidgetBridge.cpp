@@ -1,5 +1,6 @@
 #include "Wayvista/bridge/WidgetBridge.h"
 
+#include "Wayvista/Logging.h"
 #include "domain/places/CollectionID.h"
 #include "domain/widget/WidgetSnapshot.h"
 #include "platform/bundle/BundleInfo.h"
@@ -56,7 +57,7 @@ WidgetBridge::Outcome WidgetBridge::publish(const AppModel& model, const std::op
 
     // Storing touches the change stamp, which is the widget host's reload.
     if (const auto written = shared->set(key, QString::fromUtf8(bytes)); !written) {
-        qWarning("Wayvista: the widget snapshot could not be stored: %s", qPrintable(written.error));
+        qCWarning(widgetLog, "the widget snapshot could not be stored: %s", qPrintable(written.error));
         return Outcome::writeFailed;
     }
     return Outcome::written;

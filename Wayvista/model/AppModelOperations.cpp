@@ -3,6 +3,7 @@
 // toast, in that order, before it returns.
 #include "Wayvista/model/AppModel.h"
 
+#include "Wayvista/Logging.h"
 #include "Wayvista/globe/GlobeController.h"
 
 #include "records/Fetch.h"
@@ -25,11 +26,11 @@ std::optional<VisitEntry> insertVisit(PlaceRecord& record, std::optional<sitemer
                                       platform::store::Context& context) {
     VisitEntry visit(date);
     if (const auto inserted = context.insert(visit); !inserted) {
-        qWarning("Wayvista: a visit could not be added: %s", qPrintable(inserted.error().message));
+        qCWarning(modelLog, "a visit could not be added: %s", qPrintable(inserted.error().message));
         return std::nullopt;
     }
     if (const auto linked = visit.setRecord(record); !linked) {
-        qWarning("Wayvista: a visit could not be added: %s", qPrintable(linked.error().message));
+        qCWarning(modelLog, "a visit could not be added: %s", qPrintable(linked.error().message));
         context.deleteObject(visit);
         return std::nullopt;
     }
@@ -44,7 +45,7 @@ bool AppModel::saveOrRollBack(platform::store::Context& context) {
         return true;
     // The screen must not show what was not stored: drop the changes, show
     // the store as it is, and say so.
-    qWarning("Wayvista: the changes could not be saved: %s", qPrintable(saved.error().message));
+    qCWarning(modelLog, "the changes could not be saved: %s", qPrintable(saved.error().message));
     context.rollback();
     reload(context);
     setToast(saveFailedToast);
@@ -59,7 +60,7 @@ std::optional<PlaceRecord> AppModel::record(const sitemere::Place& place, bool c
         return std::nullopt;
     PlaceRecord record(place.id);
     if (const auto inserted = context.insert(record); !inserted) {
-        qWarning("Wayvista: a place record could not be added: %s", qPrintable(inserted.error().message));
+        qCWarning(modelLog, "a place record could not be added: %s", qPrintable(inserted.error().message));
         return std::nullopt;
     }
     // At once, so that a second call for the same place finds it.

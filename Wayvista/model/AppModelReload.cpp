@@ -2,6 +2,7 @@
 // pass, repairing duplicate place and cruise records on the way.
 #include "Wayvista/model/AppModel.h"
 
+#include "Wayvista/Logging.h"
 #include "domain/progress/Badges.h"
 #include "records/Fetch.h"
 
@@ -30,7 +31,7 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
         bool allMoved = true;
         for (VisitEntry& visit : record.visits()) {
             if (const auto moved = visit.setRecord(keeper); !moved) {
-                qWarning("Wayvista: a visit could not be moved to its place's record: %s",
+                qCWarning(modelLog, "a visit could not be moved to its place's record: %s",
                          qPrintable(moved.error().message));
                 allMoved = false;
             }

@@ -1,5 +1,7 @@
 #include "Wayvista/model/StartupCatalogs.h"
 
+#include "Wayvista/Logging.h"
+
 #include <QtDebug>
 
 namespace wayvista {
@@ -17,14 +19,14 @@ StartupCatalogs StartupCatalogs::from(
     } else {
         catalogs.places = sitemere::PlaceCatalog({}, fallbackVersion, QString());
         catalogs.placesError = places.error().describe();
-        qWarning("Wayvista: the place catalog could not be loaded: %s", qPrintable(*catalogs.placesError));
+        qCWarning(modelLog, "the place catalog could not be loaded: %s", qPrintable(*catalogs.placesError));
     }
     if (ports) {
         catalogs.ports = *ports;
     } else {
         catalogs.ports = sitemere::PortCatalog({}, std::nullopt, fallbackVersion);
         catalogs.portsError = ports.error().describe();
-        qWarning("Wayvista: the port catalog could not be loaded: %s", qPrintable(*catalogs.portsError));
+        qCWarning(modelLog, "the port catalog could not be loaded: %s", qPrintable(*catalogs.portsError));
     }
     return catalogs;
 }

@@ -1,5 +1,7 @@
 #include "Wayvista/model/SuiteDefaults.h"
 
+#include "Wayvista/Logging.h"
+
 #include <QtDebug>
 
 namespace wayvista {
@@ -10,7 +12,7 @@ std::shared_ptr<SuiteDefaults> SuiteDefaults::standard() {
 
 void SuiteDefaults::setValue(const QString& key, const QJsonValue& value) {
     if (const auto written = m_suite.set(key, value); !written)
-        qWarning("Wayvista: the setting %s could not be saved: %s", qPrintable(key), qPrintable(written.error));
+        qCWarning(modelLog, "the setting %s could not be saved: %s", qPrintable(key), qPrintable(written.error));
 }
 
 } // namespace wayvista

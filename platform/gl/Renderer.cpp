@@ -1,5 +1,6 @@
 #include "platform/gl/Renderer.h"
 
+#include "platform/gl/GlLogging.h"
 #include "platform/gl/Shaders.h"
 
 #include <QOpenGLContext>
@@ -337,7 +338,7 @@ MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh
     QString error;
     MeshPrograms::Program* program = m_meshPrograms.get(variant, error);
     if (!error.isEmpty())
-        qWarning("Scene renderer: %s", qPrintable(error));
+        qCWarning(glLog, "%s", qPrintable(error));
     return program;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gl/SceneView.h"
 
+#include "platform/gl/GlLogging.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SurfaceFormat.h"
 
@@ -96,7 +97,7 @@ void SceneView::runPendingPrepares() {
 void SceneView::initializeGL() {
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->initialize()) {
-        qWarning("Scene view: %s", qPrintable(renderer->error()));
+        qCWarning(glLog, "%s", qPrintable(renderer->error()));
         return;
     }
     m_renderer = std::move(renderer);

@@ -1,5 +1,7 @@
 #include "platform/store/Context.h"
 
+#include "platform/store/StoreLogging.h"
+
 #include <QDebug>
 
 #include <sqlite3.h>
@@ -160,7 +162,7 @@ void Context::readExternal(ObjectData& object, int attribute) {
                             .arg(quoted(state.layout.sideTable(*object.entity, attribute)));
     auto statement = m_database->statement(sql);
     if (!statement) {
-        qWarning("platform::store: %s", qPrintable(statement.error().message));
+        qCWarning(storeLog, "%s", qPrintable(statement.error().message));
         return;
     }
     Statement& query = **statement;
@@ -173,7 +175,7 @@ void Context::readExternal(ObjectData& object, int attribute) {
         object.values[size_t(attribute)] = Value{};
         object.loaded[size_t(attribute)] = true;
     } else {
-        qWarning("platform::store: %s",
+        qCWarning(storeLog, "%s",
                  qPrintable(m_database->error(code, QStringLiteral("A stored value could not be read")).message));
     }
     query.reset();

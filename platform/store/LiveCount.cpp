@@ -1,5 +1,7 @@
 #include "platform/store/LiveCount.h"
 
+#include "platform/store/StoreLogging.h"
+
 #include <QDebug>
 
 namespace platform::store {
@@ -16,7 +18,7 @@ void LiveCount::refresh() {
     const auto counted = m_context->fetchCount(m_entity);
     if (!counted) {
         // Keep the last known number; the next save tries again.
-        qWarning("platform::store: %s", qPrintable(counted.error().message));
+        qCWarning(storeLog, "%s", qPrintable(counted.error().message));
         return;
     }
     if (*counted == m_count)

@@ -1,6 +1,7 @@
 #include "platform/store/Model.h"
 
 #include "platform/store/Context.h"
+#include "platform/store/StoreLogging.h"
 
 #include <QDebug>
 
@@ -59,7 +60,7 @@ const Value& Model::value(int attribute) const {
 void Model::setValue(int attribute, Value value) {
     const Attribute& spec = d->entity->attributes[size_t(attribute)];
     if (!fits(spec, value)) {
-        qWarning("platform::store: a value of the wrong type for %s.%s was ignored", qPrintable(d->entity->name),
+        qCWarning(storeLog, "a value of the wrong type for %s.%s was ignored", qPrintable(d->entity->name),
                  qPrintable(spec.name));
         return;
     }
@@ -122,7 +123,7 @@ std::vector<Model> Model::toMany(int relationship) const {
     if (d->context && d->state == ObjectState::persistent) {
         const Status loaded = d->context->ensureLoaded(spec.destinationIndex);
         if (!loaded)
-            qWarning("platform::store: %s", qPrintable(loaded.error().message));
+            qCWarning(storeLog, "%s", qPrintable(loaded.error().message));
     }
     const auto& members = d->links[size_t(relationship)].members;
     std::vector<Model> result;

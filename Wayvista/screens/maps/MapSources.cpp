@@ -1,6 +1,7 @@
 #include "Wayvista/screens/maps/MapSources.h"
 
 #include "PlacesData/PlacesData.h"
+#include "Wayvista/Logging.h"
 #include "platform/bundle/Resources.h"
 #include "platform/geocode/OfflineGeocoder.h"
 
@@ -22,7 +23,7 @@ constexpr int textureAllocationLimitMb = 256;
 QImage loadDayTexture() {
     const std::optional<QString> path = platform::bundle::resourcePath(QStringLiteral("earth-day-8k"), QStringLiteral("jpg"));
     if (!path) {
-        qWarning("Wayvista: the map texture is missing; maps show outlines only");
+        qCWarning(mapsLog, "the map texture is missing; maps show outlines only");
         return {};
     }
     if (QImageReader::allocationLimit() < textureAllocationLimitMb)
@@ -31,7 +32,7 @@ QImage loadDayTexture() {
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
-        qWarning("Wayvista: the map texture could not be read: %s", qPrintable(reader.errorString()));
+        qCWarning(mapsLog, "the map texture could not be read: %s", qPrintable(reader.errorString()));
     return image;
 }
 
@@ -114,7 +115,7 @@ std::shared_ptr<const sitemere::RegionAtlas> MapSources::atlas() {
         if (loaded) {
             m_atlas = std::make_shared<const sitemere::RegionAtlas>(std::move(loaded).value());
         } else {
-            qWarning("Wayvista: the region outlines could not be read: %s", qPrintable(loaded.error().describe()));
+            qCWarning(mapsLog, "the region outlines could not be read: %s", qPrintable(loaded.error().describe()));
             m_atlas = nullptr;
         }
     }
