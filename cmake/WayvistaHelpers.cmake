@@ -11,6 +11,20 @@ function(wayvista_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# wayvista_export_includes(<target>): the target's users see its own folder
+# and nothing else. Headers are named from the top of the tree
+# ("platform/gl/SceneView.h"), so each target gets an include root of its own
+# under the build tree holding a link to its folder; a module then finds only
+# the headers of what it links.
+function(wayvista_export_includes target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets] [NEEDS_DISPLAY])
 # One GoogleTest executable per module, registered with CTest. NEEDS_DISPLAY
 # runs the suite on the X display (scripts/test provides a virtual one) for

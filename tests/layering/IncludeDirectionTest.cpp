@@ -1,0 +1,78 @@
+#include "IncludeRules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+namespace {
+
+TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
+    const struct {
+        const char* from;
+        const char* included;
+        bool wrong;
+    } cases[] = {
+        {"domain/places/Place.cpp", "domain/geo/GeoPoint.h", false},
+        {"domain/places/Place.cpp", "platform/store/Context.h", true},
+        {"domain/share/CardGlobe.cpp", "Wayvista/globe/GlobeScene.h", true},
+        {"PlacesData/PlacesData.cpp", "domain/places/PlaceCatalog.h", false},
+        {"PlacesData/PlacesData.cpp", "records/StoreSchema.h", true},
+        {"records/PlaceRecord.cpp", "platform/store/Model.h", false},
+        {"records/PlaceRecord.cpp", "Wayvista/model/AppModel.h", true},
+        {"platform/gl/Renderer.cpp", "platform/scene/Scene.h", false},
+        {"platform/gl/Renderer.cpp", "domain/geo/GeoPoint.h", true},
+        {"platform/maps/MapView.cpp", "Wayvista/model/AppModel.h", true},
+        {"Fellbrook/feed/Feed.cpp", "platform/i18n/Strings.h", false},
+        {"Fellbrook/feed/Feed.cpp", "domain/support/Json.h", true},
+        {"updates/UpdateBar.cpp", "Wayvista/app/Application.h", true},
+        {"WayvistaWidget/drawing/Ring.cpp", "domain/places/Glyph.h", false},
+        {"WayvistaWidget/drawing/Ring.cpp", "Wayvista/screens/kit/Colors.h", true},
+        {"Wayvista/model/AppModel.cpp", "Wayvista/globe/GlobeController.h", false},
+        {"Wayvista/root/Screens.cpp", "WayvistaWidget/drawing/Ring.h", false},
+        {"Wayvista/globe/GlobeView.cpp", "Wayvista/model/AppModel.h", true},
+        {"Wayvista/globe/GlobeOverlay.cpp", "Wayvista/screens/CruiseAccent.h", true},
+        {"Wayvista/globe/GlobeScene.h", "Wayvista/seasons/SeasonalLayer.h", false},
+        {"Wayvista/seasons/Sleigh.cpp", "Wayvista/root/RootView.h", true},
+        {"Wayvista/globe/GlobeView.cpp", "GlobeOverlay.h", false}, // beside it
+        {"Wayvista/globe/GlobeView.cpp", "QWidget", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layering::wrongWay(c.from, c.included).has_value(), c.wrong) << c.from << " -> " << c.included;
+}
+
+// Every #include "..." of every source and header under the top folders.
+TEST(IncludeDirection, NoIncludeInTheTreePointsTheWrongWay) {
+    namespace fs = std::filesystem;
+    const fs::path root(WAYVISTA_SOURCE_DIR);
+    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<std::string> wrong;
+    int files = 0;
+    for (const char* top : {"domain", "PlacesData", "records", "platform", "Wayvista", "updates", "Fellbrook",
+                            "WayvistaWidget"}) {
+        ASSERT_TRUE(fs::is_directory(root / top)) << top;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+                continue;
+            ++files;
+            const std::string from = fs::relative(entry.path(), root).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                std::smatch match;
+                if (!std::regex_search(line, match, include))
+                    continue;
+                if (const auto why = layering::wrongWay(from, match[1].str()))
+                    wrong.push_back(from + ":" + std::to_string(number) + " includes " + match[1].str() + ": " + *why);
+            }
+        }
+    }
+    EXPECT_GT(files, 300);
+    for (const std::string& message : wrong)
+        ADD_FAILURE() << message;
+}
+
+} // namespace
