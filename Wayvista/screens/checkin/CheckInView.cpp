@@ -8,7 +8,7 @@
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/VisitedMark.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -23,7 +23,7 @@ using platform::location::LocationFix;
 using platform::location::OneShotLocation;
 
 QString CheckInView::deniedText() {
-    return sitemere::appDisplayName() +
+    return wayvista::appDisplayName() +
            QStringLiteral(" isn't allowed to use your location. Allow it in your desktop's privacy settings, or mark "
                           "visits from the globe.");
 }

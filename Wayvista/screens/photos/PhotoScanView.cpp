@@ -6,7 +6,7 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -136,7 +136,7 @@ QWidget* PhotoScanView::makeIntro() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(16);
-    const QString name = sitemere::appDisplayName();
+    const QString name = wayvista::appDisplayName();
 
     auto* header = new QVBoxLayout;
     header->setSpacing(10);
@@ -273,7 +273,7 @@ void PhotoScanView::updateStoppedNote() {
 QWidget* PhotoScanView::makeDenied() {
     auto* denied = new kit::EmptyState(
         kit::Symbol::photo, deniedTitle,
-        sitemere::appDisplayName() +
+        wayvista::appDisplayName() +
             QStringLiteral(" can't open your Pictures folder. Check that it exists and that you may open it, or add "
                            "another folder. You can always mark places on the globe instead."),
         this);

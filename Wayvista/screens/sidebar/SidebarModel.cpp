@@ -4,7 +4,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/sidebar/SidebarRows.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ void SidebarModel::build() {
         return addNode(parent, std::move(row));
     };
 
-    Node* first = header(sitemere::appDisplayName());
+    Node* first = header(wayvista::appDisplayName());
     first->firstHeader = true;
     collectionRow(first, std::nullopt);
 
