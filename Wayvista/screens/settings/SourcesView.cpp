@@ -5,7 +5,7 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/share/MailLinks.h"
-#include "domain/cruises/AppGlobals.h"
+#include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ kit::Label* wrapped(const QString& text, kit::TextStyle style, bool secondary, Q
 
 std::vector<Credit> dataCredits(const QString& creditsFile) {
     std::vector<Credit> credits = {
-        {QStringLiteral("Places"), sitemere::appDisplayName() + QStringLiteral("'s own catalog"),
+        {QStringLiteral("Places"), wayvista::appDisplayName() + QStringLiteral("'s own catalog"),
          QStringLiteral("Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and "
                         "checked by machine against the GeoNames cities and the Natural Earth outlines below."),
          std::nullopt},
@@ -144,14 +144,14 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
 std::optional<QUrl> SourcesView::reportMail() const {
     if (!m_address)
         return std::nullopt;
-    return mailLink(*m_address, sitemere::appDisplayName() + QStringLiteral(": a place is wrong"),
+    return mailLink(*m_address, wayvista::appDisplayName() + QStringLiteral(": a place is wrong"),
                     reportTemplate + QStringLiteral("\nData version: ") + m_model.catalog().version());
 }
 
 std::optional<QUrl> SourcesView::suggestMail() const {
     if (!m_address)
         return std::nullopt;
-    return mailLink(*m_address, sitemere::appDisplayName() + QStringLiteral(": suggest a place"),
+    return mailLink(*m_address, wayvista::appDisplayName() + QStringLiteral(": suggest a place"),
                     suggestTemplate + QStringLiteral("\nData version: ") + m_model.catalog().version());
 }
 
