@@ -120,28 +120,28 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     column->addWidget(home);
 
     // Your data
-    QGroupBox* data = section(QStringLiteral("Your data"), body);
-    auto* dataRows = new QVBoxLayout(data);
-    auto* stored = new kit::Label(storageLine(store), kit::TextStyle::body, data);
+    QGroupBox* dataSection = section(QStringLiteral("Your data"), body);
+    auto* dataRows = new QVBoxLayout(dataSection);
+    auto* stored = new kit::Label(storageLine(store), kit::TextStyle::body, dataSection);
     stored->setObjectName(QStringLiteral("storage"));
     stored->setWordWrap(true);
     dataRows->addWidget(stored);
     if (store.inMemory()) {
-        auto* reasons = new kit::Label(store.describe(), kit::TextStyle::caption, data);
+        auto* reasons = new kit::Label(store.describe(), kit::TextStyle::caption, dataSection);
         reasons->setObjectName(QStringLiteral("storageReasons"));
         reasons->setSecondary(true);
         reasons->setWordWrap(true);
         dataRows->addWidget(reasons);
     }
     auto* photos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().buttonText().color()),
-                                   QStringLiteral("Find places in my photos\u2026"), data);
+                                   QStringLiteral("Find places in my photos\u2026"), dataSection);
     photos->setObjectName(QStringLiteral("findPlacesInPhotos"));
     connect(photos, &QPushButton::clicked, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(photos);
     exportRow->addStretch(1);
     // The CSV is made when it is asked for, from the visits of that moment.
-    auto* shareCSV = new QToolButton(data);
+    auto* shareCSV = new QToolButton(dataSection);
     shareCSV->setObjectName(QStringLiteral("exportCSV"));
     shareCSV->setText(QStringLiteral("Export visits (CSV)"));
     shareCSV->setIcon(kit::symbolIcon(kit::Symbol::shareUp, palette().buttonText().color()));
@@ -154,7 +154,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
             return ShareItem{ShareItem::Kind::text, csv.bytes(), kit::ShareCSV::fileName(), QString()};
         },
         [this](const QString& message, bool failed) { reportSave(this, m_model, message, failed); }, shareCSV));
-    auto* saveCSVButton = new QPushButton(QStringLiteral("Save visits as CSV\u2026"), data);
+    auto* saveCSVButton = new QPushButton(QStringLiteral("Save visits as CSV\u2026"), dataSection);
     saveCSVButton->setObjectName(QStringLiteral("saveCSV"));
     connect(saveCSVButton, &QPushButton::clicked, this, &SettingsView::saveCSV);
     dataRows->addLayout(exportRow);
@@ -163,7 +163,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     csvRow->addWidget(saveCSVButton);
     csvRow->addStretch(1);
     dataRows->addLayout(csvRow);
-    column->addWidget(data);
+    column->addWidget(dataSection);
 
     // Widget preview: the medium widget of the visits as they are now.
     QGroupBox* widget = section(QStringLiteral("Widget preview"), body);
