@@ -1,3 +1,4 @@
+// Finds the folder of the built-in data files (places, ports, regions).
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Loads the built-in place, port and region files, with a typed error for each way a file can fail.
 #pragma once
 
 #include "domain/cruises/PortCatalog.h"

@@ -1,3 +1,4 @@
+// The stored form of one cruise.
 #pragma once
 
 #include "platform/store/Context.h"

@@ -1,3 +1,4 @@
+// Fetches every record of one kind in a context, pending changes included.
 #pragma once
 
 #include "platform/store/Context.h"

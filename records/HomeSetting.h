@@ -1,3 +1,4 @@
+// The user's home as a stored record.
 #pragma once
 
 #include "platform/store/Context.h"

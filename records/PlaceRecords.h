@@ -1,3 +1,4 @@
+// The stored forms of a place the user marked, its visits and their photos.
 #pragma once
 
 #include "platform/store/Context.h"

@@ -1,3 +1,4 @@
+// The numbers of place records, visits and cruise records in a context.
 #pragma once
 
 #include "platform/store/Context.h"

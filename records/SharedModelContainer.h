@@ -1,3 +1,4 @@
+// Opens the program's record store, with fallbacks and a report of what failed.
 #pragma once
 
 #include "platform/store/Container.h"

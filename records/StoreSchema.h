@@ -1,3 +1,4 @@
+// The record kinds of the store and the schema made from them.
 #pragma once
 
 #include "platform/store/Schema.h"

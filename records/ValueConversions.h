@@ -1,3 +1,4 @@
+// Reading and writing the store's values as the record kinds' field types.
 #pragma once
 
 #include "platform/store/Value.h"

@@ -1,3 +1,4 @@
+// The menu bar's commands: their titles, shortcuts, enabled states and what each does.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// The program's start: command line, palette, single instance, store and main window.
 #pragma once
 
 #include "Wayvista/model/AppSheet.h"

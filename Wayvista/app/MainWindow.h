@@ -1,3 +1,4 @@
+// The program's one main window around the root view.
 #pragma once
 
 #include "records/SharedModelContainer.h"

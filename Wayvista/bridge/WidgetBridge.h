@@ -1,3 +1,4 @@
+// The application's side of the widget: the snapshot it publishes and the reload it asks for.
 #pragma once
 
 #include "Wayvista/model/AppModel.h"

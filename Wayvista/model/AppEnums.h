@@ -1,3 +1,4 @@
+// Small enumerations of the app model (visit filter, tab) with their stored raw values.
 #pragma once
 
 #include "Wayvista/globe/GlobeLook.h"

@@ -1,3 +1,4 @@
+// The one observable state of the application and the operations that change records.
 #pragma once
 
 #include "Wayvista/model/AppEnums.h"

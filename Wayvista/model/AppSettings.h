@@ -1,3 +1,4 @@
+// The four settings of the standard user defaults, read and written with their types checked.
 #pragma once
 
 #include "Wayvista/model/AppEnums.h"

@@ -1,3 +1,4 @@
+// The one modal sheet that is open, and what it shows.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

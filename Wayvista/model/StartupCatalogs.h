@@ -1,3 +1,4 @@
+// The two built-in catalogs the app model starts with, and why one could not be loaded.
 #pragma once
 
 #include "PlacesData/PlacesData.h"

@@ -1,3 +1,4 @@
+// The domain's user-defaults view of a platform defaults suite.
 #pragma once
 
 #include "domain/support/UserDefaults.h"

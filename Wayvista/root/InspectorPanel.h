@@ -1,3 +1,4 @@
+// The panel beside the globe that shows the selected place or cruise.
 #pragma once
 
 #include "Wayvista/root/Screens.h"

@@ -1,3 +1,4 @@
+// A bar across the top of the window for a lasting problem the user must know about.
 #pragma once
 
 #include "records/SharedModelContainer.h"

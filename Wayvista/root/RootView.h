@@ -1,3 +1,4 @@
+// The content of the main window: sidebar, globe, inspector, toast and notices.
 #pragma once
 
 #include "Wayvista/root/Screens.h"

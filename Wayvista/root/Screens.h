@@ -1,3 +1,4 @@
+// The one place where each screen and sheet of the program is made.
 #pragma once
 
 #include "Wayvista/model/AppSheet.h"

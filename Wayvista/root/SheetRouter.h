@@ -1,3 +1,4 @@
+// Shows the app model's sheet as one window-modal dialog over the main window.
 #pragma once
 
 #include "Wayvista/root/Screens.h"

@@ -1,3 +1,4 @@
+// The app model's toast, floating above the bottom edge of the window.
 #pragma once
 
 #include <QLabel>

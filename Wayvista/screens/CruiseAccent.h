@@ -1,3 +1,4 @@
+// The colour of cruises across the screens and the globe's cruise labels.
 #pragma once
 
 #include <QColor>

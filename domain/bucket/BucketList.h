@@ -1,3 +1,4 @@
+// The places the user wants to go to, nearest to home first or by name.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

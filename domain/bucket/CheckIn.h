@@ -1,3 +1,4 @@
+// Whether a location fix is close enough to a place to check in there.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

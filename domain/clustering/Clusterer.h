@@ -1,3 +1,4 @@
+// Groups pins that lie close together on the globe into clusters.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

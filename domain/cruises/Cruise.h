@@ -1,3 +1,4 @@
+// One cruise the user sailed, booked or wishes for, with its ports and route.
 #pragma once
 
 #include "domain/cruises/CruisePort.h"

@@ -1,3 +1,4 @@
+// One port a cruise touches: a catalog port or one the user placed.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

@@ -1,3 +1,4 @@
+// Samples a cruise's route as smooth arcs on the unit sphere.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

@@ -1,3 +1,4 @@
+// Whether a cruise was sailed, is booked or is wished for, with its stored raw values.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Totals over the user's cruises: sailed, ports and countries.
 #pragma once
 
 #include "domain/cruises/Cruise.h"

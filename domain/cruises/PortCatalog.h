@@ -1,3 +1,4 @@
+// The built-in catalog of cruise ports and its search.
 #pragma once
 
 #include "domain/cruises/CruisePort.h"

@@ -1,3 +1,4 @@
+// Writes the user's visits as a CSV file.
 #pragma once
 
 #include "domain/places/CollectionID.h"

@@ -1,3 +1,4 @@
+// The continent of a country code.
 #pragma once
 
 #include <QString>

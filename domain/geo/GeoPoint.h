@@ -1,3 +1,4 @@
+// A position on the Earth in degrees, distances between positions and unit vectors.
 #pragma once
 
 #include <QJsonObject>

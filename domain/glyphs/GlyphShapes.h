@@ -1,3 +1,4 @@
+// The outline of each glyph as a painter path in the unit square.
 #pragma once
 
 #include "domain/places/Glyph.h"

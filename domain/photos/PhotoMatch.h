@@ -1,3 +1,4 @@
+// Turns the locations and dates of the user's photos into suggested visits.
 #pragma once
 
 #include "domain/photos/PhotoPoint.h"

@@ -1,3 +1,4 @@
+// The location and date of one photo of the user's library.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

@@ -1,3 +1,4 @@
+// Why a catalog file could not be read.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A collection the user can follow, its title, colour and members.
 #pragma once
 
 #include "domain/places/Glyph.h"

@@ -1,3 +1,4 @@
+// The small pictograms that stand for a collection, a sport, a place or a badge.
 #pragma once
 
 #include <QJsonValue>

@@ -1,3 +1,4 @@
+// The leagues whose teams' venues make up the stadium collections.
 #pragma once
 
 #include "domain/places/Sport.h"

@@ -1,3 +1,4 @@
+// One built-in place (zoo, aquarium, park or venue) and the teams that play there.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

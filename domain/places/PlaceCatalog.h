@@ -1,3 +1,4 @@
+// The catalog of every built-in place, its collections and its search.
 #pragma once
 
 #include "domain/geo/Continent.h"

@@ -1,3 +1,4 @@
+// What a catalog place is, with its stored raw values.
 #pragma once
 
 #include <QString>

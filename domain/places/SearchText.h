@@ -1,3 +1,4 @@
+// The folded texts a place search matches against.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The sports of the venue collections, with their stored raw values.
 #pragma once
 
 #include "domain/places/Glyph.h"

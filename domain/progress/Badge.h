@@ -1,3 +1,4 @@
+// An achievement earned by visiting places, and its status.
 #pragma once
 
 #include "domain/places/CollectionID.h"

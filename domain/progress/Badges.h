@@ -1,3 +1,4 @@
+// The built-in badge table and its evaluation against the visit log.
 #pragma once
 
 #include "domain/progress/Badge.h"

@@ -1,3 +1,4 @@
+// Visited and total members of a collection, the port tally and each widget row.
 #pragma once
 
 #include <QString>

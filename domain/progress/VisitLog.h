@@ -1,3 +1,4 @@
+// What the user has recorded about the catalog places: visits and wishes.
 #pragma once
 
 #include "domain/support/Date.h"

@@ -1,3 +1,4 @@
+// One calendar year of the user's visits, summed up for the year in review.
 #pragma once
 
 #include "domain/geo/Continent.h"

@@ -1,3 +1,4 @@
+// The outline of one country or state and the test of whether a point lies in it.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

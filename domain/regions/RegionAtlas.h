@@ -1,3 +1,4 @@
+// The built-in country and state outlines and the lookup of the region at a point.
 #pragma once
 
 #include "domain/regions/GeoRegion.h"

@@ -1,3 +1,4 @@
+// One list of regions with a spatial index under it.
 #pragma once
 
 #include "domain/regions/GeoRegion.h"

@@ -1,3 +1,4 @@
+// Christmas Eve in a given calendar, and where on Earth it is midnight.
 #pragma once
 
 #include "domain/support/Calendar.h"

@@ -1,3 +1,4 @@
+// Where the globe turns to for the Fourth of July.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

@@ -1,3 +1,4 @@
+// The zodiac animal of a year and the Lunar New Year scene's note.
 #pragma once
 
 #include "domain/support/Calendar.h"

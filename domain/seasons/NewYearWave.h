@@ -1,3 +1,4 @@
+// Where on Earth the new year has begun, zone by zone across the date line.
 #pragma once
 
 #include "domain/support/Date.h"

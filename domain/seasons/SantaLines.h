@@ -1,3 +1,4 @@
+// What Santa says when his sleigh is clicked, and the days left until Christmas.
 #pragma once
 
 #include "domain/support/Calendar.h"

@@ -1,3 +1,4 @@
+// The seasonal scenes the globe can carry.
 #pragma once
 
 #include <QString>

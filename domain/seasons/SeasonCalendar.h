@@ -1,3 +1,4 @@
+// The days of the year on which each season applies.
 #pragma once
 
 #include "domain/seasons/Season.h"

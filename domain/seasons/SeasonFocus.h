@@ -1,3 +1,4 @@
+// The longitude the idle globe turns towards during a season, if it has one.
 #pragma once
 
 #include "domain/seasons/Season.h"

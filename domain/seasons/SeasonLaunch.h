@@ -1,3 +1,4 @@
+// A season and a date chosen when the program starts, to look at a scene on any day.
 #pragma once
 
 #include "domain/seasons/Season.h"

@@ -1,3 +1,4 @@
+// The user's switch for seasonal scenes, kept in the standard user defaults.
 #pragma once
 
 #include "domain/support/UserDefaults.h"

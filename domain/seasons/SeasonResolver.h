@@ -1,3 +1,4 @@
+// Which seasonal scene, if any, a moment shows, and how it moves.
 #pragma once
 
 #include "domain/seasons/Season.h"

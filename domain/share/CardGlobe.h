@@ -1,3 +1,4 @@
+// Draws the share card's globe: a lit sphere with the user's pins and a soft halo.
 #pragma once
 
 #include "domain/share/ShareCard.h"

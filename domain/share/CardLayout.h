@@ -1,3 +1,4 @@
+// Where each part of a share card goes, in points with y downward.
 #pragma once
 
 #include "domain/share/ShareCard.h"

@@ -1,3 +1,4 @@
+// The share card's font and the laying out of its lines.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// The Earth image as raw pixels for quick sampling by the share card's globe.
 #pragma once
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// The picture a user shares of their record, in each of its formats.
 #pragma once
 
 #include "domain/geo/GeoPoint.h"

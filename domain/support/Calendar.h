@@ -1,3 +1,4 @@
+// A calendar system together with the time zone in which it judges days.
 #pragma once
 
 #include "domain/support/Date.h"

@@ -1,3 +1,4 @@
+// A moment in time, and the calendar days it falls on.
 #pragma once
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// Reads JSON documents with errors that say why and where.
 #pragma once
 
 #include <QByteArray>

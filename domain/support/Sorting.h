@@ -1,3 +1,4 @@
+// Stable sorting, so that equal keys keep their input order.
 #pragma once
 
 #include <algorithm>

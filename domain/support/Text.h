@@ -1,3 +1,4 @@
+// Text helpers: folding for search and the file browser's ordering.
 #pragma once
 
 #include <QString>

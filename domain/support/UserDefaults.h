@@ -1,3 +1,4 @@
+// The few things the domain asks of a user-defaults store.
 #pragma once
 
 #include <QJsonValue>

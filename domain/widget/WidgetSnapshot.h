@@ -1,3 +1,4 @@
+// The summary the widget shows, handed over from the application as a small JSON object.
 #pragma once
 
 #include "domain/places/CollectionID.h"

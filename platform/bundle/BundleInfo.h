@@ -1,3 +1,4 @@
+// The program's own information dictionary (name, version, application group).
 #pragma once
 
 #include <QJsonObject>

@@ -1,3 +1,4 @@
+// Where the program's resources (textures, gazetteer, data bundle) are looked for.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The defaults the application shares with its widget, and the reload notice.
 #pragma once
 
 #include "platform/defaults/Suite.h"

@@ -1,3 +1,4 @@
+// A suite of typed user defaults kept in one JSON file, written atomically.
 #pragma once
 
 #include <QJsonObject>

@@ -1,3 +1,4 @@
+// The XDG base folders for data, configuration and caches.
 #pragma once
 
 #include <QString>

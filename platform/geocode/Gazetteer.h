@@ -1,3 +1,4 @@
+// The shipped gazetteer of populated places and its lookups.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Whether this display can host the OpenGL 3.3 views.
 #pragma once
 
 namespace platform::gl {

@@ -1,3 +1,4 @@
+// The surface format every GL view asks for.
 #pragma once
 #include <QSurfaceFormat>
 

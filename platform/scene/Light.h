@@ -1,3 +1,4 @@
+// The lights and the perspective camera a scene node can carry.
 #pragma once
 #include <memory>
 

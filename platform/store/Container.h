@@ -1,3 +1,4 @@
+// Opens the store file for a schema, and the sync it offers (none).
 #pragma once
 
 #include "platform/store/Context.h"

@@ -1,3 +1,4 @@
+// The working set of objects over one store: fetches, changes, saves and rollbacks.
 #pragma once
 
 #include "platform/store/Database.h"

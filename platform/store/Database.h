@@ -1,3 +1,4 @@
+// One open connection to a store file whose tables match the schema.
 #pragma once
 
 #include "platform/store/Result.h"

@@ -1,3 +1,4 @@
+// The number of objects of one entity in a context, kept up to date after every save.
 #pragma once
 
 #include "platform/store/Context.h"

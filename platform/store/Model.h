@@ -1,3 +1,4 @@
+// A handle to one stored object and its typed attributes.
 #pragma once
 
 #include "platform/store/ObjectData.h"

@@ -1,3 +1,4 @@
+// The state behind one stored object.
 #pragma once
 
 #include "platform/store/Schema.h"

@@ -1,3 +1,4 @@
+// A value or the store error that prevented it.
 #pragma once
 
 #include "platform/store/StoreError.h"

@@ -1,3 +1,4 @@
+// The entities, attributes and relationships a store holds.
 #pragma once
 
 #include "platform/store/Result.h"

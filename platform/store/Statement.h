@@ -1,3 +1,4 @@
+// One prepared SQLite statement with bound values.
 #pragma once
 
 #include "platform/store/Value.h"

@@ -1,3 +1,4 @@
+// Why the store could not do what was asked.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The store's own table of facts about the file.
 #pragma once
 
 #include <QString>

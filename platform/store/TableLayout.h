@@ -1,3 +1,4 @@
+// How one entity lies in the file: its table and columns.
 #pragma once
 
 #include "platform/store/Schema.h"

@@ -1,3 +1,4 @@
+// One attribute value as the store keeps it.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// A main window over a store in a temporary home, for tests that click through screens.
 #pragma once
 
 #include "Wayvista/app/MainWindow.h"

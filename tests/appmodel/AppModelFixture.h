@@ -1,3 +1,4 @@
+// An app model over a small catalog and a store in a temporary home.
 #pragma once
 
 #include "Wayvista/globe/GlobeController.h"

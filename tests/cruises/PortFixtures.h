@@ -1,3 +1,4 @@
+// Ports and cruises made for the cruise tests.
 #pragma once
 
 #include "domain/cruises/CruisePort.h"

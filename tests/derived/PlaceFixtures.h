@@ -1,3 +1,4 @@
+// Places and visit logs made for the tests of derived values.
 #pragma once
 
 #include "domain/places/Place.h"

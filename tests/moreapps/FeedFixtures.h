@@ -1,3 +1,4 @@
+// Feeds and hosts made for the more-apps tests.
 #pragma once
 
 #include "Fellbrook/feed/MoreAppsFeed.h"

@@ -1,3 +1,4 @@
+// Small region outlines made for the region tests.
 #pragma once
 
 #include "domain/regions/RegionAtlas.h"

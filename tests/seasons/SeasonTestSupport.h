@@ -1,3 +1,4 @@
+// Dates and calendars for the season tests.
 #pragma once
 
 #include "domain/seasons/Season.h"

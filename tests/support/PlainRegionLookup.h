@@ -1,3 +1,4 @@
+// The atlas lookup done the slow way, to check the indexed one against.
 #pragma once
 
 #include "domain/regions/RegionAtlas.h"

@@ -1,3 +1,4 @@
+// Points the XDG folders at a temporary folder while it lives.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// A banner with its own badge and recorders, for the update bar tests.
 #pragma once
 
 #include "platform/badge/Announcement.h"

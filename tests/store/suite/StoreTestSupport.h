@@ -1,3 +1,4 @@
+// Stores in a temporary home for the store tests.
 #pragma once
 
 #include "records/StoreSchema.h"
