@@ -11,6 +11,7 @@ constexpr const char* kUniformNames[MeshPrograms::uniformCount] = {
     "uDiffuseMap",    "uDiffuseIntensity", "uEmissionColor",   "uEmissionMap",    "uEmissionIntensity",
     "uSpecular",      "uShininess",      "uReflective",        "uFresnelExponent", "uLightDirection",
     "uLightColor",    "uAmbient",        "uCameraPosition",    "uOpacity",
+    "uEmissionSmoothing",
 };
 
 QByteArray header(const MeshVariant& variant) {
@@ -19,7 +20,7 @@ QByteArray header(const MeshVariant& variant) {
         {MeshVariant::diffuseMap, "DIFFUSE_MAP"}, {MeshVariant::vertexColors, "VERTEX_COLORS"},
         {MeshVariant::light, "LIGHT"},            {MeshVariant::specular, "SPECULAR"},
         {MeshVariant::emissionMap, "EMISSION_MAP"}, {MeshVariant::emission, "EMISSION"},
-        {MeshVariant::reflective, "REFLECTIVE"},
+        {MeshVariant::reflective, "REFLECTIVE"},  {MeshVariant::smoothEmission, "SMOOTH_EMISSION"},
     };
     for (const auto& [flag, name] : defines)
         if (variant.flags & flag)
@@ -36,8 +37,10 @@ MeshPrograms::Program* MeshPrograms::get(const MeshVariant& variant, QString& er
     Program& entry = m_programs[variant.key()];
     const QByteArray head = header(variant);
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, head + shaders::meshVertex) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + shaders::meshFragment) ||
+    // Cacheable: a context that can keep program binaries finds them in the
+    // cache folder on the next start instead of compiling again.
+    if (!program->addCacheableShaderFromSourceCode(QOpenGLShader::Vertex, head + shaders::meshVertex) ||
+        !program->addCacheableShaderFromSourceCode(QOpenGLShader::Fragment, head + shaders::meshFragment) ||
         !program->link()) {
         // Remembered as failed so a broken variant is not rebuilt every frame.
         error = program->log();

@@ -18,6 +18,7 @@ struct MeshVariant {
         emissionMap = 1 << 4,
         emission = 1 << 5,
         reflective = 1 << 6,
+        smoothEmission = 1 << 7, // the emission map softened where magnified
     };
     std::uint32_t flags = 0;
     int lighting = 0; // 0 constant, 1 Lambert, 2 Blinn
@@ -47,6 +48,7 @@ public:
         ambient,
         cameraPosition,
         opacity,
+        emissionSmoothing,
         uniformCount
     };
     struct Program {

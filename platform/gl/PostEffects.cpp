@@ -26,8 +26,8 @@ QOpenGLShaderProgram* Renderer::blurProgram(int taps) {
     // The tap count is compiled in so the loop unrolls.
     program = std::make_unique<QOpenGLShaderProgram>();
     const QByteArray head = "#version 330 core\n#define TAPS " + QByteArray::number(taps) + "\n";
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::fullscreenVertex) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, head + shaders::blurFragment) ||
+    if (!program->addCacheableShaderFromSourceCode(QOpenGLShader::Vertex, shaders::fullscreenVertex) ||
+        !program->addCacheableShaderFromSourceCode(QOpenGLShader::Fragment, head + shaders::blurFragment) ||
         !program->link()) {
         qCWarning(glLog, "%s", qPrintable(program->log()));
         program.reset();
@@ -100,11 +100,18 @@ void Renderer::ensureTargets(QSize pixelSize, bool hdr) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixelRatio, GLuint target) {
+void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio,
+                      GLuint target) {
     const int w = pixelSize.width(), h = pixelSize.height();
+    const int dw = drawnSize.width(), dh = drawnSize.height();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisample.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const QVector2D drawnScale(float(dw) / float(w), float(dh) / float(h));
+    QOpenGLShaderProgram* composite =
+        program(m_compositeProgram, m_compositeFailed, shaders::fullscreenVertex, shaders::compositeFragment);
+    if (!composite)
+        return;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -117,16 +124,20 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixel
     // The radius is in view points; the blur runs at half the pixel size.
     const float sigma = std::max(0.5f, camera.bloomBlurRadius * float(devicePixelRatio) * 0.5f / 2.0f);
     const int taps = std::clamp(int(std::ceil(sigma * 1.5f)), 1, 16);
-    QOpenGLShaderProgram* blur =
-        m_targetHdr && camera.bloomIntensity > 0.0f && m_bright.fbo ? blurProgram(taps) : nullptr;
+    const bool wantsBloom = m_targetHdr && m_bloom && camera.bloomIntensity > 0.0f && m_bright.fbo;
+    QOpenGLShaderProgram* bright =
+        wantsBloom ? program(m_brightProgram, m_brightFailed, shaders::fullscreenVertex, shaders::brightFragment)
+                   : nullptr;
+    QOpenGLShaderProgram* blur = bright ? blurProgram(taps) : nullptr;
     const bool bloom = blur != nullptr;
     if (bloom) {
         const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
         glViewport(0, 0, hw, hh);
         glBindFramebuffer(GL_FRAMEBUFFER, m_bright.fbo);
-        m_brightProgram->bind();
-        m_brightProgram->setUniformValue("uSource", 0);
-        m_brightProgram->setUniformValue("uThreshold", camera.bloomThreshold);
+        bright->bind();
+        bright->setUniformValue("uSource", 0);
+        bright->setUniformValue("uSourceScale", drawnScale);
+        bright->setUniformValue("uThreshold", camera.bloomThreshold);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_resolved.texture);
         drawFullscreen();
@@ -156,10 +167,13 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, qreal devicePixel
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
-    m_compositeProgram->bind();
-    m_compositeProgram->setUniformValue("uScene", 0);
-    m_compositeProgram->setUniformValue("uBloom", 1);
-    m_compositeProgram->setUniformValue("uBloomIntensity", bloom ? camera.bloomIntensity : 0.0f);
+    composite->bind();
+    composite->setUniformValue("uScene", 0);
+    composite->setUniformValue("uBloom", 1);
+    composite->setUniformValue("uBloomIntensity", bloom ? camera.bloomIntensity : 0.0f);
+    composite->setUniformValue("uSceneScale", drawnScale);
+    composite->setUniformValue("uSceneLimit",
+                               QVector2D((float(dw) - 0.5f) / float(w), (float(dh) - 0.5f) / float(h)));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloom ? m_blurB.texture : 0);
     glActiveTexture(GL_TEXTURE0);

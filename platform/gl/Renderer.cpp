@@ -13,26 +13,13 @@ using namespace platform::scene;
 
 namespace {
 constexpr GLenum kMaxAnisotropy = 0x84FF;     // GL_MAX_TEXTURE_MAX_ANISOTROPY
-constexpr GLenum kTextureAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY
 constexpr std::uint64_t kTextureIdleFrames = 600;
 constexpr int kParticleVertexFloats = 14;
 
-bool hasTranslucentTexel(const QImage& image) {
-    if (!image.hasAlphaChannel())
-        return false;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
-            if (row[x * 4 + 3] != 255)
-                return true;
-    }
-    return false;
-}
-
 std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* vertex, const char* fragment, QString& error) {
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !program->link()) {
+    if (!program->addCacheableShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
+        !program->addCacheableShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !program->link()) {
         error = program->log();
         return nullptr;
     }
@@ -43,6 +30,23 @@ Vec4 premultiplied(const Vec4& c) { return Vec4(c.x() * c.w(), c.y() * c.w(), c.
 } // namespace
 
 Renderer::Renderer() = default;
+
+bool Renderer::isSoftwareRendererName(const QByteArray& glRenderer) {
+    const QByteArray name = glRenderer.toLower();
+    return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast");
+}
+
+QOpenGLShaderProgram* Renderer::program(std::unique_ptr<QOpenGLShaderProgram>& slot, bool& failed,
+                                        const char* vertex, const char* fragment) {
+    if (!slot && !failed) {
+        QString error;
+        slot = buildProgram(vertex, fragment, error);
+        failed = !slot;
+        if (failed)
+            qCWarning(glLog, "%s", qPrintable(error));
+    }
+    return slot.get();
+}
 
 Renderer::~Renderer() {
     if (m_initialized && QOpenGLContext::currentContext())
@@ -56,20 +60,13 @@ bool Renderer::initialize() {
         m_error = QStringLiteral("OpenGL 3.3 core is not available");
         return false;
     }
-    struct {
-        std::unique_ptr<QOpenGLShaderProgram>* slot;
-        const char* vertex;
-        const char* fragment;
-    } programs[] = {
-        {&m_particleProgram, shaders::particleVertex, shaders::particleFragment},
-        {&m_backgroundProgram, shaders::backgroundVertex, shaders::backgroundFragment},
-        {&m_brightProgram, shaders::fullscreenVertex, shaders::brightFragment},
-        {&m_compositeProgram, shaders::fullscreenVertex, shaders::compositeFragment},
-    };
-    for (auto& p : programs) {
-        *p.slot = buildProgram(p.vertex, p.fragment, m_error);
-        if (!*p.slot)
-            return false;
+    m_software = isSoftwareRendererName(QByteArray(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+    if (m_software) {
+        if (!m_samplesChosen)
+            m_samples = 0;
+        if (!m_bloomChosen)
+            m_bloom = false;
+        qCInfo(glLog, "software renderer: no multisampling, no bloom");
     }
     if (QOpenGLContext::currentContext()->hasExtension("GL_EXT_texture_filter_anisotropic") ||
         QOpenGLContext::currentContext()->hasExtension("GL_ARB_texture_filter_anisotropic"))
@@ -112,12 +109,15 @@ void Renderer::release() {
     glDeleteBuffers(1, &m_particleVertices);
     glDeleteBuffers(1, &m_particleIndices);
     m_particleIndexQuads = 0;
+    freeStars();
     m_meshPrograms.clear();
     m_particleProgram.reset();
     m_backgroundProgram.reset();
     m_brightProgram.reset();
     m_blurPrograms.clear();
     m_compositeProgram.reset();
+    m_starProgram.reset();
+    m_particleFailed = m_backgroundFailed = m_brightFailed = m_compositeFailed = m_starFailed = false;
     m_initialized = false;
 }
 
@@ -168,47 +168,6 @@ Renderer::GpuMesh* Renderer::meshFor(const GeometryPtr& geometry) {
     return &gpu;
 }
 
-Renderer::GpuTexture* Renderer::textureFor(const QImage& source) {
-    if (source.isNull())
-        return nullptr;
-    GpuTexture& texture = m_textures[source.cacheKey()];
-    texture.lastFrame = m_frame;
-    if (texture.id)
-        return &texture;
-    const QImage image = toTextureImage(source);
-    texture.height = image.height();
-    // Opaque pictures stored with an alpha channel still draw as opaque.
-    texture.hasAlpha = hasTranslucentTexel(image);
-    glGenTextures(1, &texture.id);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
-    // Rows go up top first, so v = 0 is the picture's top edge.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.constBits());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    return &texture;
-}
-
-GLuint Renderer::samplerFor(const MaterialProperty& property) {
-    const bool mip = property.mipFilter == MipFilter::linear;
-    const int aniso = int(std::clamp(property.maxAnisotropy, 1.0f, std::max(m_maxAnisotropy, 1.0f)));
-    const int key = (mip ? 1 : 0) | (property.wrapS == WrapMode::repeat ? 2 : 0) |
-                    (property.wrapT == WrapMode::repeat ? 4 : 0) | (aniso << 3);
-    GLuint& sampler = m_samplers[key];
-    if (sampler)
-        return sampler;
-    glGenSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, property.wrapS == WrapMode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, property.wrapT == WrapMode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    if (aniso > 1)
-        glSamplerParameterf(sampler, kTextureAnisotropy, float(aniso));
-    return sampler;
-}
-
 void Renderer::collectGarbage() {
     for (auto it = m_meshes.begin(); it != m_meshes.end();) {
         if (it->second.owner.expired() || !it->second.vao) {
@@ -228,27 +187,6 @@ void Renderer::collectGarbage() {
     }
 }
 
-void Renderer::prepare(const std::vector<NodePtr>& nodes) {
-    if (!m_initialized)
-        return;
-    for (const NodePtr& root : nodes) {
-        if (!root)
-            continue;
-        root->enumerateHierarchy([this](Node& node) {
-            if (node.geometry) {
-                meshFor(node.geometry);
-                for (const MaterialPtr& m : node.geometry->materials()) {
-                    textureFor(m->diffuse.image);
-                    textureFor(m->emission.image);
-                }
-            }
-            for (const ParticleSystemPtr& system : node.particleSystems())
-                textureFor(system->image);
-            return true;
-        });
-    }
-}
-
 void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
                       GLuint target) {
     if (!m_initialized || pixelSize.isEmpty())
@@ -256,58 +194,31 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     ++m_frame;
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
-    ensureTargets(pixelSize, list.cameraSettings.wantsHDR);
+    ensureTargets(pixelSize, list.cameraSettings.wantsHDR && m_bloom);
+    // A smaller frame goes into the corner of the full-size buffers, which
+    // stay as they are when the scale changes.
+    const QSize drawn(std::max(1, int(std::lround(pixelSize.width() * m_renderScale))),
+                      std::max(1, int(std::lround(pixelSize.height() * m_renderScale))));
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.fbo);
-    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    glViewport(0, 0, drawn.width(), drawn.height());
     glDepthMask(GL_TRUE);
     glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawMeshes(list, false);
-    // After the opaque meshes, so the depth test skips the pixels they cover.
-    drawBackground(scene, list, pixelSize);
+    drawBackground(scene, list, drawn);
+    drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())));
     drawMeshes(list, true);
     drawParticles(list, dpr);
-    finish(list, pixelSize, dpr, target);
+    finish(list, pixelSize, drawn, dpr, target);
     collectGarbage();
-}
-
-void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize pixelSize) {
-    GpuTexture* sky = textureFor(scene.background);
-    if (!sky)
-        return;
-    Mat4 rotationOnly = list.camera.view;
-    rotationOnly.setColumn(3, Vec4(0, 0, 0, 1));
-    const Mat4 inverse = (list.camera.projection * rotationOnly).inverted();
-    // Pick the mip level whose texels match the pixels' angular size.
-    const float pixelAngle = 2.0f / std::max(list.camera.projection(1, 1), 1e-6f) / float(pixelSize.height());
-    const float texelsPerRadian = float(sky->height) / float(M_PI);
-    const float lod = std::max(0.0f, std::log2(std::max(texelsPerRadian * pixelAngle, 1e-6f)));
-    // Drawn on the far plane: only where nothing opaque is nearer.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    m_backgroundProgram->bind();
-    m_backgroundProgram->setUniformValue("uInverseViewProjection", inverse);
-    m_backgroundProgram->setUniformValue("uLod", lod);
-    m_backgroundProgram->setUniformValue("uSky", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sky->id);
-    glBindSampler(0, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    drawFullscreen();
-    glDepthMask(GL_TRUE);
 }
 
 bool Renderer::isBlended(const Material& material, const RenderList::Mesh& item, const GpuMesh& mesh) {
     if (material.blendMode == BlendMode::add || item.opacity < 1.0f || !material.writesToDepthBuffer || mesh.hasColors)
         return true;
-    if (const GpuTexture* texture = textureFor(material.diffuse.image))
+    if (const GpuTexture* texture = textureFor(material.diffuse))
         return texture->hasAlpha;
     return material.diffuse.color.w() < 1.0f;
 }
@@ -333,6 +244,7 @@ MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh
     set(MeshVariant::specular, m.lightingModel == LightingModel::blinn && light &&
                                    m.specular.color.toVector3D() * m.specular.intensity != Vec3());
     set(MeshVariant::emissionMap, emission != nullptr);
+    set(MeshVariant::smoothEmission, emission != nullptr && m.emission.magnifiedSmoothing > 0);
     set(MeshVariant::emission, !emission && m.emission.color.toVector3D() * m.emission.intensity != Vec3());
     set(MeshVariant::reflective, m.reflective.color.toVector3D() * m.reflective.intensity != Vec3());
     QString error;
@@ -372,8 +284,8 @@ void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
             const Material& m = material ? *material : fallback;
             if (isBlended(m, item, *gpu) != blendedPass || gpu->elements[e].first == 0)
                 continue;
-            const GpuTexture* diffuse = textureFor(m.diffuse.image);
-            const GpuTexture* emission = textureFor(m.emission.image);
+            const GpuTexture* diffuse = textureFor(m.diffuse);
+            const GpuTexture* emission = textureFor(m.emission);
             MeshPrograms::Program* program = meshProgramFor(m, *gpu, diffuse, emission, list);
             if (!program)
                 continue;
@@ -393,6 +305,7 @@ void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
             p.setUniformValue(program->location(U::fresnelExponent), m.fresnelExponent);
             p.setUniformValue(program->location(U::opacity), item.opacity);
             p.setUniformValue(program->location(U::pinScale), m.pinScale.value_or(1.0f));
+            p.setUniformValue(program->location(U::emissionSmoothing), m.emission.magnifiedSmoothing);
             bindTexture(0, diffuse, m.diffuse);
             bindTexture(1, emission, m.emission);
             // Without the test the depth buffer would not be written either.
@@ -423,7 +336,11 @@ void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
 void Renderer::drawParticles(const RenderList& list, qreal) {
     if (list.particles.empty())
         return;
-    QOpenGLShaderProgram& p = *m_particleProgram;
+    QOpenGLShaderProgram* particleProgram =
+        program(m_particleProgram, m_particleFailed, shaders::particleVertex, shaders::particleFragment);
+    if (!particleProgram)
+        return;
+    QOpenGLShaderProgram& p = *particleProgram;
     p.bind();
     p.setUniformValue("uView", list.camera.view);
     p.setUniformValue("uProjection", list.camera.projection);

@@ -3,6 +3,8 @@
 // the renderer's context to be current.
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -19,9 +21,16 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the programs; false (with error()) when the context cannot.
+    // Readies the context; false (with error()) when it cannot serve. The
+    // programs are compiled when a frame first needs them.
     bool initialize();
     QString error() const { return m_error; }
+
+    // Whether the context rasterises on the CPU (llvmpipe, softpipe, swrast).
+    // Such a renderer skips multisampling and the bloom: each costs it more
+    // than all the rest of a frame.
+    bool isSoftware() const { return m_software; }
+    static bool isSoftwareRendererName(const QByteArray& glRenderer);
 
     // Draws the scene seen from `pointOfView` into `target` (0 is the
     // context's default framebuffer). `pixelSize` is the framebuffer size,
@@ -29,14 +38,32 @@ public:
     void render(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
                 GLuint target);
 
-    // Uploads the meshes and textures below the nodes ahead of drawing.
-    void prepare(const std::vector<scene::NodePtr>& nodes);
+    // Uploads the meshes and textures below the nodes ahead of drawing, at
+    // most about `byteBudget` bytes of texture in this call; true once all
+    // is on the GPU. Call again (next frame) to go on where it stopped.
+    bool prepare(const std::vector<scene::NodePtr>& nodes, std::size_t byteBudget = SIZE_MAX);
 
     // Frees everything held on the GPU (before the context goes away).
     void release();
 
-    // Multisampling of the scene buffer (4 by default; 0 turns it off).
-    void setSampleCount(int samples) { m_samples = std::clamp(samples, 0, 16); m_targetSize = QSize(); }
+    // Multisampling of the scene buffer (4 by default, 0 on a software
+    // renderer; 0 turns it off).
+    void setSampleCount(int samples) {
+        m_samples = std::clamp(samples, 0, 16);
+        m_samplesChosen = true;
+        m_targetSize = QSize();
+    }
+    int sampleCount() const { return m_samples; }
+    // The bloom of HDR cameras (on by default, off on a software renderer).
+    void setBloomEnabled(bool on) {
+        m_bloom = on;
+        m_bloomChosen = true;
+    }
+    bool bloomEnabled() const { return m_bloom; }
+    // Draws the scene at this fraction of the pixel size (0.25 to 1) and
+    // scales it up to the target: a cheaper frame while the camera moves.
+    void setRenderScale(double scale) { m_renderScale = std::clamp(scale, 0.25, 1.0); }
+    double renderScale() const { return m_renderScale; }
 
     // For tests: how many meshes and textures are held on the GPU.
     std::size_t meshCount() const { return m_meshes.size(); }
@@ -56,18 +83,38 @@ private:
         int height = 0;
         bool hasAlpha = false; // some texel is not fully opaque
         std::uint64_t lastFrame = 0;
+        // Uploaded a band at a time: the level and row the next band starts at.
+        int level = 0, row = 0;
+        bool complete = false;
+    };
+    struct GpuStars {
+        std::weak_ptr<const std::vector<scene::Star>> owner;
+        GLuint vao = 0, buffer = 0;
+        GLsizei count = 0;
     };
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0, texture = 0;
     };
 
     GpuMesh* meshFor(const scene::GeometryPtr& geometry);
-    GpuTexture* textureFor(const QImage& image);
+    GpuTexture* textureFor(const QImage& image, const std::shared_ptr<const std::vector<QImage>>& levels = {},
+                           std::size_t byteBudget = SIZE_MAX);
+    GpuTexture* textureFor(const scene::MaterialProperty& property) {
+        return textureFor(property.image, property.mipLevels);
+    }
+    void uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,
+                     std::size_t byteBudget);
     GLuint samplerFor(const scene::MaterialProperty& property);
     void freeMesh(GpuMesh& mesh);
     void collectGarbage();
 
     void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
+    void drawStars(const scene::Scene& scene, const scene::RenderList& list, float pixelsPerPoint);
+    void freeStars();
+    // A program of the renderer's own, built on first use; null (logged)
+    // when it does not compile, and then not tried again.
+    QOpenGLShaderProgram* program(std::unique_ptr<QOpenGLShaderProgram>& slot, bool& failed, const char* vertex,
+                                  const char* fragment);
     void drawMeshes(const scene::RenderList& list, bool blendedPass);
     void drawParticles(const scene::RenderList& list, qreal devicePixelRatio);
     bool isBlended(const scene::Material& material, const scene::RenderList::Mesh& item, const GpuMesh& mesh);
@@ -79,14 +126,19 @@ private:
     // Off-screen targets and the bloom.
     void ensureTargets(QSize pixelSize, bool hdr);
     void freeTargets();
-    void finish(const scene::RenderList& list, QSize pixelSize, qreal devicePixelRatio, GLuint target);
+    void finish(const scene::RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio,
+                GLuint target);
     void drawFullscreen();
     QOpenGLShaderProgram* blurProgram(int taps);
 
     QString m_error;
     bool m_initialized = false;
     MeshPrograms m_meshPrograms;
-    std::unique_ptr<QOpenGLShaderProgram> m_particleProgram, m_backgroundProgram, m_brightProgram, m_compositeProgram;
+    std::unique_ptr<QOpenGLShaderProgram> m_particleProgram, m_backgroundProgram, m_brightProgram, m_compositeProgram,
+        m_starProgram;
+    bool m_particleFailed = false, m_backgroundFailed = false, m_brightFailed = false, m_compositeFailed = false,
+         m_starFailed = false;
+    GpuStars m_stars;
     std::map<int, std::unique_ptr<QOpenGLShaderProgram>> m_blurPrograms; // by taps each side
     std::unordered_map<const scene::Geometry*, GpuMesh> m_meshes;
     std::unordered_map<qint64, GpuTexture> m_textures;
@@ -99,10 +151,16 @@ private:
     std::vector<float> m_particleData;
     float m_maxAnisotropy = 1.0f;
     std::uint64_t m_frame = 0;
+    std::size_t m_lastUploadBytes = 0; // by the last uploadBands
 
     QSize m_targetSize;
     bool m_targetHdr = false;
     int m_samples = 4;
+    bool m_samplesChosen = false;
+    bool m_bloom = true;
+    bool m_bloomChosen = false;
+    bool m_software = false;
+    double m_renderScale = 1.0;
     Target m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
 };
 

@@ -16,6 +16,10 @@ SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent) {
     connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     setPreferredFramesPerSecond(60);
     setRendersContinuously(true);
+    m_sharpen.setSingleShot(true);
+    m_sharpen.setInterval(50);
+    connect(&m_sharpen, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { m_frameSwapped = true; });
 }
 
 SceneView::~SceneView() {
@@ -76,22 +80,41 @@ std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) con
     return scene::projectPoint(*m_pointOfView, QSizeF(size()), world);
 }
 
+namespace {
+// About a frame's worth of texture upload for a software renderer too.
+constexpr std::size_t kUploadBytesPerFrame = 8u << 20;
+} // namespace
+
 void SceneView::prepareObjects(const std::vector<scene::NodePtr>& nodes, std::function<void(bool)> completion) {
     m_pending.push_back({nodes, std::move(completion)});
     if (m_renderer && context() && context()->isValid()) {
         makeCurrent();
-        runPendingPrepares();
+        runPendingPrepares(kUploadBytesPerFrame);
         doneCurrent();
     }
 }
 
-void SceneView::runPendingPrepares() {
-    std::vector<PendingPrepare> pending;
-    pending.swap(m_pending);
-    for (PendingPrepare& p : pending) {
-        m_renderer->prepare(p.nodes);
-        deliver(std::move(p.completion), true);
+void SceneView::runPendingPrepares(std::size_t byteBudget) {
+    // In order: a preparation waits for the ones asked before it.
+    while (!m_pending.empty()) {
+        if (!m_renderer->prepare(m_pending.front().nodes, byteBudget))
+            break;
+        PendingPrepare done = std::move(m_pending.front());
+        m_pending.erase(m_pending.begin());
+        deliver(std::move(done.completion), true);
     }
+    if (!m_pending.empty())
+        update(); // the next band goes up with the next frame
+}
+
+bool SceneView::rendersInSoftware() const {
+    return m_renderer && m_renderer->isSoftware();
+}
+
+void SceneView::resizeEvent(QResizeEvent* event) {
+    m_inResize = true;
+    QOpenGLWidget::resizeEvent(event);
+    m_inResize = false;
 }
 
 void SceneView::initializeGL() {
@@ -106,10 +129,20 @@ void SceneView::initializeGL() {
     disconnect(m_contextConnection);
     m_contextConnection = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseRenderer,
                                   Qt::DirectConnection);
-    runPendingPrepares();
+    runPendingPrepares(kUploadBytesPerFrame);
 }
 
 void SceneView::paintGL() {
+    if (m_inResize && !m_frameSwapped) {
+        // Nothing is on screen yet: no reason to draw the scene at a size
+        // that may change again before the first frame.
+        if (QOpenGLContext* gl = QOpenGLContext::currentContext()) {
+            gl->functions()->glClearColor(0, 0, 0, 1);
+            gl->functions()->glClear(GL_COLOR_BUFFER_BIT);
+        }
+        update();
+        return;
+    }
     double elapsed = 0.0;
     if (m_clockStarted) {
         elapsed = std::min(m_clock.nsecsElapsed() * 1e-9, 0.25);
@@ -127,7 +160,16 @@ void SceneView::paintGL() {
         return;
     }
     m_scene->advance(elapsed);
-    runPendingPrepares();
+    runPendingPrepares(kUploadBytesPerFrame);
+    // A software renderer draws a moving view smaller and scales it up; the
+    // frame after the view comes to rest is drawn sharp.
+    const QMatrix4x4 pointOfView = m_pointOfView->worldTransform();
+    const bool moving = m_lastPointOfView && *m_lastPointOfView != pointOfView;
+    m_lastPointOfView = pointOfView;
+    m_lastFrameReduced = moving && m_renderer->isSoftware() && m_motionRenderScale < 1.0;
+    m_renderer->setRenderScale(m_lastFrameReduced ? m_motionRenderScale : 1.0);
+    if (m_lastFrameReduced)
+        m_sharpen.start();
     const QSize pixels = size() * devicePixelRatioF();
     m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), defaultFramebufferObject());
 }

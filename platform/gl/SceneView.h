@@ -1,8 +1,10 @@
 #pragma once
 // A widget that shows a scene through a camera node, redrawing continuously.
 #include <QElapsedTimer>
+#include <QMatrix4x4>
 #include <QOpenGLWidget>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,8 +37,18 @@ public:
 
     // Uploads the nodes' meshes and textures, then calls `completion` on the
     // GUI thread: true once done, false when the view went away first. The
-    // completion never runs inside this call.
+    // completion never runs inside this call. Large textures go up a band
+    // per frame, so no frame waits long for them.
     void prepareObjects(const std::vector<scene::NodePtr>& nodes, std::function<void(bool)> completion);
+
+    // The fraction of the pixel size a software renderer draws at while the
+    // point of view moves; the next frame after it stops is sharp again.
+    void setMotionRenderScale(double scale) { m_motionRenderScale = std::clamp(scale, 0.25, 1.0); }
+    // Whether the last frame was drawn at the reduced scale.
+    bool lastFrameReduced() const { return m_lastFrameReduced; }
+    // Whether this view's context rasterises on the CPU; false before the
+    // first frame.
+    bool rendersInSoftware() const;
 
 signals:
     // Emitted before each frame is drawn, with the seconds since the last one.
@@ -45,13 +57,14 @@ signals:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct PendingPrepare {
         std::vector<scene::NodePtr> nodes;
         std::function<void(bool)> completion;
     };
-    void runPendingPrepares();
+    void runPendingPrepares(std::size_t byteBudget);
     void releaseRenderer();
     static void deliver(std::function<void(bool)> completion, bool ok);
 
@@ -62,6 +75,14 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_clockStarted = false;
+    // Until the first frame is on screen, a resize only clears: the frame
+    // that follows draws the scene once, at the final size.
+    bool m_inResize = false;
+    bool m_frameSwapped = false;
+    double m_motionRenderScale = 0.5;
+    bool m_lastFrameReduced = false;
+    std::optional<QMatrix4x4> m_lastPointOfView;
+    QTimer m_sharpen; // draws the sharp frame once the point of view rests
     QMetaObject::Connection m_contextConnection;
 };
 

@@ -48,7 +48,21 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uOpacity;
+uniform float uEmissionSmoothing;
 out vec4 fragColor;
+#ifdef SMOOTH_EMISSION
+// Where the map is drawn larger than its texels, four taps a fraction of a
+// texel apart soften the blocks of a compressed picture; minified, the taps
+// meet and it stays sharp.
+vec4 smoothedTexture(sampler2D map, vec2 uv, float amount) {
+    vec2 size = vec2(textureSize(map, 0));
+    vec2 texelsPerPixel = fwidth(uv) * size;
+    float magnification = 1.0 / max(max(texelsPerPixel.x, texelsPerPixel.y), 1e-4);
+    vec2 offset = amount * clamp(magnification - 1.0, 0.0, 1.0) * 0.5 / size;
+    return 0.25 * (texture(map, uv + offset) + texture(map, uv - offset) +
+                   texture(map, uv + vec2(offset.x, -offset.y)) + texture(map, uv + vec2(-offset.x, offset.y)));
+}
+#endif
 void main() {
 #ifdef DIFFUSE_MAP
     vec4 base = texture(uDiffuseMap, vTexcoord);
@@ -76,7 +90,9 @@ void main() {
     color += uSpecular * uLightColor * pow(max(dot(n, h), 0.0), max(uShininess * 128.0, 1.0));
 #endif
 #endif
-#if defined(EMISSION_MAP)
+#if defined(SMOOTH_EMISSION)
+    color += smoothedTexture(uEmissionMap, vTexcoord, uEmissionSmoothing).rgb * uEmissionIntensity;
+#elif defined(EMISSION_MAP)
     color += texture(uEmissionMap, vTexcoord).rgb * uEmissionIntensity;
 #elif defined(EMISSION)
     color += uEmissionColor * uEmissionIntensity;
@@ -169,13 +185,45 @@ void main() {
 }
 )";
 
+const char* const starVertex = R"(#version 330 core
+layout(location = 0) in vec4 aDirectionDiameter;
+layout(location = 1) in vec4 aColor; // premultiplied
+uniform mat4 uViewProjection;         // rotation only
+uniform float uPixelsPerPoint;
+out vec4 vColor;
+out float vRadius; // pixels
+void main() {
+    gl_Position = (uViewProjection * vec4(aDirectionDiameter.xyz, 1.0)).xyww; // on the far plane
+    float diameter = aDirectionDiameter.w * uPixelsPerPoint;
+    // A star smaller than a pixel shows one pixel wide, as dim as its area.
+    float shown = max(diameter, 1.0);
+    vColor = aColor * min(diameter * diameter, 1.0);
+    vRadius = shown * 0.5;
+    gl_PointSize = shown + 1.0; // a pixel more for the soft edge
+}
+)";
+
+const char* const starFragment = R"(#version 330 core
+in vec4 vColor;
+in float vRadius;
+out vec4 fragColor;
+void main() {
+    float r = length(gl_PointCoord - 0.5) * (vRadius * 2.0 + 1.0);
+    float coverage = clamp(vRadius + 0.5 - r, 0.0, 1.0);
+    if (coverage <= 0.0)
+        discard;
+    fragColor = vColor * coverage;
+}
+)";
+
 const char* const brightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
+uniform vec2 uSourceScale; // the part of the source the frame was drawn into
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
+    vec3 c = texture(uSource, vUv * uSourceScale).rgb;
     float brightest = max(c.r, max(c.g, c.b));
     float keep = max(brightest - uThreshold, 0.0) / max(brightest, 1e-4);
     fragColor = vec4(c * keep, 1.0);
@@ -204,10 +252,14 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
+uniform vec2 uSceneScale; // the part of the scene buffer the frame was drawn into
+uniform vec2 uSceneLimit; // the last texel centre inside that part
 out vec4 fragColor;
 void main() {
-    // The scene buffer is the frame's size: read its texel unfiltered.
-    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    // At full scale each pixel meets its texel's centre, so the filter
+    // changes nothing; a smaller frame is scaled up smoothly, and never
+    // reaches past its own edge into older texels.
+    vec3 c = texture(uScene, min(vUv * uSceneScale, uSceneLimit)).rgb;
     if (uBloomIntensity > 0.0)
         c += texture(uBloom, vUv).rgb * uBloomIntensity;
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);

@@ -9,6 +9,8 @@ extern const char* const particleFragment;
 extern const char* const fullscreenVertex;
 extern const char* const backgroundVertex;
 extern const char* const backgroundFragment;
+extern const char* const starVertex;
+extern const char* const starFragment;
 extern const char* const brightFragment;
 extern const char* const blurFragment;
 extern const char* const compositeFragment;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/scene/Math.h"
 
@@ -23,11 +24,23 @@ struct MaterialProperty {
     float maxAnisotropy = 1.0f;
     WrapMode wrapS = WrapMode::clamp;
     WrapMode wrapT = WrapMode::clamp;
+    // The image's smaller levels made ahead (off the drawing thread), each
+    // half the one before down to 1 x 1; none: the renderer makes them.
+    std::shared_ptr<const std::vector<QImage>> mipLevels;
+    // Softens the image where it is drawn larger than its texels, so the
+    // blocks of a compressed picture do not show up close; 0 keeps it sharp.
+    float magnifiedSmoothing = 0.0f;
 
     bool hasImage() const { return !image.isNull(); }
-    void setColor(const Vec4& rgba) { color = rgba; image = QImage(); }
+    void setColor(const Vec4& rgba) {
+        color = rgba;
+        image = QImage();
+        mipLevels.reset();
+    }
     // Images are kept as premultiplied RGBA so the renderer can upload them as they are.
     void setImage(const QImage& picture);
+    // An image already in the texture layout with its smaller levels.
+    void setImage(const QImage& picture, std::shared_ptr<const std::vector<QImage>> levels);
     void clear(const Vec4& rgba) { setColor(rgba); }
 
     static MaterialProperty ofColor(const Vec4& rgba) {
@@ -62,5 +75,10 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 // Converts any image to the premultiplied RGBA layout used for textures.
 QImage toTextureImage(const QImage& image);
+
+// The mipmap levels below an image in the texture layout: each the average of
+// 2 x 2 texels of the one before, down to 1 x 1. Slow for large images: run
+// it off the GUI thread.
+std::vector<QImage> makeMipLevels(const QImage& textureImage);
 
 } // namespace platform::scene

@@ -3,6 +3,8 @@
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
 
+#include <cmath>
+
 using namespace platform::scene;
 using platform::gl::OffscreenRenderer;
 
@@ -171,6 +173,7 @@ TEST_F(RenderTest, GpuMeshesAreFreedWhenTheirNodesGoAway) {
 }
 
 TEST_F(RenderTest, BloomSpreadsLightPastBrightEdges) {
+    renderer.renderer()->setBloomEnabled(true); // a software renderer leaves it out otherwise
     Stage stage;
     stage.camera->camera->wantsHDR = true;
     stage.camera->camera->bloomIntensity = 0.9f;
@@ -187,4 +190,158 @@ TEST_F(RenderTest, BloomSpreadsLightPastBrightEdges) {
     const QColor near = image.pixelColor(kSize.width() / 2 + 12, kSize.height() / 2);
     EXPECT_GT(near.red(), 10);
     EXPECT_LT(image.pixelColor(2, 2).red(), 5);
+}
+
+TEST(Renderer, TellsSoftwareRasterisersByTheirNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer (swrast)", true},
+        {"LLVMPIPE", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(platform::gl::Renderer::isSoftwareRendererName(name), software) << name;
+}
+
+TEST_F(RenderTest, AFrameDrawnSmallerStillFillsTheTargetInPlace) {
+    Stage stage;
+    stage.scene.backgroundColor = {0, 0, 1, 1};
+    auto square = Node::make(Geometry::plane(1.2f, 1.2f));
+    square->geometry->setMaterials({flat({1, 0, 0, 1})});
+    stage.scene.rootNode()->addChild(square);
+    const QImage sharp = renderer.render(stage.scene, *stage.camera, kSize);
+    renderer.renderer()->setRenderScale(0.5);
+    const QImage reduced = renderer.render(stage.scene, *stage.camera, kSize);
+    renderer.renderer()->setRenderScale(1.0);
+    // Away from the square's edges both frames agree, up to the far corner.
+    int compared = 0;
+    for (int y = 1; y < kSize.height(); y += 6) {
+        for (int x = 1; x < kSize.width(); x += 6) {
+            const QColor a = sharp.pixelColor(x, y);
+            const bool settled = a == sharp.pixelColor(std::max(0, x - 3), y) &&
+                                 a == sharp.pixelColor(std::min(kSize.width() - 1, x + 3), y) &&
+                                 a == sharp.pixelColor(x, std::max(0, y - 3)) &&
+                                 a == sharp.pixelColor(x, std::min(kSize.height() - 1, y + 3));
+            if (!settled)
+                continue;
+            ++compared;
+            const QColor b = reduced.pixelColor(x, y);
+            EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.blue() - b.blue()), 6) << x << "," << y;
+        }
+    }
+    EXPECT_GT(compared, 300);
+    EXPECT_EQ(reduced.pixelColor(kSize.width() - 1, kSize.height() - 1), QColor(0, 0, 255));
+    EXPECT_EQ(reduced.pixelColor(kSize.width() / 2, kSize.height() / 2), QColor(255, 0, 0));
+}
+
+TEST(MipLevels, EachLevelAveragesTwoByTwoTexelsDownToOne) {
+    QImage image(4, 2, QImage::Format_RGBA8888_Premultiplied);
+    const uchar values[2][4] = {{0, 40, 100, 200}, {80, 120, 0, 4}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixelColor(x, y, QColor(values[y][x], 0, 0, 255));
+    const std::vector<QImage> levels = makeMipLevels(image);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].size(), QSize(2, 1));
+    EXPECT_EQ(levels[1].size(), QSize(1, 1));
+    EXPECT_EQ(levels[0].format(), image.format());
+    EXPECT_EQ(levels[0].pixelColor(0, 0).red(), 60); // (0 + 40 + 80 + 120) / 4
+    EXPECT_EQ(levels[0].pixelColor(1, 0).red(), 76); // (100 + 200 + 0 + 4) / 4
+    EXPECT_EQ(levels[1].pixelColor(0, 0).red(), 68);
+    EXPECT_TRUE(makeMipLevels(QImage()).empty());
+}
+
+TEST_F(RenderTest, ATextureWithItsLevelsGoesUpInBandsAndThenDrawsWhole) {
+    QImage picture(64, 64, QImage::Format_RGBX8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixelColor(x, y, y < 32 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    auto levels = std::make_shared<const std::vector<QImage>>(makeMipLevels(picture));
+    Stage stage;
+    auto wall = Node::make(Geometry::plane(4, 4));
+    auto material = flat({1, 1, 1, 1});
+    material->diffuse.setImage(picture, levels);
+    material->diffuse.mipFilter = MipFilter::linear;
+    wall->geometry->setMaterials({material});
+    stage.scene.rootNode()->addChild(wall);
+
+    Stage empty;
+    renderer.render(empty.scene, *empty.camera, QSize(1, 1), false); // makes the context current
+    int calls = 1;
+    while (!renderer.renderer()->prepare({wall}, 4 * 64 * 4) && calls < 1000)
+        ++calls;
+    // 64 rows of level 0 and 63 of the smaller levels, four rows a call.
+    EXPECT_GE(calls, 16);
+    EXPECT_LT(calls, 1000);
+    EXPECT_TRUE(renderer.renderer()->prepare({wall}, 0)); // nothing left to upload
+    const QImage image = renderer.render(stage.scene, *stage.camera, kSize);
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, 5), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, kSize.height() - 5), QColor(0, 0, 255));
+}
+
+TEST_F(RenderTest, AStarAboveThePoleIsARoundDotAndHidesBehindMeshes) {
+    Stage stage;
+    stage.camera->setPosition({0, 0, 0});
+    stage.camera->setEulerAngles({float(M_PI / 2), 0, 0}); // looking straight up
+    auto stars = std::make_shared<std::vector<Star>>();
+    stars->push_back({Vec3(0.05f, 0.9987f, 0).normalized(), 2.0f, Vec4(1, 1, 1, 1)});
+    stars->push_back({Vec3(0, -1, 0), 2.0f, Vec4(1, 1, 1, 1)}); // behind the camera
+    stage.scene.stars = stars;
+    const QImage image = renderer.render(stage.scene, *stage.camera, kSize);
+    QRect lit;
+    int count = 0;
+    for (int y = 0; y < kSize.height(); ++y)
+        for (int x = 0; x < kSize.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 20) {
+                ++count;
+                lit |= QRect(x, y, 1, 1);
+            }
+    EXPECT_GE(count, 2);
+    EXPECT_LE(lit.width(), 4);
+    EXPECT_LE(lit.height(), 4);
+    EXPECT_GT(image.pixelColor(lit.center()).red(), 200);
+
+    // A plane between the camera and the star covers it.
+    auto cover = Node::make(Geometry::plane(2, 2));
+    cover->geometry->setMaterials({flat({0, 0.5f, 0, 1})});
+    cover->setPosition({0, 1, 0});
+    cover->setEulerAngles({float(M_PI / 2), 0, 0});
+    cover->geometry->materials()[0]->doubleSided = true;
+    stage.scene.rootNode()->addChild(cover);
+    const QImage covered = renderer.render(stage.scene, *stage.camera, kSize);
+    EXPECT_EQ(covered.pixelColor(lit.center()), QColor(0, 128, 0));
+}
+
+TEST_F(RenderTest, SmoothingSoftensAMagnifiedEmissionMapOnly) {
+    QImage stripes(4, 4, QImage::Format_RGBX8888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            stripes.setPixelColor(x, y, x % 2 ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    // The steepest step between neighbouring pixels along the middle row,
+    // inside the wall.
+    auto steepest = [](const QImage& image) {
+        int step = 0;
+        const int y = image.height() / 2;
+        for (int x = image.width() * 3 / 10; x < image.width() * 7 / 10; ++x)
+            step = std::max(step, std::abs(image.pixelColor(x, y).red() - image.pixelColor(x - 1, y).red()));
+        return step;
+    };
+    auto frame = [&](float smoothing, float side) {
+        Stage stage;
+        auto wall = Node::make(Geometry::plane(side, side));
+        auto material = flat({0, 0, 0, 1});
+        material->emission.setImage(stripes);
+        material->emission.magnifiedSmoothing = smoothing;
+        material->emission.mipFilter = MipFilter::linear;
+        wall->geometry->setMaterials({material});
+        stage.scene.rootNode()->addChild(wall);
+        return renderer.render(stage.scene, *stage.camera, kSize);
+    };
+    // Magnified: about 25 pixels a texel.
+    EXPECT_LT(steepest(frame(1.0f, 2.4f)), steepest(frame(0.0f, 2.4f)) * 4 / 5);
+    // Drawn smaller than its texels: the taps meet, and the picture is the same.
+    EXPECT_EQ(frame(1.0f, 0.08f), frame(0.0f, 0.08f));
 }

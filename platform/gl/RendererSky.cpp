@@ -1,0 +1,110 @@
+// What lies behind the scene: the background picture and the stars, drawn on
+// the far plane after the opaque meshes so the depth test skips every pixel
+// those cover.
+#include "platform/gl/Renderer.h"
+
+#include "platform/gl/Shaders.h"
+
+#include <cmath>
+
+namespace platform::gl {
+
+using namespace platform::scene;
+
+namespace {
+
+// The camera's rotation and projection without its position: the sky is
+// infinitely far away.
+Mat4 skyViewProjection(const RenderList& list) {
+    Mat4 rotationOnly = list.camera.view;
+    rotationOnly.setColumn(3, Vec4(0, 0, 0, 1));
+    return list.camera.projection * rotationOnly;
+}
+
+} // namespace
+
+void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize pixelSize) {
+    GpuTexture* sky = textureFor(scene.background);
+    if (!sky)
+        return;
+    QOpenGLShaderProgram* p = program(m_backgroundProgram, m_backgroundFailed, shaders::backgroundVertex,
+                                      shaders::backgroundFragment);
+    if (!p)
+        return;
+    const Mat4 inverse = skyViewProjection(list).inverted();
+    // Pick the mip level whose texels match the pixels' angular size.
+    const float pixelAngle = 2.0f / std::max(list.camera.projection(1, 1), 1e-6f) / float(pixelSize.height());
+    const float texelsPerRadian = float(sky->height) / float(M_PI);
+    const float lod = std::max(0.0f, std::log2(std::max(texelsPerRadian * pixelAngle, 1e-6f)));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    p->bind();
+    p->setUniformValue("uInverseViewProjection", inverse);
+    p->setUniformValue("uLod", lod);
+    p->setUniformValue("uSky", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sky->id);
+    glBindSampler(0, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    drawFullscreen();
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixelsPerPoint) {
+    if (!scene.stars || scene.stars->empty())
+        return;
+    QOpenGLShaderProgram* p = program(m_starProgram, m_starFailed, shaders::starVertex, shaders::starFragment);
+    if (!p)
+        return;
+    if (m_stars.owner.lock() != scene.stars) {
+        // A new set: uploaded once, as direction, diameter and colour.
+        freeStars();
+        std::vector<float> data;
+        data.reserve(scene.stars->size() * 8);
+        for (const Star& star : *scene.stars)
+            data.insert(data.end(), {star.direction.x(), star.direction.y(), star.direction.z(), star.diameter,
+                                     star.color.x() * star.color.w(), star.color.y() * star.color.w(),
+                                     star.color.z() * star.color.w(), star.color.w()});
+        glGenVertexArrays(1, &m_stars.vao);
+        glGenBuffers(1, &m_stars.buffer);
+        glBindVertexArray(m_stars.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_stars.buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        glBindVertexArray(0);
+        m_stars.owner = scene.stars;
+        m_stars.count = GLsizei(scene.stars->size());
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied, over the sky
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    p->bind();
+    p->setUniformValue("uViewProjection", skyViewProjection(list));
+    p->setUniformValue("uPixelsPerPoint", pixelsPerPoint);
+    glBindVertexArray(m_stars.vao);
+    glDrawArrays(GL_POINTS, 0, m_stars.count);
+    glBindVertexArray(0);
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::freeStars() {
+    glDeleteVertexArrays(1, &m_stars.vao);
+    glDeleteBuffers(1, &m_stars.buffer);
+    m_stars = GpuStars{};
+}
+
+} // namespace platform::gl

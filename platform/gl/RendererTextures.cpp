@@ -1,0 +1,159 @@
+// Textures on the GPU: uploaded whole when a frame needs them, or a band at a
+// time ahead of drawing, so that a large picture never holds up one frame.
+#include "platform/gl/Renderer.h"
+
+namespace platform::gl {
+
+using namespace platform::scene;
+
+namespace {
+
+bool hasTranslucentTexel(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x * 4 + 3] != 255)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shared_ptr<const std::vector<QImage>>& levels,
+                                           std::size_t byteBudget) {
+    if (source.isNull())
+        return nullptr;
+    GpuTexture& texture = m_textures[source.cacheKey()];
+    texture.lastFrame = m_frame;
+    if (texture.complete)
+        return &texture;
+    const QImage image = toTextureImage(source);
+    // Levels made for another layout of the picture do not fit it.
+    const std::vector<QImage>* madeLevels =
+        levels && !levels->empty() && levels->front().format() == image.format() ? levels.get() : nullptr;
+    if (!texture.id) {
+        texture.height = image.height();
+        // Opaque pictures stored with an alpha channel still draw as opaque.
+        texture.hasAlpha = hasTranslucentTexel(image);
+        glGenTextures(1, &texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        if (madeLevels) {
+            // Room for every level first; the bands fill it in later calls.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            for (std::size_t i = 0; i < madeLevels->size(); ++i) {
+                const QImage& level = (*madeLevels)[i];
+                glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(madeLevels->size()));
+        }
+    }
+    uploadBands(texture, image, madeLevels, byteBudget);
+    return &texture;
+}
+
+void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,
+                           std::size_t byteBudget) {
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (!levels) {
+        // Without levels made ahead the whole picture goes up at once and
+        // the GPU makes the rest.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+        // Rows go up top first, so v = 0 is the picture's top edge.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.constBits());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        texture.complete = true;
+        m_lastUploadBytes = std::size_t(image.sizeInBytes()) * 4 / 3;
+        return;
+    }
+    std::size_t spent = 0;
+    while (!texture.complete && spent < byteBudget) {
+        const QImage& level = texture.level == 0 ? image : (*levels)[std::size_t(texture.level - 1)];
+        const std::size_t rowBytes = std::size_t(level.bytesPerLine());
+        const int rowsLeft = level.height() - texture.row;
+        const std::size_t affordable = byteBudget == SIZE_MAX ? std::size_t(rowsLeft)
+                                                              : std::max<std::size_t>(1, (byteBudget - spent) / rowBytes);
+        const int rows = int(std::min<std::size_t>(std::size_t(rowsLeft), affordable));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.bytesPerLine() / 4));
+        glTexSubImage2D(GL_TEXTURE_2D, texture.level, 0, texture.row, level.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level.constScanLine(texture.row));
+        spent += rowBytes * std::size_t(rows);
+        texture.row += rows;
+        if (texture.row >= level.height()) {
+            texture.row = 0;
+            ++texture.level;
+            texture.complete = texture.level > int(levels->size());
+        }
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    m_lastUploadBytes = spent;
+}
+
+GLuint Renderer::samplerFor(const MaterialProperty& property) {
+    const bool mip = property.mipFilter == MipFilter::linear;
+    const int aniso = int(std::clamp(property.maxAnisotropy, 1.0f, std::max(m_maxAnisotropy, 1.0f)));
+    const int key = (mip ? 1 : 0) | (property.wrapS == WrapMode::repeat ? 2 : 0) |
+                    (property.wrapT == WrapMode::repeat ? 4 : 0) | (aniso << 3);
+    GLuint& sampler = m_samplers[key];
+    if (sampler)
+        return sampler;
+    constexpr GLenum kTextureAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, property.wrapS == WrapMode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, property.wrapT == WrapMode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    if (aniso > 1)
+        glSamplerParameterf(sampler, kTextureAnisotropy, float(aniso));
+    return sampler;
+}
+
+bool Renderer::prepare(const std::vector<NodePtr>& nodes, std::size_t byteBudget) {
+    if (!m_initialized)
+        return true;
+    bool done = true;
+    std::size_t left = byteBudget;
+    auto upload = [&](const QImage& image, const std::shared_ptr<const std::vector<QImage>>& levels) {
+        if (image.isNull())
+            return;
+        const auto found = m_textures.find(image.cacheKey());
+        if (found != m_textures.end() && found->second.complete) {
+            found->second.lastFrame = m_frame;
+            return;
+        }
+        if (left == 0) {
+            done = false;
+            return;
+        }
+        m_lastUploadBytes = 0;
+        const GpuTexture* texture = textureFor(image, levels, left);
+        left -= std::min(left, m_lastUploadBytes);
+        done = done && texture && texture->complete;
+    };
+    for (const NodePtr& root : nodes) {
+        if (!root)
+            continue;
+        root->enumerateHierarchy([&](Node& node) {
+            if (node.geometry) {
+                meshFor(node.geometry);
+                for (const MaterialPtr& m : node.geometry->materials()) {
+                    upload(m->diffuse.image, m->diffuse.mipLevels);
+                    upload(m->emission.image, m->emission.mipLevels);
+                }
+            }
+            for (const ParticleSystemPtr& system : node.particleSystems())
+                upload(system->image, {});
+            return true;
+        });
+    }
+    return done;
+}
+
+} // namespace platform::gl
