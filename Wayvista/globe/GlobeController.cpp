@@ -2,6 +2,7 @@
 
 #include "platform/gl/SceneView.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -62,6 +63,17 @@ void GlobeController::setSelected(std::optional<sitemere::Place> place) {
 
 void GlobeController::attach(platform::gl::SceneView* view) {
     m_view = view;
+    // A new look's texture goes up through the view a band per frame; a view
+    // that is gone or not on screen draws nothing to keep, so the look shows
+    // at once and its first frame uploads it.
+    QPointer<platform::gl::SceneView> guarded(view);
+    scene().setUploader([guarded](const std::vector<platform::scene::NodePtr>& nodes,
+                                  std::function<void(bool)> completion) {
+        if (guarded && guarded->isVisible())
+            guarded->prepareObjects(nodes, std::move(completion));
+        else
+            completion(false);
+    });
     if (!m_timer.isActive())
         m_timer.start();
 }

@@ -2,6 +2,8 @@
 
 #include <QFutureWatcher>
 #include <QPainter>
+#include <QPointer>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +30,10 @@ const QImage& sharedRing() {
     static const QImage image = GlobeScene::ringImage();
     return image;
 }
+const std::shared_ptr<const std::vector<Star>>& sharedStars() {
+    static const auto stars = std::make_shared<const std::vector<Star>>(GlobeScene::starfield());
+    return stars;
+}
 
 } // namespace
 
@@ -45,12 +51,8 @@ GlobeScene::GlobeScene() {
     m_cameraNode->addChild(m_seasonal.cameraRoot());
     // Nothing but the sky until the first Earth texture has arrived.
     m_scene->rootNode()->hidden = true;
-
-    m_starfieldPending = true;
-    whenDone(globeTextures::starfield(), [this](const QImage& sky) {
-        m_scene->background = sky;
-        m_starfieldPending = false;
-    });
+    m_scene->backgroundColor = Vec4(0.008f, 0.012f, 0.035f, 1);
+    m_scene->stars = sharedStars();
 }
 
 GlobeScene::~GlobeScene() = default;
@@ -143,37 +145,61 @@ void GlobeScene::apply(GlobeLook look) {
     m_look = look;
     ++m_applyCount;
     const int generation = ++m_textureGeneration;
-    const QFuture<QImage> texture = globeTextures::earth(look);
+    const QFuture<globeTextures::EarthTexture> texture = globeTextures::earth(look);
     if (texture.isFinished()) {
         // Decoded before: no reason to wait for the next turn of the event loop.
-        showEarth(look, texture.result());
+        textureArrived(look, generation, texture.result());
         return;
     }
     // The globe keeps its current look until the new texture is ready; a
     // look applied meanwhile overtakes this one.
-    whenDone(texture, [this, look, generation](const QImage& image) {
-        if (generation == m_textureGeneration)
-            showEarth(look, image);
+    whenDone(texture, [this, look, generation](const globeTextures::EarthTexture& arrived) {
+        textureArrived(look, generation, arrived);
     });
 }
 
-void GlobeScene::whenDone(const QFuture<QImage>& future, std::function<void(const QImage&)> done) {
+void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture) {
+    if (generation != m_textureGeneration)
+        return;
+    // The first look shows at once: there is no other to keep on screen
+    // meanwhile, and the first frame needs its texture anyway.
+    if (!m_uploader || !m_shownLook || texture.image.isNull()) {
+        showEarth(look, texture);
+        return;
+    }
+    // The texture goes up on a node of its own while the Earth keeps its
+    // current look.
+    auto material = Material::make();
+    material->emission.setImage(texture.image, texture.levels);
+    auto carrier = Node::make(Geometry::plane(1, 1));
+    carrier->geometry->setMaterials({material});
+    QPointer<QObject> alive(&m_receiver);
+    m_uploader({carrier}, [this, alive, look, generation, texture, carrier](bool) {
+        if (alive && generation == m_textureGeneration)
+            showEarth(look, texture);
+    });
+}
+
+void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
+                          std::function<void(const globeTextures::EarthTexture&)> done) {
     // A watcher per request: many scenes may wait on the same texture, and
     // one that goes away takes its watchers, and so their answers, with it.
-    auto* watcher = new QFutureWatcher<QImage>(&m_receiver);
+    auto* watcher = new QFutureWatcher<globeTextures::EarthTexture>(&m_receiver);
     QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver, [watcher, done = std::move(done)] {
-        done(watcher->future().isValid() && watcher->future().resultCount() > 0 ? watcher->result() : QImage());
+        done(watcher->future().isValid() && watcher->future().resultCount() > 0 ? watcher->result()
+                                                                                : globeTextures::EarthTexture());
         watcher->deleteLater();
     });
     watcher->setFuture(future);
 }
 
 bool GlobeScene::loading() const {
-    return m_starfieldPending || m_shownLook != m_look;
+    return m_shownLook != m_look;
 }
 
-void GlobeScene::showEarth(GlobeLook look, const QImage& image) {
+void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& texture) {
     Material& m = *m_earthMaterial;
+    const QImage& image = texture.image;
     switch (look) {
     case GlobeLook::night:
         m.lightingModel = LightingModel::constant;
@@ -181,7 +207,9 @@ void GlobeScene::showEarth(GlobeLook look, const QImage& image) {
         if (image.isNull())
             m.emission.clear(Vec4(0, 0, 0, 1));
         else
-            m.emission.setImage(image);
+            m.emission.setImage(image, texture.levels);
+        // Up close the lights' compression blocks would show.
+        m.emission.magnifiedSmoothing = nightLightsSmoothing;
         m.emission.intensity = 1.7f;
         m.reflective.intensity = 0.4f;
         break;
@@ -190,7 +218,7 @@ void GlobeScene::showEarth(GlobeLook look, const QImage& image) {
         if (image.isNull())
             m.diffuse.setColor(Vec4(1, 1, 1, 1)); // no texture: a plain shaded sphere
         else
-            m.diffuse.setImage(image);
+            m.diffuse.setImage(image, texture.levels);
         m.emission.clear(Vec4(0, 0, 0, 1));
         m.reflective.intensity = 0.55f;
         break;
@@ -247,53 +275,46 @@ QImage GlobeScene::ringImage() {
     return texture::finished(canvas);
 }
 
-QImage GlobeScene::starfieldImage() {
-    constexpr int width = 4096;
-    constexpr int height = 2048;
-    QImage canvas = texture::canvas(width, height);
-    if (canvas.isNull())
-        return {};
-    canvas.fill(texture::srgb(0.008, 0.012, 0.035));
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    // Drawn with the origin at the bottom left, y upwards.
-    painter.translate(0, height);
-    painter.scale(1, -1);
-
+std::vector<Star> GlobeScene::starfield() {
+    std::vector<Star> stars;
+    stars.reserve(35000);
     // A fixed-seed 64-bit LCG, so the sky is the same on every run.
     std::uint64_t state = 23524744733ULL;
     auto draw = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return double(state >> 11) * 0x1.0p-53;
     };
-    auto star = [&painter](double x, double y, double diameter, const QColor& color) {
-        painter.setBrush(color);
-        painter.drawEllipse(QRectF(x, y, diameter, diameter));
+    // Longitude and height above the equator (as its sine) to a direction;
+    // longitude 0 faces -z, as the Earth's texture seam does.
+    auto direction = [](double longitude, double sinLatitude) {
+        const double cosLatitude = std::sqrt(std::max(0.0, 1 - sinLatitude * sinLatitude));
+        return Vec3(float(cosLatitude * std::sin(longitude)), float(sinLatitude),
+                    float(-cosLatitude * std::cos(longitude)));
     };
-
-    for (int i = 0; i < 26000; ++i) { // the Milky Way's band
-        const double x = width * draw();
-        const double centre = height * (0.5 + 0.22 * std::sin(2 * std::numbers::pi * x / width + 0.6));
+    constexpr double pi = std::numbers::pi;
+    for (int i = 0; i < 26000; ++i) { // the Milky Way's band, tilted against the equator
+        const double longitude = 2 * pi * draw() - pi;
+        const double centre = 0.22 * pi * std::sin(longitude + pi + 0.6);
         const double spread = draw() + draw() + draw() - 1.5;
         const double alpha = 0.05 + 0.07 * draw();
         const double diameter = 0.6 + 1.2 * draw();
-        const double y = centre + spread * height * 0.07;
-        star(x, y, diameter, texture::srgb(0.75, 0.8, 1.0, alpha));
+        const double latitude = std::clamp(centre + spread * pi * 0.07, -pi / 2, pi / 2);
+        stars.push_back({direction(longitude, std::sin(latitude)), float(diameter),
+                         Vec4(0.75f, 0.8f, 1.0f, float(alpha))});
     }
-    for (int i = 0; i < 9000; ++i) { // stars across the whole sky
-        const double x = width * draw();
-        const double y = height * draw();
+    for (int i = 0; i < 9000; ++i) { // stars across the whole sky, as many near the poles as elsewhere
+        const double longitude = 2 * pi * draw() - pi;
+        const double sinLatitude = 2 * draw() - 1;
         const double brightness = std::pow(draw(), 3.2);
         const double tint = draw();
         const double diameter = 0.7 + 2.4 * brightness;
-        const double red = tint < 0.15 ? 1.0 : 0.85 + 0.15 * tint;
-        const double green = 0.88 + 0.1 * tint;
-        const double blue = tint > 0.85 ? 0.82 : 1.0;
-        star(x, y, diameter, texture::srgb(red, green, blue, 0.35 + 0.65 * brightness));
+        const float red = tint < 0.15 ? 1.0f : float(0.85 + 0.15 * tint);
+        const float green = float(0.88 + 0.1 * tint);
+        const float blue = tint > 0.85 ? 0.82f : 1.0f;
+        stars.push_back({direction(longitude, sinLatitude), float(diameter),
+                         Vec4(red, green, blue, float(0.35 + 0.65 * brightness))});
     }
-    painter.end();
-    return texture::finished(canvas);
+    return stars;
 }
 
 } // namespace wayvista

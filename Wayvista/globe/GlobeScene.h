@@ -2,7 +2,7 @@
 // The globe's scene graph: the Earth in its day or night look, the halo
 // around its limb, the one mesh of every place pin, the pulsing selection
 // ring, the cruise and seasonal layers, the camera rig with its lights, and
-// a generated starfield behind it all.
+// a generated field of stars behind it all.
 #include <QFuture>
 #include <QImage>
 #include <QObject>
@@ -14,6 +14,7 @@
 #include "Wayvista/globe/CruiseLayer.h"
 #include "Wayvista/globe/GlobeMesh.h"
 #include "Wayvista/globe/GlobeLook.h"
+#include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 #include "domain/geo/GeoPoint.h"
 #include "platform/scene/Scene.h"
@@ -22,8 +23,8 @@ namespace wayvista {
 
 class GlobeScene {
 public:
-    // The sky and the Earth textures arrive from other threads: a scene shows
-    // nothing but the sky until its first look has its texture.
+    // The Earth textures arrive from other threads: a scene shows nothing but
+    // the sky until its first look has its texture.
     GlobeScene();
     ~GlobeScene();
     GlobeScene(const GlobeScene&) = delete;
@@ -52,13 +53,20 @@ public:
 
     // Switches the Earth to the day texture or to the night lights. Each
     // texture is decoded off the GUI thread the first time it is needed and
-    // kept for the run; until it arrives the Earth keeps its current look.
+    // kept for the run; until it arrives, and has gone up to the GPU through
+    // the uploader when there is one, the Earth keeps its current look.
     void apply(GlobeLook look);
+    // Puts nodes' textures on the GPU ahead of drawing and then calls back
+    // (true when uploaded, false when there was nothing to upload to).
+    using Uploader = std::function<void(const std::vector<platform::scene::NodePtr>&, std::function<void(bool)>)>;
+    // With an uploader a new look is shown once its texture is on the GPU,
+    // so that no frame stalls to upload it; without one it shows at once.
+    void setUploader(Uploader uploader) { m_uploader = std::move(uploader); }
     // The look last applied; none before the first.
     std::optional<GlobeLook> look() const { return m_look; }
     // The look whose texture the Earth shows; none before the first arrived.
     std::optional<GlobeLook> shownLook() const { return m_shownLook; }
-    // The sky or the texture of the last look applied is still on its way.
+    // The texture of the last look applied is still on its way.
     bool loading() const;
     // How often a look was applied, the same one again included.
     int applyCount() const { return m_applyCount; }
@@ -74,17 +82,21 @@ public:
                                         int components) {
         return globeMesh::makeSource(std::move(floats), semantic, components);
     }
-    // The generated textures: limb glow, selection ring, and the sky (the
-    // same stars on every run). Each call draws afresh; scenes share one
-    // drawing of each. Safe on any thread.
+    // The generated textures: limb glow and selection ring. Each call draws
+    // afresh; scenes share one drawing of each. Safe on any thread.
     static QImage haloImage();
     static QImage ringImage();
-    static QImage starfieldImage();
+    // The sky's stars, the same on every run; scenes share one set.
+    static std::vector<platform::scene::Star> starfield();
+    // How much the night lights are softened where drawn larger than their texels.
+    static constexpr float nightLightsSmoothing = 1.0f;
 
 private:
-    void showEarth(GlobeLook look, const QImage& image);
-    // Calls `done` on this thread with the image once the future has it.
-    void whenDone(const QFuture<QImage>& future, std::function<void(const QImage&)> done);
+    void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
+    void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture);
+    // Calls `done` on this thread with the texture once the future has it.
+    void whenDone(const QFuture<globeTextures::EarthTexture>& future,
+                  std::function<void(const globeTextures::EarthTexture&)> done);
     void buildEarth();
     void buildHalo();
     void buildPinMaterial();
@@ -108,7 +120,7 @@ private:
     std::optional<GlobeLook> m_shownLook;
     int m_applyCount = 0;
     int m_textureGeneration = 0; // only the newest look's texture is shown
-    bool m_starfieldPending = false;
+    Uploader m_uploader;
     // Answers from other threads are delivered through it; they are dropped
     // once the scene is gone.
     QObject m_receiver;

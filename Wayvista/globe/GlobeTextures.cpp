@@ -1,6 +1,5 @@
 #include "Wayvista/globe/GlobeTextures.h"
 
-#include "Wayvista/globe/GlobeScene.h"
 #include "platform/bundle/Resources.h"
 #include "platform/scene/Material.h"
 
@@ -36,9 +35,17 @@ QMutex& cacheMutex() {
 
 // Answers by resource path, so a test that points the resources elsewhere
 // gets that folder's pictures.
-std::map<QString, QFuture<QImage>>& earthCache() {
-    static std::map<QString, QFuture<QImage>> cache;
+std::map<QString, QFuture<EarthTexture>>& earthCache() {
+    static std::map<QString, QFuture<EarthTexture>> cache;
     return cache;
+}
+
+EarthTexture makeEarthTexture(const QString& name) {
+    EarthTexture texture;
+    texture.image = platform::scene::toTextureImage(decode(name));
+    if (!texture.image.isNull())
+        texture.levels = std::make_shared<const std::vector<QImage>>(platform::scene::makeMipLevels(texture.image));
+    return texture;
 }
 
 } // namespace
@@ -58,24 +65,19 @@ QImage decode(const QString& name) {
     return reader.read(); // null when unreadable
 }
 
-QFuture<QImage> earth(GlobeLook look) {
+QFuture<EarthTexture> earth(GlobeLook look) {
     const QString name = earthName(look);
     const std::optional<QString> path = platform::bundle::resourcePath(name, QStringLiteral("jpg"));
     if (!path)
-        return QtFuture::makeReadyFuture(QImage());
+        return QtFuture::makeReadyFuture(EarthTexture());
     QMutexLocker lock(&cacheMutex());
     auto found = earthCache().find(*path);
     if (found == earthCache().end()) {
         found = earthCache()
-                    .emplace(*path, QtConcurrent::run([name] { return platform::scene::toTextureImage(decode(name)); }))
+                    .emplace(*path, QtConcurrent::run([name] { return makeEarthTexture(name); }))
                     .first;
     }
     return found->second;
-}
-
-QFuture<QImage> starfield() {
-    static const QFuture<QImage> sky = QtConcurrent::run(&GlobeScene::starfieldImage);
-    return sky;
 }
 
 } // namespace wayvista::globeTextures

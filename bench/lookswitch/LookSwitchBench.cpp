@@ -128,7 +128,7 @@ void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
     }
     GlobeScene scene;
     scene.apply(GlobeLook::day);
-    const QImage day = globeTextures::earth(GlobeLook::day).result();
+    const QImage day = globeTextures::earth(GlobeLook::day).result().image;
     longestPass([&] { return !scene.loading(); }, 30000);
     const QSize size(1156, 882);
     renderer.render(*scene.scene(), *scene.cameraNode(), size, false);

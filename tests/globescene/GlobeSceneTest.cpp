@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -38,17 +39,23 @@ TEST(GlobeScene, TheEarthIsAUvSphereOf128RowsAnd256Columns) {
 }
 
 TEST(GlobeScene, TwoStarfieldsAreIdentical) {
-    const QImage first = GlobeScene::starfieldImage();
-    const QImage second = GlobeScene::starfieldImage();
-    ASSERT_EQ(first.size(), QSize(4096, 2048));
-    EXPECT_EQ(first, second);
-    // Dark sky with some bright stars.
-    int bright = 0;
-    for (int y = 0; y < first.height(); y += 4)
-        for (int x = 0; x < first.width(); x += 4)
-            bright += qGray(first.pixel(x, y)) > 128;
+    const std::vector<platform::scene::Star> first = GlobeScene::starfield();
+    const std::vector<platform::scene::Star> second = GlobeScene::starfield();
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_GT(first.size(), 1000u);
+    int bright = 0, nearPoles = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].direction, second[i].direction);
+        EXPECT_EQ(first[i].diameter, second[i].diameter);
+        EXPECT_EQ(first[i].color, second[i].color);
+        EXPECT_NEAR(first[i].direction.length(), 1, 1e-5);
+        bright += first[i].color.w() > 0.8f;
+        nearPoles += std::abs(first[i].direction.y()) > 0.95f;
+    }
+    // Dark sky with some bright stars, and stars around the poles as well.
     EXPECT_GT(bright, 20);
     EXPECT_LT(bright, 5000);
+    EXPECT_GT(nearPoles, 100);
 }
 
 TEST(GlobeScene, SwitchingNightToDayClearsTheCityLights) {
@@ -79,6 +86,52 @@ TEST(GlobeScene, SwitchingNightToDayClearsTheCityLights) {
     scene.apply(GlobeLook::night);
     EXPECT_FALSE(scene.loading());
     EXPECT_EQ(m.emission.image.cacheKey(), nightKey);
+}
+
+TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
+    struct Request {
+        std::vector<platform::scene::NodePtr> nodes;
+        std::function<void(bool)> completion;
+    };
+    std::vector<Request> requests;
+    auto uploader = [&requests](const std::vector<platform::scene::NodePtr>& nodes,
+                                std::function<void(bool)> completion) {
+        requests.push_back({nodes, std::move(completion)});
+    };
+    auto scene = std::make_unique<GlobeScene>();
+    scene->setUploader(uploader);
+    scene->apply(GlobeLook::day);
+    ASSERT_TRUE(globescenetest::waitForTextures(*scene));
+    EXPECT_TRUE(requests.empty()); // the first look has nothing to wait behind
+
+    scene->apply(GlobeLook::night);
+    QElapsedTimer waited;
+    waited.start();
+    while (requests.empty() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(requests.size(), 1u);
+    // The texture to upload, with its levels, travels on the request's node.
+    const auto& carried = requests[0].nodes.at(0)->geometry->materials().at(0)->emission;
+    EXPECT_TRUE(carried.hasImage());
+    ASSERT_TRUE(carried.mipLevels);
+    EXPECT_EQ(carried.mipLevels->front().width(), carried.image.width() / 2);
+    EXPECT_EQ(scene->shownLook(), GlobeLook::day);
+    EXPECT_TRUE(scene->loading());
+    requests[0].completion(true);
+    EXPECT_EQ(scene->shownLook(), GlobeLook::night);
+    EXPECT_EQ(scene->earthMaterial()->emission.image.cacheKey(), carried.image.cacheKey());
+    EXPECT_GT(scene->earthMaterial()->emission.magnifiedSmoothing, 0.0f);
+
+    // Overtaken by another look, or answered after the scene went: ignored.
+    scene->apply(GlobeLook::day);
+    ASSERT_EQ(requests.size(), 2u);
+    scene->apply(GlobeLook::night);
+    ASSERT_EQ(requests.size(), 3u);
+    requests[1].completion(true);
+    EXPECT_EQ(scene->shownLook(), GlobeLook::night);
+    scene->apply(GlobeLook::day);
+    scene.reset();
+    requests.back().completion(true);
 }
 
 TEST(GlobeScene, MissingTexturesLeaveThePlainLooks) {
@@ -160,7 +213,8 @@ TEST(GlobeScene, TheGraphHangsTogetherAsDrawn) {
     EXPECT_EQ(scene.cameraNode()->position(), Vec3(0, 0, 3.3f));
     EXPECT_EQ(scene.pinMaterial()->pinScale, 1.0f);
     ASSERT_TRUE(globescenetest::waitForTextures(scene));
-    EXPECT_FALSE(scene.scene()->background.isNull());
+    ASSERT_TRUE(scene.scene()->stars);
+    EXPECT_FALSE(scene.scene()->stars->empty());
 }
 
 TEST(GlobeScene, OnlyTheNewestLookIsShownAndAGoneSceneHearsNothing) {
