@@ -5,12 +5,15 @@
 #include "Wayvista/app/SingleInstance.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
+#include "platform/gl/SceneView.h"
 #include "platform/share/DesktopShareService.h"
 #include "records/SharedModelContainer.h"
 
@@ -261,6 +264,26 @@ void takeScreenshot(QWidget& window, const QString& path) {
     QCoreApplication::exit(saved ? 0 : 1);
 }
 
+// For start-up timing (WAYVISTA_EXIT_AFTER_FIRST_FRAME set): prints "first
+// frame" once the globe's first frame with the Earth on it is on screen, then
+// quits.
+void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
+    auto* view = window.findChild<platform::gl::SceneView*>();
+    if (!view) {
+        std::fputs("no globe view\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(1); });
+        return;
+    }
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, &window, [&model] {
+        if (model.globe().scene().loading())
+            return;
+        std::fputs("first frame\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv) {
@@ -330,6 +353,8 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), store, updater);
     window.show();
+    if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
+        exitAfterFirstGlobeFrame(window, model);
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);
     if (instance) {

@@ -2,7 +2,8 @@
 // pinned, the globe turning by itself, the controller's timer and the view's
 // own redraws running as in the program, badges drawn over it. One iteration
 // waits for the next frame, so the time per iteration is the frame time
-// (at best 1/60 s).
+// (at best 1/60 s). Then what one frame costs off screen at rest and while
+// the camera moves, and the program's start to its first frame.
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
 #include "Wayvista/globe/GlobeController.h"
@@ -12,14 +13,21 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "platform/gl/OffscreenRenderer.h"
+#include "platform/gl/Renderer.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace wayvista;
 
@@ -102,6 +110,7 @@ void BM_GlobeViewFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GlobeViewFrame)
     ->ArgNames({"w", "h", "badges", "season"})
+    ->Args({1440, 900, 1, -1})
     ->Args({1156, 882, 1, -1})
     ->Args({1156, 882, 0, -1})
     ->Args({1156, 882, 1, 0}) // Christmas
@@ -112,8 +121,12 @@ BENCHMARK(BM_GlobeViewFrame)
 // What one frame of the globe costs without waiting for the screen: the
 // controller's tick (camera, season frame, layout), the scene's clock
 // (particles) and drawing the scene off screen at the view's size, with the
-// GL work finished. Arguments: the seasonal scene as above. Comparing a
-// season's row with the row without one gives what its scene adds. The CPU
+// GL work finished. Arguments: the seasonal scene as above; the frame's
+// size; the render scale in percent (100 at rest, the view's reduced scale
+// while the camera moves on a software renderer); and 1 for the full path
+// (multisampling and bloom) even on a software renderer, 0 for what the
+// renderer picks for itself. Comparing a season's row with the row without
+// one gives what its scene adds. The CPU
 // column counts every thread of the process, the software renderer's
 // included: the work a frame costs, which holds steadier than its wall time
 // on a busy machine.
@@ -140,7 +153,13 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
         state.SkipWithError("the Earth's texture never arrived");
         return;
     }
-    const QSize size(1156, 882);
+    const QSize size(int(state.range(1)), int(state.range(2)));
+    renderer.renderer()->setRenderScale(double(state.range(3)) / 100.0);
+    if (state.range(4)) {
+        renderer.renderer()->setSampleCount(4);
+        renderer.renderer()->setBloomEnabled(true);
+    }
+    state.counters["software"] = renderer.renderer()->isSoftware();
     auto frame = [&] {
         clock += 1.0 / 60;
         globe.tick();
@@ -159,12 +178,171 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
         frame();
 }
 
+void globeSceneFrameArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"season", "w", "h", "scale", "full"});
+    for (const int scale : {100, 50})
+        for (const int full : {0, 1})
+            b->Args({-1, 1440, 900, scale, full});
+    for (int season = -1; season <= 5; ++season)
+        b->Args({season, 1156, 882, 100, 0});
+}
+
 BENCHMARK(BM_GlobeSceneFrame)
-    ->ArgNames({"season"})
-    ->DenseRange(-1, 5)
+    ->Apply(globeSceneFrameArguments)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(12);
+
+// The program's start to its first frame with the Earth on screen: the
+// program runs with WAYVISTA_EXIT_AFTER_FIRST_FRAME, prints "first frame"
+// once that frame is swapped and quits. An iteration is the time from
+// starting the process to reading that line. All starts share one home: the
+// first fills the caches (the store, compiled shaders) as a person's first
+// start does, and first_ms shows it apart; the rest start as every later
+// start does. cpu_s is the CPU time of a whole run, its exit included.
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+    application();
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAYVISTA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QLatin1String(variable), home.filePath(QLatin1String(variable)));
+    auto start = [&]() -> std::optional<double> {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QStringLiteral(WAYVISTA_PROGRAM), {});
+        QByteArray said;
+        while (!said.contains("first frame") && clock.elapsed() < 30000 &&
+               program.state() != QProcess::NotRunning) {
+            program.waitForReadyRead(30000 - int(clock.elapsed()));
+            said += program.readAllStandardOutput();
+        }
+        said += program.readAllStandardOutput();
+        const double milliseconds = double(clock.nsecsElapsed()) * 1e-6;
+        program.waitForFinished(30000);
+        if (!said.contains("first frame"))
+            return std::nullopt;
+        return milliseconds;
+    };
+    const auto childCpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    };
+    const double cpuBefore = childCpu();
+    const std::optional<double> first = start();
+    if (!first) {
+        state.SkipWithError("the program showed no first frame");
+        return;
+    }
+    const double cpuAfterFirst = childCpu();
+    long runs = 0;
+    for (auto _ : state) {
+        const std::optional<double> milliseconds = start();
+        if (!milliseconds) {
+            state.SkipWithError("the program showed no first frame");
+            return;
+        }
+        state.SetIterationTime(*milliseconds * 1e-3);
+        ++runs;
+    }
+    state.counters["first_ms"] = *first;
+    state.counters["first_cpu_s"] = cpuAfterFirst - cpuBefore;
+    state.counters["cpu_s"] = runs ? (childCpu() - cpuAfterFirst) / double(runs) : 0.0;
+}
+
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Whether a globe shows on the screen: at least 3 % of a grid of samples are
+// saturated colour (oceans and land), which neither an empty display, a
+// window's grey chrome nor white stars are.
+bool globeOnScreen() {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (shot.isNull())
+        return false;
+    int coloured = 0, samples = 0;
+    for (int y = 0; y < shot.height(); y += 8) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); x += 8, ++samples) {
+            const QRgb c = row[x];
+            const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+            const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+            coloured += high - low > 25;
+        }
+    }
+    return coloured * 100 >= samples * 3;
+}
+
+// A start as a person sees it, measured the same way for this program and
+// for a peer to compare with: from starting the process until a globe shows
+// on the screen, watched by grabbing the screen every few milliseconds.
+// range(0) 0 runs this program, 1 the command in WAYVISTA_BENCH_PEER (its
+// own arguments after it; the row is skipped without it). Each start gets
+// the whole display: the program is ended before the next one. The first
+// start fills the caches and is left out of the timing (first_ms).
+void BM_StartUntilTheGlobeShows(benchmark::State& state) {
+    application();
+    QStringList command{QStringLiteral(WAYVISTA_PROGRAM)};
+    if (state.range(0)) {
+        command = qEnvironmentVariable("WAYVISTA_BENCH_PEER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (command.isEmpty()) {
+            state.SkipWithError("no peer program given (WAYVISTA_BENCH_PEER)");
+            return;
+        }
+    }
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QLatin1String(variable), home.filePath(QLatin1String(variable)));
+    auto start = [&]() -> std::optional<double> {
+        while (globeOnScreen()) // the last run's window still fading away
+            QThread::msleep(20);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        program.start(command.first(), command.mid(1));
+        bool shown = false;
+        while (!shown && clock.elapsed() < 30000 && program.state() != QProcess::NotRunning) {
+            QThread::msleep(4);
+            shown = globeOnScreen();
+        }
+        const double milliseconds = double(clock.nsecsElapsed()) * 1e-6;
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        return shown ? std::optional(milliseconds) : std::nullopt;
+    };
+    const std::optional<double> first = start();
+    if (!first) {
+        state.SkipWithError("no globe showed");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<double> milliseconds = start();
+        if (!milliseconds) {
+            state.SkipWithError("no globe showed");
+            return;
+        }
+        state.SetIterationTime(*milliseconds * 1e-3);
+    }
+    state.counters["first_ms"] = *first;
+}
+
+BENCHMARK(BM_StartUntilTheGlobeShows)
+    ->ArgNames({"peer"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
 
 } // namespace
