@@ -153,19 +153,46 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     return std::nullopt;
 }
 
-std::optional<ArchiveError> installVersion(const QString& root, const QString& version, const QString& archivePath) {
-    if (version.isEmpty() || version.contains(QLatin1Char('/')) || version.startsWith(QLatin1Char('.')))
+namespace {
+
+bool isVersionName(const QString& version) {
+    return !version.isEmpty() && !version.contains(QLatin1Char('/')) && !version.startsWith(QLatin1Char('.'));
+}
+
+QString versionsFolder(const QString& root) { return QDir(root).filePath(QStringLiteral("versions")); }
+
+QString stagingFolder(const QString& root, const QString& version) {
+    return QDir(versionsFolder(root)).filePath(QStringLiteral(".incoming-") + version);
+}
+
+} // namespace
+
+std::optional<ArchiveError> stageVersion(const QString& root, const QString& version, const QString& archivePath) {
+    if (!isVersionName(version))
         return ArchiveError::installFailed;
-    const QDir versions(QDir(root).filePath(QStringLiteral("versions")));
-    if (!QDir().mkpath(versions.path()))
+    if (!QDir().mkpath(versionsFolder(root)))
         return ArchiveError::installFailed;
-    const QString finalFolder = versions.filePath(version);
-    const QString staging = versions.filePath(QStringLiteral(".incoming-") + version);
+    const QString staging = stagingFolder(root, version);
     QDir(staging).removeRecursively();
     if (auto error = extractSafely(archivePath, staging)) {
         QDir(staging).removeRecursively();
         return error;
     }
+    return std::nullopt;
+}
+
+void discardStagedVersion(const QString& root, const QString& version) {
+    if (isVersionName(version))
+        QDir(stagingFolder(root, version)).removeRecursively();
+}
+
+std::optional<ArchiveError> activateVersion(const QString& root, const QString& version) {
+    if (!isVersionName(version))
+        return ArchiveError::installFailed;
+    const QString staging = stagingFolder(root, version);
+    if (!QFileInfo(staging).isDir())
+        return ArchiveError::installFailed;
+    const QString finalFolder = QDir(versionsFolder(root)).filePath(version);
     QDir(finalFolder).removeRecursively();
     if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(finalFolder).constData()) != 0) {
         QDir(staging).removeRecursively();
@@ -183,6 +210,12 @@ std::optional<ArchiveError> installVersion(const QString& root, const QString& v
         return ArchiveError::installFailed;
     }
     return std::nullopt;
+}
+
+std::optional<ArchiveError> installVersion(const QString& root, const QString& version, const QString& archivePath) {
+    if (auto error = stageVersion(root, version, archivePath))
+        return error;
+    return activateVersion(root, version);
 }
 
 } // namespace platform::updater

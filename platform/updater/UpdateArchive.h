@@ -28,4 +28,12 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
 // stays, and any failure leaves "current" as it was.
 std::optional<ArchiveError> installVersion(const QString& root, const QString& version, const QString& archivePath);
 
+// The two halves of installVersion, so the slow one can run away from the
+// GUI thread: unpacking into "<root>/versions/.incoming-<version>" changes
+// nothing in use; activating moves it into place and swaps "current".
+std::optional<ArchiveError> stageVersion(const QString& root, const QString& version, const QString& archivePath);
+std::optional<ArchiveError> activateVersion(const QString& root, const QString& version);
+// Removes a staged version that will not be activated.
+void discardStagedVersion(const QString& root, const QString& version);
+
 } // namespace platform::updater

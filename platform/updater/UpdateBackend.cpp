@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace platform::updater {
 
 namespace {
@@ -40,15 +42,15 @@ QString UpdateBackend::explanation(const QString& appName) const {
 
 UpdateBackend UpdateBackend::choose(const InstallFacts& facts) {
     if (facts.flatpak)
-        return {Kind::flatpak, {}, {}};
+        return {Kind::flatpak, {}, {}, {}, {}};
     if (facts.systemOrReadOnly)
-        return {Kind::packageManager, {}, {}};
+        return {Kind::packageManager, {}, {}, {}, {}};
     const bool feed = facts.feedURL && facts.feedURL->isValid() && facts.feedURL->scheme() == QLatin1String("https") &&
                       !facts.feedURL->host().isEmpty();
     const bool key = facts.publicKey && facts.publicKey->size() == ed25519PublicKeyBytes;
-    if (facts.perUserInstall && feed && key)
-        return {Kind::updater, *facts.feedURL, *facts.publicKey};
-    return {Kind::notConfigured, {}, {}};
+    if (facts.perUserInstall && feed && key && !facts.installRoot.isEmpty())
+        return {Kind::updater, *facts.feedURL, *facts.publicKey, facts.installRoot, facts.programPath};
+    return {Kind::notConfigured, {}, {}, {}, {}};
 }
 
 InstallFacts UpdateBackend::detect(const platform::bundle::BundleInfo& info, const QString& executablePath) {
@@ -60,7 +62,10 @@ InstallFacts UpdateBackend::detect(const platform::bundle::BundleInfo& info, con
     const bool systemPrefix = isInside(canonical, QStringLiteral("/usr")) || isInside(canonical, QStringLiteral("/opt")) ||
                               isInside(canonical, QStringLiteral("/app")) || isInside(canonical, QStringLiteral("/snap"));
     facts.systemOrReadOnly = systemPrefix || !QFileInfo(canonical).isWritable();
-    facts.perUserInstall = isInside(canonical, dataHome());
+    const auto install = installOf(QDir(canonical).filePath(QFileInfo(executablePath).fileName()));
+    facts.perUserInstall = install && isInside(canonical, dataHome());
+    if (install)
+        std::tie(facts.installRoot, facts.programPath) = *install;
     if (const auto url = info.string(feedURLKey))
         facts.feedURL = QUrl(*url, QUrl::StrictMode);
     if (const auto key = info.string(publicKeyKey)) {
@@ -69,6 +74,15 @@ InstallFacts UpdateBackend::detect(const platform::bundle::BundleInfo& info, con
             facts.publicKey = *decoded;
     }
     return facts;
+}
+
+std::optional<std::pair<QString, QString>> UpdateBackend::installOf(const QString& executablePath) {
+    const QStringList steps = QDir::cleanPath(executablePath).split(QLatin1Char('/'));
+    const qsizetype count = steps.size();
+    if (!QDir::isAbsolutePath(executablePath) || count < 5 || steps[count - 2] != QLatin1String("bin") ||
+        steps[count - 4] != QLatin1String("versions") || steps[count - 3].isEmpty() || steps[count - 1].isEmpty())
+        return std::nullopt;
+    return std::pair{steps.first(count - 4).join(QLatin1Char('/')), QStringLiteral("bin/") + steps[count - 1]};
 }
 
 UpdateBackend UpdateBackend::forRunningProgram() {

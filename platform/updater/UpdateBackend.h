@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace platform::bundle {
 class BundleInfo;
@@ -26,6 +27,10 @@ struct InstallFacts {
     bool systemOrReadOnly = false;
     // The program lies in the per-user install under $XDG_DATA_HOME.
     bool perUserInstall = false;
+    // That install: "<installRoot>/versions/<version>/<programPath>", with
+    // "<installRoot>/current" the link to the version in use.
+    QString installRoot;
+    QString programPath;
     std::optional<QUrl> feedURL;
     std::optional<QByteArray> publicKey;
 };
@@ -35,6 +40,8 @@ struct UpdateBackend {
     Kind kind = Kind::notConfigured;
     QUrl feedURL;
     QByteArray publicKey;
+    QString installRoot;
+    QString programPath;
 
     bool checksTheNetwork() const { return kind == Kind::updater; }
     // What "Check for Updates…" says when this copy does not update itself.
@@ -47,6 +54,9 @@ struct UpdateBackend {
     // The facts of the running program.
     static InstallFacts detect(const platform::bundle::BundleInfo& info, const QString& executablePath);
     static UpdateBackend forRunningProgram();
+    // "<root>/versions/<version>/bin/<program>" gives the root and
+    // "bin/<program>"; any other path gives none.
+    static std::optional<std::pair<QString, QString>> installOf(const QString& executablePath);
 };
 
 } // namespace platform::updater

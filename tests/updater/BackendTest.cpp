@@ -2,6 +2,7 @@
 #include "platform/updater/UpdateBackend.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ InstallFacts configuredPerUser() {
     facts.perUserInstall = true;
     facts.feedURL = QUrl("https://updates.wayvista.example/feed.json");
     facts.publicKey = QByteArray(32, 'k');
+    facts.installRoot = "/home/someone/.local/share/Wayvista";
+    facts.programPath = "bin/Wayvista";
     return facts;
 }
 
@@ -36,6 +39,7 @@ TEST(UpdateBackend, FollowsHowTheProgramWasInstalled) {
         {[](InstallFacts& f) { f.feedURL = QUrl("http://updates.wayvista.example/feed.json"); }, Kind::notConfigured},
         {[](InstallFacts& f) { f.publicKey = QByteArray(31, 'k'); }, Kind::notConfigured},
         {[](InstallFacts& f) { f.publicKey.reset(); }, Kind::notConfigured},
+        {[](InstallFacts& f) { f.installRoot.clear(); }, Kind::notConfigured},
     };
     for (const Case& c : cases) {
         InstallFacts facts = configuredPerUser();
@@ -73,6 +77,11 @@ TEST(UpdateBackend, ReadsTheInstallFromThePathAndInfoJson) {
     EXPECT_FALSE(perUser.systemOrReadOnly);
     EXPECT_EQ(perUser.publicKey, QByteArray(32, 'k'));
     EXPECT_EQ(UpdateBackend::choose(perUser).kind, Kind::updater);
+    EXPECT_EQ(UpdateBackend::choose(perUser).installRoot, QFileInfo(home.filePath("Wayvista")).canonicalFilePath());
+    EXPECT_EQ(UpdateBackend::choose(perUser).programPath, "bin/Wayvista");
+    // Under the data folder but not in the versions layout: nothing to swap.
+    QDir(home.path()).mkpath("loose/bin");
+    EXPECT_FALSE(UpdateBackend::detect(info, home.filePath("loose/bin/Wayvista")).perUserInstall);
 
     const auto system = UpdateBackend::detect(info, "/usr/bin/Wayvista");
     EXPECT_TRUE(system.systemOrReadOnly);

@@ -1,0 +1,85 @@
+#include "platform/updater/UpdateTransport.h"
+
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace platform::updater {
+
+namespace {
+
+bool isHttps(const QUrl& url) { return url.scheme() == QLatin1String("https") && !url.host().isEmpty(); }
+
+} // namespace
+
+NetworkTransport::NetworkTransport() : NetworkTransport(Options{}) {}
+
+NetworkTransport::NetworkTransport(Options options)
+    : m_options(std::move(options)), m_manager(std::make_unique<QNetworkAccessManager>()) {
+    m_manager->setCache(nullptr);
+}
+
+NetworkTransport::~NetworkTransport() = default;
+
+UpdateTransport::Cancel NetworkTransport::get(const QUrl& url, qint64 maxBytes, QIODevice* sink, Progress progress,
+                                              Done done) {
+    if (!isHttps(url)) {
+        auto guard = std::make_shared<bool>(false);
+        QTimer::singleShot(0, m_manager.get(), [guard, done = std::move(done)] {
+            if (!*guard)
+                done(false);
+        });
+        return [guard] { *guard = true; };
+    }
+    QNetworkRequest request(url);
+    request.setSslConfiguration(m_options.ssl);
+    request.setTransferTimeout(m_options.transferTimeoutMilliseconds);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QPointer<QNetworkReply> reply = m_manager->get(request);
+    auto written = std::make_shared<qint64>(0);
+    auto failed = std::make_shared<bool>(false);
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, progress] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && progress.expectedLength)
+            progress.expectedLength(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, sink, maxBytes, written, failed, progress] {
+        const QByteArray bytes = reply->readAll();
+        if (*failed)
+            return;
+        // Never more than was announced in the feed: an endless body stops here.
+        if (*written + bytes.size() > maxBytes || sink->write(bytes) != bytes.size()) {
+            *failed = true;
+            reply->abort();
+            return;
+        }
+        *written += bytes.size();
+        if (progress.received)
+            progress.received(bytes.size());
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, failed, done = std::move(done)] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // The address the body came from, after any redirect, must still be https.
+        const bool complete = !*failed && reply->error() == QNetworkReply::NoError && status == 200 && isHttps(reply->url());
+        reply->deleteLater();
+        done(complete);
+    });
+    return [reply] {
+        if (!reply)
+            return;
+        // Cancelled: nothing more is reported.
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    };
+}
+
+} // namespace platform::updater

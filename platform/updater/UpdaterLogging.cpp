@@ -1,0 +1,3 @@
+#include "platform/updater/UpdaterLogging.h"
+
+Q_LOGGING_CATEGORY(updaterLog, "platform.updater")
