@@ -20,6 +20,10 @@ int compareVersions(const QString& a, const QString& b) {
                 return xNumber < yNumber ? -1 : 1;
             continue;
         }
+        // A number before any text, so the order stays the same whichever
+        // way a list is walked.
+        if (xIsNumber != yIsNumber)
+            return xIsNumber ? -1 : 1;
         if (const int order = QString::compare(x, y, Qt::CaseSensitive); order != 0)
             return order < 0 ? -1 : 1;
     }

@@ -11,7 +11,8 @@ namespace platform::updater {
 
 // Negative, zero or positive as `a` is older than, the same as or newer than
 // `b`. Dot-separated parts compare as numbers where both are numbers ("1.10"
-// is newer than "1.9"), otherwise as text; a missing part counts as 0.
+// is newer than "1.9"), text parts as text, a number before any text; a
+// missing part counts as 0.
 int compareVersions(const QString& a, const QString& b);
 
 // The newest item newer than `current`. A background check passes the

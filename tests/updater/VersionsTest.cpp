@@ -14,7 +14,7 @@ TEST(Versions, CompareByNumberedParts) {
         int order;
     } cases[] = {
         {"1.10", "1.9", 1}, {"1.0", "1.0.0", 0}, {"2", "10", -1}, {"1.0.1", "1.0", 1},
-        {"1.0b", "1.0a", 1}, {"1.0", "1.0a", -1}, {"0.9.9", "1", -1},
+        {"1.0b", "1.0a", 1}, {"1.0", "1.0a", -1}, {"0.9.9", "1", -1}, {"1.10", "1.1a", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;

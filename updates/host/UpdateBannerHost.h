@@ -1,6 +1,7 @@
 // Puts the update bar into one of the program's windows and moves it when that window goes.
 #pragma once
 
+#include "platform/updater/UpdaterWindows.h"
 #include "updates/logic/UpdateBannerTypes.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ class UpdateBannerHost : public QObject {
     Q_OBJECT
 public:
     // Updater windows carry this property set to true; they never get the bar.
-    static inline const char* const updaterWindowProperty = "updaterWindow";
+    static inline const char* const updaterWindowProperty = platform::updater::updaterWindowProperty;
 
     explicit UpdateBannerHost(UpdateBanner& banner);
     ~UpdateBannerHost() override;

@@ -63,10 +63,9 @@ void UpdateBanner::show(const Offer& offer, Handler handler) {
 
 void UpdateBanner::finish(UpdateBannerChoice choice) {
     Handler handler = std::exchange(m_handler, nullptr);
-    if (m_host && m_host->window())
-        m_lastFrame = m_host->window()->frameGeometry();
-    else if (QWidget* window = UpdateBannerHost::pickWindow())
-        m_lastFrame = window->frameGeometry();
+    m_lastWindow = m_host && m_host->window() ? m_host->window() : UpdateBannerHost::pickWindow();
+    if (m_lastWindow)
+        m_lastFrame = m_lastWindow->frameGeometry();
     else
         m_lastFrame.reset();
     setOffer(std::nullopt);
@@ -75,6 +74,14 @@ void UpdateBanner::finish(UpdateBannerChoice choice) {
     clearDockBadge();
     if (handler)
         handler(choice);
+}
+
+void UpdateBanner::withdraw() {
+    m_handler = nullptr;
+    setOffer(std::nullopt);
+    if (m_host)
+        m_host->stop();
+    clearDockBadge();
 }
 
 void UpdateBanner::setDockBadge() {

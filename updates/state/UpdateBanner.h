@@ -4,6 +4,8 @@
 #include "updates/state/UpdateOffer.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QRect>
 
 #include <functional>
@@ -60,6 +62,12 @@ public:
     // Ends the offer: frame kept, bar taken out, badge cleared, then the
     // handler called once with the choice.
     void finish(UpdateBannerChoice choice);
+    // Takes the offer away without an answer (its requester has gone):
+    // offer and handler dropped, bar taken out, our badge cleared; the last
+    // frame stays as it was.
+    void withdraw();
+    // The window that held the bar when the last offer ended, while it exists.
+    QWidget* lastWindow() const { return m_lastWindow; }
 
     void setDockBadge();
     void clearDockBadge();
@@ -80,6 +88,7 @@ private:
     platform::badge::LauncherBadge& m_badge;
     std::unique_ptr<UpdateBannerHost> m_host;
     std::optional<QRect> m_lastFrame;
+    QPointer<QWidget> m_lastWindow;
     bool m_isEnabled = true;
     bool m_attachesToWindows = true;
     bool m_badgeIsOurs = false;

@@ -1,0 +1,108 @@
+// The updater's own windows: plain text, window-modal, one answer each, and the promise of daily checks only while they run.
+#include "platform/updater/StandardUserDriver.h"
+#include "platform/updater/UpdaterWindows.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::updater::StandardUserDriver;
+using platform::updater::UpdateChoice;
+using platform::updater::UpdateItem;
+
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class StandardDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.setGeometry(0, 0, 900, 600);
+        main.show();
+        settle();
+    }
+    std::unique_ptr<StandardUserDriver> make(bool checksOnItsOwn) {
+        StandardUserDriver::Options options;
+        options.hostWindow = [this] { return &main; };
+        options.checksOnItsOwn = [checksOnItsOwn] { return checksOnItsOwn; };
+        options.appName = "Wayvista";
+        options.appVersion = "1.0";
+        return std::make_unique<StandardUserDriver>(options);
+    }
+    static QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+    QMainWindow main;
+};
+
+TEST_F(StandardDriver, UpToDatePromisesDailyChecksOnlyWhileTheyRun) {
+    const struct {
+        bool checksOnItsOwn;
+        const char* text;
+    } cases[] = {
+        {true, "Wayvista 1.0 is the newest version. Wayvista checks for updates on its own and will let you know "
+               "when there\u2019s a new one."},
+        {false, "Wayvista 1.0 is the newest version."},
+    };
+    for (const auto& c : cases) {
+        auto driver = make(c.checksOnItsOwn);
+        int acknowledged = 0;
+        driver->showUpdateNotFound([&] { ++acknowledged; });
+        settle();
+        QMessageBox* box = driver->messageWindow();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowTitle(), StandardUserDriver::upToDateTitle);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(platform::updater::isUpdaterWindow(box));
+        QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(acknowledged, 1);
+    }
+}
+
+TEST_F(StandardDriver, TheFoundUpdateAnswersOnceWhicheverWayItCloses) {
+    UpdateItem item;
+    item.version = "2.0";
+    item.notes = "<ul><li>Faster <script>x()</script>globe</li></ul><img src='https://tracker.example/p.png'>";
+    item.notesFormat = "html";
+    const struct {
+        const char* button;
+        UpdateChoice reply;
+    } cases[] = {{"Install Update", UpdateChoice::install},
+                 {"Skip This Version", UpdateChoice::skip},
+                 {"Remind Me Later", UpdateChoice::dismiss},
+                 {nullptr, UpdateChoice::dismiss}};
+    for (const auto& c : cases) {
+        auto driver = make(true);
+        QList<UpdateChoice> replies;
+        driver->showUpdateFound(item, {}, [&](UpdateChoice choice) { replies.append(choice); });
+        settle();
+        QMessageBox* box = driver->foundWindow();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), "Wayvista 2.0 is available. You have version 1.0.");
+        EXPECT_FALSE(box->detailedText().contains('<'));
+        EXPECT_TRUE(box->detailedText().contains("globe"));
+        if (c.button)
+            QTest::mouseClick(buttonNamed(box, c.button), Qt::LeftButton);
+        else
+            driver->dismissUpdateInstallation();
+        settle();
+        driver.reset();
+        EXPECT_EQ(replies, QList<UpdateChoice>{c.reply}) << (c.button ? c.button : "cycle ended");
+    }
+}
+
+} // namespace
