@@ -91,6 +91,8 @@ constexpr OptionSpec programOptions[] = {
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
+    {"--preview-updater", "window",
+     "Show one of the updater's own windows with a sample update: found, download or up-to-date."},
 };
 
 // The cruise editor for reviews, with its picker or pin-drop view open.
@@ -181,7 +183,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         const bool takesValue = argument == QLatin1String("--screenshot") ||
                                 argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show") ||
                                 argument == QLatin1String("--select") ||
-                                argument == QLatin1String("--preview-update-bar");
+                                argument == QLatin1String("--preview-update-bar") ||
+                                argument == QLatin1String("--preview-updater");
         if (!takesValue) {
             *error = argument.startsWith(QLatin1Char('-'))
                          ? QStringLiteral("unknown option \"%1\".").arg(argument)
@@ -209,6 +212,13 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
             }
         } else if (argument == QLatin1String("--preview-update-bar")) {
             options.previewUpdateVersion = value;
+        } else if (argument == QLatin1String("--preview-updater")) {
+            if (!Updater::previewWindows().contains(value)) {
+                *error = QStringLiteral("--preview-updater knows %1, not \"%2\".")
+                             .arg(Updater::previewWindows().join(QStringLiteral(", ")), value);
+                return std::nullopt;
+            }
+            options.previewUpdaterWindow = value;
         } else {
             bool ok = false;
             const int delay = value.toInt(&ok);
@@ -357,6 +367,8 @@ int runApplication(int argc, char** argv) {
         exitAfterFirstGlobeFrame(window, model);
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);
+    if (options->previewUpdaterWindow)
+        updater.previewUpdaterWindow(*options->previewUpdaterWindow);
     if (instance) {
         QObject::connect(&*instance, &SingleInstance::activationRequested, &window,
                          [&window] { window.bringToFront(); });

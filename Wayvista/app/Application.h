@@ -54,6 +54,7 @@ struct LaunchOptions {
     // "--preview-update-bar <version>": shows the update bar with a sample
     // offer of that version, without any updater. For reviews.
     std::optional<QString> previewUpdateVersion;
+    std::optional<QString> previewUpdaterWindow;
 
     // Reads the whole command line, Qt's own options (-platform, -style, ...)
     // included, before any application object exists. An unknown option or a

@@ -1,6 +1,10 @@
 #include "Wayvista/app/Updater.h"
 
 #include "platform/bundle/BundleInfo.h"
+#include "platform/defaults/Suite.h"
+#include "platform/updater/StandardUserDriver.h"
+#include "platform/updater/UpdateTransport.h"
+#include "updates/driver/UpdateBannerController.h"
 #include "updates/state/UpdateBanner.h"
 
 #include <QMessageBox>
@@ -9,25 +13,50 @@
 namespace wayvista {
 
 Updater& Updater::shared() {
-    static Updater* const updater = new Updater(
-        platform::updater::UpdateBackend::forRunningProgram(),
-        [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
-            platform::updater::FeedProbe::start(feed, std::move(done));
-        },
-        [] {
-            // The signed-feed updater itself is not part of this version; a
-            // copy configured for it says so rather than pretending to look.
-            Updater::shared().showResult(resultTitle, unavailableText);
-        });
+    static Updater* const updater =
+        make(platform::updater::UpdateBackend::forRunningProgram(),
+             std::make_shared<platform::updater::NetworkTransport>(),
+             [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
+                 platform::updater::FeedProbe::start(feed, std::move(done));
+             })
+            .release();
     return *updater;
 }
 
-Updater::Updater(platform::updater::UpdateBackend backend, Probe probe, std::function<void()> interactiveCheck)
-    : m_backend(std::move(backend)), m_probe(std::move(probe)), m_interactiveCheck(std::move(interactiveCheck)) {
+std::unique_ptr<Updater> Updater::make(platform::updater::UpdateBackend backend,
+                                       std::shared_ptr<platform::updater::UpdateTransport> transport, Probe probe) {
+    if (!backend.checksTheNetwork())
+        return std::make_unique<Updater>(std::move(backend), std::move(probe), [] {});
+    platform::updater::SoftwareUpdater::Settings settings;
+    settings.feedURL = backend.feedURL;
+    settings.publicKey = backend.publicKey;
+    settings.currentVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
+    settings.installRoot = backend.installRoot;
+    settings.programPath = backend.programPath;
+    updates::UpdateBannerController::Setup setup{std::move(settings),
+                                                 platform::updater::UpdaterRecords(platform::defaults::Suite::standard()),
+                                                 std::move(transport),
+                                                 platform::updater::SoftwareUpdater::Relaunch::standard()};
+    auto controller =
+        std::make_unique<updates::UpdateBannerController>(true, std::move(setup), updates::UpdateBanner::shared());
+    updates::UpdateBannerController* made = controller.get();
+    auto service = std::make_unique<Updater>(
+        std::move(backend), std::move(probe), [made] { made->checkForUpdates(); },
+        [made] { return made->updater().backgroundChecksRun(); });
+    service->m_controller = std::move(controller);
+    return service;
+}
+
+Updater::Updater(platform::updater::UpdateBackend backend, Probe probe, std::function<void()> interactiveCheck,
+                 std::function<bool()> checksOnItsOwn)
+    : m_backend(std::move(backend)), m_probe(std::move(probe)), m_interactiveCheck(std::move(interactiveCheck)),
+      m_checksOnItsOwn(std::move(checksOnItsOwn)) {
     // The bar's state exists from the start, so it knows which window was
     // active last when an update arrives.
     updates::UpdateBanner::shared();
 }
+
+Updater::~Updater() = default;
 
 QString Updater::appName() {
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
@@ -55,9 +84,12 @@ void Updater::checkForUpdates() {
             // A wrong or removed feed address is not "up to date".
             self->showResult(failedTitle, nothingPublishedText);
             break;
-        case platform::updater::FeedProbeResult::failed:
-            self->showResult(failedTitle, failedText);
+        case platform::updater::FeedProbeResult::failed: {
+            // The promise of a daily check is made only while one runs.
+            const bool onItsOwn = self->m_checksOnItsOwn && self->m_checksOnItsOwn();
+            self->showResult(failedTitle, onItsOwn ? failedText + checksOnItsOwnText.arg(appName()) : failedText);
             break;
+        }
         }
     });
 }
@@ -79,6 +111,32 @@ void Updater::previewUpdateBar(const QString& version) {
     updates::UpdateBanner::shared().preview(
         version, QStringLiteral("Faster start-up on large place lists.\n\u2022 Cruise routes keep their colour "
                                 "after a reload.\n\u2022 The globe spins more smoothly on high-resolution screens."));
+}
+
+QStringList Updater::previewWindows() {
+    return {QStringLiteral("found"), QStringLiteral("download"), QStringLiteral("up-to-date")};
+}
+
+void Updater::previewUpdaterWindow(const QString& which) {
+    platform::updater::StandardUserDriver::Options options;
+    options.hostWindow = [this] { return m_window.data(); };
+    options.checksOnItsOwn = [] { return true; };
+    options.appName = appName();
+    options.appVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
+    m_preview = std::make_unique<platform::updater::StandardUserDriver>(std::move(options));
+    platform::updater::UpdateItem item;
+    item.version = QStringLiteral("1.1.0");
+    item.notes = QStringLiteral("<ul><li>Faster start-up on large place lists.</li><li>Cruise routes keep their colour "
+                                "after a reload.</li></ul>");
+    if (which == QLatin1String("found")) {
+        m_preview->showUpdateFound(item, {}, [](platform::updater::UpdateChoice) {});
+    } else if (which == QLatin1String("download")) {
+        m_preview->showDownloadInitiated([] {});
+        m_preview->showDownloadDidReceiveExpectedContentLength(40'000'000);
+        m_preview->showDownloadDidReceiveData(14'000'000);
+    } else {
+        m_preview->showUpdateNotFound([] {});
+    }
 }
 
 } // namespace wayvista

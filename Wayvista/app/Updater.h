@@ -6,18 +6,29 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace platform::updater {
+class StandardUserDriver;
+class UpdateTransport;
+} // namespace platform::updater
+namespace updates {
+class UpdateBannerController;
+}
 
 namespace wayvista {
 
 // Decides once how this copy is updated. Where Flatpak or the package
 // manager owns the install, or nothing is configured (the default build), a
-// check says so plainly and never touches the network. Otherwise a check
-// first probes the feed with one HEAD request, then hands over to the
-// updater's own interactive check.
+// check says so plainly, no updater is made and nothing touches the network.
+// Otherwise the updater runs from the start with its background checks, and
+// a check first probes the feed with one HEAD request, then hands over to
+// the updater's own interactive check.
 class Updater : public QObject {
     Q_OBJECT
 public:
@@ -26,23 +37,34 @@ public:
     // Made on first use, on the main thread; lives until the program ends.
     static Updater& shared();
 
-    Updater(platform::updater::UpdateBackend backend, Probe probe, std::function<void()> interactiveCheck);
+    // `checksOnItsOwn` says whether background checks run now; none: never.
+    Updater(platform::updater::UpdateBackend backend, Probe probe, std::function<void()> interactiveCheck,
+            std::function<bool()> checksOnItsOwn = {});
+    ~Updater() override;
+    // The program's service for this backend: with an updater over this
+    // transport only where the copy updates itself.
+    static std::unique_ptr<Updater> make(platform::updater::UpdateBackend backend,
+                                         std::shared_ptr<platform::updater::UpdateTransport> transport, Probe probe);
 
     static inline const QString resultTitle = QStringLiteral("Check for Updates");
     static inline const QString failedTitle = QStringLiteral("Couldn\u2019t check for updates");
     static inline const QString nothingPublishedText =
         QStringLiteral("No update information was found at the update address.");
     static inline const QString failedText = QStringLiteral("Check your internet connection and try again.");
-    static inline const QString unavailableText =
-        QStringLiteral("Checking for updates is not available in this version yet.");
+    static inline const QString checksOnItsOwnText = QStringLiteral(" %1 also checks on its own about once a day.");
 
     // A check the user asked for. Ignored while a probe runs; returns at once.
     void checkForUpdates();
     bool isChecking() const { return m_checking; }
     const platform::updater::UpdateBackend& backend() const { return m_backend; }
+    // The updater and its drivers; none where this copy does not update itself.
+    updates::UpdateBannerController* controller() const { return m_controller.get(); }
 
     // Shows the update bar with a sample offer of that version, for reviews.
     void previewUpdateBar(const QString& version);
+    // Shows one of the updater's own windows with a sample update, for reviews.
+    static QStringList previewWindows();
+    void previewUpdaterWindow(const QString& which);
     // Where messages are shown (the main window); none: on their own.
     void setParentWindow(QWidget* window) { m_window = window; }
 
@@ -55,6 +77,9 @@ private:
     platform::updater::UpdateBackend m_backend;
     Probe m_probe;
     std::function<void()> m_interactiveCheck;
+    std::function<bool()> m_checksOnItsOwn;
+    std::unique_ptr<updates::UpdateBannerController> m_controller;
+    std::unique_ptr<platform::updater::StandardUserDriver> m_preview;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_result;
     bool m_checking = false;
