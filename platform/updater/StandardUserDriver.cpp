@@ -48,6 +48,8 @@ QMessageBox* StandardUserDriver::message(const QString& title, const QString& te
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    // Message boxes wrap their informative text very narrowly otherwise.
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
     return box;
 }
 
@@ -62,6 +64,7 @@ QProgressDialog* StandardUserDriver::progress(const QString& label, std::functio
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
+    dialog->setMinimumWidth(360);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (cancel)
         connect(dialog, &QProgressDialog::canceled, dialog, onlyOnce(std::move(cancel)));
@@ -141,7 +144,9 @@ void StandardUserDriver::showUpdateNotFound(Action acknowledge) {
     if (m_options.checksOnItsOwn && m_options.checksOnItsOwn())
         text += QStringLiteral(" %1 checks for updates on its own and will let you know when there\u2019s a new one.")
                     .arg(m_options.appName);
-    QMessageBox* box = message(upToDateTitle, text);
+    // The headline in the box itself: not every desktop shows a dialog's title.
+    QMessageBox* box = message(upToDateTitle, upToDateTitle);
+    box->setInformativeText(text);
     box->setObjectName(QStringLiteral("updaterResult"));
     box->addButton(QMessageBox::Ok);
     connect(box, &QObject::destroyed, this, onlyOnce(std::move(acknowledge)));

@@ -63,7 +63,8 @@ TEST_F(StandardDriver, UpToDatePromisesDailyChecksOnlyWhileTheyRun) {
         QMessageBox* box = driver->messageWindow();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->windowTitle(), StandardUserDriver::upToDateTitle);
-        EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(box->text(), StandardUserDriver::upToDateTitle);
+        EXPECT_EQ(box->informativeText(), QString::fromUtf8(c.text));
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_TRUE(platform::updater::isUpdaterWindow(box));
