@@ -13,13 +13,15 @@
 namespace wayvista {
 
 Updater& Updater::shared() {
-    static Updater* const updater =
-        make(platform::updater::UpdateBackend::forRunningProgram(),
-             std::make_shared<platform::updater::NetworkTransport>(),
-             [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
-                 platform::updater::FeedProbe::start(feed, std::move(done));
-             })
+    static Updater* const updater = [] {
+        platform::updater::UpdateBackend backend = platform::updater::UpdateBackend::forRunningProgram();
+        // Nothing of the network is made where this copy does not update itself.
+        auto transport = backend.checksTheNetwork() ? std::make_shared<platform::updater::NetworkTransport>() : nullptr;
+        return make(std::move(backend), std::move(transport), [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
+                   platform::updater::FeedProbe::start(feed, std::move(done));
+               })
             .release();
+    }();
     return *updater;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/updater/UpdaterWindows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QWidget>
@@ -28,6 +29,15 @@ bool closeProgramWindows() {
     return true;
 }
 
-bool launchDetached(const QString& program) { return QProcess::startDetached(program, {}); }
+bool launchDetached(const QString& program) {
+    if (!QFileInfo(program).isExecutable())
+        return false;
+    // The new program starts once this process has gone, so it never meets
+    // the old one still holding the store or the single-instance socket. The
+    // path and the process id are arguments of the script, never part of it.
+    const QString script = QStringLiteral("while kill -0 \"$0\" 2>/dev/null; do sleep 0.2; done; exec \"$1\"");
+    return QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                   {QStringLiteral("-c"), script, QString::number(QCoreApplication::applicationPid()), program});
+}
 
 } // namespace platform::updater

@@ -17,7 +17,8 @@ bool isUpdaterWindow(const QWidget* window);
 // Asks every visible top-level window that is not the updater's to close,
 // through its normal close path (it may refuse). True when all of them did.
 bool closeProgramWindows();
-// Starts the program on its own, outside this process. False when it could not.
+// Starts the program on its own, outside this process, as soon as this
+// process has ended. False when it cannot be started.
 bool launchDetached(const QString& program);
 
 } // namespace platform::updater

@@ -3,6 +3,7 @@
 #include "platform/updater/UpdaterWindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,6 +105,36 @@ TEST_F(StandardDriver, TheFoundUpdateAnswersOnceWhicheverWayItCloses) {
         driver.reset();
         EXPECT_EQ(replies, QList<UpdateChoice>{c.reply}) << (c.button ? c.button : "cycle ended");
     }
+}
+
+class RefusingWindow : public QWidget {
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuse)
+            event->ignore();
+    }
+};
+
+TEST(UpdaterWindows, TheProgramsWindowsCloseThroughTheirOwnCloseHandling) {
+    QWidget plain;
+    RefusingWindow editing;
+    QWidget updater;
+    platform::updater::markUpdaterWindow(&updater);
+    for (QWidget* window : {&plain, static_cast<QWidget*>(&editing), &updater})
+        window->show();
+    settle();
+    EXPECT_FALSE(platform::updater::closeProgramWindows());
+    EXPECT_TRUE(editing.isVisible());
+    editing.refuse = false;
+    EXPECT_TRUE(platform::updater::closeProgramWindows());
+    EXPECT_FALSE(plain.isVisible());
+    EXPECT_FALSE(editing.isVisible());
+    EXPECT_TRUE(updater.isVisible());
+    // Nothing is started that is not a program.
+    EXPECT_FALSE(platform::updater::launchDetached(QStringLiteral("/nonexistent/bin/Wayvista")));
 }
 
 } // namespace
