@@ -106,8 +106,15 @@ void SoftwareUpdater::schedule() {
 
 void SoftwareUpdater::checkForUpdates() {
     if (m_cycle) {
-        if (m_cycle->step == Step::awaitingChoice)
+        if (m_cycle->step == Step::awaitingChoice) {
             m_driver.showUpdateInFocus();
+        } else if (m_cycle->step == Step::checking && !m_cycle->userInitiated) {
+            // A background check already under way becomes the person's, so
+            // the click is answered like any other.
+            m_cycle->userInitiated = true;
+            const quint64 id = m_cycle->id;
+            m_driver.showUserInitiatedUpdateCheck(once(id, [this, id] { end(id); }));
+        }
         return;
     }
     begin(true);

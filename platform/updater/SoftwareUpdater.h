@@ -58,7 +58,9 @@ public:
     bool start(QString* error = nullptr);
     bool backgroundChecksRun() const { return m_started; }
     // A check the person asked for. While an update waits for an answer it
-    // is brought to the front instead; during any other step it is ignored.
+    // is brought to the front instead; a background check still reading the
+    // feed carries on as the person's; during any other step (whose window
+    // is on show) it is ignored.
     void checkForUpdates();
     void checkInBackground();
     bool cycleInProgress() const { return bool(m_cycle); }

@@ -287,6 +287,14 @@ TEST_F(UpdateCycle, NothingNewerSaysSoOnlyWhenAskedFor) {
     updater->checkForUpdates();
     finish(*updater);
     EXPECT_EQ(driver.steps, QStringList({"checking", "not found", "end"}));
+
+    // Asked for while a background check reads the feed: that check answers.
+    driver.steps.clear();
+    updater->checkInBackground();
+    updater->checkForUpdates();
+    finish(*updater);
+    EXPECT_EQ(driver.steps, QStringList({"checking", "not found", "end"}));
+    EXPECT_EQ(requestsFor("/feed"), 3);
 }
 
 TEST_F(UpdateCycle, AWindowThatStaysOpenHoldsTheRestartUntilTriedAgain) {
