@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,6 +30,7 @@ public:
     std::optional<UpdateState> foundState;
     Reply heldReply;
     bool holdFound = false;
+    bool cancelDownload = false;
     Action retry;
     int dismissals = 0;
 
@@ -56,7 +58,11 @@ public:
         errors << message;
         acknowledge();
     }
-    void showDownloadInitiated(Action) override { steps << "download"; }
+    void showDownloadInitiated(Action cancel) override {
+        steps << "download";
+        if (cancelDownload)
+            cancel();
+    }
     void showDownloadDidReceiveExpectedContentLength(quint64 bytes) override { expected = bytes; }
     void showDownloadDidReceiveData(quint64 bytes) override { received += bytes; }
     void showDownloadDidStartExtractingUpdate() override { steps << "extract"; }
@@ -314,6 +320,20 @@ TEST_F(UpdateCycle, AWindowThatStaysOpenHoldsTheRestartUntilTriedAgain) {
     finish(*updater);
     EXPECT_EQ(launched.size(), 1);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(UpdateCycle, ACancelledDownloadChangesNothing) {
+    ScriptedDriver driver;
+    driver.cancelDownload = true;
+    auto updater = makeUpdater(driver);
+    updater->checkForUpdates();
+    finish(*updater);
+    EXPECT_EQ(driver.steps, QStringList({"checking", "found", "download", "end"}));
+    // Whatever was still on its way is not reported.
+    QTest::qWait(200);
+    EXPECT_EQ(driver.steps.size(), 4);
+    EXPECT_EQ(current(), version("1.0"));
+    EXPECT_FALSE(QFileInfo::exists(version("2.0")));
 }
 
 TEST_F(UpdateCycle, StartRefusesSettingsThatCannotWork) {
