@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the settings reader, as the defaults file. Values
+// read with their own types; the member reader agrees with Qt wherever Qt
+// reads the whole file; and a write keeps every member that could be read.
+#include "fuzz/FuzzSupport.h"
+#include "platform/defaults/JsonMembers.h"
+#include "platform/defaults/Suite.h"
+
+#include <QJsonDocument>
+#include <QtGlobal>
+
+using fuzzsupport::check;
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QString folder = [] {
+        qInstallMessageHandler(quiet); // each damaged file is reported once
+        return fuzzsupport::scratch().filePath(QStringLiteral("config"));
+    }();
+    const QByteArray bytes = fuzzsupport::bytes(data, size);
+
+    QJsonParseError error{};
+    const QJsonDocument whole = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError && whole.isObject()) {
+        const auto members = platform::defaults::readableMembers(bytes);
+        check(members.has_value());
+        check(*members == whole.object());
+    }
+
+    QDir(folder).removeRecursively();
+    check(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/defaults.json");
+    fuzzsupport::writeFile(path, bytes);
+    platform::defaults::Suite suite(path);
+    const QJsonObject before = suite.values();
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        (void)suite.boolValue(it.key());
+        (void)suite.integerValue(it.key());
+        (void)suite.stringValue(it.key());
+        (void)suite.objectValue(it.key());
+    }
+
+    check(suite.set(QStringLiteral("fuzz.written"), true).ok);
+    QJsonObject expected = before;
+    expected.insert(QStringLiteral("fuzz.written"), true);
+    check(suite.values() == expected);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the fuzz targets share: a hard stop on a broken promise, the input as
+// bytes, and a scratch folder in memory for parsers that read files.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace fuzzsupport {
+
+inline void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// A folder for the run, on a memory file system where there is one, so that
+// writing a file per input costs no disk syncs.
+inline const QTemporaryDir& scratch() {
+    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                       ? QStringLiteral("/dev/shm/wayvista-fuzz-XXXXXX")
+                                       : QDir::tempPath() + QStringLiteral("/wayvista-fuzz-XXXXXX"));
+    check(dir.isValid());
+    return dir;
+}
+
+inline void writeFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.write(contents) == contents.size());
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,3 @@
+# The reader of a program's Info.json, fed arbitrary bytes.
+wayvista_fuzz_sources(BundleInfoFuzzLayer SOURCES ${PROJECT_SOURCE_DIR}/platform/bundle/BundleInfo.cpp)
+wayvista_fuzzer(info_json_fuzzer ${CMAKE_CURRENT_LIST_DIR}/InfoJsonFuzzer.cpp BundleInfoFuzzLayer)
