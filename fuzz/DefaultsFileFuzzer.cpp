@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the settings reader, as the defaults file. Values
-// read with their own types; the member reader agrees with Qt wherever Qt
-// reads the whole file; and a write keeps every member that could be read.
+// read with their own types; the member reader agrees with Qt wherever both
+// read the whole file, and reads back in full every object Qt writes (Qt
+// reads more than strict JSON, such as "-.5" or raw line breaks in strings,
+// which the member reader refuses); and a write keeps every member that could
+// be read.
 #include "fuzz/FuzzSupport.h"
 #include "platform/defaults/JsonMembers.h"
 #include "platform/defaults/Suite.h"
@@ -27,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QJsonDocument whole = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError && whole.isObject()) {
         const auto members = platform::defaults::readableMembers(bytes);
-        check(members.has_value());
-        check(*members == whole.object());
+        check(!members || *members == whole.object());
+        const auto written = platform::defaults::readableMembers(whole.toJson(QJsonDocument::Indented));
+        check(written.has_value() && *written == whole.object());
     }
 
     QDir(folder).removeRecursively();

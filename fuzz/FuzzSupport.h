@@ -9,13 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace fuzzsupport {
 
-inline void check(bool condition) {
-    if (!condition)
-        std::abort();
+// Says which promise broke before stopping, so a crash report points at it.
+inline void check(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz check failed at %s:%d\n", file, line);
+    std::abort();
 }
 
 inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
