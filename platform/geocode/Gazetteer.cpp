@@ -141,17 +141,21 @@ std::vector<const City*> Gazetteer::find(const QString& query, int limit) const 
     const qsizetype comma = query.indexOf(',');
     const QString name = foldForSearch(query.left(comma).trimmed()).simplified();
     const QString qualifier = comma < 0 ? QString() : foldForSearch(query.mid(comma + 1).trimmed()).simplified();
-    if (name.isEmpty())
+    // Some names hold a comma themselves ("Washington, D.C."): typed whole,
+    // such a name finds its city even though no qualifier follows it.
+    const QString wholeName = comma < 0 ? QString() : foldForSearch(query.trimmed()).simplified();
+    if (name.isEmpty() && wholeName.isEmpty())
         return result;
 
     std::vector<const City*> prefixMatches;
     for (size_t i = 0; i < m_cities.size() && static_cast<int>(result.size()) < limit; ++i) {
         const QString& folded = m_foldedNames[i];
-        if (!folded.startsWith(name))
+        const bool byName = !name.isEmpty() && folded.startsWith(name) &&
+                            (qualifier.isEmpty() || matchesQualifier(m_cities[i], qualifier));
+        const bool byWholeName = !wholeName.isEmpty() && folded.startsWith(wholeName);
+        if (!byName && !byWholeName)
             continue;
-        if (!qualifier.isEmpty() && !matchesQualifier(m_cities[i], qualifier))
-            continue;
-        if (folded.size() == name.size())
+        if ((byName && folded.size() == name.size()) || (byWholeName && folded.size() == wholeName.size()))
             result.push_back(&m_cities[i]);
         else if (static_cast<int>(prefixMatches.size()) < limit)
             prefixMatches.push_back(&m_cities[i]);

@@ -46,7 +46,8 @@ public:
     // Cities for a typed name, best first: whole-name matches, then names that
     // start with the query, each most populous first. Case and accents are
     // ignored. After a comma the query may name the country or area
-    // ("Paris, France", "Portland, OR", "London, GB").
+    // ("Paris, France", "Portland, OR", "London, GB"); a name that holds a
+    // comma itself ("Washington, D.C.") is found when typed whole.
     std::vector<const City*> find(const QString& query, int limit) const;
 
 private:

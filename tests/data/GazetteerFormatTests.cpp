@@ -48,6 +48,26 @@ TEST(GazetteerFormat, FindsWholeNamesBeforePrefixesAndHonoursQualifiers) {
     EXPECT_TRUE(gazetteer->find("Lyon", 10).empty());
 }
 
+// A name may hold a comma: typed whole it finds its city, while the part
+// before the comma still takes a qualifier. ("Chic,go" and ",Paris" are the
+// fuzzer's finds.)
+TEST(GazetteerFormat, FindsANameThatHoldsACommaWhenTypedWhole) {
+    const auto gazetteer = Gazetteer::fromJson(fileWith(
+        "[[\"Washington\",\"US\",\"US-TX\",30.3,-96.2,265],"
+        "[\"Washington, D.C.\",\"US\",\"\",38.9,-77.04,601723],"
+        "[\"Chic,go\",\"US\",\"US-TX\",29.42,-98.49,1469845],"
+        "[\",Paris\",\"FR\",\"\",48.85,2.35,2138551]]"));
+    ASSERT_TRUE(gazetteer);
+    EXPECT_EQ(describe(gazetteer->find("Chic,go", 10)), (QStringList{"Chic,go/US"}));
+    EXPECT_EQ(describe(gazetteer->find(",Paris", 10)), (QStringList{",Paris/FR"}));
+    EXPECT_TRUE(gazetteer->find(", US", 10).empty());
+    EXPECT_EQ(describe(gazetteer->find("washington, d.c.", 10)), (QStringList{"Washington, D.C./US"}));
+    EXPECT_EQ(describe(gazetteer->find(" Washington,  D.C. ", 10)), (QStringList{"Washington, D.C./US"}));
+    EXPECT_EQ(describe(gazetteer->find("Washington, D", 10)), (QStringList{"Washington, D.C./US"}));
+    EXPECT_EQ(describe(gazetteer->find("Washington, Texas", 10)), (QStringList{"Washington/US"}));
+    EXPECT_EQ(describe(gazetteer->find("Washington", 10)), (QStringList{"Washington/US", "Washington, D.C./US"}));
+}
+
 TEST(GazetteerFormat, RejectsMalformedFilesWithAMessage) {
     const QByteArray cases[] = {
         "not json",

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Cities, ShippedGazetteerFinds, testing::Values(
     Expected{"Edinburgh", "Edinburgh", "GB", "GB-SCT", 55.95, -3.19},
     Expected{"Key West", "Key West", "US", "US-FL", 24.56, -81.78},
     Expected{"London, Ontario", "London", "CA", "CA-ON", 42.98, -81.23},
-    Expected{"Paris, TX", "Paris", "US", "US-TX", 33.66, -95.56}));
+    Expected{"Paris, TX", "Paris", "US", "US-TX", 33.66, -95.56},
+    Expected{"Washington, D.C.", "Washington, D.C.", "US", "US-DC", 38.90, -77.04}));
 
 TEST(ShippedGazetteer, NamesEveryCountryAndAreaItUses) {
     const Gazetteer& gazetteer = shipped();
