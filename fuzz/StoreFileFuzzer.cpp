@@ -4,7 +4,7 @@
 // write-ahead log beside it, as a writer killed in a transaction or before a
 // checkpoint leaves them, so that their recovery is fuzzed too. Whatever the bytes, the
 // check answers with a state or an error that names the file, and a file it
-// passes opens as a store.
+// passes opens as a store or is left as it was.
 #include "fuzz/FuzzSupport.h"
 #include "platform/store/Container.h"
 #include "platform/store/StoreFileCheck.h"
@@ -12,7 +12,15 @@
 
 #include <QDir>
 
-#include <cstdio>
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    fuzzsupport::check(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QString path = fuzzsupport::scratch().filePath(QStringLiteral("Wayvista.store"));
@@ -34,12 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzsupport::check(state.error().message.contains(QDir::toNativeSeparators(path)));
         return 0;
     }
-    // A file the check passes opens for writing.
+    // A file the check passes opens for writing, or the open fails with an
+    // error naming it and leaves it as the check left it (the engine can
+    // still refuse to write a file it reads, such as one whose header asks
+    // for a newer engine).
+    const QByteArray checked = readFile(path);
     platform::store::Configuration configuration;
     configuration.filePath = path;
     const auto container = platform::store::Container::open(schema, configuration);
-    if (!container.ok())
-        std::fprintf(stderr, "%s\n", qPrintable(container.error().message));
-    fuzzsupport::check(container.ok());
+    if (!container.ok()) {
+        fuzzsupport::check(container.error().message.contains(QDir::toNativeSeparators(path)));
+        fuzzsupport::check(readFile(path) == checked);
+    }
     return 0;
 }
