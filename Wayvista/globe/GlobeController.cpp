@@ -29,8 +29,14 @@ GlobeController::GlobeController(Clock clock, QObject* parent)
     // Whole milliseconds only: 16 ms is the nearest to 1/60 s. Each tick
     // measures its own step, so the motion keeps its speed either way.
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(16);
+    m_timer.setInterval(activeIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &GlobeController::tick);
+    // A texture that arrives or a look that changes is drawn at once, and the
+    // timer keeps the fast pace until the scene has settled.
+    m_scene.setChangeHandler([this] {
+        wake();
+        requestFrame();
+    });
     applyCamera();
 }
 
@@ -47,6 +53,7 @@ void GlobeController::setSeasonClock(SeasonClock clock) {
 void GlobeController::setSeasonOverride(sitemere::SeasonOverride forced) {
     m_seasonOverride = forced;
     m_nextSeasonCheck = 0; // look at the season again on the next tick
+    wake();
 }
 
 void GlobeController::setSeasonalEnabled(bool enabled) {
@@ -54,11 +61,12 @@ void GlobeController::setSeasonalEnabled(bool enabled) {
         return;
     m_seasonalEnabled = enabled;
     m_nextSeasonCheck = 0; // look at the season again on the next tick
+    wake();
 }
 
 void GlobeController::setSelected(std::optional<sitemere::Place> place) {
     m_selected = std::move(place);
-    m_dirty = true;
+    markDirty();
 }
 
 void GlobeController::attach(platform::gl::SceneView* view) {
@@ -75,7 +83,44 @@ void GlobeController::attach(platform::gl::SceneView* view) {
             completion(false);
     });
     if (!m_timer.isActive())
-        m_timer.start();
+        m_timer.start(activeIntervalMs);
+    requestFrame();
+}
+
+void GlobeController::markDirty() {
+    m_dirty = true;
+    wake();
+    requestFrame();
+}
+
+void GlobeController::requestFrame() {
+    if (!m_inFrame)
+        emit redrawNeeded();
+}
+
+void GlobeController::wake() {
+    if (m_timer.isActive() && m_timer.interval() > activeIntervalMs)
+        m_timer.start(activeIntervalMs);
+}
+
+void GlobeController::layoutIfNeeded() {
+    const auto size = viewSize();
+    if (size != m_laidOutSize) {
+        m_laidOutSize = size;
+        m_dirty = true;
+    }
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    relayout();
+    requestFrame();
+}
+
+void GlobeController::prepareFrame() {
+    m_inFrame = true;
+    updateProjectionDirection();
+    layoutIfNeeded();
+    m_inFrame = false;
 }
 
 void GlobeController::stopTimer() {
@@ -117,6 +162,7 @@ void GlobeController::setLabels(std::vector<ClusterLabel> labels) {
     if (labels == m_labels)
         return;
     m_labels = std::move(labels);
+    requestFrame();
     emit labelsChanged();
 }
 
@@ -124,6 +170,7 @@ void GlobeController::setCruiseLabels(std::vector<CruiseLabel> labels) {
     if (labels == m_cruiseLabels)
         return;
     m_cruiseLabels = std::move(labels);
+    requestFrame();
     emit cruiseLabelsChanged();
 }
 
@@ -145,6 +192,7 @@ void GlobeController::setCoveredLabels(std::set<int> covered) {
     if (covered == m_coveredLabels)
         return;
     m_coveredLabels = std::move(covered);
+    requestFrame();
     emit coveredLabelsChanged();
 }
 

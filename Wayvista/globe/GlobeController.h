@@ -1,10 +1,13 @@
 #pragma once
 // The one holder of the globe's state: where the camera is and how it moves,
 // which pins, clusters, labels and cruise routes are shown, and what is
-// selected. A 60 Hz timer moves the camera, feeds the seasonal layer and lays
-// the pins and labels out again after every change. What a click means to the
-// rest of the program is reported by signals; the controller knows nothing of
-// the app. Main thread only.
+// selected. A timer moves the camera, feeds the seasonal layer and lays the
+// pins and labels out again after every change; it ticks at 60 Hz while
+// something moves or animates, at the idle spin's pace while only that turns
+// the globe, and about once a second otherwise. The view is asked for a frame
+// only when what it shows changed. What a click means to the rest of the
+// program is reported by signals; the controller knows nothing of the app.
+// Main thread only.
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeViewport.h"
 #include "domain/clustering/Clusterer.h"
@@ -97,6 +100,16 @@ class GlobeController : public QObject {
     static constexpr double maxLatitude = 85;
     static constexpr double halfFieldTangent = GlobeViewport::halfFieldTangent;
     static constexpr double tickInterval = 1.0 / 60.0;
+    // The timer's pace, in milliseconds: while anything moves or animates;
+    // the longest step of the idle spin (its camera step is measured, so it
+    // keeps its speed); and while nothing moves, when only the once-a-second
+    // season check and the start of the idle spin are waited for.
+    static constexpr int activeIntervalMs = 16;
+    static constexpr int slowestSpinIntervalMs = 100;
+    static constexpr int idleIntervalMs = 1000;
+    // The idle spin moves the globe's centre about this many view points
+    // between two frames.
+    static constexpr double spinStepPoints = 0.5;
 
     // The clock defaults to the system's monotonic clock.
     explicit GlobeController(Clock clock = {}, QObject* parent = nullptr);
@@ -110,7 +123,10 @@ class GlobeController : public QObject {
     // --- What the app decides -------------------------------------------------
     // The idle spin, when nothing is selected and motion is not reduced.
     bool spinAllowed() const { return m_spinAllowed; }
-    void setSpinAllowed(bool allowed) { m_spinAllowed = allowed; }
+    void setSpinAllowed(bool allowed) {
+        m_spinAllowed = allowed;
+        wake();
+    }
     // Seasonal scenes; a change is looked at on the next tick.
     bool seasonalEnabled() const { return m_seasonalEnabled; }
     void setSeasonalEnabled(bool enabled);
@@ -118,7 +134,10 @@ class GlobeController : public QObject {
     const std::optional<sitemere::Place>& selected() const { return m_selected; }
     void setSelected(std::optional<sitemere::Place> place);
     // The band of the view the seasonal scene keeps to; none: its own choice.
-    void setSeasonBand(std::optional<SeasonBand> band) { m_seasonBand = band; }
+    void setSeasonBand(std::optional<SeasonBand> band) {
+        m_seasonBand = band;
+        wake();
+    }
 
     // --- Clocks ---------------------------------------------------------------
     double now() const { return m_clock(); }
@@ -137,6 +156,8 @@ class GlobeController : public QObject {
     // Stops the timer (the host view goes away); a later attach starts it anew.
     void stopTimer();
     bool timerRunning() const { return m_timer.isActive(); }
+    // The timer's current interval in milliseconds.
+    int timerInterval() const { return m_timer.interval(); }
     // The view's size in points; none without a view or with an empty one.
     std::optional<QSizeF> viewSize() const;
     // The shorter side of the view in points, at least 200; 800 without a view.
@@ -179,6 +200,10 @@ class GlobeController : public QObject {
 
     // One step of the timer.
     void tick();
+    // Called by the view right before it draws a frame: lays the pins and
+    // labels out for the camera and the view's size as they are now, so the
+    // frame and its labels agree even when no tick came between.
+    void prepareFrame();
 
     // --- Projection -------------------------------------------------------------
     // A world point in view points (origin top left); none without a view, or
@@ -250,6 +275,9 @@ class GlobeController : public QObject {
     const std::set<int>& coveredLabels() const { return m_coveredLabels; }
 
   signals:
+    // The view should draw a new frame: the camera, the pins, the labels or
+    // the scene changed, or an animation runs. Never emitted from prepareFrame.
+    void redrawNeeded();
     void labelsChanged();
     void cruiseLabelsChanged();
     void movingChanged();
@@ -270,6 +298,21 @@ class GlobeController : public QObject {
   private:
     // Writes the camera into the scene's rig and marks the layout stale.
     void applyCamera();
+    // The layout is stale: lay it out at the next tick or frame, whichever
+    // comes first.
+    void markDirty();
+    // Asks the view for a frame, unless one is being drawn right now.
+    void requestFrame();
+    // Back to the fast pace at once, when the timer runs slower.
+    void wake();
+    // Lays the pins and labels out when the layout is stale or the view's
+    // size changed since the last layout.
+    void layoutIfNeeded();
+    // Whether a shown part of the scene animates by itself every frame: the
+    // pulsing selection ring or an animated seasonal scene.
+    bool sceneAnimates() const;
+    // Sets the timer's interval for what happens next.
+    void pace(double mediaTime);
     bool stepFlight(double mediaTime);
     bool stepInertia(double dt);
     bool stepIdleSpin(double mediaTime, double dt);
@@ -316,6 +359,11 @@ class GlobeController : public QObject {
     double m_nextSeasonCheck = 0; // media time of the next season check; 0: next tick
     bool m_facedSeasonTarget = false;
     bool m_dirty = true; // lay pins and labels out at the end of the next tick
+    std::optional<QSizeF> m_laidOutSize; // the view's size at the last layout
+    bool m_inFrame = false;              // prepareFrame is running
+    double m_spinSpeed = 0;              // degrees per second of the last idle-spin step
+    bool m_sceneWasBusy = false;         // a texture or seasonal scene was on its way at the last tick
+    double m_fedAspect = 0;              // the view's aspect the seasonal scene last had
 
     std::vector<ClusterLabel> m_labels;
     std::vector<CruiseLabel> m_cruiseLabels;

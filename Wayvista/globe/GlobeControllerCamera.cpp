@@ -25,6 +25,9 @@ double angleBetween(const sitemere::Vector3& a, const sitemere::Vector3& b) {
     return std::acos(std::clamp(dot, -1.0, 1.0));
 }
 
+// Seconds without interaction before the idle spin sets in.
+constexpr double spinDelay = 8;
+
 double clampLatitude(double latitude) {
     return std::clamp(latitude, -GlobeController::maxLatitude, GlobeController::maxLatitude);
 }
@@ -37,7 +40,7 @@ void GlobeController::applyCamera() {
     m_scene.yaw()->setEulerAngles(Vec3(0, float(longitude::normalized(m_lon) * radians), 0));
     m_scene.pitch()->setEulerAngles(Vec3(float(-m_lat * radians), 0, 0));
     m_scene.cameraNode()->setPosition(Vec3(0, 0, float(m_distance)));
-    m_dirty = true;
+    markDirty();
 }
 
 double GlobeController::degreesPerPoint() const {
@@ -65,6 +68,7 @@ void GlobeController::beginDrag() {
     stop();
     m_dragging = true;
     m_lastInteraction = now();
+    wake();
 }
 
 void GlobeController::flyTo(double latitude, double longitudeTarget, std::optional<double> distanceTarget) {
@@ -96,7 +100,7 @@ void GlobeController::flyTo(double latitude, double longitudeTarget, std::option
     next.duration = angle / 180 * 1.2 + 1.1;
     next.arc = std::max(0.25 * (targetDistance + m_distance), 0.4) * std::min(angle / 70, 1.4);
     m_flight = next;
-    m_dirty = true;
+    markDirty();
 }
 
 void GlobeController::frame(const std::vector<sitemere::GeoPoint>& points, double margin) {
@@ -155,6 +159,7 @@ void GlobeController::endDrag(double vx, double vy) {
         }
     }
     m_lastInteraction = now();
+    wake();
 }
 
 void GlobeController::nudge(double dx, double dy) {
@@ -169,6 +174,7 @@ void GlobeController::tick() {
     const double t = now();
     const double elapsed = t - m_lastTick;
     m_lastTick = t;
+    m_spinSpeed = 0;
 
     bool moved = false;
     if (m_flight) {
@@ -190,10 +196,46 @@ void GlobeController::tick() {
     }
     updateProjectionDirection();
     seasonTick(t);
-    if (m_dirty) {
-        m_dirty = false;
-        relayout();
+    layoutIfNeeded();
+    if (sceneAnimates())
+        requestFrame();
+    // A texture or a seasonal scene that was on its way is drawn once it is ready.
+    const bool busy = m_scene.loading() || m_scene.seasonal().preparing();
+    if (m_sceneWasBusy && !busy)
+        requestFrame();
+    m_sceneWasBusy = busy;
+    pace(t);
+}
+
+bool GlobeController::sceneAnimates() const {
+    if (m_selected)
+        return true; // the selection ring pulses
+    const SeasonalLayer& layer = m_scene.seasonal();
+    return layer.scene() && layer.plan() && layer.plan()->motion == sitemere::SeasonMotion::animated &&
+           !layer.preparing();
+}
+
+void GlobeController::pace(double mediaTime) {
+    if (!m_timer.isActive())
+        return;
+    int interval = idleIntervalMs;
+    const bool coasting = std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05;
+    if (m_flight || m_dragging || coasting || sceneAnimates() || m_sceneWasBusy) {
+        interval = activeIntervalMs;
+    } else if (m_spinSpeed > 0) {
+        const double seconds = spinStepPoints * degreesPerPoint() / m_spinSpeed;
+        interval = int(std::clamp(seconds * 1000, double(activeIntervalMs), double(slowestSpinIntervalMs)));
+    } else {
+        // Nothing moves: wake for the next season check, or when the idle
+        // spin is due to begin.
+        double next = m_nextSeasonCheck;
+        if (m_spinAllowed && !m_selected && !m_selectedCruise && !platform::motion::reduceMotion())
+            next = std::min(next, m_lastInteraction + spinDelay);
+        const double wait = std::isfinite(next - mediaTime) ? (next - mediaTime) * 1000 : idleIntervalMs;
+        interval = int(std::clamp(std::ceil(wait), double(activeIntervalMs), double(idleIntervalMs)));
     }
+    if (interval != m_timer.interval())
+        m_timer.setInterval(interval);
 }
 
 bool GlobeController::stepFlight(double mediaTime) {
@@ -229,15 +271,21 @@ bool GlobeController::stepIdleSpin(double mediaTime, double dt) {
     if (!m_spinAllowed || m_selected || m_selectedCruise || platform::motion::reduceMotion())
         return false;
     const double idle = mediaTime - m_lastInteraction;
-    if (!(idle > 8))
+    if (!(idle > spinDelay))
         return false;
-    const double ramp = std::min((idle - 8) * 0.25, 1.0);
+    const double ramp = std::min((idle - spinDelay) * 0.25, 1.0);
+    const double before = m_lon;
     if (const auto target = seasonTarget(seasonDate())) {
         const double step = 1.5 * ramp * dt;
         m_lon += std::clamp(longitude::shortestTurn(*target - m_lon), -step, step);
     } else {
         m_lon += ramp * dt;
     }
+    // Facing the season's target the spin rests: nothing to draw.
+    if (m_lon == before)
+        return false;
+    if (dt > 0)
+        m_spinSpeed = std::abs(m_lon - before) / dt;
     return true;
 }
 
@@ -265,6 +313,7 @@ void GlobeController::seasonTick(double mediaTime) {
     SeasonalLayer& layer = m_scene.seasonal();
     if (mediaTime >= m_nextSeasonCheck) {
         m_nextSeasonCheck = mediaTime + 1;
+        const auto shownPlan = layer.plan();
         const auto plan = sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
                                                          m_seasonOverride, date,
                                                          sitemere::Calendar::current());
@@ -278,10 +327,16 @@ void GlobeController::seasonTick(double mediaTime) {
             }
         }
         setSeasonNote(layer.seasonNote());
+        if (layer.plan() != shownPlan)
+            requestFrame();
     }
     double aspect = 1.4;
     if (m_view && m_view->height() > 0)
         aspect = double(m_view->width()) / m_view->height();
+    // A still scene changes only with the camera and the view's shape.
+    if (layer.scene() && aspect != m_fedAspect)
+        requestFrame();
+    m_fedAspect = aspect;
     layer.feed(mediaTime, date, m_scene.cameraNode()->worldTransform(), m_distance, aspect, m_seasonBand);
     setCoveredLabels(computeCoveredLabels());
 }

@@ -78,7 +78,7 @@ void GlobeController::setCruises(std::vector<sitemere::Cruise> cruises,
     hits.insert(hits.end(), callHits.begin(), callHits.end());
     std::reverse(hits.begin(), hits.end());
     m_cruisePins = std::move(hits);
-    m_dirty = true;
+    markDirty();
 }
 
 void GlobeController::updateCruiseLabels() {

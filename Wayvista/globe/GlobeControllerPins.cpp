@@ -58,7 +58,7 @@ void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitem
         inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
     m_inputs = std::move(inputs);
     m_clusterLevel = noLevel;
-    m_dirty = true;
+    markDirty();
     if (frame && !m_places.empty())
         framePlaces(m_places);
 }

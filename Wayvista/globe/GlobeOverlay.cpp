@@ -21,6 +21,11 @@ constexpr double badgeShadowOpacity = 0.8;
 constexpr double cruiseShadowRadius = 3;
 constexpr double cruiseShadowOpacity = 0.6;
 constexpr int imageCacheLimit = 1000;
+// The count's pill: room around the digits, and a dark ink that white reads on
+// over the brightest pins and ground.
+constexpr double badgeInsetX = 5;
+constexpr double badgeInsetY = 4;
+const QColor badgeBacking(11, 18, 32, 200);
 
 // Blurs the alpha of a premultiplied image with three box passes each way,
 // close to a Gaussian of the given radius, and returns it as black at the
@@ -107,27 +112,22 @@ double easeInOut(double t) {
 
 } // namespace
 
-GlobeOverlay::GlobeOverlay(GlobeController& controller, QWidget* parent)
-    : QWidget(parent), m_controller(&controller), m_covered(controller.coveredLabels()) {
+GlobeOverlay::GlobeOverlay(GlobeController& controller, QObject* parent)
+    : QObject(parent), m_controller(&controller), m_covered(controller.coveredLabels()) {
     setObjectName(QStringLiteral("globeOverlay"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
     m_clock.start();
     m_fadeTimer.setInterval(16);
-    // The badges wait for the globe they label.
-    connect(&controller, &GlobeController::earthShownChanged, this, qOverload<>(&QWidget::update));
     connect(&m_fadeTimer, &QTimer::timeout, this, [this] {
         const double now = clockSeconds();
         std::erase_if(m_fades, [&](const auto& entry) { return now - entry.second.start >= fadeSeconds; });
         if (m_fades.empty())
             m_fadeTimer.stop();
-        update(labelRegion());
+        emit repaintNeeded();
     });
-    connect(&controller, &GlobeController::labelsChanged, this, &GlobeOverlay::labelsMoved);
-    connect(&controller, &GlobeController::cruiseLabelsChanged, this, &GlobeOverlay::labelsMoved);
     connect(&controller, &GlobeController::coveredLabelsChanged, this, &GlobeOverlay::coveredChanged);
 }
+
+GlobeOverlay::~GlobeOverlay() = default;
 
 QString GlobeOverlay::badgeText(int count) {
     return QLocale().toString(count);
@@ -177,11 +177,10 @@ void GlobeOverlay::coveredChanged() {
     m_covered = covered;
     if (!m_fades.empty() && !m_fadeTimer.isActive())
         m_fadeTimer.start();
-    update(labelRegion());
+    emit repaintNeeded();
 }
 
-const QImage& GlobeOverlay::badgeImage(int count, bool lit) {
-    const double dpr = devicePixelRatioF();
+const QImage& GlobeOverlay::badgeImage(int count, bool lit, double dpr) {
     const QString key = QStringLiteral("b%1/%2/%3").arg(count).arg(lit ? 1 : 0).arg(dpr);
     if (const auto found = m_images.constFind(key); found != m_images.constEnd())
         return *found;
@@ -190,13 +189,24 @@ const QImage& GlobeOverlay::badgeImage(int count, bool lit) {
     const QString text = badgeText(count);
     const QFont font = badgeFont(count);
     const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    // Each count sits on its own dark pill, so two neighbouring counts never
+    // read as one number; a single digit gets a round disc.
+    const double height = std::ceil(metrics.capHeight() + 2 * badgeInsetY);
+    const QSizeF size(std::max(std::ceil(metrics.horizontalAdvance(text) + 2 * badgeInsetX), height), height);
     QImage image = labelImage(size, dpr, badgeShadowRadius, badgeShadowOpacity, [&](QPainter& painter) {
+        const QRectF pill(QPointF(0, 0), size);
+        QPainterPath path;
+        path.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), height / 2 - 0.5, height / 2 - 0.5);
+        painter.fillPath(path, badgeBacking);
+        QColor rim(Qt::white);
+        rim.setAlphaF(lit ? 0.7f : 0.35f);
+        painter.strokePath(path, QPen(rim, 1));
         painter.setFont(font);
         QColor white(Qt::white);
         white.setAlphaF(lit ? 1.0f : 0.72f);
         painter.setPen(white);
-        painter.drawText(QPointF(0, metrics.ascent()), text);
+        const double advance = metrics.horizontalAdvance(text);
+        painter.drawText(QPointF((size.width() - advance) / 2, (height + metrics.capHeight()) / 2), text);
     });
     return *m_images.insert(key, std::move(image));
 }
@@ -206,11 +216,17 @@ void GlobeOverlay::setCruiseAccent(const QColor& colour) {
         return;
     m_cruiseAccent = colour;
     m_images.clear(); // the cruise labels are drawn in the old colour
-    update();
+    emit repaintNeeded();
 }
 
-const QImage& GlobeOverlay::cruiseLabelImage(const QString& text) {
-    const double dpr = devicePixelRatioF();
+void GlobeOverlay::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit repaintNeeded();
+}
+
+const QImage& GlobeOverlay::cruiseLabelImage(const QString& text, double dpr) {
     const QString key = QStringLiteral("c%1/").arg(dpr) + text;
     if (const auto found = m_images.constFind(key); found != m_images.constEnd())
         return *found;
@@ -234,40 +250,28 @@ const QImage& GlobeOverlay::cruiseLabelImage(const QString& text) {
     return *m_images.insert(key, std::move(image));
 }
 
-QRegion GlobeOverlay::labelRegion() {
-    QRegion region;
-    if (!m_controller)
-        return region;
-    for (const ClusterLabel& label : m_controller->labels())
-        region += placed(badgeImage(label.count, label.lit), label.point).toAlignedRect();
-    for (const CruiseLabel& label : m_controller->cruiseLabels())
-        region += placed(cruiseLabelImage(label.text), label.point).toAlignedRect();
-    return region;
-}
-
-void GlobeOverlay::labelsMoved() {
-    const QRegion now = labelRegion();
-    update(m_drawn.united(now));
-    m_drawn = now;
-}
-
-void GlobeOverlay::paintEvent(QPaintEvent*) {
-    if (!m_controller || !m_controller->earthShown())
+void GlobeOverlay::paint(QPainter& painter, double devicePixelRatio) {
+    m_drawnBadges.clear();
+    m_drawnCruiseLabels.clear();
+    if (!m_shown || !m_controller || !m_controller->earthShown())
         return;
-    QPainter painter(this);
+    painter.save();
     for (const ClusterLabel& label : m_controller->labels()) {
         const double opacity = badgeOpacity(label.id);
         if (!(opacity > 0))
             continue;
-        const QImage& image = badgeImage(label.count, label.lit);
+        const QImage& image = badgeImage(label.count, label.lit, devicePixelRatio);
         painter.setOpacity(opacity);
         painter.drawImage(placed(image, label.point), image);
+        m_drawnBadges.push_back(label);
     }
     painter.setOpacity(1);
     for (const CruiseLabel& label : m_controller->cruiseLabels()) {
-        const QImage& image = cruiseLabelImage(label.text);
+        const QImage& image = cruiseLabelImage(label.text, devicePixelRatio);
         painter.drawImage(placed(image, label.point), image);
+        m_drawnCruiseLabels.push_back(label);
     }
+    painter.restore();
 }
 
 } // namespace wayvista

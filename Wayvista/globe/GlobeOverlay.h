@@ -1,30 +1,37 @@
 #pragma once
 // The count badges over clusters of places and the start and end labels of
-// the selected cruise, drawn over the globe at the points the controller
-// computes. Clicks pass through it to the globe.
+// the selected cruise, painted by the globe's GL view into each frame right
+// after the scene, at the points the controller laid out for that frame.
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QObject>
+#include <QPointF>
 #include <QPointer>
-#include <QRegion>
 #include <QTimer>
-#include <QWidget>
 #include <map>
 #include <set>
+#include <vector>
+
+class QPainter;
 
 namespace wayvista {
 
 class GlobeController;
+struct ClusterLabel;
+struct CruiseLabel;
 
-class GlobeOverlay : public QWidget {
+class GlobeOverlay : public QObject {
     Q_OBJECT
   public:
+
     // How long a badge takes to fade when the sleigh covers or uncovers it.
     static constexpr double fadeSeconds = 0.25;
 
-    explicit GlobeOverlay(GlobeController& controller, QWidget* parent = nullptr);
+    explicit GlobeOverlay(GlobeController& controller, QObject* parent = nullptr);
+    ~GlobeOverlay() override;
 
     // The badge's text: the count with the locale's grouping separators.
     static QString badgeText(int count);
@@ -36,9 +43,21 @@ class GlobeOverlay : public QWidget {
     const QColor& cruiseAccent() const { return m_cruiseAccent; }
     // A badge's opacity now: 0 when covered, 1 when not, in between while it fades.
     double badgeOpacity(int id) const;
+    // Hidden labels are not painted (the frame benchmark compares both).
+    void setShown(bool shown);
+    bool shown() const { return m_shown; }
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Paints the labels at their points with the painter's view points;
+    // `devicePixelRatio` is the target's.
+    void paint(QPainter& painter, double devicePixelRatio);
+    // What the last paint drew, each centred on its point.
+    const std::vector<ClusterLabel>& drawnBadges() const { return m_drawnBadges; }
+    const std::vector<CruiseLabel>& drawnCruiseLabels() const { return m_drawnCruiseLabels; }
+
+  signals:
+    // The labels look different now without the controller having changed:
+    // a fade went a step further or the colour changed.
+    void repaintNeeded();
 
   private:
     struct Fade {
@@ -47,13 +66,9 @@ class GlobeOverlay : public QWidget {
         double start = 0; // seconds on m_clock
     };
 
-    // Where the current labels are drawn, in view points.
-    QRegion labelRegion();
-    // Repaints where labels were and where they are now.
-    void labelsMoved();
     void coveredChanged();
-    const QImage& badgeImage(int count, bool lit);
-    const QImage& cruiseLabelImage(const QString& text);
+    const QImage& badgeImage(int count, bool lit, double dpr);
+    const QImage& cruiseLabelImage(const QString& text, double dpr);
     double clockSeconds() const { return double(m_clock.nsecsElapsed()) * 1e-9; }
 
     QPointer<GlobeController> m_controller;
@@ -61,7 +76,9 @@ class GlobeOverlay : public QWidget {
     std::map<int, Fade> m_fades;
     QElapsedTimer m_clock;
     QTimer m_fadeTimer;
-    QRegion m_drawn;
+    std::vector<ClusterLabel> m_drawnBadges;
+    std::vector<CruiseLabel> m_drawnCruiseLabels;
+    bool m_shown = true;
     // Each label's picture, with its shadow, is drawn once.
     QHash<QString, QImage> m_images;
     QColor m_cruiseAccent = Qt::white;

@@ -156,6 +156,8 @@ void GlobeScene::apply(GlobeLook look) {
     whenDone(texture, [this, look, generation](const globeTextures::EarthTexture& arrived) {
         textureArrived(look, generation, arrived);
     });
+    if (m_changed)
+        m_changed();
 }
 
 void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture) {
@@ -225,6 +227,8 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
     }
     m_shownLook = look;
     m_scene->rootNode()->hidden = false;
+    if (m_changed)
+        m_changed();
 }
 
 void GlobeScene::setPins(const std::vector<PinQuad>& quads) {

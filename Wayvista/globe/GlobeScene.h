@@ -71,6 +71,10 @@ public:
     // How often a look was applied, the same one again included.
     int applyCount() const { return m_applyCount; }
 
+    // Called on the GUI thread whenever the scene changed by itself or by a
+    // new look: a texture or the sky arrived, or a look began loading.
+    void setChangeHandler(std::function<void()> changed) { m_changed = std::move(changed); }
+
     // Replaces every place pin with these quads (none removes the mesh).
     void setPins(const std::vector<PinQuad>& quads);
     // Shows the pulsing ring tangent to the globe at the point, `size` wide;
@@ -116,6 +120,7 @@ private:
     platform::scene::MaterialPtr m_pinMaterial = platform::scene::Material::make();
     platform::scene::MaterialPtr m_earthMaterial = platform::scene::Material::make();
 
+    std::function<void()> m_changed;
     std::optional<GlobeLook> m_look;
     std::optional<GlobeLook> m_shownLook;
     int m_applyCount = 0;

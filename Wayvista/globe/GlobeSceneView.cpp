@@ -1,11 +1,13 @@
 #include "Wayvista/globe/GlobeSceneView.h"
 
 #include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeOverlay.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -40,14 +42,26 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setScene(controller.scene().scene());
     setPointOfView(controller.scene().cameraNode());
-    setPreferredFramesPerSecond(60);
-    setRendersContinuously(true);
+    setRendersContinuously(false);
+    m_overlay = new GlobeOverlay(controller, this);
+    // The layout is brought up to date for the frame about to be drawn, so the
+    // pins and their badges come from the same camera and view size.
+    connect(this, &SceneView::aboutToDraw, &controller, &GlobeController::prepareFrame);
+    connect(&controller, &GlobeController::redrawNeeded, this, qOverload<>(&QWidget::update));
+    connect(&controller, &GlobeController::earthShownChanged, this, qOverload<>(&QWidget::update));
+    connect(m_overlay, &GlobeOverlay::repaintNeeded, this, qOverload<>(&QWidget::update));
     controller.attach(this);
 }
 
 GlobeSceneView::~GlobeSceneView() {
     if (m_controller && (!m_controller->view() || m_controller->view() == this))
         m_controller->stopTimer();
+}
+
+void GlobeSceneView::paintOverScene() {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_overlay->paint(painter, devicePixelRatioF());
 }
 
 void GlobeSceneView::press(QMouseEvent* event, bool secondClick) {

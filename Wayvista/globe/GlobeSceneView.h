@@ -1,8 +1,10 @@
 #pragma once
-// The globe's GL view and its input: tells a click from a drag, measures the
-// fling speed, and turns the wheel, trackpad scrolling, the pinch, the arrow
-// keys and the zoom keys into calls of the globe controller. Positions are
-// view points with the origin at the top left, as the controller expects.
+// The globe's GL view and its input: draws a frame when the controller says
+// something changed, with the count badges and cruise labels painted over the
+// scene from the same layout; tells a click from a drag, measures the fling
+// speed, and turns the wheel, trackpad scrolling, the pinch, the arrow keys
+// and the zoom keys into calls of the globe controller. Positions are view
+// points with the origin at the top left, as the controller expects.
 #include "platform/gl/SceneView.h"
 
 #include <QPointF>
@@ -17,6 +19,7 @@ class QWheelEvent;
 namespace wayvista {
 
 class GlobeController;
+class GlobeOverlay;
 
 class GlobeSceneView : public platform::gl::SceneView {
     Q_OBJECT
@@ -27,15 +30,17 @@ class GlobeSceneView : public platform::gl::SceneView {
     // without a fling. Event times are whole milliseconds.
     static constexpr qint64 flingWindowMs = 80;
 
-    // Shows the controller's scene through its camera, renders continuously
-    // at 60 frames a second and starts the controller's timer.
+    // Shows the controller's scene through its camera, draws when the
+    // controller asks for a frame and starts the controller's timer.
     explicit GlobeSceneView(GlobeController& controller, QWidget* parent = nullptr);
     // Stops the controller's timer, unless another view has taken it over.
     ~GlobeSceneView() override;
 
     GlobeController* controller() const { return m_controller.data(); }
+    GlobeOverlay* overlay() const { return m_overlay; }
 
   protected:
+    void paintOverScene() override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -49,6 +54,7 @@ class GlobeSceneView : public platform::gl::SceneView {
     void pinch(QNativeGestureEvent* event);
 
     QPointer<GlobeController> m_controller;
+    GlobeOverlay* m_overlay = nullptr;
     std::optional<QPointF> m_downAt; // none once the press can no longer be a click
     QPointF m_last;
     quint64 m_lastTime = 0; // event timestamp, milliseconds

@@ -1,7 +1,6 @@
 #include "Wayvista/globe/GlobeView.h"
 
 #include "Wayvista/globe/GlobeController.h"
-#include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 
 #include <QAccessible>
@@ -63,8 +62,6 @@ GlobeView::GlobeView(GlobeController& controller, QWidget* parent)
     setAccessibleDescription(accessibleHint);
 
     m_sceneView = new GlobeSceneView(controller, this);
-    m_overlay = new GlobeOverlay(controller, this);
-    m_overlay->raise();
     setFocusProxy(m_sceneView);
 
     connect(&controller, &GlobeController::seasonNoteChanged, this, &GlobeView::refreshAccessibility);
@@ -74,7 +71,10 @@ GlobeView::GlobeView(GlobeController& controller, QWidget* parent)
 void GlobeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_sceneView->setGeometry(rect());
-    m_overlay->setGeometry(rect());
+}
+
+GlobeOverlay* GlobeView::overlay() const {
+    return m_sceneView->overlay();
 }
 
 void GlobeView::setAccessibilitySummary(const QString& summary) {

@@ -1,6 +1,6 @@
 #pragma once
-// The globe on screen: the GL view of the globe's scene with the count badges
-// and cruise labels over it, on black, described to assistive technology as
+// The globe on screen: the GL view of the globe's scene, which paints the count
+// badges and cruise labels into its frames, on black, described to assistive technology as
 // one element whose summary the app hands in. The controller's timer runs
 // while the view exists.
 #include <QPointer>
@@ -29,7 +29,7 @@ class GlobeView : public QWidget {
     QString accessibilityValue() const;
 
     GlobeSceneView* sceneView() const { return m_sceneView; }
-    GlobeOverlay* overlay() const { return m_overlay; }
+    GlobeOverlay* overlay() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,7 +41,6 @@ class GlobeView : public QWidget {
     QPointer<GlobeController> m_controller;
     QString m_summary;
     GlobeSceneView* m_sceneView = nullptr;
-    GlobeOverlay* m_overlay = nullptr;
     QString m_announcedValue;
 };
 

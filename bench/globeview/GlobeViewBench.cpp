@@ -71,7 +71,7 @@ void BM_GlobeViewFrame(benchmark::State& state) {
 
     GlobeView view(model.globe());
     view.resize(int(state.range(0)), int(state.range(1)));
-    view.overlay()->setVisible(state.range(2) != 0);
+    view.overlay()->setShown(state.range(2) != 0);
     view.show();
     long frames = 0;
     QObject::connect(view.sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });

@@ -172,6 +172,7 @@ void SceneView::paintGL() {
         m_sharpen.start();
     const QSize pixels = size() * devicePixelRatioF();
     m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), defaultFramebufferObject());
+    paintOverScene();
 }
 
 } // namespace platform::gl

@@ -1,5 +1,6 @@
 #pragma once
-// A widget that shows a scene through a camera node, redrawing continuously.
+// A widget that shows a scene through a camera node, redrawing continuously or
+// only when asked to (update()).
 #include <QElapsedTimer>
 #include <QMatrix4x4>
 #include <QOpenGLWidget>
@@ -29,7 +30,10 @@ public:
 
     // Redraws up to this many times a second while rendering continuously.
     void setPreferredFramesPerSecond(int fps);
+    // Off: a frame is drawn only when the widget is updated, resized or
+    // exposed, so a still scene costs nothing.
     void setRendersContinuously(bool on);
+    bool rendersContinuously() const { return m_timer.isActive(); }
 
     // A world point in view points (top-left origin) with its depth in 0..1;
     // none for points behind the camera or without a point of view.
@@ -58,6 +62,9 @@ protected:
     void initializeGL() override;
     void paintGL() override;
     void resizeEvent(QResizeEvent* event) override;
+    // Draws over the scene in the same frame, right after it; the scene's
+    // framebuffer is bound and a QPainter may be opened on the widget.
+    virtual void paintOverScene() {}
 
 private:
     struct PendingPrepare {
