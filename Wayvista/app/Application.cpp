@@ -25,7 +25,9 @@
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace wayvista {
@@ -88,6 +90,9 @@ constexpr OptionSpec programOptions[] = {
      "(the local map around the place given with --select), or cruiseEditor, portPicker or pinDrop (the editor "
      "of the newest cruise, else a new one, and its port picker)."},
     {"--select", "place id", "Select that catalog place at start."},
+    {"--look-at", "lat,lon", "Turn the globe to this latitude and longitude at start."},
+    {"--resize-and-back", "WxH",
+     "Shrink the window to this size during the screenshot delay, then give it its size back."},
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
@@ -182,7 +187,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         }
         const bool takesValue = argument == QLatin1String("--screenshot") ||
                                 argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show") ||
-                                argument == QLatin1String("--select") ||
+                                argument == QLatin1String("--select") || argument == QLatin1String("--look-at") ||
+                                argument == QLatin1String("--resize-and-back") ||
                                 argument == QLatin1String("--preview-update-bar") ||
                                 argument == QLatin1String("--preview-updater");
         if (!takesValue) {
@@ -219,6 +225,27 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 return std::nullopt;
             }
             options.previewUpdaterWindow = value;
+        } else if (argument == QLatin1String("--look-at")) {
+            const QStringList parts = value.split(QLatin1Char(','));
+            bool latitudeOk = false, longitudeOk = false;
+            const double latitude = parts.size() == 2 ? parts[0].toDouble(&latitudeOk) : 0;
+            const double longitude = parts.size() == 2 ? parts[1].toDouble(&longitudeOk) : 0;
+            if (!latitudeOk || !longitudeOk || !(std::abs(latitude) <= 90) || !(std::abs(longitude) <= 180)) {
+                *error = QStringLiteral("--look-at takes a latitude and a longitude such as 48,10, not \"%1\".")
+                             .arg(value);
+                return std::nullopt;
+            }
+            options.lookAt = QPointF(latitude, longitude);
+        } else if (argument == QLatin1String("--resize-and-back")) {
+            const QStringList parts = value.split(QLatin1Char('x'));
+            bool widthOk = false, heightOk = false;
+            const int width = parts.size() == 2 ? parts[0].toInt(&widthOk) : 0;
+            const int height = parts.size() == 2 ? parts[1].toInt(&heightOk) : 0;
+            if (!widthOk || !heightOk || width <= 0 || height <= 0) {
+                *error = QStringLiteral("--resize-and-back takes a size such as 640x480, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.resizeAndBack = QSize(width, height);
         } else {
             bool ok = false;
             const int delay = value.toInt(&ok);
@@ -380,6 +407,18 @@ int runApplication(int argc, char** argv) {
         model.setShowList(true);
     if (options->selectPlaceID)
         model.setSelectedPlaceID(*options->selectPlaceID);
+    if (options->lookAt)
+        model.globe().jumpTo({options->lookAt->x(), options->lookAt->y(), model.globe().camera().distance});
+    if (options->resizeAndBack) {
+        // The middle third of the delay at the smaller size.
+        const int third = options->screenshotDelayMilliseconds / 3;
+        auto before = std::make_shared<QSize>();
+        QTimer::singleShot(third, &window, [&window, before, size = *options->resizeAndBack] {
+            *before = window.size();
+            window.resize(size);
+        });
+        QTimer::singleShot(2 * third, &window, [&window, before] { window.resize(*before); });
+    }
     if (options->showSheet)
         QTimer::singleShot(0, &window, [&model, sheet = *options->showSheet] { model.setSheet(sheet); });
     if (options->showCruiseScreen)

@@ -4,6 +4,8 @@
 #include "Wayvista/model/AppSheet.h"
 
 #include <QPalette>
+#include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -50,6 +52,12 @@ struct LaunchOptions {
     // "--season <name>" and "--season-date <date>": look at a season's scene
     // on any day (see SeasonOptions.h).
     sitemere::SeasonLaunch season;
+
+    // "--look-at <lat,lon>": turns the globe there at start; "--resize-and-back
+    // <WxH>": shrinks the window to that size during the screenshot delay and
+    // gives it its size back. For reviews.
+    std::optional<QPointF> lookAt; // latitude, longitude
+    std::optional<QSize> resizeAndBack;
 
     // "--preview-update-bar <version>": shows the update bar with a sample
     // offer of that version, without any updater. For reviews.

@@ -311,8 +311,9 @@ class GlobeController : public QObject {
     // Whether a shown part of the scene animates by itself every frame: the
     // pulsing selection ring or an animated seasonal scene.
     bool sceneAnimates() const;
-    // Sets the timer's interval for what happens next.
-    void pace(double mediaTime);
+    // Sets the timer's interval for what happens next; the fast pace while a
+    // seasonal scene is being prepared or a texture loads, so it shows soon.
+    void pace(double mediaTime, bool preparing);
     bool stepFlight(double mediaTime);
     bool stepInertia(double dt);
     bool stepIdleSpin(double mediaTime, double dt);
@@ -362,7 +363,7 @@ class GlobeController : public QObject {
     std::optional<QSizeF> m_laidOutSize; // the view's size at the last layout
     bool m_inFrame = false;              // prepareFrame is running
     double m_spinSpeed = 0;              // degrees per second of the last idle-spin step
-    bool m_sceneWasBusy = false;         // a texture or seasonal scene was on its way at the last tick
+    bool m_seasonWasPreparing = false;   // a seasonal scene was being prepared at the last tick
     double m_fedAspect = 0;              // the view's aspect the seasonal scene last had
 
     std::vector<ClusterLabel> m_labels;

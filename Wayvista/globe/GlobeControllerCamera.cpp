@@ -199,12 +199,13 @@ void GlobeController::tick() {
     layoutIfNeeded();
     if (sceneAnimates())
         requestFrame();
-    // A texture or a seasonal scene that was on its way is drawn once it is ready.
-    const bool busy = m_scene.loading() || m_scene.seasonal().preparing();
-    if (m_sceneWasBusy && !busy)
+    // A seasonal scene that was being prepared is drawn once it is shown (a
+    // texture that arrives asks for its frame itself).
+    const bool preparing = m_scene.seasonal().preparing();
+    if (m_seasonWasPreparing && !preparing)
         requestFrame();
-    m_sceneWasBusy = busy;
-    pace(t);
+    m_seasonWasPreparing = preparing;
+    pace(t, preparing);
 }
 
 bool GlobeController::sceneAnimates() const {
@@ -215,12 +216,12 @@ bool GlobeController::sceneAnimates() const {
            !layer.preparing();
 }
 
-void GlobeController::pace(double mediaTime) {
+void GlobeController::pace(double mediaTime, bool preparing) {
     if (!m_timer.isActive())
         return;
     int interval = idleIntervalMs;
     const bool coasting = std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05;
-    if (m_flight || m_dragging || coasting || sceneAnimates() || m_sceneWasBusy) {
+    if (m_flight || m_dragging || coasting || sceneAnimates() || preparing || m_scene.loading()) {
         interval = activeIntervalMs;
     } else if (m_spinSpeed > 0) {
         const double seconds = spinStepPoints * degreesPerPoint() / m_spinSpeed;

@@ -58,8 +58,7 @@ GlobeSceneView::~GlobeSceneView() {
         m_controller->stopTimer();
 }
 
-void GlobeSceneView::paintOverScene() {
-    QPainter painter(this);
+void GlobeSceneView::paintOverScene(QPainter& painter) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_overlay->paint(painter, devicePixelRatioF());
 }

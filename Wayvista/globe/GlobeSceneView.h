@@ -40,7 +40,7 @@ class GlobeSceneView : public platform::gl::SceneView {
     GlobeOverlay* overlay() const { return m_overlay; }
 
   protected:
-    void paintOverScene() override;
+    void paintOverScene(QPainter& painter) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

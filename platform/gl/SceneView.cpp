@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
 
 namespace platform::gl {
 
@@ -172,7 +174,17 @@ void SceneView::paintGL() {
         m_sharpen.start();
     const QSize pixels = size() * devicePixelRatioF();
     m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), defaultFramebufferObject());
-    paintOverScene();
+
+    // A painter on a device of its own rather than on the widget: a painter
+    // opened on the widget is redirected when the window is grabbed, and what
+    // it draws would end up under the scene.
+    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    QOpenGLPaintDevice device(pixels);
+    device.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(&device);
+    paintOverScene(painter);
 }
+
+void SceneView::paintOverScene(QPainter&) {}
 
 } // namespace platform::gl

@@ -13,6 +13,8 @@
 
 #include "platform/scene/RenderList.h"
 
+class QPainter;
+
 namespace platform::gl {
 
 class Renderer;
@@ -62,9 +64,9 @@ protected:
     void initializeGL() override;
     void paintGL() override;
     void resizeEvent(QResizeEvent* event) override;
-    // Draws over the scene in the same frame, right after it; the scene's
-    // framebuffer is bound and a QPainter may be opened on the widget.
-    virtual void paintOverScene() {}
+    // Draws over the scene in the same frame, right after it, with a painter
+    // in view points on the frame's own framebuffer.
+    virtual void paintOverScene(QPainter& painter);
 
 private:
     struct PendingPrepare {

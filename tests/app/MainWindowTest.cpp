@@ -363,14 +363,20 @@ TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
 TEST(LaunchOptions, ReadTheScreenshotOptions) {
     QString error;
     auto options = wayvista::LaunchOptions::parse(
-        {"Wayvista", "-platform", "xcb", "--screenshot", "/tmp/w.png", "--screenshot-delay", "500"}, &error);
+        {"Wayvista", "-platform", "xcb", "--screenshot", "/tmp/w.png", "--screenshot-delay", "500", "--look-at",
+         "48.5,-10", "--resize-and-back", "640x480"},
+        &error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->screenshotPath, QStringLiteral("/tmp/w.png"));
     EXPECT_EQ(options->screenshotDelayMilliseconds, 500);
+    EXPECT_EQ(options->lookAt, QPointF(48.5, -10));
+    EXPECT_EQ(options->resizeAndBack, QSize(640, 480));
 
     for (const QStringList& bad :
          {QStringList{"Wayvista", "--screenshot"}, QStringList{"Wayvista", "--screenshot-delay", "soon"},
-          QStringList{"Wayvista", "--screenshot-delay", "-1"}}) {
+          QStringList{"Wayvista", "--screenshot-delay", "-1"}, QStringList{"Wayvista", "--look-at", "48"},
+          QStringList{"Wayvista", "--look-at", "91,0"}, QStringList{"Wayvista", "--look-at", "nan,0"},
+          QStringList{"Wayvista", "--resize-and-back", "640"}, QStringList{"Wayvista", "--resize-and-back", "0x480"}}) {
         EXPECT_FALSE(wayvista::LaunchOptions::parse(bad, &error)) << bad.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
