@@ -1,9 +1,11 @@
 // The frame interval the globe view keeps on screen: the shipped catalog
-// pinned, the globe turning by itself, the controller's timer and the view's
-// own redraws running as in the program, badges drawn over it. One iteration
-// waits for the next frame, so the time per iteration is the frame time
-// (at best 1/60 s). Then what one frame costs off screen at rest and while
-// the camera moves, and the program's start to its first frame.
+// pinned, the globe turning by itself, the controller's timer asking for
+// frames as in the program, badges drawn into them. One iteration waits for
+// the next frame, so the time per iteration is the frame time: the idle
+// spin's pace without a seasonal scene (each frame turns the globe's centre
+// by about half a point), at best 1/60 s with an animated one. Then what one
+// frame costs off screen at rest and while the camera moves, and the
+// program's start to its first frame.
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
 #include "Wayvista/globe/GlobeController.h"
