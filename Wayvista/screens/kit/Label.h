@@ -5,6 +5,8 @@
 //   auto* note = new kit::Label(text, kit::TextStyle::caption, this);
 //   note->setSecondary(true);                   // the dimmed caption colour
 //   note->setWordWrap(true);
+//   auto* name = new kit::Label(cruise.displayName(), kit::TextStyle::headline, this);
+//   name->setLineLimit(2);                      // wraps, at most two lines, the last cut with "…"
 //
 // Do not call setTextFormat() on a label that can show a name: the plain-text
 // screen test walks every screen and fails on a label that could render HTML.
@@ -13,6 +15,7 @@
 #include "Wayvista/screens/kit/Typography.h"
 
 #include <QLabel>
+#include <QStringList>
 
 namespace wayvista::kit {
 
@@ -32,14 +35,26 @@ class Label : public QLabel {
     // Qt::ElideNone (the default) shows it as QLabel does.
     void setElideMode(Qt::TextElideMode mode);
     Qt::TextElideMode elideMode() const { return m_elide; }
+    // Wraps the text at word boundaries, and inside a word too long for a
+    // line, onto at most `lines` lines, the last one cut with "…"; 0 wraps
+    // without a limit. Unlike QLabel's own wrapping, a long word never
+    // widens the label. -1 (the default) leaves the text to QLabel.
+    void setLineLimit(int lines);
+    int lineLimit() const { return m_lineLimit; }
+    // The lines shown at `width` under the line limit.
+    QStringList wrappedLines(int width) const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     Qt::TextElideMode m_elide = Qt::ElideNone;
+    int m_lineLimit = -1;
 };
 
 } // namespace wayvista::kit

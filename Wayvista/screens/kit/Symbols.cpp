@@ -87,6 +87,11 @@ QPainterPath xStroke(double half) {
     return stroked(path);
 }
 
+QPainterPath rightArrow() {
+    return stroked(polyline({{0.28, 0.5}, {0.70, 0.5}}), line * 0.9)
+        .united(stroked(polyline({{0.52, 0.32}, {0.70, 0.5}, {0.52, 0.68}}), line * 0.9));
+}
+
 QPainterPath seal() {
     QPolygonF points;
     const int bumps = 12;
@@ -310,6 +315,10 @@ QPainterPath unitSymbol(Symbol symbol) {
         return disc().subtracted(plusStroke(0.2));
     case Symbol::minusCircleFill:
         return disc().subtracted(stroked(polyline({{0.3, 0.5}, {0.7, 0.5}})));
+    case Symbol::arrowRightCircle:
+        return ring().united(rightArrow());
+    case Symbol::arrowRightCircleFill:
+        return disc().subtracted(rightArrow());
     case Symbol::map: {
         // A folded map of three panels.
         QPainterPath outline = polyline({{0.08, 0.22}, {0.36, 0.12}, {0.64, 0.22}, {0.92, 0.12}, {0.92, 0.78},

@@ -59,6 +59,8 @@ enum class Symbol {
     minusCircleFill,
     map,
     mapPinEllipse,
+    arrowRightCircle,
+    arrowRightCircleFill,
 };
 
 // The symbol's filled outline fitted to `rect`, with its fill rule set (holes

@@ -1,5 +1,6 @@
 #include "Wayvista/screens/kit/AdaptiveGrid.h"
 #include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 
 #include <QTimeZone>
@@ -109,4 +110,36 @@ TEST(KitSearchRow, AVisitedPlaceHasAFilledTileInItsPinColour) {
     EXPECT_TRUE(visited.filled);
     EXPECT_EQ(visited.glyph, sitemere::Glyph::paw);
     EXPECT_FALSE(kit::SearchRow::content(zoo, sitemere::VisitLog()).filled);
+}
+
+TEST(KitLabel, ALineLimitWrapsLongWordsTooAndCutsTheLastLine) {
+    kit::Label label(QString(), kit::TextStyle::body, nullptr);
+    const int width = label.fontMetrics().horizontalAdvance(QStringLiteral("Norwegian Fjords"));
+    struct Case {
+        QString text;
+        int limit;
+        qsizetype lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Fjords"), 2, 1, false},
+        {QStringLiteral("Norwegian Fjords and the North Cape in Midsummer"), 2, 2, true},
+        {QStringLiteral("Norwegian Fjords and the North Cape in Midsummer"), 0, 0, false},
+        // One word far wider than the label still wraps instead of widening it.
+        {QString(60, QLatin1Char('W')), 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        label.setText(c.text);
+        label.setLineLimit(c.limit);
+        const QStringList lines = label.wrappedLines(width);
+        if (c.lines > 0)
+            EXPECT_EQ(lines.size(), c.lines);
+        else
+            EXPECT_GT(lines.size(), 2);
+        EXPECT_EQ(lines.last().endsWith(QStringLiteral("\u2026")), c.cut);
+        for (const QString& line : lines)
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(line), width + 1);
+        EXPECT_EQ(label.heightForWidth(width), int(lines.size()) * label.fontMetrics().lineSpacing());
+    }
 }
