@@ -1,6 +1,7 @@
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/globe/CentredFlowLayout.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
@@ -8,6 +9,7 @@
 #include "Wayvista/screens/kit/ProgressRing.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace wayvista {
@@ -60,38 +62,123 @@ QString ProgressChip::hintText() const {
     return m_hint->isVisibleTo(this) ? m_hint->text() : QString();
 }
 
-LegendStrip::LegendStrip(QWidget* parent) : kit::TranslucentCard(14, parent) {
+GlobeLegend::GlobeLegend(QWidget* parent) : kit::TranslucentCard(14, parent) {
+    m_flow = new CentredFlowLayout(12, 4, this);
+    m_flow->setContentsMargins(12, 7, 12, 7);
+}
+
+void GlobeLegend::addEntry(QWidget* entry) {
+    m_flow->addWidget(entry);
+    // Shown now rather than when the layout gets round to it, so the
+    // legend's size is right as soon as its entries change.
+    entry->show();
+}
+
+void GlobeLegend::clearEntries() {
+    while (QLayoutItem* item = m_flow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QSize GlobeLegend::sizeFor(int available) const {
+    const int width = std::max(0, std::min({m_flow->sizeHint().width(), maximumWidth, available}));
+    return {width, m_flow->heightForWidth(width)};
+}
+
+std::vector<std::vector<int>> GlobeLegend::rows() const {
+    const QMargins margins = m_flow->contentsMargins();
+    return m_flow->rows(width() - margins.left() - margins.right());
+}
+
+namespace {
+
+// A sample and its words, side by side, as one entry of a legend.
+QWidget* legendEntry(QWidget* sample, const QString& text, kit::TextStyle style, QWidget* parent) {
+    auto* entry = new QWidget(parent);
+    entry->setObjectName(QStringLiteral("legendEntry"));
+    auto* pair = new QHBoxLayout(entry);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(5);
+    if (sample) {
+        sample->setParent(entry);
+        pair->addWidget(sample, 0, Qt::AlignVCenter);
+    }
+    auto* label = new kit::Label(text, style, entry);
+    label->setObjectName(QStringLiteral("legendText"));
+    pair->addWidget(label, 0, Qt::AlignVCenter);
+    for (QWidget* part : {sample, static_cast<QWidget*>(label)}) {
+        if (part)
+            part->show();
+    }
+    return entry;
+}
+
+// The route samples of the cruise legend: one solid dash, or three short ones.
+class RouteSample : public QWidget {
+  public:
+    explicit RouteSample(bool dashed) : m_dashed(dashed) { setFixedSize(dashed ? 19 : 18, 12); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kit::cruiseColor());
+        const double top = (height() - 3) / 2.0;
+        if (!m_dashed) {
+            painter.drawRoundedRect(QRectF(0, top, 18, 3), 1.5, 1.5);
+            return;
+        }
+        for (int dash = 0; dash < 3; ++dash)
+            painter.drawRoundedRect(QRectF(dash * 7, top, 5, 3), 1.5, 1.5);
+    }
+
+  private:
+    bool m_dashed;
+};
+
+} // namespace
+
+LegendStrip::LegendStrip(QWidget* parent) : GlobeLegend(parent) {
     setObjectName(QStringLiteral("legendStrip"));
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(12, 7, 12, 7);
-    m_row->setSpacing(12);
 }
 
 void LegendStrip::setCollections(const std::vector<sitemere::CollectionID>& collections) {
     if (collections == m_collections)
         return;
     m_collections = collections;
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        if (QLayout* pair = item->layout()) {
-            while (QLayoutItem* inner = pair->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    clearEntries();
     QStringList names;
     for (const sitemere::CollectionID& collection : collections) {
-        auto* pair = new QHBoxLayout;
-        pair->setSpacing(5);
-        pair->addWidget(new kit::GlyphTile(collection.glyph(), kit::collectionColor(collection), 16, true, this));
-        pair->addWidget(new kit::Label(collection.title(), kit::TextStyle::caption, this));
-        m_row->addLayout(pair);
+        addEntry(legendEntry(new kit::GlyphTile(collection.glyph(), kit::collectionColor(collection), 16, true),
+                             collection.title(), kit::TextStyle::caption, this));
         names << collection.title();
     }
     setAccessibleName(QStringLiteral("Legend: ") + names.join(QStringLiteral(", ")));
     setVisible(!collections.empty());
-    adjustSize();
+}
+
+CruiseLegend::CruiseLegend(QWidget* parent) : GlobeLegend(parent) {
+    setObjectName(QStringLiteral("cruiseLegend"));
+    addEntry(legendEntry(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 18, true),
+                         QStringLiteral("Start / End"), kit::TextStyle::caption, this));
+    addEntry(legendEntry(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 12, true),
+                         QStringLiteral("Port of call"), kit::TextStyle::caption, this));
+    addEntry(legendEntry(new RouteSample(false), QStringLiteral("Sailed"), kit::TextStyle::caption, this));
+    addEntry(legendEntry(new RouteSample(true), QStringLiteral("Booked or wishlist"), kit::TextStyle::caption, this));
+    QWidget* note = legendEntry(nullptr, QStringLiteral("Routes are drawn as smooth arcs, not sea lanes."),
+                                kit::TextStyle::caption2, this);
+    note->findChild<kit::Label*>()->setSecondary(true);
+    addEntry(note);
+    setAccessibleName(texts().join(QStringLiteral(", ")));
+}
+
+QStringList CruiseLegend::texts() const {
+    QStringList words;
+    for (const kit::Label* label : findChildren<kit::Label*>(QStringLiteral("legendText")))
+        words << label->text();
+    return words;
 }
 
 } // namespace wayvista

@@ -1,16 +1,17 @@
-// The cards that float over the globe: the progress chip of the focus and the legend strip of the collections in view.
+// The cards that float over the globe: the progress chip of the focus, the legend strip of the collections in view and the legend of the cruise drawing.
 #pragma once
 
 #include "Wayvista/screens/kit/TranslucentCard.h"
 #include "domain/places/CollectionID.h"
 
+#include <QStringList>
 #include <vector>
 
-class QHBoxLayout;
 
 namespace wayvista {
 
 class AppModel;
+class CentredFlowLayout;
 namespace kit {
 class Label;
 class ProgressRing;
@@ -37,8 +38,30 @@ class ProgressChip : public kit::TranslucentCard {
     kit::Label* m_hint;
 };
 
-// A glyph tile and title for each collection of the legend, in a capsule.
-class LegendStrip : public kit::TranslucentCard {
+// A legend over the globe: its entries in centred rows, as many rows as the
+// width needs, so every word reads in full.
+class GlobeLegend : public kit::TranslucentCard {
+    Q_OBJECT
+  public:
+    // The widest a legend grows before it takes a second row.
+    static constexpr int maximumWidth = 1000;
+
+    // The size the legend takes where `available` pixels are free across.
+    QSize sizeFor(int available) const;
+    // The entries' rows at the legend's present width, as item indices.
+    std::vector<std::vector<int>> rows() const;
+
+  protected:
+    explicit GlobeLegend(QWidget* parent);
+    void addEntry(QWidget* entry);
+    void clearEntries();
+
+  private:
+    CentredFlowLayout* m_flow;
+};
+
+// A glyph tile and title for each collection of the legend.
+class LegendStrip : public GlobeLegend {
     Q_OBJECT
   public:
     explicit LegendStrip(QWidget* parent = nullptr);
@@ -47,8 +70,18 @@ class LegendStrip : public kit::TranslucentCard {
     const std::vector<sitemere::CollectionID>& collections() const { return m_collections; }
 
   private:
-    QHBoxLayout* m_row;
     std::vector<sitemere::CollectionID> m_collections;
+};
+
+// What the globe's cruise drawing means: pins at the ends and the calls, a
+// solid route sailed, a dashed one still to come; one accessible element.
+class CruiseLegend : public GlobeLegend {
+    Q_OBJECT
+  public:
+    explicit CruiseLegend(QWidget* parent = nullptr);
+
+    // The entries' words, in order.
+    QStringList texts() const;
 };
 
 } // namespace wayvista

@@ -3,6 +3,7 @@
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
+#include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/lists/PlaceListView.h"
 #include "tests/app/AppFixture.h"
@@ -208,4 +209,40 @@ TEST_F(GlobeScreenTest, ListModeShowsTheFocusPlacesAndComesBackFresh) {
     screen->listButton()->click();
     apptest::settle();
     EXPECT_EQ(screen->pages()->currentWidget(), screen->globeArea());
+}
+
+TEST_F(GlobeScreenTest, TheLegendWrapsIntoEvenRowsSoEveryNameReadsInFull) {
+    std::vector<CollectionID> everything;
+    for (sitemere::Sport sport : sitemere::sport::allCases)
+        everything.push_back(CollectionID::sport(sport));
+    for (CollectionID collection : {CollectionID::zoos(), CollectionID::aquariums(), CollectionID::usNationalParks(),
+                                    CollectionID::worldNationalParks()})
+        everything.push_back(collection);
+    LegendStrip* legend = screen->legend();
+    legend->setCollections(everything);
+
+    // Wide: one row, never wider than the cap; narrow: rows of about equal length.
+    EXPECT_LE(legend->sizeFor(3000).width(), GlobeLegend::maximumWidth);
+    for (const int available : {3000, 700, 420}) {
+        SCOPED_TRACE(available);
+        legend->resize(legend->sizeFor(available));
+        legend->show();
+        apptest::settle();
+        const auto rows = legend->rows();
+        if (available == 3000 && legend->sizeFor(3000).width() < GlobeLegend::maximumWidth) {
+            EXPECT_EQ(rows.size(), 1u);
+        }
+        if (available == 700) {
+            EXPECT_EQ(rows.size(), 2u);
+        }
+        const QList<kit::Label*> labels = legend->findChildren<kit::Label*>(QStringLiteral("legendText"));
+        ASSERT_EQ(labels.size(), qsizetype(everything.size()));
+        for (const kit::Label* label : labels) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            const QRect inLegend(label->mapTo(legend, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(legend->rect().contains(inLegend))
+                << label->text().toStdString() << " " << inLegend.x() << "," << inLegend.y() << " "
+                << inLegend.width() << "x" << inLegend.height() << " in " << legend->width() << "x" << legend->height();
+        }
+    }
 }

@@ -1,0 +1,132 @@
+#include "Wayvista/screens/globe/CentredFlowLayout.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace wayvista {
+
+CentredFlowLayout::CentredFlowLayout(int itemSpacing, int rowSpacing, QWidget* parent)
+    : QLayout(parent), m_itemSpacing(itemSpacing), m_rowSpacing(rowSpacing) {}
+
+CentredFlowLayout::~CentredFlowLayout() {
+    for (QLayoutItem* item : m_items)
+        delete item;
+}
+
+void CentredFlowLayout::addItem(QLayoutItem* item) {
+    m_items.push_back(item);
+    invalidate();
+}
+
+QLayoutItem* CentredFlowLayout::itemAt(int index) const {
+    return index >= 0 && index < count() ? m_items[std::size_t(index)] : nullptr;
+}
+
+QLayoutItem* CentredFlowLayout::takeAt(int index) {
+    if (index < 0 || index >= count())
+        return nullptr;
+    QLayoutItem* item = m_items[std::size_t(index)];
+    m_items.erase(m_items.begin() + index);
+    invalidate();
+    return item;
+}
+
+std::vector<std::vector<int>> CentredFlowLayout::greedyRows(int width) const {
+    std::vector<std::vector<int>> result;
+    int used = 0;
+    for (int index = 0; index < count(); ++index) {
+        if (m_items[std::size_t(index)]->isEmpty())
+            continue;
+        const int itemWidth = m_items[std::size_t(index)]->sizeHint().width();
+        if (result.empty() || used + m_itemSpacing + itemWidth > width) {
+            result.push_back({index});
+            used = itemWidth;
+        } else {
+            result.back().push_back(index);
+            used += m_itemSpacing + itemWidth;
+        }
+    }
+    return result;
+}
+
+// As few rows as fit, then the narrowest width that still needs no more, so
+// two rows share the items about evenly instead of leaving one behind.
+std::vector<std::vector<int>> CentredFlowLayout::rows(int width) const {
+    const std::vector<std::vector<int>> fewest = greedyRows(width);
+    if (fewest.size() <= 1)
+        return fewest;
+    int low = 0;
+    for (const QLayoutItem* item : m_items)
+        low = std::max(low, item->isEmpty() ? 0 : item->sizeHint().width());
+    int high = width;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (greedyRows(middle).size() <= fewest.size())
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return greedyRows(std::max(low, 1));
+}
+
+int CentredFlowLayout::heightForWidth(int width) const {
+    const QMargins margins = contentsMargins();
+    int height = 0;
+    const auto found = rows(width - margins.left() - margins.right());
+    for (std::size_t row = 0; row < found.size(); ++row) {
+        int rowHeight = 0;
+        for (int index : found[row])
+            rowHeight = std::max(rowHeight, m_items[std::size_t(index)]->sizeHint().height());
+        height += rowHeight + (row > 0 ? m_rowSpacing : 0);
+    }
+    return height + margins.top() + margins.bottom();
+}
+
+QSize CentredFlowLayout::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    int width = 0;
+    int height = 0;
+    int shown = 0;
+    for (const QLayoutItem* item : m_items) {
+        if (item->isEmpty())
+            continue;
+        width += item->sizeHint().width() + (shown++ > 0 ? m_itemSpacing : 0);
+        height = std::max(height, item->sizeHint().height());
+    }
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+QSize CentredFlowLayout::minimumSize() const {
+    const QMargins margins = contentsMargins();
+    QSize size;
+    for (const QLayoutItem* item : m_items) {
+        if (!item->isEmpty())
+            size = size.expandedTo(item->sizeHint());
+    }
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+void CentredFlowLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int y = area.top();
+    for (const std::vector<int>& row : rows(area.width())) {
+        int rowWidth = 0;
+        int rowHeight = 0;
+        for (int index : row) {
+            const QSize size = m_items[std::size_t(index)]->sizeHint();
+            rowWidth += size.width() + (rowWidth > 0 ? m_itemSpacing : 0);
+            rowHeight = std::max(rowHeight, size.height());
+        }
+        int x = area.left() + std::max(0, (area.width() - rowWidth) / 2);
+        for (int index : row) {
+            const QSize size = m_items[std::size_t(index)]->sizeHint();
+            m_items[std::size_t(index)]->setGeometry(
+                QRect(QPoint(x, y + (rowHeight - size.height()) / 2), size));
+            x += size.width() + m_itemSpacing;
+        }
+        y += rowHeight + m_rowSpacing;
+    }
+}
+
+} // namespace wayvista
