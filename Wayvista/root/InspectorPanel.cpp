@@ -63,7 +63,10 @@ void InspectorPanel::refresh() {
     m_shown = shown;
 
     if (m_content) {
+        // Hidden at once: its window shortcuts (Ctrl+E of a cruise) must not
+        // compete with the new content's until it is deleted.
         m_layout->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
     }
     if (shown.cruise) {

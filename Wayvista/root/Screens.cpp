@@ -10,6 +10,7 @@
 #include "Wayvista/screens/badges/BadgesView.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/checkin/CheckInView.h"
+#include "Wayvista/screens/cruises/CruiseDetailView.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
@@ -87,8 +88,8 @@ QWidget* placeDetail(const sitemere::Place& place, ScreenEnvironment environment
     return new PlaceDetailView(place, environment, parent);
 }
 
-QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment, QWidget* parent) {
-    return new PlaceholderScreen(cruise.displayName(), cruise.routeSummary(), parent);
+QWidget* cruiseDetail(const sitemere::Cruise& cruise, ScreenEnvironment environment, QWidget* parent) {
+    return new CruiseDetailView(cruise, environment, parent);
 }
 
 QWidget* photoScan(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent) {

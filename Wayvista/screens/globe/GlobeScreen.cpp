@@ -3,6 +3,7 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/screens/cruises/CruiseCards.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
@@ -69,6 +70,12 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
     m_globeArea->installEventFilter(this);
     m_chip = new ProgressChip(m_globeArea);
     m_legend = new LegendStrip(m_globeArea);
+    m_cruiseCard = new CruiseCard(m_environment.model, m_globeArea);
+    m_cruiseCard->hide();
+    m_summary = new CruisesSummaryCard(m_environment.model, m_globeArea);
+    m_summary->hide();
+    m_cruiseLegend = new CruiseLegend(m_globeArea);
+    m_cruiseLegend->hide();
     m_pages->addWidget(m_globeArea);
     layout->addWidget(m_pages, 1);
 
@@ -76,7 +83,8 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
     for (auto signal : {&AppModel::focusChanged, &AppModel::cruisesShownChanged, &AppModel::logChanged,
                         &AppModel::homeChanged, &AppModel::cruiseTallyChanged, &AppModel::spinChanged,
                         &AppModel::lookChanged, &AppModel::showListChanged, &AppModel::filterChanged,
-                        &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged})
+                        &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged,
+                        &AppModel::cruisesChanged})
         connect(&model, signal, this, &GlobeScreen::refresh);
     refresh();
 }
@@ -186,12 +194,20 @@ void GlobeScreen::refresh() {
             m_listFor.reset();
         }
     }
-    // The chip stands for the places in view; the cruise cards take its
-    // place when cruises show or one is selected.
-    m_chip->setVisible(!cruises && !model.selectedCruiseID());
+    // One card at the top: the selected cruise's, whether or not cruises
+    // show; else all cruises' while they show; else the chip of the places.
+    const std::optional<sitemere::Cruise> selected = model.selectedCruise();
+    if (selected)
+        m_cruiseCard->setCruise(*selected);
+    m_cruiseCard->setVisible(selected.has_value());
+    m_summary->setVisible(!selected && cruises);
+    if (!selected && cruises)
+        m_summary->refresh();
+    m_chip->setVisible(!selected && !cruises);
     m_chip->refresh(model);
     m_legend->setCollections(cruises ? std::vector<sitemere::CollectionID>{}
                                      : globetexts::legendCollections(model.focus(), model.catalog()));
+    m_cruiseLegend->setVisible(cruises);
     placeOverlays();
 }
 
@@ -222,14 +238,22 @@ bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void GlobeScreen::placeOverlays() {
     const QRect area = m_globeArea->rect().adjusted(overlayInset, overlayInset, -overlayInset, -overlayInset);
-    m_chip->adjustSize();
-    m_chip->move(area.topLeft());
-    m_chip->raise();
-    m_legend->adjustSize();
-    const int width = std::min({m_legend->sizeHint().width(), 1000, area.width()});
-    m_legend->resize(width, m_legend->sizeHint().height());
-    m_legend->move(area.center().x() - width / 2, area.bottom() - m_legend->height() + 1);
-    m_legend->raise();
+    for (kit::TranslucentCard* card : std::initializer_list<kit::TranslucentCard*>{m_chip, m_summary}) {
+        card->adjustSize();
+        card->move(area.topLeft());
+        card->raise();
+    }
+    // The card's height follows its wrapped name and route; a globe area too
+    // short for all of it cuts the card at its bottom.
+    m_cruiseCard->resize(CruiseCard::cardWidth,
+                         std::min(m_cruiseCard->heightForWidth(CruiseCard::cardWidth), std::max(area.height(), 0)));
+    m_cruiseCard->move(area.topLeft());
+    m_cruiseCard->raise();
+    for (GlobeLegend* legend : std::initializer_list<GlobeLegend*>{m_legend, m_cruiseLegend}) {
+        legend->resize(legend->sizeFor(area.width()));
+        legend->move(area.center().x() - legend->width() / 2, area.bottom() - legend->height() + 1);
+        legend->raise();
+    }
 }
 
 } // namespace wayvista

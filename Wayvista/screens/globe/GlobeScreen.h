@@ -1,4 +1,4 @@
-// The detail column: a header with title, subtitle, show filter, view buttons and search, over the globe with its progress chip and legend, or the list mode.
+// The detail column: a header with title, subtitle, show filter, view buttons and search, over the globe with its progress chip or cruise cards and its legend, or the list mode.
 #pragma once
 
 #include "Wayvista/root/Screens.h"
@@ -15,6 +15,9 @@ class QToolButton;
 
 namespace wayvista {
 
+class CruiseCard;
+class CruiseLegend;
+class CruisesSummaryCard;
 class GlobeSearchField;
 class LegendStrip;
 class ProgressChip;
@@ -42,6 +45,11 @@ class GlobeScreen : public QWidget {
     GlobeSearchField* searchField() const { return m_search; }
     ProgressChip* progressChip() const { return m_chip; }
     LegendStrip* legend() const { return m_legend; }
+    // The selected cruise's card, the card of all cruises and the legend of
+    // the cruise drawing, each shown only when it applies.
+    CruiseCard* cruiseCard() const { return m_cruiseCard; }
+    CruisesSummaryCard* summaryCard() const { return m_summary; }
+    CruiseLegend* cruiseLegend() const { return m_cruiseLegend; }
     // The globe view, or the notice where the globe cannot be drawn.
     QWidget* globeArea() const { return m_globeArea; }
     QStackedWidget* pages() const { return m_pages; }
@@ -72,6 +80,9 @@ class GlobeScreen : public QWidget {
     std::optional<std::pair<bool, std::optional<sitemere::CollectionID>>> m_listFor;
     ProgressChip* m_chip = nullptr;
     LegendStrip* m_legend = nullptr;
+    CruiseCard* m_cruiseCard = nullptr;
+    CruisesSummaryCard* m_summary = nullptr;
+    CruiseLegend* m_cruiseLegend = nullptr;
 };
 
 } // namespace wayvista

@@ -1,0 +1,224 @@
+#include "Wayvista/screens/cruises/CruiseDetailView.h"
+
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/cruises/CruiseStopsList.h"
+#include "Wayvista/screens/cruises/CruiseTexts.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/GlyphTile.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ProminentButton.h"
+#include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/Tag.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace wayvista {
+
+namespace {
+
+QString nativeText(const QKeySequence& keys) {
+    return keys.toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnvironment environment, QWidget* parent)
+    : QScrollArea(parent), m_cruise(cruise), m_environment(environment) {
+    setObjectName(QStringLiteral("cruiseDetail"));
+    setAccessibleName(cruise.displayName());
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(16);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildStatus());
+    layout->addWidget(buildRoute());
+    if (!cruise.notes.isEmpty())
+        layout->addWidget(buildNotes());
+    layout->addWidget(buildButtons());
+    auto* note = new kit::Label(
+        QStringLiteral("The route is a smooth arc through the ports in order, not the ship's real track."),
+        kit::TextStyle::caption2, content);
+    note->setWordWrap(true);
+    note->setTextColor(kit::tertiaryText(palette()));
+    layout->addWidget(note);
+    layout->addStretch(1);
+    setWidget(content);
+}
+
+QString CruiseDetailView::countLine(const sitemere::Cruise& cruise) {
+    const std::size_t ports = cruise.uniquePorts().size();
+    const std::size_t calls = cruise.calls.size();
+    return QStringLiteral("%1 %2 \u00B7 %3 %4")
+        .arg(ports)
+        .arg(ports == 1 ? QStringLiteral("port") : QStringLiteral("ports"))
+        .arg(calls)
+        .arg(calls == 1 ? QStringLiteral("port of call") : QStringLiteral("ports of call"));
+}
+
+QWidget* CruiseDetailView::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 44,
+                                      m_cruise.status == sitemere::CruiseStatus::sailed, header),
+                   0, Qt::AlignTop);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(3);
+    // A long name grows downwards instead of being cut.
+    m_name = new kit::Label(m_cruise.displayName(), kit::TextStyle::title2, QFont::Bold, header);
+    m_name->setObjectName(QStringLiteral("cruiseDetailName"));
+    m_name->setLineLimit(0);
+    names->addWidget(m_name);
+    if (const QString ship = cruisetexts::shipLine(m_cruise); !ship.isEmpty()) {
+        auto* shipLabel = new kit::Label(ship, kit::TextStyle::body, header);
+        shipLabel->setObjectName(QStringLiteral("cruiseDetailShip"));
+        shipLabel->setSecondary(true);
+        shipLabel->setLineLimit(0);
+        names->addWidget(shipLabel);
+    }
+    row->addLayout(names, 1);
+    return header;
+}
+
+QWidget* CruiseDetailView::buildStatus() {
+    auto* status = new QWidget;
+    auto* row = new QHBoxLayout(status);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* tag = new kit::Tag(sitemere::cruiseStatus::title(m_cruise.status), cruisetexts::statusColor(m_cruise.status),
+                             status);
+    tag->setObjectName(QStringLiteral("cruiseDetailStatus"));
+    row->addWidget(tag, 0, Qt::AlignVCenter);
+    if (const auto dates = cruisetexts::datesText(m_cruise)) {
+        auto* datesLabel = new kit::Label(*dates, kit::TextStyle::callout, status);
+        datesLabel->setObjectName(QStringLiteral("cruiseDetailDates"));
+        datesLabel->setSecondary(true);
+        datesLabel->setLineLimit(0);
+        row->addWidget(datesLabel, 1);
+    } else {
+        row->addStretch(1);
+    }
+    return status;
+}
+
+QWidget* CruiseDetailView::buildRoute() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("cruiseRouteBox"));
+    const QColor fill = kit::withOpacity(kit::quaternaryFill(palette()), 0.45);
+    box->setStyleSheet(QStringLiteral("#cruiseRouteBox { background: rgba(%1, %2, %3, %4); border-radius: 14px; }")
+                           .arg(fill.red())
+                           .arg(fill.green())
+                           .arg(fill.blue())
+                           .arg(fill.alphaF(), 0, 'f', 3));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+
+    auto* routeRow = new QHBoxLayout;
+    routeRow->setSpacing(6);
+    const int side = kit::pixelSize(kit::TextStyle::headline);
+    auto* icon = new kit::Label(box);
+    icon->setPixmap(kit::symbolIcon(kit::Symbol::arrowRightCircleFill, palette().color(QPalette::WindowText))
+                        .pixmap(QSize(side, side)));
+    icon->setFixedSize(side, side);
+    routeRow->addWidget(icon, 0, Qt::AlignTop);
+    auto* route = new kit::Label(m_cruise.routeSummary(), kit::TextStyle::headline, box);
+    route->setObjectName(QStringLiteral("cruiseDetailRoute"));
+    route->setLineLimit(0);
+    routeRow->addWidget(route, 1);
+    column->addLayout(routeRow);
+
+    m_stops = new CruiseStopsList(m_cruise, false, box);
+    column->addWidget(m_stops);
+    m_count = new kit::Label(countLine(m_cruise), kit::TextStyle::caption, box);
+    m_count->setObjectName(QStringLiteral("cruiseDetailCount"));
+    m_count->setSecondary(true);
+    column->addWidget(m_count);
+    return box;
+}
+
+QWidget* CruiseDetailView::buildNotes() {
+    auto* notes = new QWidget;
+    auto* column = new QVBoxLayout(notes);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new kit::Label(QStringLiteral("Notes"), kit::TextStyle::headline, notes));
+    m_notes = new kit::Label(m_cruise.notes, kit::TextStyle::body, notes);
+    m_notes->setObjectName(QStringLiteral("cruiseDetailNotes"));
+    m_notes->setWordWrap(true);
+    m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(m_notes);
+    return notes;
+}
+
+QWidget* CruiseDetailView::buildButtons() {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    const QKeySequence editKeys(Qt::CTRL | Qt::Key_E);
+    m_edit = new QPushButton(kit::symbolIcon(kit::Symbol::pencil, kit::textOn(kit::cruiseColor())),
+                             QStringLiteral("Edit"), buttons);
+    m_edit->setObjectName(QStringLiteral("editCruise"));
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_edit->setToolTip(QStringLiteral("Edit this cruise (%1)").arg(nativeText(editKeys)));
+    m_edit->setAccessibleDescription(QStringLiteral("Edit this cruise"));
+    kit::styleProminent(m_edit, kit::cruiseColor(), kit::ControlSize::large);
+    row->addWidget(m_edit, 1);
+    connect(m_edit, &QPushButton::clicked, this, &CruiseDetailView::edit);
+    // Wherever the keyboard is in the window, while the view is on screen.
+    m_editKey = new QShortcut(editKeys, this);
+    m_editKey->setContext(Qt::WindowShortcut);
+    connect(m_editKey, &QShortcut::activated, this, &CruiseDetailView::edit);
+
+    m_delete = new QPushButton(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Delete"),
+                               buttons);
+    m_delete->setObjectName(QStringLiteral("deleteCruise"));
+    m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_delete->setMinimumHeight(m_edit->sizeHint().height());
+    m_delete->setToolTip(QStringLiteral("Delete this cruise"));
+    m_delete->setAccessibleDescription(QStringLiteral("Delete this cruise, after asking"));
+    row->addWidget(m_delete, 1);
+    connect(m_delete, &QPushButton::clicked, this, &CruiseDetailView::confirmDelete);
+    return buttons;
+}
+
+void CruiseDetailView::edit() {
+    m_environment.model.setSheet(AppSheet::cruiseEditor(m_cruise.id));
+}
+
+void CruiseDetailView::confirmDelete() {
+    if (m_confirmation)
+        return;
+    const QString title = QStringLiteral("Delete %1?").arg(m_cruise.displayName());
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("deleteCruiseConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setInformativeText(QStringLiteral("Its ports and notes are removed too. Your place visits stay."));
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Cruise"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDeleteCruise"));
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const QUuid id = m_cruise.id;
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
+        if (clicked == remove)
+            m_environment.model.deleteCruise(id, m_environment.context);
+    });
+    m_confirmation = box;
+    box->open();
+}
+
+} // namespace wayvista
