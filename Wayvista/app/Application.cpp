@@ -93,6 +93,7 @@ constexpr OptionSpec programOptions[] = {
     {"--look-at", "lat,lon", "Turn the globe to this latitude and longitude at start."},
     {"--resize-and-back", "WxH",
      "Shrink the window to this size during the screenshot delay, then give it its size back."},
+    {"--select-cruise", "name", "Select the stored cruise of that name at start."},
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
@@ -189,6 +190,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                                 argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show") ||
                                 argument == QLatin1String("--select") || argument == QLatin1String("--look-at") ||
                                 argument == QLatin1String("--resize-and-back") ||
+                                argument == QLatin1String("--select-cruise") ||
                                 argument == QLatin1String("--preview-update-bar") ||
                                 argument == QLatin1String("--preview-updater");
         if (!takesValue) {
@@ -206,6 +208,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
             options.screenshotPath = value;
         } else if (argument == QLatin1String("--select")) {
             options.selectPlaceID = value;
+        } else if (argument == QLatin1String("--select-cruise")) {
+            options.selectCruiseName = value;
         } else if (argument == QLatin1String("--show")) {
             options.showLocalMap = value == QLatin1String("map");
             options.showSheet = sheetNamed(value);
@@ -418,6 +422,23 @@ int runApplication(int argc, char** argv) {
             window.resize(size);
         });
         QTimer::singleShot(2 * third, &window, [&window, before] { window.resize(*before); });
+    }
+    if (options->selectCruiseName) {
+        // The cruises arrive with the first load of the store, after the
+        // window shows: select the cruise then, once.
+        auto pending = std::make_shared<bool>(true);
+        QObject::connect(&model, &AppModel::cruisesChanged, &window,
+                         [&model, pending, name = *options->selectCruiseName] {
+                             if (!*pending)
+                                 return;
+                             for (const sitemere::Cruise& cruise : model.cruises()) {
+                                 if (cruise.displayName() == name) {
+                                     *pending = false;
+                                     model.selectCruise(cruise, true);
+                                     return;
+                                 }
+                             }
+                         });
     }
     if (options->showSheet)
         QTimer::singleShot(0, &window, [&model, sheet = *options->showSheet] { model.setSheet(sheet); });

@@ -43,6 +43,9 @@ struct LaunchOptions {
     // "--show map" then opens the local map around it. For reviews.
     std::optional<QString> selectPlaceID;
     bool showLocalMap = false;
+    // "--select-cruise <name>": selects the stored cruise of that name once
+    // the store has loaded, and turns the globe to it. For reviews.
+    std::optional<QString> selectCruiseName;
 
     // "--cruises" and "--list": start with the cruises shown, and in list
     // mode. For reviews.
