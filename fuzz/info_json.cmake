@@ -1,3 +1,4 @@
-# The reader of a program's Info.json, fed arbitrary bytes.
+# The reader of a program's Info.json, fed arbitrary bytes. Seed it with
+# Wayvista/Info.json and WayvistaWidget/Info.json.
 wayvista_fuzz_sources(BundleInfoFuzzLayer SOURCES ${PROJECT_SOURCE_DIR}/platform/bundle/BundleInfo.cpp)
 wayvista_fuzzer(info_json_fuzzer ${CMAKE_CURRENT_LIST_DIR}/InfoJsonFuzzer.cpp BundleInfoFuzzLayer)

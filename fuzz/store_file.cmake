@@ -1,5 +1,10 @@
 # The check of a store file before it is opened for writing, fed arbitrary
-# bytes as a database and, at times, a rollback journal beside it.
+# bytes as a database and, at times, a rollback journal or a write-ahead log
+# beside it. Seed it with small stores (page size 512): one alone, one with
+# the hot journal of a writer killed in a transaction, and one with the log
+# of a writer killed before a checkpoint. An input is a shape byte (0 alone,
+# 1 journal, 2 log), then the database and the file beside it as two halves of
+# one length (pad the shorter with zeros).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3_FUZZ REQUIRED IMPORTED_TARGET sqlite3)
 wayvista_sources(store_fuzz_sources ${PROJECT_SOURCE_DIR}/platform/store)
