@@ -9,6 +9,18 @@ namespace wayvista {
 SheetRouter::SheetRouter(ScreenEnvironment environment, QWidget* window)
     : QObject(window), m_environment(environment), m_window(window) {
     connect(&m_environment.model, &AppModel::sheetChanged, this, &SheetRouter::follow);
+    connect(&m_environment.model, &AppModel::cruisesChanged, this, &SheetRouter::cruisesChanged);
+    follow();
+}
+
+// A cruise's sheet shows the cruise as it is now: after an edit its new
+// value, after a delete nothing (so its Edit can no longer open the editor
+// on a cruise that is gone).
+void SheetRouter::cruisesChanged() {
+    const auto& sheet = m_environment.model.sheet();
+    if (!m_dialog || !sheet || sheet->kind != AppSheet::Kind::cruise)
+        return;
+    closeCurrent();
     follow();
 }
 

@@ -11,8 +11,9 @@ namespace wayvista {
 
 // Shows the app model's sheet as one window-modal dialog over the main
 // window. A sheet with another id takes the place of the one on screen; the
-// same sheet set again leaves it alone. When the user closes the sheet the
-// model's sheet is cleared; nothing else happens.
+// same sheet set again leaves it alone, except a cruise's sheet, which is made
+// again when the cruises change. When the user closes the sheet the model's
+// sheet is cleared; nothing else happens.
 class SheetRouter : public QObject {
     Q_OBJECT
   public:
@@ -24,6 +25,7 @@ class SheetRouter : public QObject {
 
   private:
     void follow();
+    void cruisesChanged();
     void closeCurrent();
 
     ScreenEnvironment m_environment;

@@ -372,3 +372,33 @@ const bool cardsRegistered = [] {
 }();
 
 } // namespace
+
+TEST_F(CruiseCardsTest, TheCruiseSheetFollowsItsCruiseAndEmptiesWhenItIsDeleted) {
+    sitemere::Cruise cruise = stored(sample());
+    auto window = activeWindow();
+    model->setSheet(AppSheet::cruise(cruise.id));
+    apptest::settle();
+    auto* router = window->findChild<SheetRouter*>();
+    ASSERT_TRUE(router && router->currentSheet());
+    auto* detail = router->currentSheet()->findChild<CruiseDetailView*>();
+    ASSERT_TRUE(detail);
+
+    cruise.name = QStringLiteral("Lofoten");
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    model->setSheet(AppSheet::cruise(cruise.id));
+    apptest::settle();
+    ASSERT_TRUE(router->currentSheet());
+    detail = router->currentSheet()->findChild<CruiseDetailView*>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->nameLabel()->text(), "Lofoten");
+
+    QTest::mouseClick(detail->deleteButton(), Qt::LeftButton);
+    apptest::settle();
+    ASSERT_TRUE(detail->deleteConfirmation());
+    detail->deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDeleteCruise"))->click();
+    apptest::settle();
+    EXPECT_TRUE(model->cruises().empty());
+    ASSERT_TRUE(router->currentSheet());
+    EXPECT_FALSE(router->currentSheet()->findChild<CruiseDetailView*>());
+    EXPECT_EQ(model->sheet(), AppSheet::cruise(cruise.id));
+}
