@@ -269,6 +269,8 @@ class GlobeController : public QObject {
     const std::vector<ClusterLabel>& labels() const { return m_labels; }
     const std::vector<CruiseLabel>& cruiseLabels() const { return m_cruiseLabels; }
     bool moving() const { return m_moving; }
+    // The last tick turned the globe by the idle spin alone.
+    bool spinning() const { return m_spinSpeed > 0; }
     // The Earth is on screen: its first texture has arrived.
     bool earthShown() const { return m_earthShown; }
     const std::optional<QString>& seasonNote() const { return m_seasonNote; }

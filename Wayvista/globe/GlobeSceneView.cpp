@@ -47,6 +47,12 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     // The layout is brought up to date for the frame about to be drawn, so the
     // pins and their badges come from the same camera and view size.
     connect(this, &SceneView::aboutToDraw, &controller, &GlobeController::prepareFrame);
+    // The idle spin turns the globe by half a point a frame: too slow to blur,
+    // so its frames are drawn sharp rather than at the reduced size of a
+    // moving view.
+    connect(this, &SceneView::aboutToDraw, this, [this, movingScale = motionRenderScale()] {
+        setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
+    });
     connect(&controller, &GlobeController::redrawNeeded, this, qOverload<>(&QWidget::update));
     connect(&controller, &GlobeController::earthShownChanged, this, qOverload<>(&QWidget::update));
     connect(m_overlay, &GlobeOverlay::repaintNeeded, this, qOverload<>(&QWidget::update));

@@ -50,6 +50,7 @@ public:
     // The fraction of the pixel size a software renderer draws at while the
     // point of view moves; the next frame after it stops is sharp again.
     void setMotionRenderScale(double scale) { m_motionRenderScale = std::clamp(scale, 0.25, 1.0); }
+    double motionRenderScale() const { return m_motionRenderScale; }
     // Whether the last frame was drawn at the reduced scale.
     bool lastFrameReduced() const { return m_lastFrameReduced; }
     // Whether this view's context rasterises on the CPU; false before the

@@ -128,3 +128,26 @@ TEST_F(GlobeLabelsTest, NothingIsDrawnWhileNothingChangesAndAChangeDrawsOnce) {
     settle();
     EXPECT_EQ(frames, 1);
 }
+
+TEST_F(GlobeLabelsTest, TheIdleSpinIsDrawnSharpWhileADragMayBeDrawnSmaller) {
+    openEurope();
+    drawFrame();
+    if (!view->sceneView()->rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer draws a moving view smaller";
+
+    globe().setSpinAllowed(true);
+    clock += 100; // untouched for long: the idle spin turns the globe
+    globe().tick();
+    ASSERT_TRUE(globe().spinning());
+    drawFrame();
+    EXPECT_FALSE(view->sceneView()->lastFrameReduced());
+
+    mouse(QEvent::MouseButtonPress, {400, 300}, 1000);
+    mouse(QEvent::MouseMove, {440, 320}, 1010);
+    clock += 1.0 / 60;
+    globe().tick();
+    EXPECT_FALSE(globe().spinning());
+    drawFrame();
+    EXPECT_TRUE(view->sceneView()->lastFrameReduced());
+    mouse(QEvent::MouseButtonRelease, {440, 320}, 1200);
+}
