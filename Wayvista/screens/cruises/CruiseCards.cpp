@@ -10,6 +10,7 @@
 #include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -95,7 +96,15 @@ CruiseCard::CruiseCard(AppModel& model, QWidget* parent) : kit::TranslucentCard(
     m_closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_closeKey->setContext(Qt::WindowShortcut);
     m_closeKey->setEnabled(false);
-    connect(m_closeKey, &QShortcut::activated, m_close, &QToolButton::click);
+    connect(m_closeKey, &QShortcut::activated, this, [this] {
+        // Escape in an open popup (the search's suggestions) is the popup's:
+        // it closes that and leaves the card.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        m_close->click();
+    });
 
     auto* route = new QHBoxLayout;
     route->setSpacing(6);

@@ -26,7 +26,8 @@ class ProgressRing;
 
 // The selected cruise over the globe. Escape presses its close button, but
 // only while the card shows: its shortcut is enabled on show and disabled on
-// hide, so no other Escape of the window is ever made ambiguous by it.
+// hide, so no other Escape of the window is ever made ambiguous by it. While a
+// popup is open (the search's suggestions) Escape closes the popup instead.
 class CruiseCard : public kit::TranslucentCard {
     Q_OBJECT
   public:

@@ -13,6 +13,8 @@
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/kit/Label.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -242,6 +244,22 @@ TEST_F(CruiseCardsTest, EscapeClosesTheCardOnlyWhileItShowsAndTheInspectorKeepsI
         EXPECT_FALSE(screen->cruiseCard()->isVisible());
         EXPECT_FALSE(screen->cruiseCard()->closeShortcut()->isEnabled());
     }
+
+    // Escape in the open suggestions closes them and leaves the card.
+    model->selectCruise(cruise, false);
+    apptest::settle();
+    screen->searchField()->setFocus();
+    QTest::keyClicks(screen->searchField(), QStringLiteral("Fjo"));
+    apptest::settle();
+    QAbstractItemView* popup = screen->searchField()->completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    apptest::settle();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(model->selectedCruiseID(), cruise.id);
+    EXPECT_TRUE(screen->cruiseCard()->isVisible());
+    screen->searchField()->clear();
+    model->selectCruise(std::nullopt, false);
 
     // In list mode the card is away and its Escape with it: Escape in the
     // inspector hides the details and keeps the cruise selected.
