@@ -71,6 +71,9 @@ bool Renderer::initialize() {
     if (QOpenGLContext::currentContext()->hasExtension("GL_EXT_texture_filter_anisotropic") ||
         QOpenGLContext::currentContext()->hasExtension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(kMaxAnisotropy, &m_maxAnisotropy);
+    // Anisotropic filtering more than doubles a software renderer's frame.
+    if (m_software)
+        m_maxAnisotropy = 1;
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_particleVao);

@@ -84,7 +84,7 @@ std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) con
 
 namespace {
 // About a frame's worth of texture upload for a software renderer too.
-constexpr std::size_t kUploadBytesPerFrame = 8u << 20;
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 } // namespace
 
 void SceneView::prepareObjects(const std::vector<scene::NodePtr>& nodes, std::function<void(bool)> completion) {
