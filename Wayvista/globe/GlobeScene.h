@@ -93,7 +93,7 @@ public:
     // The sky's stars, the same on every run; scenes share one set.
     static std::vector<platform::scene::Star> starfield();
     // How much the night lights are softened where drawn larger than their texels.
-    static constexpr float nightLightsSmoothing = 1.0f;
+    static constexpr float nightLightsSmoothing = 2.0f;
 
 private:
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
