@@ -99,6 +99,8 @@ constexpr OptionSpec programOptions[] = {
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
     {"--preview-updater", "window",
      "Show one of the updater's own windows with a sample update: found, download or up-to-date."},
+    {"--distance", "radii", "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5)."},
+    {"--look", "day|night", "Show the Earth by day or its night lights."},
 };
 
 // The cruise editor for reviews, with its picker or pin-drop view open.
@@ -192,7 +194,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                                 argument == QLatin1String("--resize-and-back") ||
                                 argument == QLatin1String("--select-cruise") ||
                                 argument == QLatin1String("--preview-update-bar") ||
-                                argument == QLatin1String("--preview-updater");
+                                argument == QLatin1String("--preview-updater") ||
+                                argument == QLatin1String("--distance") || argument == QLatin1String("--look");
         if (!takesValue) {
             *error = argument.startsWith(QLatin1Char('-'))
                          ? QStringLiteral("unknown option \"%1\".").arg(argument)
@@ -250,6 +253,20 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 return std::nullopt;
             }
             options.resizeAndBack = QSize(width, height);
+        } else if (argument == QLatin1String("--distance")) {
+            bool ok = false;
+            const double distance = value.toDouble(&ok);
+            if (!ok || !std::isfinite(distance)) {
+                *error = QStringLiteral("--distance takes a number of Earth radii, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.distance = distance;
+        } else if (argument == QLatin1String("--look")) {
+            if (value != QLatin1String("day") && value != QLatin1String("night")) {
+                *error = QStringLiteral("--look takes day or night, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.look = value;
         } else {
             bool ok = false;
             const int delay = value.toInt(&ok);
@@ -411,6 +428,10 @@ int runApplication(int argc, char** argv) {
         model.setShowList(true);
     if (options->selectPlaceID)
         model.setSelectedPlaceID(*options->selectPlaceID);
+    if (options->look)
+        model.setLook(*options->look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
+    if (options->distance)
+        model.globe().jumpTo({model.globe().camera().latitude, model.globe().camera().longitude, *options->distance});
     if (options->lookAt)
         model.globe().jumpTo({options->lookAt->x(), options->lookAt->y(), model.globe().camera().distance});
     if (options->resizeAndBack) {

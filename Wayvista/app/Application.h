@@ -61,6 +61,11 @@ struct LaunchOptions {
     // gives it its size back. For reviews.
     std::optional<QPointF> lookAt; // latitude, longitude
     std::optional<QSize> resizeAndBack;
+    // "--distance <radii>" puts the globe's camera that far from the Earth's
+    // centre (before --look-at turns it), and "--look day|night" picks the
+    // Earth's look. For reviews.
+    std::optional<double> distance;
+    std::optional<QString> look;
 
     // "--preview-update-bar <version>": shows the update bar with a sample
     // offer of that version, without any updater. For reviews.

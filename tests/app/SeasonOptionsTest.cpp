@@ -37,6 +37,20 @@ TEST(SeasonOptions, TheCommandLineForcesASeasonAndSetsItsClock) {
     EXPECT_TRUE(wayvista::LaunchOptions::usage().contains("--season <name>"));
 }
 
+TEST(SeasonOptions, TheCommandLineSetsTheCameraDistanceAndPicksTheLook) {
+    QString error;
+    const auto options = wayvista::LaunchOptions::parse({"Wayvista", "--distance", "1.3", "--look", "night"}, &error);
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->distance, 1.3);
+    EXPECT_EQ(options->look, QStringLiteral("night"));
+    for (const QStringList& bad : {QStringList{"Wayvista", "--distance", "far"}, QStringList{"Wayvista", "--distance", "nan"},
+                                   QStringList{"Wayvista", "--look", "dusk"}}) {
+        error.clear();
+        EXPECT_FALSE(wayvista::LaunchOptions::parse(bad, &error)) << bad.join(' ').toStdString();
+        EXPECT_TRUE(error.contains(bad.last())) << error.toStdString();
+    }
+}
+
 TEST(SeasonOptions, AForcedSeasonIsShownWhateverTheDate) {
     platform::motion::setReduceMotionOverride(false);
     double clock = 100;
