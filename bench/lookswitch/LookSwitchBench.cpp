@@ -23,6 +23,7 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "platform/gl/OffscreenRenderer.h"
+#include "platform/gl/Renderer.h"
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
 
@@ -145,5 +146,55 @@ void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+// A new look's texture as the view uploads it now: its levels made ahead, a
+// band of at most 4 MiB before each frame until it is all on the GPU, every
+// frame drawn as usual meanwhile. An iteration is the whole upload; the
+// counters are the longest of those frames (longest_frame_ms), the longest
+// frame without an upload (plain_frame_ms) and how many frames it took.
+void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
+    application();
+    platform::gl::OffscreenRenderer renderer;
+    if (!renderer.isValid()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    GlobeScene scene;
+    scene.apply(GlobeLook::day);
+    const globeTextures::EarthTexture night = globeTextures::earth(GlobeLook::night).result();
+    longestPass([&] { return !scene.loading(); }, 30000);
+    const QSize size(1156, 882);
+    auto frame = [&](const std::vector<platform::scene::NodePtr>& upload) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = upload.empty() || renderer.renderer()->prepare(upload, 4u << 20);
+        renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
+        renderer.finish();
+        return std::pair(done, double(clock.nsecsElapsed()) * 1e-6);
+    };
+    double plain = 0;
+    for (int i = 0; i < 5; ++i)
+        plain = std::max(plain, frame({}).second);
+    double longest = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto material = platform::scene::Material::make();
+        // A new cache key with the same levels: a new texture to the renderer.
+        material->emission.setImage(night.image.copy(), night.levels);
+        auto carrier = platform::scene::Node::make(platform::scene::Geometry::plane(1, 1));
+        carrier->geometry->setMaterials({material});
+        state.ResumeTiming();
+        for (bool done = false; !done;) {
+            const auto [finished, milliseconds] = frame({carrier});
+            done = finished;
+            longest = std::max(longest, milliseconds);
+            ++frames;
+        }
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["plain_frame_ms"] = plain;
+    state.counters["frames"] = frames / double(state.iterations());
+}
+BENCHMARK(BM_GlobeFramesWhileATextureGoesUpInBands)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
 } // namespace
