@@ -19,7 +19,9 @@ SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent) {
     setPreferredFramesPerSecond(60);
     setRendersContinuously(true);
     m_sharpen.setSingleShot(true);
-    m_sharpen.setInterval(50);
+    // Longer than the gap between the frames of a slow spin, so a turning
+    // globe is not drawn sharp between every two of its frames.
+    m_sharpen.setInterval(300);
     connect(&m_sharpen, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] { m_frameSwapped = true; });
 }
