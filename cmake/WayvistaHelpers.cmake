@@ -42,7 +42,11 @@ function(wayvista_test_suite)
     target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_TEST_WIDGETS=1)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  # The suites' precompiled headers carry the printers; without them each
+  # file includes them first.
+  if(NOT WAYVISTA_PRECOMPILED_HEADERS)
+    target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  endif()
   set(environment)
   # Labels: the suite's name; "display" for suites that draw with OpenGL,
   # "app" for those that need the whole app; "library" for the others, which
