@@ -48,27 +48,21 @@ function(wayvista_test_suite)
     target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
   endif()
   set(environment)
-  # Labels: the suite's name; "display" for suites that draw with OpenGL,
-  # "app" for those that need the whole app; "library" for the others, which
-  # also build as one target.
-  set(labels)
   if(ARG_NEEDS_DISPLAY)
     set(environment ENVIRONMENT QT_QPA_PLATFORM=xcb)
-    list(APPEND labels display)
   endif()
-  if(WayvistaApp IN_LIST ARG_LIBS)
-    list(APPEND labels app)
-  endif()
-  if(NOT labels)
-    set(labels library)
+  # The suites that need neither a display nor the whole app also build as
+  # one target, for a sanitizer build of them all.
+  if(NOT ARG_NEEDS_DISPLAY AND NOT WayvistaApp IN_LIST ARG_LIBS)
     if(NOT TARGET library_test_suites)
       add_custom_target(library_test_suites)
     endif()
     add_dependencies(library_test_suites ${ARG_NAME})
   endif()
-  list(APPEND labels ${ARG_NAME})
+  # Each test carries its suite's name as its label (one label: the
+  # discovered tests' properties cannot hold a list).
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 600 LABELS "${labels}" ${environment})
+                       PROPERTIES TIMEOUT 600 LABELS ${ARG_NAME} ${environment})
 endfunction()
 
 # wayvista_benchmark(NAME <name> SOURCES <file>... LIBS <lib>...)
