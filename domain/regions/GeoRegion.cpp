@@ -111,13 +111,8 @@ double GeoRegion::edgeDistanceKm(const GeoPoint& point, double withinKm) const {
         if (ring.size() < 2 || !regiongeometry::widenedBoxHolds(ringBounds[r], x, y, marginX, marginY))
             continue;
         // The closing segment (last vertex to first) comes first.
-        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-            const double ax = (ring[j][0] - x) * kx;
-            const double ay = (ring[j][1] - y) * ky;
-            const double dx = (ring[i][0] - x) * kx - ax;
-            const double dy = (ring[i][1] - y) * ky - ay;
-            best = std::min(best, regiongeometry::segmentDistanceKm(ax, ay, dx, dy));
-        }
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+            best = std::min(best, regiongeometry::edgeDistanceKm(x, y, kx, ky, ring[j], ring[i]));
     }
     return best;
 }

@@ -85,6 +85,16 @@ inline bool edgeCrossesRay(double x, double y, const GeoRegion::Vertex& vi, cons
 // km around the query point.
 double segmentDistanceKm(double ax, double ay, double dx, double dy);
 
+// Distance in km from (x, y) to the outline edge from vertex `from` to vertex
+// `to`, with kx and ky km per degree around the point. Shared by the plain and
+// the indexed walk so that both measure every edge bit for bit alike.
+inline double edgeDistanceKm(double x, double y, double kx, double ky, const GeoRegion::Vertex& from,
+                             const GeoRegion::Vertex& to) {
+    const double ax = (from[0] - x) * kx;
+    const double ay = (from[1] - y) * ky;
+    return segmentDistanceKm(ax, ay, (to[0] - x) * kx - ax, (to[1] - y) * ky - ay);
+}
+
 } // namespace regiongeometry
 
 } // namespace sitemere

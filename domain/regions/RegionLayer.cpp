@@ -22,6 +22,12 @@ constexpr std::size_t verticesPerBand = 4;
 constexpr std::uint32_t maxBandsPerRing = 1 << 16;
 constexpr std::int64_t bandEntriesPerEdge = 8;
 
+// Edges per level-0 box and boxes per box of the next level.
+constexpr std::size_t edgeFanout = 8;
+// Measured edges may come out this much below the box that bounds them: the
+// box test skips a box only when it is farther than the limit by more.
+constexpr double boxSlackKm = 1e-9;
+
 // floor(cell) clamped to [0, count - 1]; NaN gives 0. Cell and band numbers
 // below are monotonic in the coordinate (subtraction, scaling by a positive
 // factor and floor all are), so a box [lo, hi] that holds v always has
@@ -41,6 +47,19 @@ int cellIndex(double value, double origin, double size, int count) {
 
 bool isEmpty(const GeoRegion::Box& box) { return !(box[0] <= box[2] && box[1] <= box[3]); }
 
+// Written as GeoRegion's own bounds are, so that a NaN vertex widens nothing.
+void widen(GeoRegion::Box& box, const GeoRegion::Vertex& v) {
+    box[0] = std::min(box[0], v[0]);
+    box[1] = std::min(box[1], v[1]);
+    box[2] = std::max(box[2], v[0]);
+    box[3] = std::max(box[3], v[1]);
+}
+
+void widen(GeoRegion::Box& box, const GeoRegion::Box& inner) {
+    widen(box, GeoRegion::Vertex{inner[0], inner[1]});
+    widen(box, GeoRegion::Vertex{inner[2], inner[3]});
+}
+
 } // namespace
 
 int RegionLayer::Grid::column(double x) const { return cellIndex(x, originX, cellWidth, columns); }
@@ -53,6 +72,7 @@ std::uint32_t RegionLayer::RingBands::band(double y) const {
 RegionLayer::RegionLayer(std::vector<GeoRegion> regions) : m_regions(std::move(regions)) {
     buildGrid();
     buildRingBands();
+    buildEdgeBoxes();
 }
 
 void RegionLayer::buildGrid() {
@@ -199,6 +219,47 @@ void RegionLayer::buildRingBands() {
     }
 }
 
+void RegionLayer::buildEdgeBoxes() {
+    for (const GeoRegion& region : m_regions) {
+        for (const GeoRegion::Ring& ring : region.rings) {
+            EdgeBoxes tree;
+            const std::size_t n = ring.size();
+            if (n < minIndexedRingSize) {
+                m_edgeBoxes.push_back(tree);
+                continue;
+            }
+            tree.firstLevel = static_cast<std::uint32_t>(m_levelStart.size());
+            m_levelStart.push_back(static_cast<std::uint32_t>(m_boxes.size()));
+            // Level 0: edge i runs from vertex i - 1 (the last one for i = 0) to i.
+            for (std::size_t first = 0; first < n; first += edgeFanout) {
+                GeoRegion::Box box = GeoRegion::emptyBox();
+                widen(box, ring[first == 0 ? n - 1 : first - 1]);
+                for (std::size_t i = first; i < std::min(n, first + edgeFanout); ++i)
+                    widen(box, ring[i]);
+                m_boxes.push_back(box);
+            }
+            m_levelStart.push_back(static_cast<std::uint32_t>(m_boxes.size()));
+            tree.levelCount = 1;
+            // Higher levels until the top one is short enough to walk whole.
+            for (;;) {
+                const std::size_t low = m_levelStart[m_levelStart.size() - 2];
+                const std::size_t high = m_levelStart.back();
+                if (high - low <= edgeFanout)
+                    break;
+                for (std::size_t first = low; first < high; first += edgeFanout) {
+                    GeoRegion::Box box = GeoRegion::emptyBox();
+                    for (std::size_t k = first; k < std::min(high, first + edgeFanout); ++k)
+                        widen(box, m_boxes[k]);
+                    m_boxes.push_back(box);
+                }
+                m_levelStart.push_back(static_cast<std::uint32_t>(m_boxes.size()));
+                ++tree.levelCount;
+            }
+            m_edgeBoxes.push_back(tree);
+        }
+    }
+}
+
 bool RegionLayer::containsIndexed(std::size_t regionIndex, double x, double y) const {
     const GeoRegion& region = m_regions[regionIndex];
     const std::uint32_t firstRing = m_firstRingOfRegion[regionIndex];
@@ -265,13 +326,74 @@ const GeoRegion* RegionLayer::nearestWithinMargin(const GeoPoint& point, double 
         const GeoRegion& region = m_regions[index];
         if (!regiongeometry::widenedBoxHolds(region.bounds, x, y, marginX, marginY))
             continue;
-        const double distance = region.edgeDistanceKm(point, marginKm);
+        // Only a strictly nearer outline can take over from the one found.
+        const double distance = edgeDistanceKm(index, point, marginKm, nearest ? nearestKm : marginKm);
         if (distance <= marginKm && (!nearest || distance < nearestKm)) {
             nearest = &region;
             nearestKm = distance;
         }
     }
     return nearest;
+}
+
+double RegionLayer::edgeDistanceKm(std::size_t regionIndex, const GeoPoint& point, double marginKm,
+                                   double limitKm) const {
+    // The rings chosen and every edge measured as GeoRegion::edgeDistanceKm does.
+    const GeoRegion& region = m_regions[regionIndex];
+    EdgeProbe probe;
+    probe.x = point.longitude;
+    probe.y = point.latitude;
+    probe.kx = regiongeometry::kmPerDegreeLongitudeAtEquator * std::cos(probe.y * degrees);
+    probe.ky = regiongeometry::kmPerDegreeLatitude;
+    const double marginX = marginKm / std::max(1.0, probe.kx);
+    const double marginY = marginKm / regiongeometry::kmPerDegreeLatitude;
+
+    double best = std::numeric_limits<double>::infinity();
+    const std::uint32_t firstRing = m_firstRingOfRegion[regionIndex];
+    for (std::size_t k = 0; k < region.rings.size(); ++k) {
+        const GeoRegion::Ring& ring = region.rings[k];
+        if (ring.size() < 2 ||
+            !regiongeometry::widenedBoxHolds(region.ringBounds[k], probe.x, probe.y, marginX, marginY))
+            continue;
+        const EdgeBoxes& tree = m_edgeBoxes[firstRing + k];
+        if (tree.levelCount == 0) {
+            for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+                best = std::min(best, regiongeometry::edgeDistanceKm(probe.x, probe.y, probe.kx, probe.ky,
+                                                                     ring[j], ring[i]));
+            continue;
+        }
+        const std::uint32_t top = tree.levelCount - 1;
+        const std::size_t topBoxes =
+            m_levelStart[tree.firstLevel + top + 1] - m_levelStart[tree.firstLevel + top];
+        for (std::size_t box = 0; box < topBoxes; ++box)
+            descendEdgeBoxes(ring, tree, top, box, probe, limitKm, best);
+    }
+    return best;
+}
+
+void RegionLayer::descendEdgeBoxes(const GeoRegion::Ring& ring, const EdgeBoxes& tree, std::uint32_t level,
+                                   std::size_t box, const EdgeProbe& probe, double limitKm,
+                                   double& best) const {
+    const std::uint32_t levelStart = m_levelStart[tree.firstLevel + level];
+    const GeoRegion::Box& bounds = m_boxes[levelStart + box];
+    const double outsideX = std::max({bounds[0] - probe.x, probe.x - bounds[2], 0.0}) * probe.kx;
+    const double outsideY = std::max({bounds[1] - probe.y, probe.y - bounds[3], 0.0}) * probe.ky;
+    const double limit = std::min(best, limitKm);
+    // No edge inside can beat the best so far or come within the limit. An
+    // empty box (all its vertices NaN) is infinitely far: its edges measure NaN.
+    if (std::sqrt(outsideX * outsideX + outsideY * outsideY) > limit + boxSlackKm + limit * boxSlackKm)
+        return;
+    const std::size_t first = box * edgeFanout;
+    if (level == 0) {
+        const std::size_t n = ring.size();
+        for (std::size_t i = first; i < std::min(n, first + edgeFanout); ++i)
+            best = std::min(best, regiongeometry::edgeDistanceKm(probe.x, probe.y, probe.kx, probe.ky,
+                                                                 ring[i == 0 ? n - 1 : i - 1], ring[i]));
+        return;
+    }
+    const std::size_t below = levelStart - m_levelStart[tree.firstLevel + level - 1];
+    for (std::size_t child = first; child < std::min(below, first + edgeFanout); ++child)
+        descendEdgeBoxes(ring, tree, level - 1, child, probe, limitKm, best);
 }
 
 const GeoRegion* RegionLayer::regionAt(const GeoPoint& point, double marginKm) const {

@@ -49,11 +49,34 @@ private:
         std::uint32_t band(double y) const;
     };
 
+    // Boxes over runs of consecutive edges of one ring, in levels: a level-0
+    // box bounds a run of edges, a box of a higher level bounds a run of boxes
+    // of the level below. The margin pass descends only into boxes that could
+    // hold an edge nearer than the best one so far, instead of measuring every
+    // edge of every ring near the point.
+    struct EdgeBoxes {
+        std::uint32_t firstLevel = 0; // into m_levelStart
+        std::uint32_t levelCount = 0; // 0: the ring is measured whole
+    };
+
+    // The point being measured and the km per degree around it.
+    struct EdgeProbe {
+        double x = 0, y = 0;
+        double kx = 0, ky = 0;
+    };
+
     void buildGrid();
     void buildRingBands();
+    void buildEdgeBoxes();
     bool containsIndexed(std::size_t regionIndex, double x, double y) const;
     const GeoRegion* containingRegion(double x, double y) const;
     const GeoRegion* nearestWithinMargin(const GeoPoint& point, double marginKm) const;
+    // GeoRegion::edgeDistanceKm wherever that is at most `limitKm`; above it,
+    // some distance above `limitKm` (edges that cannot come nearer are skipped).
+    double edgeDistanceKm(std::size_t regionIndex, const GeoPoint& point, double marginKm,
+                          double limitKm) const;
+    void descendEdgeBoxes(const GeoRegion::Ring& ring, const EdgeBoxes& tree, std::uint32_t level,
+                          std::size_t box, const EdgeProbe& probe, double limitKm, double& best) const;
 
     std::vector<GeoRegion> m_regions;
     Grid m_grid;
@@ -61,6 +84,9 @@ private:
     std::vector<RingBands> m_rings;
     std::vector<std::uint32_t> m_bandStart;
     std::vector<std::uint32_t> m_bandEdges; // vertex index i of the edge (i-1 → i)
+    std::vector<EdgeBoxes> m_edgeBoxes;     // per ring, as m_rings
+    std::vector<std::uint32_t> m_levelStart; // per level into m_boxes, plus one end per ring
+    std::vector<GeoRegion::Box> m_boxes;
 };
 
 } // namespace sitemere

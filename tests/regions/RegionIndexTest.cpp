@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -77,4 +78,44 @@ TEST(RegionIndex, AnswersExactlyAsTheOrderedWalk) {
     // The sample must exercise both outcomes.
     EXPECT_GT(found, compared / 10);
     EXPECT_LT(found, compared);
+}
+
+// The coastal pass skips edges by their boxes: points just off long outlines
+// (thousands of vertices, several levels of boxes), at sea between nearby
+// ones and near the poles must still find the nearest outline within the margin.
+TEST(RegionIndex, CoastalPassAnswersExactlyAsTheOrderedWalk) {
+    std::mt19937 random(20261216);
+    std::vector<GeoRegion> regions;
+    const struct {
+        double cx, cy, radius;
+        int vertices;
+    } outlines[] = {
+        {10, 50, 6, 6000}, {14, 52, 3, 2500}, {-40, 84, 5, 4000}, {120, -10, 0.4, 700}, {121, -10, 0.5, 40}};
+    for (const auto& outline : outlines) {
+        const int i = int(regions.size());
+        regions.emplace_back(
+            QString::number(i), QString::number(i), GeoRegion::Kind::country,
+            std::vector<GeoRegion::Ring>{
+                starRing(random, outline.cx, outline.cy, outline.radius, outline.vertices),
+                starRing(random, outline.cx, outline.cy, outline.radius / 4, outline.vertices / 8)});
+    }
+    const RegionAtlas atlas("test", regions);
+
+    std::uniform_int_distribution<std::size_t> pick(0, regions.size() - 1);
+    std::uniform_real_distribution<double> offset(-0.25, 0.25);
+    int coastal = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const GeoRegion& region = regions[pick(random)];
+        const GeoRegion::Ring& ring = region.rings[std::size_t(i % 3 == 0)];
+        const GeoRegion::Vertex& v = ring[std::size_t(i * 7919) % ring.size()];
+        const GeoPoint point{v[1] + offset(random), v[0] + offset(random)};
+        const GeoRegion* country = atlas.country(point);
+        ASSERT_EQ(country, testsupport::plainRegionLookup(atlas.countries(), point))
+            << point.latitude << ", " << point.longitude;
+        const bool inside = std::any_of(regions.begin(), regions.end(),
+                                        [&](const GeoRegion& r) { return r.contains(point); });
+        coastal += country && !inside;
+    }
+    // Many points must be decided by the coastal pass itself.
+    EXPECT_GT(coastal, 500);
 }
