@@ -226,7 +226,7 @@ class GlobeController : public QObject {
                                            double reach);
 
     const std::vector<sitemere::Place>& places() const { return m_places; }
-    const std::vector<sitemere::ClusterInput>& inputs() const { return m_inputs; }
+    const std::vector<sitemere::ClusterInput>& inputs() const { return m_clusterer.inputs(); }
     const std::vector<sitemere::PinCluster>& clusters() const { return m_clusters; }
     static constexpr int noLevel = std::numeric_limits<int>::min();
     int clusterLevel() const { return m_clusterLevel; }
@@ -376,7 +376,7 @@ class GlobeController : public QObject {
     std::set<int> m_coveredLabels;
 
     std::vector<sitemere::Place> m_places;
-    std::vector<sitemere::ClusterInput> m_inputs;
+    sitemere::PinClusterer m_clusterer;
     std::vector<sitemere::PinCluster> m_clusters;
     int m_clusterLevel = noLevel;
 

@@ -56,7 +56,7 @@ void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitem
     inputs.reserve(m_places.size());
     for (const sitemere::Place& place : m_places)
         inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
-    m_inputs = std::move(inputs);
+    m_clusterer = sitemere::PinClusterer(std::move(inputs));
     m_clusterLevel = noLevel;
     markDirty();
     if (frame && !m_places.empty())
@@ -90,7 +90,7 @@ void GlobeController::relayout() {
     const int level = zoomLevel(d);
     if (level != m_clusterLevel) {
         m_clusterLevel = level;
-        m_clusters = sitemere::Clusterer::cluster(m_inputs, clusterRadius(level, side));
+        m_clusterer.cluster(clusterRadius(level, side), m_clusters);
         updatePins();
     }
 

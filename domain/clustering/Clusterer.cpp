@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 #include <utility>
 
 namespace sitemere {
@@ -16,10 +15,6 @@ Clusterer::Key keyOf(const Vector3& v, double cell) {
     // |component| <= 1 and cell >= 1e-6, so every quotient fits an int.
     return {static_cast<int>(std::floor(v[0] / cell)), static_cast<int>(std::floor(v[1] / cell)),
             static_cast<int>(std::floor(v[2] / cell))};
-}
-
-PinCluster singleCluster(const ClusterInput& input, int index) {
-    return {input.point, {index}, input.visited ? 1 : 0, input.style};
 }
 
 // The most frequent style; on a tie the smallest style number.
@@ -46,66 +41,130 @@ std::size_t Clusterer::KeyHash::operator()(const Key& key) const noexcept {
 
 std::vector<PinCluster> Clusterer::cluster(const std::vector<ClusterInput>& inputs, double radius) {
     std::vector<PinCluster> result;
-    if (inputs.empty())
-        return result;
-    const int n = static_cast<int>(inputs.size());
+    PinClusterer(inputs).cluster(radius, result);
+    return result;
+}
 
-    std::vector<Vector3> vectors;
-    vectors.reserve(inputs.size());
-    for (const ClusterInput& input : inputs)
-        vectors.push_back(input.point.unitVector());
+PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) : m_inputs(std::move(inputs)) {
+    const int n = static_cast<int>(m_inputs.size());
+    m_vectors.reserve(m_inputs.size());
+    m_placed.reserve(m_inputs.size());
+    for (const ClusterInput& input : m_inputs) {
+        m_vectors.push_back(input.point.unitVector());
+        m_placed.push_back(isFinite(m_vectors.back()));
+    }
+    m_seeds.resize(m_inputs.size());
+    for (int i = 0; i < n; ++i)
+        m_seeds[i] = i;
+    std::stable_partition(m_seeds.begin(), m_seeds.end(), [&](int i) { return m_inputs[i].visited; });
+}
+
+void PinClusterer::buildGrid(double cell) {
+    const std::size_t n = m_inputs.size();
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * n)
+        slotCount *= 2;
+    const std::size_t mask = slotCount - 1;
+    m_slotKeys.resize(slotCount);
+    m_slotCell.assign(slotCount, -1);
+    m_pinCell.assign(n, -1);
+    m_cellStart.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!m_placed[i])
+            continue;
+        const Clusterer::Key key = keyOf(m_vectors[i], cell);
+        std::size_t slot = Clusterer::KeyHash{}(key)&mask;
+        while (m_slotCell[slot] >= 0 && !(m_slotKeys[slot] == key))
+            slot = (slot + 1) & mask;
+        if (m_slotCell[slot] < 0) {
+            m_slotKeys[slot] = key;
+            m_slotCell[slot] = static_cast<int>(m_cellStart.size());
+            m_cellStart.push_back(0);
+        }
+        m_pinCell[i] = m_slotCell[slot];
+        ++m_cellStart[std::size_t(m_pinCell[i])];
+    }
+    // Counts to starting offsets, with the end as the last entry.
+    int offset = 0;
+    for (int& start : m_cellStart) {
+        const int count = start;
+        start = offset;
+        offset += count;
+    }
+    m_cellStart.push_back(offset);
+    m_cellPins.resize(std::size_t(offset));
+    m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        if (m_pinCell[i] >= 0)
+            m_cellPins[std::size_t(m_cellFill[std::size_t(m_pinCell[i])]++)] = static_cast<int>(i);
+}
+
+int PinClusterer::findCell(const Clusterer::Key& key) const {
+    const std::size_t mask = m_slotKeys.size() - 1;
+    for (std::size_t slot = Clusterer::KeyHash{}(key)&mask; m_slotCell[slot] >= 0; slot = (slot + 1) & mask)
+        if (m_slotKeys[slot] == key)
+            return m_slotCell[slot];
+    return -1;
+}
+
+void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
+    std::size_t used = 0;
+    // The next cluster to fill, reusing an earlier run's members storage.
+    const auto nextCluster = [&]() -> PinCluster& {
+        if (used == clusters.size())
+            clusters.emplace_back();
+        PinCluster& next = clusters[used++];
+        next.members.clear();
+        return next;
+    };
+    const auto single = [&](int index) {
+        PinCluster& alone = nextCluster();
+        const ClusterInput& input = m_inputs[std::size_t(index)];
+        alone.center = input.point;
+        alone.members.push_back(index);
+        alone.visitedCount = input.visited ? 1 : 0;
+        alone.style = input.style;
+    };
+    const int n = static_cast<int>(m_inputs.size());
 
     if (!(radius > 0)) {
-        result.reserve(inputs.size());
         for (int i = 0; i < n; ++i)
-            result.push_back(singleCluster(inputs[i], i));
-        return result;
+            single(i);
+        clusters.resize(used);
+        return;
     }
 
     const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
     const double cell = std::max(chord, 0.000001);
     const double limit = chord * chord;
+    buildGrid(cell);
 
-    std::unordered_map<Key, std::vector<int>, KeyHash> grid;
-    grid.reserve(inputs.size());
-    std::vector<bool> placed(inputs.size(), false);
-    for (int i = 0; i < n; ++i) {
-        if (!isFinite(vectors[i]))
+    m_taken.assign(m_inputs.size(), false);
+    for (int s : m_seeds) {
+        if (m_taken[s])
             continue;
-        grid[keyOf(vectors[i], cell)].push_back(i);
-        placed[i] = true;
-    }
-
-    std::vector<int> seeds(inputs.size());
-    for (int i = 0; i < n; ++i)
-        seeds[i] = i;
-    std::stable_partition(seeds.begin(), seeds.end(), [&](int i) { return inputs[i].visited; });
-
-    std::vector<bool> taken(inputs.size(), false);
-    std::vector<int> members;
-    std::vector<std::pair<int, int>> styleCounts;
-    for (int s : seeds) {
-        if (taken[s])
-            continue;
-        if (!placed[s]) {
-            taken[s] = true;
-            result.push_back(singleCluster(inputs[s], s));
+        if (!m_placed[s]) {
+            m_taken[s] = true;
+            single(s);
             continue;
         }
 
-        const Vector3& vs = vectors[s];
-        const Key home = keyOf(vs, cell);
-        members.clear();
+        const Vector3& vs = m_vectors[s];
+        const Clusterer::Key home = keyOf(vs, cell);
+        PinCluster& cluster = nextCluster();
+        std::vector<int>& members = cluster.members;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dz = -1; dz <= 1; ++dz) {
-                    const auto found = grid.find({home.x + dx, home.y + dy, home.z + dz});
-                    if (found == grid.end())
+                    const int found = findCell({home.x + dx, home.y + dy, home.z + dz});
+                    if (found < 0)
                         continue;
-                    for (int j : found->second) {
-                        if (taken[j])
+                    for (int k = m_cellStart[std::size_t(found)]; k < m_cellStart[std::size_t(found) + 1];
+                         ++k) {
+                        const int j = m_cellPins[std::size_t(k)];
+                        if (m_taken[j])
                             continue;
-                        const Vector3& vj = vectors[j];
+                        const Vector3& vj = m_vectors[j];
                         const double ex = vj[0] - vs[0];
                         const double ey = vj[1] - vs[1];
                         const double ez = vj[2] - vs[2];
@@ -121,27 +180,28 @@ std::vector<PinCluster> Clusterer::cluster(const std::vector<ClusterInput>& inpu
 
         Vector3 sum{0, 0, 0};
         int visitedCount = 0;
-        styleCounts.clear();
+        m_styleCounts.clear();
         for (int m : members) {
-            taken[m] = true;
-            sum[0] += vectors[m][0];
-            sum[1] += vectors[m][1];
-            sum[2] += vectors[m][2];
-            if (inputs[m].visited)
+            m_taken[m] = true;
+            sum[0] += m_vectors[m][0];
+            sum[1] += m_vectors[m][1];
+            sum[2] += m_vectors[m][2];
+            if (m_inputs[m].visited)
                 ++visitedCount;
-            const int style = inputs[m].style;
-            const auto entry = std::find_if(styleCounts.begin(), styleCounts.end(),
+            const int style = m_inputs[m].style;
+            const auto entry = std::find_if(m_styleCounts.begin(), m_styleCounts.end(),
                                             [style](const auto& e) { return e.first == style; });
-            if (entry == styleCounts.end())
-                styleCounts.emplace_back(style, 1);
+            if (entry == m_styleCounts.end())
+                m_styleCounts.emplace_back(style, 1);
             else
                 ++entry->second;
         }
 
-        const GeoPoint center = members.size() == 1 ? inputs[s].point : GeoPoint::fromUnitVector(sum);
-        result.push_back({center, members, visitedCount, majorityStyle(styleCounts)});
+        cluster.center = members.size() == 1 ? m_inputs[s].point : GeoPoint::fromUnitVector(sum);
+        cluster.visitedCount = visitedCount;
+        cluster.style = majorityStyle(m_styleCounts);
     }
-    return result;
+    clusters.resize(used);
 }
 
 } // namespace sitemere

@@ -57,4 +57,41 @@ struct Clusterer {
     static std::vector<PinCluster> cluster(const std::vector<ClusterInput>& inputs, double radius);
 };
 
+// Clusters one list of pins again and again as the radius changes (one run per
+// zoom level), giving exactly what Clusterer::cluster gives. What does not
+// change with the radius (each pin's unit vector, the seed order) is worked
+// out once, and the grid's and the result's storage are kept between runs.
+class PinClusterer {
+  public:
+    PinClusterer() = default;
+    explicit PinClusterer(std::vector<ClusterInput> inputs);
+
+    const std::vector<ClusterInput>& inputs() const { return m_inputs; }
+
+    // Replaces `clusters` with the clusters at `radius`, reusing its storage.
+    void cluster(double radius, std::vector<PinCluster>& clusters);
+
+  private:
+    void buildGrid(double cell);
+    // The number of the cell `key`, or -1 when no pin lies in it.
+    int findCell(const Clusterer::Key& key) const;
+
+    std::vector<ClusterInput> m_inputs;
+    std::vector<Vector3> m_vectors;
+    std::vector<bool> m_placed; // a finite unit vector, so a place on the grid
+    std::vector<int> m_seeds;   // visited pins first, each group in list order
+
+    // The grid: its cells in an open-addressed table whose size is a power
+    // of two; cell c holds the pins m_cellPins[m_cellStart[c] .. m_cellStart[c + 1]).
+    std::vector<Clusterer::Key> m_slotKeys;
+    std::vector<int> m_slotCell; // the cell number, -1 for a free slot
+    std::vector<int> m_cellStart;
+    std::vector<int> m_cellPins;
+    std::vector<int> m_pinCell; // per pin, -1 off the grid
+    std::vector<int> m_cellFill;
+
+    std::vector<bool> m_taken;
+    std::vector<std::pair<int, int>> m_styleCounts;
+};
+
 } // namespace sitemere
