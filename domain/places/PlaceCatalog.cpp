@@ -1,6 +1,7 @@
 #include "domain/places/PlaceCatalog.h"
 
 #include "domain/places/PlaceDecoding.h"
+#include "domain/places/PlaceSearchIndex.h"
 #include "domain/support/Sorting.h"
 #include "domain/support/Text.h"
 
@@ -17,6 +18,8 @@ struct PlaceCatalog::Data {
     QHash<QString, int> index;
     // Positions in ascending order; a collection without members has no entry.
     std::unordered_map<CollectionID, std::vector<int>> members;
+    // The places' texts folded once, so that a keystroke folds only its query.
+    PlaceSearchIndex searchIndex;
 };
 
 namespace {
@@ -115,7 +118,12 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
                 add(CollectionID::sport(sport), position);
         }
     }
+    data->searchIndex = PlaceSearchIndex(data->places);
     m_data = std::move(data);
+}
+
+const PlaceSearchIndex& PlaceCatalog::searchIndex() const {
+    return m_data->searchIndex;
 }
 
 Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {

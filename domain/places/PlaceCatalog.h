@@ -21,6 +21,7 @@
 namespace sitemere {
 
 class VisitLog;            // domain/progress/VisitLog.h
+class PlaceSearchIndex;    // domain/places/PlaceSearchIndex.h
 struct CollectionProgress; // domain/progress/CollectionProgress.h
 
 // The catalog of every built-in place: the place file's places in file order,
@@ -117,6 +118,7 @@ class PlaceCatalog {
   private:
     struct Data;
     const std::vector<int>* memberPositions(const CollectionID& collection) const;
+    const PlaceSearchIndex& searchIndex() const;
 
     std::shared_ptr<const Data> m_data;
 };

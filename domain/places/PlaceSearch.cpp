@@ -1,4 +1,5 @@
 #include "domain/places/PlaceCatalog.h"
+#include "domain/places/PlaceSearchIndex.h"
 #include "domain/places/SearchText.h"
 
 #include <algorithm>
@@ -17,7 +18,17 @@ bool matchesElsewhere(const Place& place, const QString& query) {
 } // namespace
 
 std::vector<Place> PlaceCatalog::search(const QString& query, int limit) const {
-    return search(query, places(), limit);
+    const QString folded = searchtext::foldedQuery(query);
+    if (folded.isEmpty() || limit <= 0)
+        return {};
+    const std::optional<std::vector<int>> found = searchIndex().find(folded, static_cast<std::size_t>(limit));
+    if (!found)
+        return search(query, places(), limit);
+    std::vector<Place> result;
+    result.reserve(found->size());
+    for (const int position : *found)
+        result.push_back(places()[static_cast<std::size_t>(position)]);
+    return result;
 }
 
 std::vector<Place> PlaceCatalog::search(const QString& query, const std::vector<Place>& candidates,

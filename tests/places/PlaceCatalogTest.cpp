@@ -181,6 +181,42 @@ TEST(PlaceCatalogTest, SearchPutsNamePrefixesFirstAndHonoursTheLimit) {
               (QStringList{"early", "team", "area", "late"}));
 }
 
+// The catalog folds its places' texts once when built; a search over them must
+// answer as folding each place's texts for the query does, and never match
+// across the end of one text into the next.
+TEST(PlaceCatalogTest, SearchOverTheFoldedTextsAnswersAsFoldingEachPlace) {
+    const PlaceCatalog catalog(
+        {make("zoo", "Zoo", {PlaceKind::zoo}, {}, "Wild"), make("park", "Øresund Park", {PlaceKind::zoo}),
+         make("arena", "Arena", {PlaceKind::venue}, {{"Lions", League::nhl}, {"Bears", League::nfl}}),
+         make("empty", "", {PlaceKind::zoo}), make("cafe", "Café Zoo", {PlaceKind::zoo}, {}, "Straße"),
+         make("wild", "Wilderness", {PlaceKind::zoo})},
+        QStringLiteral("v"), QString());
+    const struct {
+        const char* query;
+        QStringList ids;
+    } cases[] = {
+        {"zoo", {"zoo", "cafe"}},
+        {"wild", {"wild", "zoo"}},
+        {"oowild", {}}, // name and area are separate texts
+        {"lionsbears", {}},
+        {"bears", {"arena"}},
+        {"oresund", {"park"}},
+        {"strasse", {"cafe"}},
+        {"cafe zoo", {"cafe"}},
+        {"\xEF\xBF\xBF", {}}, // the separator itself
+        {"o\xEF\xBF\xBFw", {}},
+    };
+    ASSERT_EQ(QString::fromUtf8("\xEF\xBF\xBF"), QString(QChar(0xFFFF))); // the separator reaches the search
+    for (const auto& c : cases) {
+        const QString query = QString::fromUtf8(c.query);
+        for (const int limit : {1, 12}) {
+            const auto found = catalog.search(query, limit);
+            EXPECT_EQ(found, catalog.search(query, catalog.places(), limit)) << c.query << " " << limit;
+            EXPECT_EQ(idsOf(found), c.ids.mid(0, limit)) << c.query << " " << limit;
+        }
+    }
+}
+
 TEST(PlaceCatalogTest, FileEncodesAllFourKeysAndDecodesBack) {
     const PlaceCatalog::File original{1,
                                       QStringLiteral("v"),
