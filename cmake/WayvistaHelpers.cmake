@@ -65,10 +65,15 @@ function(wayvista_test_suite)
                        PROPERTIES TIMEOUT 600 LABELS ${ARG_NAME} ${environment})
 endfunction()
 
-# wayvista_benchmark(NAME <name> SOURCES <file>... LIBS <lib>...)
+# wayvista_benchmark(NAME <name> SOURCES <file>... LIBS <lib>... [OWN_MAIN])
+# OWN_MAIN: the sources bring their own main(), e.g. to hold a Qt application
+# object that must be gone before the program's statics are destroyed.
 function(wayvista_benchmark)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark_main)
+  endif()
 endfunction()

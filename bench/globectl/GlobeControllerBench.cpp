@@ -3,28 +3,16 @@
 // whole catalog clustered again).
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/globe/GlobeController.h"
+#include "bench/support/QtBenchmarkMain.h"
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using namespace wayvista;
 
 namespace {
-
-void ensureApplication() {
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_globectl";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
 
 // A controller on a hand-stepped clock over a hidden 1440 × 900 view, with
 // every catalog place pinned and laid out once.
@@ -56,7 +44,6 @@ struct Globe {
 };
 
 void BM_TickAtRest(benchmark::State& state) {
-    ensureApplication();
     Globe globe;
     for (auto _ : state)
         globe.step();
@@ -65,7 +52,6 @@ void BM_TickAtRest(benchmark::State& state) {
 BENCHMARK(BM_TickAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_TickAfterCameraMove(benchmark::State& state) {
-    ensureApplication();
     Globe globe;
     for (auto _ : state) {
         globe.controller.drag(1, 0);
@@ -76,7 +62,6 @@ void BM_TickAfterCameraMove(benchmark::State& state) {
 BENCHMARK(BM_TickAfterCameraMove)->Unit(benchmark::kMicrosecond);
 
 void BM_TickAcrossZoomLevel(benchmark::State& state) {
-    ensureApplication();
     Globe globe;
     bool nearer = false;
     for (auto _ : state) {
@@ -92,3 +77,8 @@ void BM_TickAcrossZoomLevel(benchmark::State& state) {
 BENCHMARK(BM_TickAcrossZoomLevel)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The controller's view is a widget, which needs the application object.
+int main(int argc, char** argv) {
+    return benchsupport::runWithApplication<QApplication>(argc, argv);
+}

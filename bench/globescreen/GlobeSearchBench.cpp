@@ -45,15 +45,13 @@ const World& world() {
     return made;
 }
 
-void BM_SearchKeystroke(benchmark::State& state) {
+template <std::size_t N>
+void searchKeystrokes(benchmark::State& state, const QString (&queries)[N]) {
     const World& data = world();
     wayvista::GlobeSearchModel model;
-    const QString queries[] = {QStringLiteral("z"),    QStringLiteral("zo"),   QStringLiteral("zoo"),
-                               QStringLiteral("san"),  QStringLiteral("au"),   QStringLiteral("aur"),
-                               QStringLiteral("park"), QStringLiteral("yank"), QStringLiteral("ber")};
     std::size_t next = 0;
     for (auto _ : state) {
-        model.setQuery(queries[next++ % std::size(queries)], data.catalog, data.cruises, data.log);
+        model.setQuery(queries[next++ % N], data.catalog, data.cruises, data.log);
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex index = model.index(row);
             benchmark::DoNotOptimize(model.data(index, wayvista::kit::SearchRow::ContentRole));
@@ -63,6 +61,20 @@ void BM_SearchKeystroke(benchmark::State& state) {
     state.counters["places"] = double(data.catalog.places().size());
     state.counters["cruises"] = double(data.cruises.size());
 }
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    static const QString queries[] = {QStringLiteral("z"),    QStringLiteral("zo"),   QStringLiteral("zoo"),
+                                      QStringLiteral("san"),  QStringLiteral("au"),   QStringLiteral("aur"),
+                                      QStringLiteral("park"), QStringLiteral("yank"), QStringLiteral("ber")};
+    searchKeystrokes(state, queries);
+}
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+// A typo that matches nothing: every place and cruise is looked at.
+void BM_SearchKeystrokeNoMatch(benchmark::State& state) {
+    static const QString queries[] = {QStringLiteral("qxz"), QStringLiteral("qxzv")};
+    searchKeystrokes(state, queries);
+}
+BENCHMARK(BM_SearchKeystrokeNoMatch)->Unit(benchmark::kMicrosecond);
 
 } // namespace

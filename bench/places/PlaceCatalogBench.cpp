@@ -1,9 +1,13 @@
-// Loading the place file and one keystroke of the globe's search field, over a
-// generated file the size of the shipped one.
+// Loading the place file and one keystroke of the globe's search field, over
+// the shipped file (what users meet) and over a generated file of 5,000 places.
+#include "PlacesData/DataBundle.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/support/Json.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
 
 using namespace sitemere;
 
@@ -58,18 +62,38 @@ QByteArray generatedPlaceFile() {
     return json::encode(file.toJson());
 }
 
-const QByteArray& placeFile() {
+const QByteArray& generatedFile() {
     static const QByteArray bytes = generatedPlaceFile();
     return bytes;
 }
 
-const PlaceCatalog& catalog() {
-    static const PlaceCatalog loaded = PlaceCatalog::fromData(placeFile()).value();
-    return loaded;
+// Empty when the data bundle has no place file; its benchmarks then say so.
+const QByteArray& shippedFile() {
+    static const QByteArray bytes = [] {
+        const auto bundle = placesdata::findBundle(placesdata::candidateFolders());
+        QFile file(bundle ? QDir(*bundle).filePath(QStringLiteral("places.json")) : QString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return bytes;
 }
 
-void loadPlaceFile(benchmark::State& state) {
+using PlaceFile = const QByteArray& (*)();
+
+const PlaceCatalog& catalogOf(PlaceFile placeFile) {
+    static const PlaceCatalog generated = PlaceCatalog::fromData(generatedFile()).value();
+    static const PlaceCatalog shipped = [] {
+        auto loaded = PlaceCatalog::fromData(shippedFile());
+        return loaded ? std::move(loaded).value() : PlaceCatalog();
+    }();
+    return placeFile == &shippedFile ? shipped : generated;
+}
+
+void loadPlaceFile(benchmark::State& state, PlaceFile placeFile) {
     const QByteArray& bytes = placeFile();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no place file");
+        return;
+    }
     for (auto _ : state) {
         auto result = PlaceCatalog::fromData(bytes);
         benchmark::DoNotOptimize(result);
@@ -79,22 +103,36 @@ void loadPlaceFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["places"] = static_cast<double>(catalogOf(placeFile).places().size());
 }
-BENCHMARK(loadPlaceFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadPlaceFile, shipped, &shippedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadPlaceFile, generated, &generatedFile)->Unit(benchmark::kMillisecond);
 
 // The globe's search field: 12 results over every place.
-void searchKeystroke(benchmark::State& state, const char* query) {
-    const PlaceCatalog& places = catalog();
+void searchKeystroke(benchmark::State& state, PlaceFile placeFile, const char* query) {
+    const PlaceCatalog& places = catalogOf(placeFile);
+    if (places.places().empty()) {
+        state.SkipWithError("no place file");
+        return;
+    }
     const QString text = QString::fromUtf8(query);
+    std::size_t found = 0;
     for (auto _ : state) {
         auto result = places.search(text, 12);
+        found = result.size();
         benchmark::DoNotOptimize(result);
     }
+    state.counters["places"] = static_cast<double>(places.places().size());
+    state.counters["found"] = static_cast<double>(found);
 }
 // Many name prefixes: the scan stops early.
-BENCHMARK_CAPTURE(searchKeystroke, commonPrefix, "gr")->Unit(benchmark::kMicrosecond);
-// Few or no name prefixes: every name, area and team is folded.
-BENCHMARK_CAPTURE(searchKeystroke, fullScan, "zuri")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(searchKeystroke, noMatch, "qqq")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, shippedCommonPrefix, &shippedFile, "sa")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, generatedCommonPrefix, &generatedFile, "gr")
+    ->Unit(benchmark::kMicrosecond);
+// Few or no name prefixes: every name, area and team is looked at.
+BENCHMARK_CAPTURE(searchKeystroke, shippedFullScan, &shippedFile, "zuri")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, generatedFullScan, &generatedFile, "zuri")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, shippedNoMatch, &shippedFile, "qqq")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, generatedNoMatch, &generatedFile, "qqq")->Unit(benchmark::kMicrosecond);
 
 } // namespace

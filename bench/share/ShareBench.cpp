@@ -1,5 +1,6 @@
 // Clustering at the globe's starting zoom, and share cards as the share
 // screen and the poster make them (with the day texture when it is present).
+#include "bench/support/QtBenchmarkMain.h"
 #include "domain/clustering/Clusterer.h"
 #include "domain/share/EarthTexture.h"
 #include "domain/share/ShareCard.h"
@@ -10,25 +11,12 @@
 #include <QImageReader>
 
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <random>
 
 using namespace sitemere;
 
 namespace {
-
-void ensureApplication() {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_share";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // Pins bunched around a few dozen centres, as catalog places are.
 std::vector<ClusterInput> catalogLikePins(int count) {
@@ -94,7 +82,6 @@ ShareCard::Input sampleInput() {
 }
 
 void renderAndEncode(benchmark::State& state, ShareCard::Format format, int scale) {
-    ensureApplication();
     const EarthTexture* texture = dayTexture();
     state.counters["textured"] = texture ? 1 : 0;
     const ShareCard::Input input = sampleInput();
@@ -117,3 +104,8 @@ void BM_Poster(benchmark::State& state) { renderAndEncode(state, ShareCard::Form
 BENCHMARK(BM_Poster)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+// Share cards draw text, which needs the application object.
+int main(int argc, char** argv) {
+    return benchsupport::runWithApplication<QGuiApplication>(argc, argv);
+}

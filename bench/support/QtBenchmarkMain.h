@@ -1,0 +1,27 @@
+// A benchmark main() that holds the Qt application object on its stack.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QtGlobal>
+
+namespace benchsupport {
+
+// Runs the benchmarks with an `Application` (QGuiApplication or QApplication)
+// that lives exactly as long as they do. Held in a static it would be torn
+// down after the statics it relies on, which crashes the program at exit.
+// Offscreen unless the environment names a platform.
+template <typename Application>
+int runWithApplication(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace benchsupport
