@@ -22,6 +22,10 @@ constexpr std::size_t verticesPerBand = 4;
 constexpr std::uint32_t maxBandsPerRing = 1 << 16;
 constexpr std::int64_t bandEntriesPerEdge = 8;
 
+// Regions with at least this many rings group them, this many per group.
+constexpr std::size_t minGroupedRings = 16;
+constexpr std::size_t ringsPerGroup = 8;
+
 // Edges per level-0 box and boxes per box of the next level.
 constexpr std::size_t edgeFanout = 8;
 // Measured edges may come out this much below the box that bounds them: the
@@ -56,8 +60,10 @@ void widen(GeoRegion::Box& box, const GeoRegion::Vertex& v) {
 }
 
 void widen(GeoRegion::Box& box, const GeoRegion::Box& inner) {
-    widen(box, GeoRegion::Vertex{inner[0], inner[1]});
-    widen(box, GeoRegion::Vertex{inner[2], inner[3]});
+    box[0] = std::min(box[0], inner[0]);
+    box[1] = std::min(box[1], inner[1]);
+    box[2] = std::max(box[2], inner[2]);
+    box[3] = std::max(box[3], inner[3]);
 }
 
 } // namespace
@@ -71,6 +77,7 @@ std::uint32_t RegionLayer::RingBands::band(double y) const {
 
 RegionLayer::RegionLayer(std::vector<GeoRegion> regions) : m_regions(std::move(regions)) {
     buildGrid();
+    buildRingGroups();
     buildRingBands();
     buildEdgeBoxes();
 }
@@ -219,6 +226,55 @@ void RegionLayer::buildRingBands() {
     }
 }
 
+void RegionLayer::buildRingGroups() {
+    m_groupStart.push_back(0);
+    std::vector<std::uint32_t> order;
+    for (const GeoRegion& region : m_regions) {
+        RingGroups groups;
+        groups.first = static_cast<std::uint32_t>(m_groupBoxes.size());
+        if (region.rings.size() >= minGroupedRings) {
+            // West to east by the rings' western edges (never NaN: an empty
+            // box has +inf there), so each group covers a narrow strip.
+            order.resize(region.rings.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                order[k] = static_cast<std::uint32_t>(k);
+            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return region.ringBounds[a][0] < region.ringBounds[b][0];
+            });
+            for (std::size_t first = 0; first < order.size(); first += ringsPerGroup) {
+                GeoRegion::Box box = GeoRegion::emptyBox();
+                for (std::size_t i = first; i < std::min(order.size(), first + ringsPerGroup); ++i) {
+                    widen(box, region.ringBounds[order[i]]);
+                    m_groupRings.push_back(order[i]);
+                }
+                m_groupBoxes.push_back(box);
+                m_groupStart.push_back(static_cast<std::uint32_t>(m_groupRings.size()));
+                ++groups.count;
+            }
+        }
+        m_ringGroups.push_back(groups);
+    }
+}
+
+template <typename Visit>
+void RegionLayer::forEachRingNear(std::size_t regionIndex, double x, double y, double marginX, double marginY,
+                                  Visit&& visit) const {
+    const RingGroups& groups = m_ringGroups[regionIndex];
+    if (groups.count == 0) {
+        for (std::size_t k = 0; k < m_regions[regionIndex].rings.size(); ++k)
+            visit(k);
+        return;
+    }
+    // A group's box holds every box in it, so widened alike it holds the
+    // point whenever one of them does.
+    for (std::uint32_t g = groups.first; g < groups.first + groups.count; ++g) {
+        if (!regiongeometry::widenedBoxHolds(m_groupBoxes[g], x, y, marginX, marginY))
+            continue;
+        for (std::uint32_t i = m_groupStart[g]; i < m_groupStart[g + 1]; ++i)
+            visit(std::size_t(m_groupRings[i]));
+    }
+}
+
 void RegionLayer::buildEdgeBoxes() {
     for (const GeoRegion& region : m_regions) {
         for (const GeoRegion::Ring& ring : region.rings) {
@@ -264,17 +320,18 @@ bool RegionLayer::containsIndexed(std::size_t regionIndex, double x, double y) c
     const GeoRegion& region = m_regions[regionIndex];
     const std::uint32_t firstRing = m_firstRingOfRegion[regionIndex];
     bool inside = false;
-    for (std::size_t k = 0; k < region.rings.size(); ++k) {
+    // Rings may be visited in any order: each crossing flips the answer alike.
+    forEachRingNear(regionIndex, x, y, 0, 0, [&](std::size_t k) {
         const GeoRegion::Ring& ring = region.rings[k];
         if (ring.size() < 3 || !regiongeometry::boxHolds(region.ringBounds[k], x, y))
-            continue;
+            return;
         const RingBands& bands = m_rings[firstRing + k];
         const std::size_t n = ring.size();
         if (!bands.indexed) {
             for (std::size_t i = 0, j = n - 1; i < n; j = i++)
                 if (regiongeometry::edgeCrossesRay(x, y, ring[i], ring[j]))
                     inside = !inside;
-            continue;
+            return;
         }
         // Every edge that straddles y touches y's band, so the others cannot flip.
         const std::uint32_t band = bands.firstBand + bands.band(y);
@@ -283,7 +340,7 @@ bool RegionLayer::containsIndexed(std::size_t regionIndex, double x, double y) c
             if (regiongeometry::edgeCrossesRay(x, y, ring[i], ring[i == 0 ? n - 1 : i - 1]))
                 inside = !inside;
         }
-    }
+    });
     return inside;
 }
 
@@ -298,18 +355,27 @@ const GeoRegion* RegionLayer::containingRegion(double x, double y) const {
 }
 
 const GeoRegion* RegionLayer::nearestWithinMargin(const GeoPoint& point, double marginKm) const {
-    const double x = point.longitude;
-    const double y = point.latitude;
-    const double marginX =
-        marginKm / std::max(1.0, regiongeometry::kmPerDegreeLongitudeAtEquator * std::cos(y * degrees));
-    const double marginY = marginKm / regiongeometry::kmPerDegreeLatitude;
+    // The margins and km per degree as GeoRegion::edgeDistanceKm works them out.
+    EdgeProbe probe;
+    probe.x = point.longitude;
+    probe.y = point.latitude;
+    probe.kx = regiongeometry::kmPerDegreeLongitudeAtEquator * std::cos(probe.y * degrees);
+    probe.ky = regiongeometry::kmPerDegreeLatitude;
+    probe.marginX = marginKm / std::max(1.0, probe.kx);
+    probe.marginY = marginKm / regiongeometry::kmPerDegreeLatitude;
+    const double x = probe.x;
+    const double y = probe.y;
+    const double marginX = probe.marginX;
+    const double marginY = probe.marginY;
 
     // One spare cell on each side absorbs rounding in the widened comparison.
     const int c0 = std::max(0, m_grid.column(x - marginX) - 1);
     const int c1 = std::min(m_grid.columns - 1, m_grid.column(x + marginX) + 1);
     const int r0 = std::max(0, m_grid.row(y - marginY) - 1);
     const int r1 = std::min(m_grid.rows - 1, m_grid.row(y + marginY) + 1);
-    std::vector<std::uint32_t> candidates;
+    // Kept per thread: a lookup at sea should not pay for an allocation.
+    thread_local std::vector<std::uint32_t> candidates;
+    candidates.clear();
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const std::size_t cell = std::size_t(r) * m_grid.columns + c;
@@ -327,7 +393,7 @@ const GeoRegion* RegionLayer::nearestWithinMargin(const GeoPoint& point, double 
         if (!regiongeometry::widenedBoxHolds(region.bounds, x, y, marginX, marginY))
             continue;
         // Only a strictly nearer outline can take over from the one found.
-        const double distance = edgeDistanceKm(index, point, marginKm, nearest ? nearestKm : marginKm);
+        const double distance = edgeDistanceKm(index, probe, nearest ? nearestKm : marginKm);
         if (distance <= marginKm && (!nearest || distance < nearestKm)) {
             nearest = &region;
             nearestKm = distance;
@@ -336,38 +402,29 @@ const GeoRegion* RegionLayer::nearestWithinMargin(const GeoPoint& point, double 
     return nearest;
 }
 
-double RegionLayer::edgeDistanceKm(std::size_t regionIndex, const GeoPoint& point, double marginKm,
-                                   double limitKm) const {
+double RegionLayer::edgeDistanceKm(std::size_t regionIndex, const EdgeProbe& probe, double limitKm) const {
     // The rings chosen and every edge measured as GeoRegion::edgeDistanceKm does.
     const GeoRegion& region = m_regions[regionIndex];
-    EdgeProbe probe;
-    probe.x = point.longitude;
-    probe.y = point.latitude;
-    probe.kx = regiongeometry::kmPerDegreeLongitudeAtEquator * std::cos(probe.y * degrees);
-    probe.ky = regiongeometry::kmPerDegreeLatitude;
-    const double marginX = marginKm / std::max(1.0, probe.kx);
-    const double marginY = marginKm / regiongeometry::kmPerDegreeLatitude;
-
     double best = std::numeric_limits<double>::infinity();
     const std::uint32_t firstRing = m_firstRingOfRegion[regionIndex];
-    for (std::size_t k = 0; k < region.rings.size(); ++k) {
+    forEachRingNear(regionIndex, probe.x, probe.y, probe.marginX, probe.marginY, [&](std::size_t k) {
         const GeoRegion::Ring& ring = region.rings[k];
-        if (ring.size() < 2 ||
-            !regiongeometry::widenedBoxHolds(region.ringBounds[k], probe.x, probe.y, marginX, marginY))
-            continue;
+        if (ring.size() < 2 || !regiongeometry::widenedBoxHolds(region.ringBounds[k], probe.x, probe.y,
+                                                                probe.marginX, probe.marginY))
+            return;
         const EdgeBoxes& tree = m_edgeBoxes[firstRing + k];
         if (tree.levelCount == 0) {
             for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
                 best = std::min(best, regiongeometry::edgeDistanceKm(probe.x, probe.y, probe.kx, probe.ky,
                                                                      ring[j], ring[i]));
-            continue;
+            return;
         }
         const std::uint32_t top = tree.levelCount - 1;
         const std::size_t topBoxes =
             m_levelStart[tree.firstLevel + top + 1] - m_levelStart[tree.firstLevel + top];
         for (std::size_t box = 0; box < topBoxes; ++box)
             descendEdgeBoxes(ring, tree, top, box, probe, limitKm, best);
-    }
+    });
     return best;
 }
 

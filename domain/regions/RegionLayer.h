@@ -59,13 +59,29 @@ private:
         std::uint32_t levelCount = 0; // 0: the ring is measured whole
     };
 
-    // The point being measured and the km per degree around it.
+    // The point being measured, the km per degree around it and the coastal
+    // margin in degrees.
     struct EdgeProbe {
         double x = 0, y = 0;
         double kx = 0, ky = 0;
+        double marginX = 0, marginY = 0;
+    };
+
+    // Regions of many rings (a country of islands) group them by position,
+    // with one box per group, so a lookup looks at the boxes of the rings
+    // near the point only. Fewer rings are looked at one by one.
+    struct RingGroups {
+        std::uint32_t first = 0; // into m_groupBoxes and m_groupStart
+        std::uint32_t count = 0; // 0: not grouped
     };
 
     void buildGrid();
+    void buildRingGroups();
+    // Calls visit(k) for every ring k of the region whose box, widened by the
+    // margins, may hold the point; the caller still tests the ring's own box.
+    template <typename Visit>
+    void forEachRingNear(std::size_t regionIndex, double x, double y, double marginX, double marginY,
+                         Visit&& visit) const;
     void buildRingBands();
     void buildEdgeBoxes();
     bool containsIndexed(std::size_t regionIndex, double x, double y) const;
@@ -73,8 +89,7 @@ private:
     const GeoRegion* nearestWithinMargin(const GeoPoint& point, double marginKm) const;
     // GeoRegion::edgeDistanceKm wherever that is at most `limitKm`; above it,
     // some distance above `limitKm` (edges that cannot come nearer are skipped).
-    double edgeDistanceKm(std::size_t regionIndex, const GeoPoint& point, double marginKm,
-                          double limitKm) const;
+    double edgeDistanceKm(std::size_t regionIndex, const EdgeProbe& probe, double limitKm) const;
     void descendEdgeBoxes(const GeoRegion::Ring& ring, const EdgeBoxes& tree, std::uint32_t level,
                           std::size_t box, const EdgeProbe& probe, double limitKm, double& best) const;
 
@@ -84,6 +99,10 @@ private:
     std::vector<RingBands> m_rings;
     std::vector<std::uint32_t> m_bandStart;
     std::vector<std::uint32_t> m_bandEdges; // vertex index i of the edge (i-1 → i)
+    std::vector<RingGroups> m_ringGroups;   // per region
+    std::vector<GeoRegion::Box> m_groupBoxes;
+    std::vector<std::uint32_t> m_groupStart; // per group into m_groupRings, plus one end
+    std::vector<std::uint32_t> m_groupRings; // ring numbers within their region
     std::vector<EdgeBoxes> m_edgeBoxes;     // per ring, as m_rings
     std::vector<std::uint32_t> m_levelStart; // per level into m_boxes, plus one end per ring
     std::vector<GeoRegion::Box> m_boxes;

@@ -80,9 +80,10 @@ TEST(RegionIndex, AnswersExactlyAsTheOrderedWalk) {
     EXPECT_LT(found, compared);
 }
 
-// The coastal pass skips edges by their boxes: points just off long outlines
-// (thousands of vertices, several levels of boxes), at sea between nearby
-// ones and near the poles must still find the nearest outline within the margin.
+// The lookups skip rings and edges by their boxes: points just off long
+// outlines (thousands of vertices, several levels of boxes), among islands,
+// at sea between neighbours and near a pole must still find the outline that
+// holds them or the nearest one within the margin.
 TEST(RegionIndex, CoastalPassAnswersExactlyAsTheOrderedWalk) {
     std::mt19937 random(20261216);
     std::vector<GeoRegion> regions;
@@ -99,6 +100,13 @@ TEST(RegionIndex, CoastalPassAnswersExactlyAsTheOrderedWalk) {
                 starRing(random, outline.cx, outline.cy, outline.radius, outline.vertices),
                 starRing(random, outline.cx, outline.cy, outline.radius / 4, outline.vertices / 8)});
     }
+    // An archipelago: many rings, looked at by groups of nearby ones.
+    std::vector<GeoRegion::Ring> islands;
+    std::uniform_real_distribution<double> spread(-4, 4);
+    for (int k = 0; k < 60; ++k)
+        islands.push_back(starRing(random, 100 + spread(random), 5 + spread(random), 0.3, 24 + k));
+    regions.emplace_back(QStringLiteral("islands"), QStringLiteral("islands"), GeoRegion::Kind::country,
+                         std::move(islands));
     const RegionAtlas atlas("test", regions);
 
     std::uniform_int_distribution<std::size_t> pick(0, regions.size() - 1);
@@ -106,7 +114,7 @@ TEST(RegionIndex, CoastalPassAnswersExactlyAsTheOrderedWalk) {
     int coastal = 0;
     for (int i = 0; i < 10000; ++i) {
         const GeoRegion& region = regions[pick(random)];
-        const GeoRegion::Ring& ring = region.rings[std::size_t(i % 3 == 0)];
+        const GeoRegion::Ring& ring = region.rings[std::size_t(i) % region.rings.size()];
         const GeoRegion::Vertex& v = ring[std::size_t(i * 7919) % ring.size()];
         const GeoPoint point{v[1] + offset(random), v[0] + offset(random)};
         const GeoRegion* country = atlas.country(point);
