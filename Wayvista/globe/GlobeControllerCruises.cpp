@@ -28,6 +28,9 @@ void GlobeController::setCruises(std::vector<sitemere::Cruise> cruises,
             return cruise.id == selectedCruise->id;
         }))
         cruises.push_back(*selectedCruise);
+    // A reload that changed no cruise builds no routes again.
+    if (!cruises.empty() && cruises == m_cruiseList && selectedCruise == m_selectedCruise)
+        return;
     m_cruiseList = std::move(cruises);
     m_selectedCruise = selectedCruise;
 

@@ -56,9 +56,13 @@ void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitem
     inputs.reserve(m_places.size());
     for (const sitemere::Place& place : m_places)
         inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
-    m_clusterer = sitemere::PinClusterer(std::move(inputs));
-    m_clusterLevel = noLevel;
-    markDirty();
+    // Pins that stand and look as before keep their clusters (a reload that
+    // changed no visit or place).
+    if (inputs != m_clusterer.inputs() || m_clusterLevel == noLevel) {
+        m_clusterer = sitemere::PinClusterer(std::move(inputs));
+        m_clusterLevel = noLevel;
+        markDirty();
+    }
     if (frame && !m_places.empty())
         framePlaces(m_places);
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -148,4 +152,66 @@ TEST(Clusterer, NonFinitePinsStandAlone) {
     EXPECT_EQ(clusters[0].visitedCount, 1);
     EXPECT_TRUE(std::isnan(clusters[0].center.latitude));
     EXPECT_TRUE(std::isinf(clusters[2].center.latitude));
+}
+
+// One clusterer run at radius after radius (as the globe zooms in and out)
+// must give what a plain pairwise pass gives at each radius: no grid cell or
+// member list may carry over from an earlier run.
+TEST(PinClusterer, RunAfterRunMatchesAPlainPairwisePass) {
+    std::vector<ClusterInput> inputs;
+    for (int i = 0; i < 400; ++i) {
+        // Bunched around a few centres, some pins visited, one not placeable.
+        const double lat = std::fmod(i * 7.31, 40) - 20 + (i % 5) * 0.01;
+        const double lon = std::fmod(i * 13.7, 60) + (i % 3) * 0.02;
+        inputs.push_back(pin(lat, lon, i % 7 == 0));
+    }
+    inputs[17].point.latitude = std::numeric_limits<double>::quiet_NaN();
+
+    const auto plainPass = [&](double radius) {
+        const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
+        std::vector<int> seeds;
+        for (const bool visited : {true, false})
+            for (int i = 0; i < int(inputs.size()); ++i)
+                if (inputs[size_t(i)].visited == visited)
+                    seeds.push_back(i);
+        std::vector<bool> taken(inputs.size(), false);
+        std::vector<std::vector<int>> clusters;
+        for (const int s : seeds) {
+            if (taken[size_t(s)])
+                continue;
+            std::vector<int> members{s};
+            taken[size_t(s)] = true;
+            const bool placed = std::isfinite(inputs[size_t(s)].point.latitude);
+            for (int j = 0; placed && radius > 0 && j < int(inputs.size()); ++j) {
+                if (!taken[size_t(j)] && std::isfinite(inputs[size_t(j)].point.latitude) &&
+                    squaredChord(inputs[size_t(s)].point, inputs[size_t(j)].point) <= chord * chord) {
+                    members.push_back(j);
+                    taken[size_t(j)] = true;
+                }
+            }
+            std::sort(members.begin(), members.end());
+            clusters.push_back(members);
+        }
+        if (!(radius > 0)) { // one cluster per pin, in list order
+            std::sort(clusters.begin(), clusters.end());
+        }
+        return clusters;
+    };
+
+    sitemere::PinClusterer clusterer(inputs);
+    std::vector<PinCluster> clusters;
+    for (const double radius : {3 * degree, 0.2 * degree, 9 * degree, 0.0, 1 * degree, 3 * degree}) {
+        clusterer.cluster(radius, clusters);
+        EXPECT_EQ(membersOf(clusters), plainPass(radius)) << radius;
+        // Centres bit for bit, so that the unplaceable pin's NaN centre compares too.
+        const auto fresh = Clusterer::cluster(inputs, radius);
+        ASSERT_EQ(clusters.size(), fresh.size()) << radius;
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            using Bits = std::array<std::uint64_t, 2>;
+            EXPECT_EQ(std::bit_cast<Bits>(clusters[i].center), std::bit_cast<Bits>(fresh[i].center))
+                << radius << " " << i;
+            EXPECT_EQ(clusters[i].visitedCount, fresh[i].visitedCount) << radius << " " << i;
+            EXPECT_EQ(clusters[i].style, fresh[i].style) << radius << " " << i;
+        }
+    }
 }

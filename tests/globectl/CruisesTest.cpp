@@ -66,6 +66,22 @@ TEST_F(GlobeTest, TheSelectedCruiseIsDrawnLastOverDimmedOthersAndItsPinsAreTeste
     EXPECT_EQ(pinCells(*globe), (std::vector<float>{0.5f})); // one stop: an end pin
 }
 
+TEST_F(GlobeTest, TheSameCruisesAgainKeepTheirRoutesAndANewSelectionDrawsThemAnew) {
+    const Cruise sailed =
+        cruise(CruiseStatus::sailed, port("a0", 0, 0), {port("a1", 0, 5)}, port("a2", 0, 10));
+    globe->setCruises({sailed}, std::nullopt);
+    const auto pins = globe->scene().cruises().pinsNode()->geometry;
+    ASSERT_TRUE(pins);
+
+    globe->setCruises({sailed}, std::nullopt); // a reload that changed nothing
+    EXPECT_EQ(globe->scene().cruises().pinsNode()->geometry, pins);
+
+    globe->setCruises({sailed}, sailed);
+    EXPECT_NE(globe->scene().cruises().pinsNode()->geometry, pins);
+    ASSERT_TRUE(globe->selectedCruise());
+    EXPECT_EQ(globe->selectedCruise()->id, sailed.id);
+}
+
 TEST_F(GlobeTest, TheSelectedCruiseGetsStartAndEndLabelsOnTheNearSide) {
     const CruisePort home = port("home", 0, 0);
     const struct {

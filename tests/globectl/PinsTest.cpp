@@ -119,6 +119,27 @@ TEST_F(GlobeTest, PinsAreReclusteredOnlyWhenTheZoomLevelChanges) {
     EXPECT_EQ(globe->clusters().size(), 1u);
 }
 
+TEST_F(GlobeTest, TheSamePinsAgainKeepTheirClustersAndAChangedVisitClustersAnew) {
+    std::vector<sitemere::Place> places;
+    addSite(places, 10, 10, 2);
+    addSite(places, 10, 14, 1);
+    globe->setPlaces(places, {}, std::nullopt, false);
+    place(0, 0, 4.4);
+    globe->relayout();
+    const auto mesh = globe->scene().pins()->geometry;
+
+    globe->setPlaces(places, {}, std::nullopt, false); // a reload that changed nothing
+    globe->relayout();
+    EXPECT_EQ(globe->scene().pins()->geometry, mesh);
+
+    globe->setPlaces(places, visitedLog({"p2"}), std::nullopt, false);
+    globe->relayout();
+    EXPECT_NE(globe->scene().pins()->geometry, mesh);
+    ASSERT_EQ(globe->clusters().size(), 2u);
+    EXPECT_EQ(globe->clusters()[0].members, std::vector<int>{2}); // visited pins seed first
+    EXPECT_EQ(globe->clusters()[0].visitedCount, 1);
+}
+
 TEST_F(GlobeTest, PinQuadsTakeTheirSizeAndCellFromCountAndVisits) {
     std::vector<sitemere::Place> places;
     addSite(places, 0, 0, 1);   // p0 single, not visited
