@@ -124,7 +124,8 @@ PinQuad GlobeController::pinQuad(int index) const {
     const sitemere::PinCluster& cluster = m_clusters.at(size_t(index));
     const int count = cluster.count();
     PinQuad quad;
-    quad.center = cluster.center.unitVector();
+    // A lone pin stands at its own point, whose direction is already known.
+    quad.center = count == 1 ? m_clusterer.unitVector(cluster.members.front()) : cluster.center.unitVector();
     quad.size =
         count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
     const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);

@@ -65,23 +65,23 @@ void PinClusterer::buildGrid(double cell) {
     while (slotCount < 2 * n)
         slotCount *= 2;
     const std::size_t mask = slotCount - 1;
-    m_slotKeys.resize(slotCount);
-    m_slotCell.assign(slotCount, -1);
+    m_slots.assign(slotCount, Slot{});
     m_pinCell.assign(n, -1);
+    m_cellKeys.clear();
     m_cellStart.clear();
     for (std::size_t i = 0; i < n; ++i) {
         if (!m_placed[i])
             continue;
         const Clusterer::Key key = keyOf(m_vectors[i], cell);
-        std::size_t slot = Clusterer::KeyHash{}(key)&mask;
-        while (m_slotCell[slot] >= 0 && !(m_slotKeys[slot] == key))
+        std::size_t slot = Clusterer::KeyHash{}(key) & mask;
+        while (m_slots[slot].cell >= 0 && !(m_slots[slot].key == key))
             slot = (slot + 1) & mask;
-        if (m_slotCell[slot] < 0) {
-            m_slotKeys[slot] = key;
-            m_slotCell[slot] = static_cast<int>(m_cellStart.size());
+        if (m_slots[slot].cell < 0) {
+            m_slots[slot] = {key, static_cast<int>(m_cellKeys.size())};
+            m_cellKeys.push_back(key);
             m_cellStart.push_back(0);
         }
-        m_pinCell[i] = m_slotCell[slot];
+        m_pinCell[i] = m_slots[slot].cell;
         ++m_cellStart[std::size_t(m_pinCell[i])];
     }
     // Counts to starting offsets, with the end as the last entry.
@@ -93,17 +93,22 @@ void PinClusterer::buildGrid(double cell) {
     }
     m_cellStart.push_back(offset);
     m_cellPins.resize(std::size_t(offset));
+    m_cellVectors.resize(std::size_t(offset));
     m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        if (m_pinCell[i] >= 0)
-            m_cellPins[std::size_t(m_cellFill[std::size_t(m_pinCell[i])]++)] = static_cast<int>(i);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_pinCell[i] < 0)
+            continue;
+        const auto at = std::size_t(m_cellFill[std::size_t(m_pinCell[i])]++);
+        m_cellPins[at] = static_cast<int>(i);
+        m_cellVectors[at] = m_vectors[i];
+    }
 }
 
 int PinClusterer::findCell(const Clusterer::Key& key) const {
-    const std::size_t mask = m_slotKeys.size() - 1;
-    for (std::size_t slot = Clusterer::KeyHash{}(key)&mask; m_slotCell[slot] >= 0; slot = (slot + 1) & mask)
-        if (m_slotKeys[slot] == key)
-            return m_slotCell[slot];
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = Clusterer::KeyHash{}(key) & mask; m_slots[slot].cell >= 0; slot = (slot + 1) & mask)
+        if (m_slots[slot].key == key)
+            return m_slots[slot].cell;
     return -1;
 }
 
@@ -139,18 +144,18 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     const double limit = chord * chord;
     buildGrid(cell);
 
-    m_taken.assign(m_inputs.size(), false);
+    m_taken.assign(m_inputs.size(), 0);
     for (int s : m_seeds) {
         if (m_taken[s])
             continue;
         if (!m_placed[s]) {
-            m_taken[s] = true;
+            m_taken[s] = 1;
             single(s);
             continue;
         }
 
         const Vector3& vs = m_vectors[s];
-        const Clusterer::Key home = keyOf(vs, cell);
+        const Clusterer::Key home = m_cellKeys[std::size_t(m_pinCell[s])];
         PinCluster& cluster = nextCluster();
         std::vector<int>& members = cluster.members;
         for (int dx = -1; dx <= 1; ++dx) {
@@ -164,7 +169,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                         const int j = m_cellPins[std::size_t(k)];
                         if (m_taken[j])
                             continue;
-                        const Vector3& vj = m_vectors[j];
+                        const Vector3& vj = m_cellVectors[std::size_t(k)];
                         const double ex = vj[0] - vs[0];
                         const double ey = vj[1] - vs[1];
                         const double ez = vj[2] - vs[2];
@@ -182,7 +187,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         int visitedCount = 0;
         m_styleCounts.clear();
         for (int m : members) {
-            m_taken[m] = true;
+            m_taken[m] = 1;
             sum[0] += m_vectors[m][0];
             sum[1] += m_vectors[m][1];
             sum[2] += m_vectors[m][2];

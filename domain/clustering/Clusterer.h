@@ -67,6 +67,8 @@ class PinClusterer {
     explicit PinClusterer(std::vector<ClusterInput> inputs);
 
     const std::vector<ClusterInput>& inputs() const { return m_inputs; }
+    // The unit vector of the pin's point, worked out once.
+    const Vector3& unitVector(int pin) const { return m_vectors[std::size_t(pin)]; }
 
     // Replaces `clusters` with the clusters at `radius`, reusing its storage.
     void cluster(double radius, std::vector<PinCluster>& clusters);
@@ -82,15 +84,21 @@ class PinClusterer {
     std::vector<int> m_seeds;   // visited pins first, each group in list order
 
     // The grid: its cells in an open-addressed table whose size is a power
-    // of two; cell c holds the pins m_cellPins[m_cellStart[c] .. m_cellStart[c + 1]).
-    std::vector<Clusterer::Key> m_slotKeys;
-    std::vector<int> m_slotCell; // the cell number, -1 for a free slot
+    // of two; cell c holds the pins m_cellPins[m_cellStart[c] .. m_cellStart[c + 1]),
+    // whose unit vectors m_cellVectors holds at the same places.
+    struct Slot {
+        Clusterer::Key key;
+        int cell = -1; // -1: a free slot
+    };
+    std::vector<Slot> m_slots;
+    std::vector<Clusterer::Key> m_cellKeys;
     std::vector<int> m_cellStart;
     std::vector<int> m_cellPins;
+    std::vector<Vector3> m_cellVectors;
     std::vector<int> m_pinCell; // per pin, -1 off the grid
     std::vector<int> m_cellFill;
 
-    std::vector<bool> m_taken;
+    std::vector<char> m_taken;
     std::vector<std::pair<int, int>> m_styleCounts;
 };
 
