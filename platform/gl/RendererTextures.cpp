@@ -34,6 +34,14 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
     // Levels made for another layout of the picture do not fit it.
     const std::vector<QImage>* madeLevels =
         levels && !levels->empty() && levels->front().format() == image.format() ? levels.get() : nullptr;
+    // A software renderer makes mipmaps far more slowly than the CPU does
+    // (a tenth of a second for a small picture), so it gets them made here.
+    std::vector<QImage> ownLevels;
+    if (!madeLevels && m_software && !texture.id) {
+        ownLevels = makeMipLevels(image);
+        if (!ownLevels.empty())
+            madeLevels = &ownLevels;
+    }
     if (!texture.id) {
         texture.height = image.height();
         // Opaque pictures stored with an alpha channel still draw as opaque.
@@ -52,7 +60,8 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(madeLevels->size()));
         }
     }
-    uploadBands(texture, image, madeLevels, byteBudget);
+    // Levels made here are gone after this call: all of it goes up now.
+    uploadBands(texture, image, madeLevels, ownLevels.empty() ? byteBudget : SIZE_MAX);
     return &texture;
 }
 

@@ -345,3 +345,23 @@ TEST_F(RenderTest, SmoothingSoftensAMagnifiedEmissionMapOnly) {
     // Drawn smaller than its texels: the taps meet, and the picture is the same.
     EXPECT_EQ(frame(1.0f, 0.08f), frame(0.0f, 0.08f));
 }
+
+TEST_F(RenderTest, APictureDrawnFarSmallerThanItsTexelsShowsTheirAverage) {
+    // One-texel stripes of red and blue: without working mipmaps a
+    // minified picture shows one of the two, not their mix.
+    QImage stripes(256, 256, QImage::Format_RGBX8888);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            stripes.setPixelColor(x, y, x % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    Stage stage;
+    auto wall = Node::make(Geometry::plane(0.5f, 0.5f)); // about 20 pixels wide
+    auto material = flat({1, 1, 1, 1});
+    material->diffuse.setImage(stripes);
+    material->diffuse.mipFilter = MipFilter::linear;
+    wall->geometry->setMaterials({material});
+    stage.scene.rootNode()->addChild(wall);
+    const QColor centre = renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2,
+                                                                                         kSize.height() / 2);
+    EXPECT_NEAR(centre.red(), 128, 12);
+    EXPECT_NEAR(centre.blue(), 128, 12);
+}
