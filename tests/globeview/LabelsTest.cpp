@@ -111,10 +111,11 @@ TEST_F(GlobeLabelsTest, NothingIsDrawnWhileNothingChangesAndAChangeDrawsOnce) {
     openEurope();
     int frames = 0;
     QObject::connect(view->sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });
+    // Longer than a software view waits before it draws a moved view sharp.
     const auto settle = [] {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 300)
+        while (waited.elapsed() < 600)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     };
     settle();
@@ -126,7 +127,8 @@ TEST_F(GlobeLabelsTest, NothingIsDrawnWhileNothingChangesAndAChangeDrawsOnce) {
 
     globe().zoomBy(1.2);
     settle();
-    EXPECT_EQ(frames, 1);
+    // A software renderer draws the moved view smaller, then once more sharp.
+    EXPECT_EQ(frames, view->sceneView()->rendersInSoftware() ? 2 : 1);
 }
 
 TEST_F(GlobeLabelsTest, TheIdleSpinIsDrawnSharpWhileADragMayBeDrawnSmaller) {
