@@ -63,7 +63,10 @@ InstallFacts UpdateBackend::detect(const platform::bundle::BundleInfo& info, con
                               isInside(canonical, QStringLiteral("/app")) || isInside(canonical, QStringLiteral("/snap"));
     facts.systemOrReadOnly = systemPrefix || !QFileInfo(canonical).isWritable();
     const auto install = installOf(QDir(canonical).filePath(QFileInfo(executablePath).fileName()));
-    facts.perUserInstall = install && isInside(canonical, dataHome());
+    // The program's folder is compared with links resolved, so the data folder
+    // must be too: a home reached through a link is still this user's.
+    const QString canonicalDataHome = QFileInfo(dataHome()).canonicalFilePath();
+    facts.perUserInstall = install && isInside(canonical, canonicalDataHome.isEmpty() ? dataHome() : canonicalDataHome);
     if (install)
         std::tie(facts.installRoot, facts.programPath) = *install;
     if (const auto url = info.string(feedURLKey))
