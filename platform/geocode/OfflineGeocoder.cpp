@@ -4,6 +4,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::geocode {
@@ -50,11 +51,38 @@ QString cityDetail(const Gazetteer& gazetteer, const City& city) {
     return parts.join(QStringLiteral(", "));
 }
 
-// The typed name and its qualifier after the first comma, folded.
-std::pair<QString, QString> splitQuery(const QString& query) {
+// A typed query, folded: the name, the qualifier after its first comma and,
+// when there is a comma, the whole query, since a name may hold a comma itself
+// ("Washington, D.C.", "Road Town, Tortola").
+struct TypedQuery {
+    QString name;
+    QString qualifier;
+    QString wholeName;
+
+    // Whether `foldedName` is exactly the name typed, read either way.
+    bool isTypedName(const QString& foldedName) const {
+        return (!name.isEmpty() && foldedName == name) || (!wholeName.isEmpty() && foldedName == wholeName);
+    }
+};
+
+TypedQuery splitQuery(const QString& query) {
     const qsizetype comma = query.indexOf(',');
+    if (comma < 0)
+        return {foldForSearch(query.trimmed()).simplified(), {}, {}};
     return {foldForSearch(query.left(comma).trimmed()).simplified(),
-            comma < 0 ? QString() : foldForSearch(query.mid(comma + 1).trimmed()).simplified()};
+            foldForSearch(query.mid(comma + 1).trimmed()).simplified(),
+            foldForSearch(query.trimmed()).simplified()};
+}
+
+// How well a folded name matches a typed one: 0 the whole name, 1 its start,
+// 2 a word's start, 3 anywhere, -1 not at all.
+int matchRank(const QString& folded, const QString& typed) {
+    if (typed.isEmpty())
+        return -1;
+    const qsizetype at = folded.indexOf(typed);
+    if (at < 0)
+        return -1;
+    return folded == typed ? 0 : at == 0 ? 1 : !folded[at - 1].isLetterOrNumber() ? 2 : 3;
 }
 
 template <class Answer> QFuture<Answer> failed(const QString& error) {
@@ -92,8 +120,9 @@ GeocodeAnswer OfflineGeocoder::forwardIn(const Gazetteer& gazetteer, const QStri
         answer.placemarks.push_back(placemarkOf(gazetteer, *city));
 
     // Two places of the very name typed, of like size: ask rather than guess.
-    const QString name = splitQuery(query).first;
-    if (cities.size() >= 2 && foldForSearch(cities[0]->name) == name && foldForSearch(cities[1]->name) == name)
+    const TypedQuery typed = splitQuery(query);
+    if (cities.size() >= 2 && typed.isTypedName(foldForSearch(cities[0]->name))
+        && typed.isTypedName(foldForSearch(cities[1]->name)))
         answer.ambiguous = cities[1]->population >= ambiguityShare * cities[0]->population;
     return answer;
 }
@@ -183,28 +212,29 @@ QFuture<MapSearchAnswer> OfflineGeocoder::search(const QString& query, int limit
             answer.error = loaded.error;
             return answer;
         }
-        const auto [name, qualifier] = splitQuery(query);
-        if (name.isEmpty() || limit <= 0)
+        const TypedQuery typed = splitQuery(query);
+        if ((typed.name.isEmpty() && typed.wholeName.isEmpty()) || limit <= 0)
             return answer;
 
-        // The caller's places and ports by how well their name matches:
-        // 0 the whole name, 1 its start, 2 a word's start, 3 anywhere.
+        // The caller's places and ports by how well their name matches: the
+        // name before a comma (its qualifier narrowing by the second line), or
+        // the whole query as the whole name or its start, whichever is better.
         std::vector<const MapItem*> byRank[4];
         for (size_t i = 0; i < index->items.size(); ++i) {
             const QString& folded = index->foldedNames[i];
-            if (!qualifier.isEmpty() && !index->foldedDetails[i].contains(qualifier))
-                continue;
-            const qsizetype at = folded.indexOf(name);
-            if (at < 0)
-                continue;
-            const int rank = folded == name ? 0 : at == 0 ? 1 : !folded[at - 1].isLetterOrNumber() ? 2 : 3;
-            byRank[rank].push_back(&index->items[i]);
+            const bool qualified = typed.qualifier.isEmpty() || index->foldedDetails[i].contains(typed.qualifier);
+            const int byName = qualified ? matchRank(folded, typed.name) : -1;
+            const int wholeRank = matchRank(folded, typed.wholeName);
+            const int byWholeName = wholeRank <= 1 ? wholeRank : -1;
+            const int rank = byName < 0 ? byWholeName : byWholeName < 0 ? byName : std::min(byName, byWholeName);
+            if (rank >= 0)
+                byRank[rank].push_back(&index->items[i]);
         }
         std::vector<MapItem> exactCities, otherCities;
         for (const City* city : loaded.gazetteer->find(query, limit)) {
             MapItem item{MapItem::Kind::city, {}, city->name, cityDetail(*loaded.gazetteer, *city),
                          city->countryCode, city->latitude, city->longitude};
-            (foldForSearch(city->name) == name ? exactCities : otherCities).push_back(std::move(item));
+            (typed.isTypedName(foldForSearch(city->name)) ? exactCities : otherCities).push_back(std::move(item));
         }
 
         auto add = [&](const MapItem& item) {

@@ -178,4 +178,41 @@ TEST(Service, MapSearchRanksWholeNamesThenStartsThenWords) {
     EXPECT_TRUE(answerOf(geocoder.search("   ", 10)).items.empty());
 }
 
+// A place or port whose name holds a comma is found when its name, or the
+// start of it, is typed whole, while "Name, Qualifier" still narrows by the
+// second line.
+TEST(Service, MapSearchFindsANameThatHoldsACommaWhenTypedWhole) {
+    std::vector<MapItem> items{
+        {MapItem::Kind::port, "rt", "Road Town, Tortola", "British Virgin Islands", "VG", 18.42, -64.62},
+        {MapItem::Kind::place, "rz", "Road Town Zoo", "Tortola, British Virgin Islands", "VG", 18.43, -64.63},
+        {MapItem::Kind::place, "dc", "Washington, D.C. Zoo", "District of Columbia, United States", "US", 38.93,
+         -77.05},
+        {MapItem::Kind::port, "pb", "Portland", "Maine, United States", "US", 43.66, -70.25},
+    };
+    OfflineGeocoder geocoder(sampleSource(), {}, items);
+    const auto found = [&](const char* query) {
+        QStringList ids;
+        for (const MapItem& item : answerOf(geocoder.search(query, 10)).items)
+            ids << (item.kind == MapItem::Kind::city ? item.name : item.id);
+        return ids;
+    };
+    const struct {
+        const char* query;
+        QStringList expected;
+    } cases[] = {
+        {"Road Town, Tortola", {"rt", "rz"}},
+        {" road town,  TORTOLA ", {"rt", "rz"}},
+        {"Road Town, Tort", {"rt", "rz"}},
+        {"Town, Tortola", {"rz"}},
+        {"Road Town, Virgin", {"rt", "rz"}},
+        {"Road Town", {"rt", "rz"}},
+        {"Washington, D.C.", {"dc"}},
+        {"Portland, Maine", {"pb", "Portland"}},
+        {"Portland, Norway", {}},
+        {", Tortola", {}},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(found(test.query), test.expected) << test.query;
+}
+
 } // namespace
