@@ -29,7 +29,7 @@ constexpr double maxSegments = 100000;
 
 } // namespace
 
-std::vector<Vector3> CruiseRoute::leg(const Vector3& a, const Vector3& b, double bulge, double step) {
+std::vector<Vector3> CruiseRoute::leg(const Vector3& a, const Vector3& b, double bulge, double sampleStep) {
     const double theta = std::acos(std::clamp(dot(a, b), -1.0, 1.0));
     // Positive test, so that NaN input gives no leg.
     if (!(theta > samePlaceAngle))
@@ -44,7 +44,7 @@ std::vector<Vector3> CruiseRoute::leg(const Vector3& a, const Vector3& b, double
     const Vector3 n = scaled(normal, 1.0 / std::max(length(normal), 1e-12));
     const Vector3 travel = cross(n, a);
     // A step that is not positive would ask for endless points.
-    const double usedStep = step > 0 ? step : CruiseRoute::step;
+    const double usedStep = sampleStep > 0 ? sampleStep : CruiseRoute::step;
     const int segments = int(std::clamp(std::ceil(theta / usedStep), 2.0, maxSegments));
 
     std::vector<Vector3> points;
@@ -60,7 +60,7 @@ std::vector<Vector3> CruiseRoute::leg(const Vector3& a, const Vector3& b, double
     return points;
 }
 
-std::vector<Vector3> CruiseRoute::path(const std::vector<GeoPoint>& points, double bulge, double step) {
+std::vector<Vector3> CruiseRoute::path(const std::vector<GeoPoint>& points, double bulge, double sampleStep) {
     if (points.empty())
         return {};
     std::vector<Vector3> units;
@@ -80,7 +80,7 @@ std::vector<Vector3> CruiseRoute::path(const std::vector<GeoPoint>& points, doub
         const double facing = dot(centre, normal);
         // Bow each leg away from the centre of the whole route.
         const bool flip = length(normal) > 1e-9 && std::fabs(facing) > tolerance && facing > 0;
-        const std::vector<Vector3> sampled = leg(previous, current, flip ? -bulge : bulge, step);
+        const std::vector<Vector3> sampled = leg(previous, current, flip ? -bulge : bulge, sampleStep);
         if (sampled.empty())
             continue;
         result.insert(result.end(), sampled.begin() + 1, sampled.end());

@@ -18,13 +18,14 @@ inline constexpr double defaultBulge = 0.08;
 inline constexpr double step = 0.01;
 
 // The sampled leg from `from` to `to` (unit vectors), both ends exact; empty
-// when the two lie within 0.0001 rad of each other. `step` must be positive.
-std::vector<Vector3> leg(const Vector3& from, const Vector3& to, double bulge, double step = CruiseRoute::step);
+// when the two lie within 0.0001 rad of each other. `sampleStep` must be positive.
+std::vector<Vector3> leg(const Vector3& from, const Vector3& to, double bulge,
+                         double sampleStep = CruiseRoute::step);
 
 // The legs through `points` joined end to end, each bowed away from the
 // centre of the whole route; points that repeat the previous one are skipped.
 std::vector<Vector3> path(const std::vector<GeoPoint>& points, double bulge = defaultBulge,
-                          double step = CruiseRoute::step);
+                          double sampleStep = CruiseRoute::step);
 
 // How far, in radians, the points stray from the plane of the great circle
 // through `from` and `to`: the largest such angle, 0 for no points.
