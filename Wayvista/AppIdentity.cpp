@@ -10,6 +10,8 @@ struct DisplayNameState {
     std::mutex mutex;
     DisplayNameSource source;
     bool resolved = false;
+    // Kept in place once made, so that the reference handed out stays valid.
+    QString name;
 };
 
 DisplayNameState& displayNameState() {
@@ -28,19 +30,26 @@ bool setAppDisplayNameSource(DisplayNameSource source) {
     return true;
 }
 
+void resetAppDisplayName() {
+    DisplayNameState& state = displayNameState();
+    const std::lock_guard lock(state.mutex);
+    state.source = {};
+    state.resolved = false;
+    state.name.clear();
+}
+
 QString displayNameFrom(const std::optional<QString>& infoValue) {
     return infoValue ? *infoValue : QStringLiteral("Wayvista");
 }
 
 const QString& appDisplayName() {
-    // A function-local static is made once, safely against concurrent first use.
-    static const QString name = [] {
-        DisplayNameState& state = displayNameState();
-        const std::lock_guard lock(state.mutex);
+    DisplayNameState& state = displayNameState();
+    const std::lock_guard lock(state.mutex);
+    if (!state.resolved) {
+        state.name = displayNameFrom(state.source ? state.source() : std::nullopt);
         state.resolved = true;
-        return displayNameFrom(state.source ? state.source() : std::nullopt);
-    }();
-    return name;
+    }
+    return state.name;
 }
 
 const QColor& brandAccent() {

@@ -18,6 +18,10 @@ using DisplayNameSource = std::function<std::optional<QString>()>;
 // nothing, once the name has been read.
 bool setAppDisplayNameSource(DisplayNameSource source);
 
+// Forgets the source and the name read from it, as at start-up. Tests share
+// one process and must not leave a name behind for the tests after them.
+void resetAppDisplayName();
+
 // The info value when it is a string (even an empty one), else "Wayvista".
 QString displayNameFrom(const std::optional<QString>& infoValue);
 

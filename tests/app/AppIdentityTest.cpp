@@ -10,8 +10,19 @@ TEST(AppIdentity, DisplayNameFallsBackOnlyWhenThereIsNoString) {
     EXPECT_EQ(displayNameFrom(QString("")), "");
 }
 
+// Starts the display name afresh and leaves none behind, as the tests of a
+// suite may share one process.
+namespace {
+struct FreshDisplayName {
+    FreshDisplayName() { resetAppDisplayName(); }
+    ~FreshDisplayName() { resetAppDisplayName(); }
+    FreshDisplayName(const FreshDisplayName&) = delete;
+    FreshDisplayName& operator=(const FreshDisplayName&) = delete;
+};
+} // namespace
+
 TEST(AppIdentity, DisplayNameIsResolvedOnceFromTheInstalledSource) {
-    // The name is read once per process; CTest runs each test in its own.
+    const FreshDisplayName fresh;
     int reads = 0;
     ASSERT_TRUE(setAppDisplayNameSource([&reads] {
         ++reads;
@@ -22,6 +33,8 @@ TEST(AppIdentity, DisplayNameIsResolvedOnceFromTheInstalledSource) {
     EXPECT_EQ(reads, 1);
     EXPECT_FALSE(setAppDisplayNameSource([] { return std::optional<QString>("Other"); }));
     EXPECT_EQ(appDisplayName(), "Harbour Log");
+    resetAppDisplayName();
+    EXPECT_EQ(appDisplayName(), "Wayvista");
 }
 
 TEST(AppIdentity, BrandAccentIsOpaqueSkyBlue) {

@@ -6,6 +6,7 @@
 #include "Wayvista/screens/photos/PhotoScanView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/screens/HostileScreens.h"
+#include "tests/support/ScopedDefaultLocale.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QCheckBox>
@@ -232,7 +233,7 @@ TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheet
 }
 
 TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     sitemere::PhotoMatch::Result result;
     result.photosRead = 1204;
     result.photosWithLocation = 873;
@@ -246,7 +247,7 @@ TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
 }
 
 TEST(PhotoScanTextsTest, DetailLinesAndRegionTitles) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     sitemere::PhotoMatch::PlaceHit hit;
     hit.place = zoo("london", "London Zoo", 51.5, 0);
     hit.photoCount = 1;
@@ -264,7 +265,6 @@ TEST(PhotoScanTextsTest, DetailLinesAndRegionTitles) {
     EXPECT_EQ(photoscantexts::regionTitle(state), QStringLiteral("California, XX"));
     const sitemere::GeoRegion country(QStringLiteral("FR"), QStringLiteral("France (atlas)"), sitemere::GeoRegion::Kind::country, {});
     EXPECT_EQ(photoscantexts::regionTitle(country), QStringLiteral("France"));
-    QLocale::setDefault(QLocale::c());
 }
 
 const bool registered =
