@@ -58,6 +58,21 @@ TEST_F(AppTest, WindowOpensAtItsDefaultSizeAndRefusesToShrink) {
     EXPECT_GT(wayvista::darkPalette().color(QPalette::WindowText).lightness(), 180);
 }
 
+TEST_F(AppTest, AtTheSmallestWindowTheGlobeTitleReadsInFull) {
+    auto window = openWindow(storeReport);
+    window->resize(980, 640);
+    settle();
+    EXPECT_EQ(window->width(), 980); // the smallest window is no wider than before
+    auto* title = window->findChild<QLabel*>(QStringLiteral("globeTitle"));
+    ASSERT_TRUE(title);
+    for (const bool cruises : {false, true}) {
+        model->setCruisesShown(cruises);
+        settle();
+        EXPECT_EQ(title->text(), cruises ? "Cruises" : "Everything");
+        EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()));
+    }
+}
+
 TEST_F(AppTest, WithoutOpenGLTheGlobeGivesWayToAPlainNotice) {
     // The test platform here has no OpenGL, which used to crash the first paint.
     if (platform::gl::sceneContextAvailable())

@@ -21,11 +21,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace wayvista {
 
 namespace {
 
 constexpr int overlayInset = 14;
+// At the smallest window the title comes before the search field: the field
+// gives way down to room for a short query, and the title keeps up to this
+// much of its width before it is cut.
+constexpr int searchMinimumWidth = 130;
+constexpr int titleKeptWidth = 130;
 
 QToolButton* toolButton(QWidget* parent, const char* name) {
     auto* button = new QToolButton(parent);
@@ -139,7 +146,7 @@ QWidget* GlobeScreen::makeHeader() {
         row->addWidget(button);
 
     m_search = new GlobeSearchField(m_environment, header);
-    m_search->setMinimumWidth(200);
+    m_search->setMinimumWidth(searchMinimumWidth);
     m_search->setMaximumWidth(280);
     row->addWidget(m_search);
     return header;
@@ -157,6 +164,7 @@ void GlobeScreen::refresh() {
     const AppModel& model = m_environment.model;
     const bool cruises = model.cruisesShown();
     m_title->setText(globetexts::title(model));
+    m_title->setMinimumWidth(std::min(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1, titleKeptWidth));
     m_subtitle->setText(globetexts::subtitle(model));
 
     m_filter->setSegments(globetexts::filterSegments(cruises));
