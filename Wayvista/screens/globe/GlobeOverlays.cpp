@@ -1,9 +1,9 @@
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/globe/CentredFlowLayout.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FlowLayout.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProgressRing.h"
@@ -63,7 +63,7 @@ QString ProgressChip::hintText() const {
 }
 
 GlobeLegend::GlobeLegend(QWidget* parent) : kit::TranslucentCard(14, parent) {
-    m_flow = new CentredFlowLayout(12, 4, this);
+    m_flow = new kit::FlowLayout({12, 4, kit::FlowLayout::Rows::evenedCentred}, this);
     m_flow->setContentsMargins(12, 7, 12, 7);
 }
 

@@ -11,8 +11,8 @@
 namespace wayvista {
 
 class AppModel;
-class CentredFlowLayout;
 namespace kit {
+class FlowLayout;
 class Label;
 class ProgressRing;
 } // namespace kit
@@ -57,7 +57,7 @@ class GlobeLegend : public kit::TranslucentCard {
     void clearEntries();
 
   private:
-    CentredFlowLayout* m_flow;
+    kit::FlowLayout* m_flow;
 };
 
 // A glyph tile and title for each collection of the legend.

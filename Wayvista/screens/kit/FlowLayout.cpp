@@ -1,28 +1,29 @@
-#include "Wayvista/screens/globe/CentredFlowLayout.h"
+#include "Wayvista/screens/kit/FlowLayout.h"
 
 #include <QWidget>
 #include <algorithm>
 
-namespace wayvista {
+namespace wayvista::kit {
 
-CentredFlowLayout::CentredFlowLayout(int itemSpacing, int rowSpacing, QWidget* parent)
-    : QLayout(parent), m_itemSpacing(itemSpacing), m_rowSpacing(rowSpacing) {}
+FlowLayout::FlowLayout(Style style, QWidget* parent) : QLayout(parent), m_style(style) {
+    setContentsMargins(0, 0, 0, 0);
+}
 
-CentredFlowLayout::~CentredFlowLayout() {
+FlowLayout::~FlowLayout() {
     for (QLayoutItem* item : m_items)
         delete item;
 }
 
-void CentredFlowLayout::addItem(QLayoutItem* item) {
+void FlowLayout::addItem(QLayoutItem* item) {
     m_items.push_back(item);
     invalidate();
 }
 
-QLayoutItem* CentredFlowLayout::itemAt(int index) const {
+QLayoutItem* FlowLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? m_items[std::size_t(index)] : nullptr;
 }
 
-QLayoutItem* CentredFlowLayout::takeAt(int index) {
+QLayoutItem* FlowLayout::takeAt(int index) {
     if (index < 0 || index >= count())
         return nullptr;
     QLayoutItem* item = m_items[std::size_t(index)];
@@ -31,19 +32,19 @@ QLayoutItem* CentredFlowLayout::takeAt(int index) {
     return item;
 }
 
-std::vector<std::vector<int>> CentredFlowLayout::greedyRows(int width) const {
+std::vector<std::vector<int>> FlowLayout::greedyRows(int width) const {
     std::vector<std::vector<int>> result;
     int used = 0;
     for (int index = 0; index < count(); ++index) {
         if (m_items[std::size_t(index)]->isEmpty())
             continue;
         const int itemWidth = m_items[std::size_t(index)]->sizeHint().width();
-        if (result.empty() || used + m_itemSpacing + itemWidth > width) {
+        if (result.empty() || used + m_style.itemSpacing + itemWidth > width) {
             result.push_back({index});
             used = itemWidth;
         } else {
             result.back().push_back(index);
-            used += m_itemSpacing + itemWidth;
+            used += m_style.itemSpacing + itemWidth;
         }
     }
     return result;
@@ -51,7 +52,7 @@ std::vector<std::vector<int>> CentredFlowLayout::greedyRows(int width) const {
 
 // As few rows as fit, then the narrowest width that still needs no more, so
 // two rows share the items about evenly instead of leaving one behind.
-std::vector<std::vector<int>> CentredFlowLayout::rows(int width) const {
+std::vector<std::vector<int>> FlowLayout::evenedRows(int width) const {
     const std::vector<std::vector<int>> fewest = greedyRows(width);
     if (fewest.size() <= 1)
         return fewest;
@@ -69,7 +70,11 @@ std::vector<std::vector<int>> CentredFlowLayout::rows(int width) const {
     return greedyRows(std::max(low, 1));
 }
 
-int CentredFlowLayout::heightForWidth(int width) const {
+std::vector<std::vector<int>> FlowLayout::rows(int width) const {
+    return m_style.rows == Rows::evenedCentred ? evenedRows(width) : greedyRows(width);
+}
+
+int FlowLayout::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     int height = 0;
     const auto found = rows(width - margins.left() - margins.right());
@@ -77,12 +82,14 @@ int CentredFlowLayout::heightForWidth(int width) const {
         int rowHeight = 0;
         for (int index : found[row])
             rowHeight = std::max(rowHeight, m_items[std::size_t(index)]->sizeHint().height());
-        height += rowHeight + (row > 0 ? m_rowSpacing : 0);
+        height += rowHeight + (row > 0 ? m_style.rowSpacing : 0);
     }
     return height + margins.top() + margins.bottom();
 }
 
-QSize CentredFlowLayout::sizeHint() const {
+QSize FlowLayout::sizeHint() const {
+    if (m_style.rows == Rows::packedLeft)
+        return minimumSize();
     const QMargins margins = contentsMargins();
     int width = 0;
     int height = 0;
@@ -90,13 +97,13 @@ QSize CentredFlowLayout::sizeHint() const {
     for (const QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
-        width += item->sizeHint().width() + (shown++ > 0 ? m_itemSpacing : 0);
+        width += item->sizeHint().width() + (shown++ > 0 ? m_style.itemSpacing : 0);
         height = std::max(height, item->sizeHint().height());
     }
     return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
-QSize CentredFlowLayout::minimumSize() const {
+QSize FlowLayout::minimumSize() const {
     const QMargins margins = contentsMargins();
     QSize size;
     for (const QLayoutItem* item : m_items) {
@@ -106,7 +113,7 @@ QSize CentredFlowLayout::minimumSize() const {
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-void CentredFlowLayout::setGeometry(const QRect& rect) {
+void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect area = rect.marginsRemoved(contentsMargins());
     int y = area.top();
@@ -115,18 +122,18 @@ void CentredFlowLayout::setGeometry(const QRect& rect) {
         int rowHeight = 0;
         for (int index : row) {
             const QSize size = m_items[std::size_t(index)]->sizeHint();
-            rowWidth += size.width() + (rowWidth > 0 ? m_itemSpacing : 0);
+            rowWidth += size.width() + (rowWidth > 0 ? m_style.itemSpacing : 0);
             rowHeight = std::max(rowHeight, size.height());
         }
-        int x = area.left() + std::max(0, (area.width() - rowWidth) / 2);
+        const int indent = m_style.rows == Rows::evenedCentred ? std::max(0, (area.width() - rowWidth) / 2) : 0;
+        int x = area.left() + indent;
         for (int index : row) {
             const QSize size = m_items[std::size_t(index)]->sizeHint();
-            m_items[std::size_t(index)]->setGeometry(
-                QRect(QPoint(x, y + (rowHeight - size.height()) / 2), size));
-            x += size.width() + m_itemSpacing;
+            m_items[std::size_t(index)]->setGeometry(QRect(QPoint(x, y + (rowHeight - size.height()) / 2), size));
+            x += size.width() + m_style.itemSpacing;
         }
-        y += rowHeight + m_rowSpacing;
+        y += rowHeight + m_style.rowSpacing;
     }
 }
 
-} // namespace wayvista
+} // namespace wayvista::kit
