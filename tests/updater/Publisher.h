@@ -82,10 +82,11 @@ struct Publisher {
                            {"notes", "<ul><li>Faster globe</li></ul>"},
                            {"notesFormat", "html"}};
     }
+    // A feed file: the payload's signature in base64 on the first line, then the payload.
+    QByteArray signedFile(const QByteArray& payload) const { return sign(payload).toBase64() + "\n" + payload; }
     QByteArray feed(qint64 serial, const QJsonArray& items) const {
-        const QByteArray payload =
-            QJsonDocument(QJsonObject{{"serial", serial}, {"items", items}}).toJson(QJsonDocument::Compact);
-        return sign(payload).toBase64() + "\n" + payload;
+        return signedFile(
+            QJsonDocument(QJsonObject{{"serial", serial}, {"items", items}}).toJson(QJsonDocument::Compact));
     }
 };
 

@@ -1,35 +1,18 @@
 // Feeds signed here with libsodium, as the publisher signs them.
 #include "platform/updater/SignedFeed.h"
+#include "tests/updater/Publisher.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 namespace {
 
 using platform::updater::FeedError;
 using platform::updater::UpdateFeed;
 using platform::updater::openSignedFeed;
-
-struct Keys {
-    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, 0);
-    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, 0);
-    Keys() {
-        EXPECT_GE(sodium_init(), 0);
-        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
-                            reinterpret_cast<unsigned char*>(secretKey.data()));
-    }
-    QByteArray sign(const QByteArray& message) const {
-        QByteArray signature(crypto_sign_BYTES, 0);
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(message.constData()), message.size(),
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-        return signature;
-    }
-    QByteArray signedFile(const QByteArray& payload) const { return sign(payload).toBase64() + "\n" + payload; }
-};
+using updatertest::Publisher;
 
 QJsonObject item(const QString& version) {
     return QJsonObject{{"version", version},
@@ -46,7 +29,7 @@ QByteArray payload(qint64 serial, QJsonArray items = {item("2.0")}) {
 }
 
 TEST(SignedFeed, AGoodFeedOpens) {
-    const Keys keys;
+    const Publisher keys;
     const auto opened = openSignedFeed(keys.signedFile(payload(7)), keys.publicKey, 6);
     ASSERT_TRUE(std::holds_alternative<UpdateFeed>(opened));
     const UpdateFeed& feed = std::get<UpdateFeed>(opened);
@@ -60,8 +43,8 @@ TEST(SignedFeed, AGoodFeedOpens) {
 }
 
 TEST(SignedFeed, RefusesForgedTamperedAndReplayedFeeds) {
-    const Keys keys;
-    const Keys stranger;
+    const Publisher keys;
+    const Publisher stranger;
     QByteArray tampered = keys.signedFile(payload(7));
     tampered.replace("2.0", "9.0");
     const struct {

@@ -1,78 +1,41 @@
 // Archives packed here with libarchive and signed with libsodium, as the publisher makes them.
 #include "platform/updater/UpdateArchive.h"
+#include "tests/updater/Publisher.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
-#include <sodium.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace {
 
 using platform::updater::ArchiveError;
 using platform::updater::UpdateItem;
+using updatertest::Publisher;
 
-struct Entry {
-    QByteArray path;
-    unsigned int type = AE_IFREG;
-    QByteArray content;
-    QByteArray linkTarget;
-};
+using Entry = updatertest::PackedEntry;
 
 void pack(const QString& file, const std::vector<Entry>& entries) {
-    archive* writer = archive_write_new();
-    archive_write_add_filter_gzip(writer);
-    archive_write_set_format_pax_restricted(writer);
-    ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(file).constData()), ARCHIVE_OK);
-    for (const Entry& e : entries) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, e.path.constData());
-        archive_entry_set_filetype(entry, e.type);
-        archive_entry_set_perm(entry, e.type == AE_IFDIR ? 0755 : 0644);
-        if (e.type == AE_IFLNK)
-            archive_entry_set_symlink(entry, e.linkTarget.constData());
-        if (e.type == AE_IFCHR)
-            archive_entry_set_rdev(entry, makedev(1, 3));
-        archive_entry_set_size(entry, e.type == AE_IFREG ? e.content.size() : 0);
-        archive_write_header(writer, entry);
-        if (e.type == AE_IFREG)
-            archive_write_data(writer, e.content.constData(), e.content.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(writer);
-    archive_write_free(writer);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(updatertest::packed(entries));
 }
 
-struct Publisher {
-    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, 0);
-    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, 0);
-    Publisher() {
-        EXPECT_GE(sodium_init(), 0);
-        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
-                            reinterpret_cast<unsigned char*>(secretKey.data()));
-    }
-    UpdateItem itemFor(const QString& file) const {
-        QFile archive(file);
-        EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
-        const QByteArray bytes = archive.readAll();
-        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-        UpdateItem item;
-        item.version = "2.0";
-        item.length = bytes.size();
-        item.sha256 = digest.toHex();
-        item.archiveSignature = QByteArray(crypto_sign_BYTES, 0);
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(item.archiveSignature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(digest.constData()), digest.size(),
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-        return item;
-    }
-};
+// The update item the publisher lists for this archive.
+UpdateItem itemFor(const updatertest::Publisher& publisher, const QString& file) {
+    QFile archive(file);
+    EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archive.readAll();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    UpdateItem item;
+    item.version = "2.0";
+    item.length = bytes.size();
+    item.sha256 = digest.toHex();
+    item.archiveSignature = publisher.sign(digest);
+    return item;
+}
 
 const std::vector<Entry> goodRelease = {
     {"bin", AE_IFDIR, {}, {}},
@@ -87,7 +50,7 @@ TEST(UpdateArchive, IsCheckedByLengthHashAndSignature) {
     const QString file = dir.filePath("release.tar.gz");
     pack(file, goodRelease);
     const Publisher publisher;
-    const UpdateItem item = publisher.itemFor(file);
+    const UpdateItem item = itemFor(publisher, file);
     EXPECT_EQ(platform::updater::verifyArchive(file, item, publisher.publicKey), std::nullopt);
 
     UpdateItem longer = item;
