@@ -13,15 +13,9 @@
 
 using fuzzsupport::check;
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QString folder = [] {
-        qInstallMessageHandler(quiet); // each damaged file is reported once
+        fuzzsupport::silenceQtMessages();
         return fuzzsupport::scratch().filePath(QStringLiteral("config"));
     }();
     const QByteArray bytes = fuzzsupport::bytes(data, size);

@@ -1,11 +1,13 @@
 #pragma once
 // What the fuzz targets share: a hard stop on a broken promise, the input as
-// bytes, and a scratch folder in memory for parsers that read files.
+// bytes, a scratch folder in memory for parsers that read files, and quiet
+// Qt messages.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,12 @@ inline void writeFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     check(file.write(contents) == contents.size());
+}
+
+// Drops Qt's messages: a reader reports each damaged file once, and a run
+// reads millions of them.
+inline void silenceQtMessages() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 } // namespace fuzzsupport

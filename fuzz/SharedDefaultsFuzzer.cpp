@@ -9,15 +9,9 @@
 
 using fuzzsupport::check;
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QString dataHome = [] {
-        qInstallMessageHandler(quiet); // each damaged file is reported once
+        fuzzsupport::silenceQtMessages();
         const QString home = fuzzsupport::scratch().filePath(QStringLiteral("data"));
         qputenv("XDG_DATA_HOME", home.toUtf8());
         return home;
