@@ -26,6 +26,14 @@ void BackdropParticles::applyMotion(bool animated) {
         m_system->reset();
 }
 
+void BackdropParticles::follow(const SeasonFrame& frame) {
+    if (m_lastAnimated != frame.animated) {
+        m_lastAnimated = frame.animated;
+        applyMotion(frame.animated);
+    }
+    place(frame);
+}
+
 void BackdropParticles::place(const SeasonFrame& frame) {
     // The box sits 1.6 behind the globe's centre, scaled with its depth.
     const float z = float(frame.distance) + 1.6f;

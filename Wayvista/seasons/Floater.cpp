@@ -56,4 +56,11 @@ Floater::Placement Floater::place(const SeasonFrame& frame, double time) const {
     return {platform::scene::Vec3(float(across), float(y), float(-c)), float(s), float(opacity)};
 }
 
+void Floater::moveNode(const SeasonFrame& frame, double time) const {
+    const Placement at = place(frame, time);
+    node->setPosition(at.position);
+    node->setScale(platform::scene::Vec3(at.scale, at.scale, at.scale));
+    node->opacity = at.opacity;
+}
+
 } // namespace wayvista

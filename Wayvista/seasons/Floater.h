@@ -24,6 +24,8 @@ struct Floater {
     // Where the floater stands at `time` (the frame time while animated, 0
     // while still).
     Placement place(const SeasonFrame& frame, double time) const;
+    // Moves the node there: position, scale and opacity.
+    void moveNode(const SeasonFrame& frame, double time) const;
 };
 
 } // namespace wayvista

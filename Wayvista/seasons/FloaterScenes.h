@@ -27,12 +27,16 @@ public:
     void applyMotion(bool animated);
     // Places the box for the frame.
     void place(const SeasonFrame& frame);
+    // Each frame: switches emission when the desktop's animations have
+    // turned on or off since the last frame, then places the box.
+    void follow(const SeasonFrame& frame);
 
 private:
     platform::scene::NodePtr m_node = platform::scene::Node::make();
     platform::scene::ParticleSystemPtr m_system;
     float m_birthRate;
     float m_bandMargin;
+    std::optional<bool> m_lastAnimated;
 };
 
 class ValentineScene : public SeasonScene {
@@ -54,7 +58,6 @@ private:
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
     std::vector<Floater> m_hearts;
     BackdropParticles m_drift;
-    std::optional<bool> m_lastAnimated;
 };
 
 class LunarNewYearScene : public SeasonScene {
@@ -79,7 +82,6 @@ private:
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
     std::vector<Floater> m_lanterns;
     BackdropParticles m_sparks;
-    std::optional<bool> m_lastAnimated;
 };
 
 } // namespace wayvista

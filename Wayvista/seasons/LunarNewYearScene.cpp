@@ -93,20 +93,13 @@ LunarNewYearScene::LunarNewYearScene() : m_sparks(sparkSystem(), 10, 1.56f) {
 }
 
 void LunarNewYearScene::update(const SeasonFrame& frame, const sitemere::SeasonPlan&) {
-    if (m_lastAnimated != frame.animated) {
-        m_lastAnimated = frame.animated;
-        m_sparks.applyMotion(frame.animated);
-    }
-    m_sparks.place(frame);
+    m_sparks.follow(frame);
     const double t = frame.animated ? frame.time : 0;
     for (std::size_t i = 0; i < m_lanterns.size(); ++i) {
         const Floater& lantern = m_lanterns[i];
         const auto index = double(i);
-        const Floater::Placement at = lantern.place(frame, t);
+        lantern.moveNode(frame, t);
         Node& holder = *lantern.node;
-        holder.setPosition(at.position);
-        holder.setScale(Vec3(at.scale, at.scale, at.scale));
-        holder.opacity = at.opacity;
         holder.setEulerAngles({0, 0, float(0.12 * std::sin(1.3 * lantern.swayRate * t + index))});
 
         // The lantern turns about its upright axis only (its other angles

@@ -92,18 +92,11 @@ ValentineScene::ValentineScene() : m_drift(driftSystem(), 7, 2.25f) {
 }
 
 void ValentineScene::update(const SeasonFrame& frame, const sitemere::SeasonPlan&) {
-    if (m_lastAnimated != frame.animated) {
-        m_lastAnimated = frame.animated;
-        m_drift.applyMotion(frame.animated);
-    }
-    m_drift.place(frame);
+    m_drift.follow(frame);
     const double t = frame.animated ? frame.time : 0;
     for (std::size_t i = 0; i < m_hearts.size(); ++i) {
         const Floater& heart = m_hearts[i];
-        const Floater::Placement at = heart.place(frame, t);
-        heart.node->setPosition(at.position);
-        heart.node->setScale(Vec3(at.scale, at.scale, at.scale));
-        heart.node->opacity = at.opacity;
+        heart.moveNode(frame, t);
         // Each heart turns to and fro about its upright axis and rocks a little.
         heart.node->setEulerAngles({0, float(0.75 * std::sin(double(i) + heart.spin * t)),
                                     float(0.2 * std::sin(6.283 * heart.phase + heart.swayRate * t))});
