@@ -1,38 +1,22 @@
 #include "Fellbrook/view/MoreAppsStrings.h"
 
-#include "platform/i18n/UiLanguage.h"
-
-#include <QMutex>
-
-#include <optional>
+#include "platform/i18n/ModuleStrings.h"
 
 namespace fellbrook::MoreAppsStrings {
 
 namespace {
 
-QMutex tableMutex;
-std::optional<platform::i18n::StringTable>& tableSlot() {
-    static std::optional<platform::i18n::StringTable> table;
-    return table;
-}
-
-platform::i18n::StringTable table() {
-    QMutexLocker lock(&tableMutex);
-    if (!tableSlot())
-        tableSlot() = platform::i18n::StringTable::load(QStringLiteral(":/fellbrook/i18n"),
-                                                        platform::i18n::preferredUILanguage());
-    return *tableSlot();
+platform::i18n::ModuleStrings& strings() {
+    static platform::i18n::ModuleStrings shared(QStringLiteral(":/fellbrook/i18n"));
+    return shared;
 }
 
 } // namespace
 
-QString uiLanguage() { return table().language(); }
+QString uiLanguage() { return strings().language(); }
 
-QString text(const QString& key, const QStringList& arguments) { return table().text(key, arguments); }
+QString text(const QString& key, const QStringList& arguments) { return strings().text(key, arguments); }
 
-void setLanguageForTesting(const QString& language) {
-    QMutexLocker lock(&tableMutex);
-    tableSlot() = platform::i18n::StringTable::load(QStringLiteral(":/fellbrook/i18n"), language);
-}
+void setLanguageForTesting(const QString& language) { strings().setLanguage(language); }
 
 } // namespace fellbrook::MoreAppsStrings
