@@ -6,14 +6,9 @@
 namespace wayvista::kit {
 
 AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget* parent)
-    : QLayout(parent), m_minimumColumnWidth(std::max(1, minimumColumnWidth)), m_columnSpacing(columnSpacing),
+    : ItemListLayout(parent), m_minimumColumnWidth(std::max(1, minimumColumnWidth)), m_columnSpacing(columnSpacing),
       m_rowSpacing(rowSpacing) {
     setContentsMargins(0, 0, 0, 0);
-}
-
-AdaptiveGridLayout::~AdaptiveGridLayout() {
-    for (QLayoutItem* item : m_items)
-        delete item;
 }
 
 int AdaptiveGridLayout::columnCount(int width, int minimumColumnWidth, int columnSpacing) {
@@ -24,24 +19,6 @@ int AdaptiveGridLayout::columnCount(int width, int minimumColumnWidth, int colum
 
 int AdaptiveGridLayout::columnCount(int width) const {
     return columnCount(width, m_minimumColumnWidth, m_columnSpacing);
-}
-
-void AdaptiveGridLayout::addItem(QLayoutItem* item) {
-    m_items.push_back(item);
-    invalidate();
-}
-
-QLayoutItem* AdaptiveGridLayout::itemAt(int index) const {
-    return index >= 0 && index < count() ? m_items[std::size_t(index)] : nullptr;
-}
-
-QLayoutItem* AdaptiveGridLayout::takeAt(int index) {
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = m_items[std::size_t(index)];
-    m_items.erase(m_items.begin() + index);
-    invalidate();
-    return item;
 }
 
 int AdaptiveGridLayout::heightForWidth(int width) const {
@@ -72,7 +49,7 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const {
         m_lastColumns = columns;
 
     std::vector<QLayoutItem*> visible;
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items()) {
         if (!item->isEmpty())
             visible.push_back(item);
     }

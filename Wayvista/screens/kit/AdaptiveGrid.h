@@ -11,27 +11,22 @@
 // gets the right height.
 #pragma once
 
-#include <QLayout>
+#include "Wayvista/screens/kit/ItemListLayout.h"
+
 #include <vector>
 
 namespace wayvista::kit {
 
-class AdaptiveGridLayout : public QLayout {
+class AdaptiveGridLayout : public ItemListLayout {
     Q_OBJECT
   public:
     AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget* parent = nullptr);
-    ~AdaptiveGridLayout() override;
 
     // How many columns a width holds: at least 1.
     static int columnCount(int width, int minimumColumnWidth, int columnSpacing);
     int columnCount(int width) const;
     // The columns of the last layout pass.
     int currentColumnCount() const { return m_lastColumns; }
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
@@ -44,7 +39,6 @@ class AdaptiveGridLayout : public QLayout {
     // Lays out into `rect` (or only measures) and returns the height used.
     int arrange(const QRect& rect, bool apply) const;
 
-    std::vector<QLayoutItem*> m_items;
     int m_minimumColumnWidth;
     int m_columnSpacing;
     int m_rowSpacing;

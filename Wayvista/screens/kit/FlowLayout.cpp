@@ -5,40 +5,17 @@
 
 namespace wayvista::kit {
 
-FlowLayout::FlowLayout(Style style, QWidget* parent) : QLayout(parent), m_style(style) {
+FlowLayout::FlowLayout(Style style, QWidget* parent) : ItemListLayout(parent), m_style(style) {
     setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout() {
-    for (QLayoutItem* item : m_items)
-        delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem* item) {
-    m_items.push_back(item);
-    invalidate();
-}
-
-QLayoutItem* FlowLayout::itemAt(int index) const {
-    return index >= 0 && index < count() ? m_items[std::size_t(index)] : nullptr;
-}
-
-QLayoutItem* FlowLayout::takeAt(int index) {
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem* item = m_items[std::size_t(index)];
-    m_items.erase(m_items.begin() + index);
-    invalidate();
-    return item;
 }
 
 std::vector<std::vector<int>> FlowLayout::greedyRows(int width) const {
     std::vector<std::vector<int>> result;
     int used = 0;
     for (int index = 0; index < count(); ++index) {
-        if (m_items[std::size_t(index)]->isEmpty())
+        if (items()[std::size_t(index)]->isEmpty())
             continue;
-        const int itemWidth = m_items[std::size_t(index)]->sizeHint().width();
+        const int itemWidth = items()[std::size_t(index)]->sizeHint().width();
         if (result.empty() || used + m_style.itemSpacing + itemWidth > width) {
             result.push_back({index});
             used = itemWidth;
@@ -57,7 +34,7 @@ std::vector<std::vector<int>> FlowLayout::evenedRows(int width) const {
     if (fewest.size() <= 1)
         return fewest;
     int low = 0;
-    for (const QLayoutItem* item : m_items)
+    for (const QLayoutItem* item : items())
         low = std::max(low, item->isEmpty() ? 0 : item->sizeHint().width());
     int high = width;
     while (low < high) {
@@ -81,7 +58,7 @@ int FlowLayout::heightForWidth(int width) const {
     for (std::size_t row = 0; row < found.size(); ++row) {
         int rowHeight = 0;
         for (int index : found[row])
-            rowHeight = std::max(rowHeight, m_items[std::size_t(index)]->sizeHint().height());
+            rowHeight = std::max(rowHeight, items()[std::size_t(index)]->sizeHint().height());
         height += rowHeight + (row > 0 ? m_style.rowSpacing : 0);
     }
     return height + margins.top() + margins.bottom();
@@ -94,7 +71,7 @@ QSize FlowLayout::sizeHint() const {
     int width = 0;
     int height = 0;
     int shown = 0;
-    for (const QLayoutItem* item : m_items) {
+    for (const QLayoutItem* item : items()) {
         if (item->isEmpty())
             continue;
         width += item->sizeHint().width() + (shown++ > 0 ? m_style.itemSpacing : 0);
@@ -106,7 +83,7 @@ QSize FlowLayout::sizeHint() const {
 QSize FlowLayout::minimumSize() const {
     const QMargins margins = contentsMargins();
     QSize size;
-    for (const QLayoutItem* item : m_items) {
+    for (const QLayoutItem* item : items()) {
         if (!item->isEmpty())
             size = size.expandedTo(item->sizeHint());
     }
@@ -121,15 +98,15 @@ void FlowLayout::setGeometry(const QRect& rect) {
         int rowWidth = 0;
         int rowHeight = 0;
         for (int index : row) {
-            const QSize size = m_items[std::size_t(index)]->sizeHint();
+            const QSize size = items()[std::size_t(index)]->sizeHint();
             rowWidth += size.width() + (rowWidth > 0 ? m_style.itemSpacing : 0);
             rowHeight = std::max(rowHeight, size.height());
         }
         const int indent = m_style.rows == Rows::evenedCentred ? std::max(0, (area.width() - rowWidth) / 2) : 0;
         int x = area.left() + indent;
         for (int index : row) {
-            const QSize size = m_items[std::size_t(index)]->sizeHint();
-            m_items[std::size_t(index)]->setGeometry(QRect(QPoint(x, y + (rowHeight - size.height()) / 2), size));
+            const QSize size = items()[std::size_t(index)]->sizeHint();
+            items()[std::size_t(index)]->setGeometry(QRect(QPoint(x, y + (rowHeight - size.height()) / 2), size));
             x += size.width() + m_style.itemSpacing;
         }
         y += rowHeight + m_style.rowSpacing;

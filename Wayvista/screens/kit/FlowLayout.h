@@ -8,12 +8,13 @@
 // one item gives that item a row of its own. Hidden items take no room.
 #pragma once
 
-#include <QLayout>
+#include "Wayvista/screens/kit/ItemListLayout.h"
+
 #include <vector>
 
 namespace wayvista::kit {
 
-class FlowLayout : public QLayout {
+class FlowLayout : public ItemListLayout {
     Q_OBJECT
   public:
     enum class Rows {
@@ -29,12 +30,7 @@ class FlowLayout : public QLayout {
     };
 
     explicit FlowLayout(Style style, QWidget* parent = nullptr);
-    ~FlowLayout() override;
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -51,7 +47,6 @@ class FlowLayout : public QLayout {
     std::vector<std::vector<int>> greedyRows(int width) const;
     std::vector<std::vector<int>> evenedRows(int width) const;
 
-    std::vector<QLayoutItem*> m_items;
     Style m_style;
 };
 
