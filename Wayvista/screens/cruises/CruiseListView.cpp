@@ -10,7 +10,6 @@
 #include "Wayvista/screens/kit/Typography.h"
 #include "Wayvista/screens/sidebar/SidebarRows.h"
 
-#include <QApplication>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -119,11 +118,7 @@ void CruiseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->restore();
         return;
     }
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    paintBackground(painter, option, index);
     const bool selected = option.state & QStyle::State_Selected;
     const QColor text = colors.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = selected ? text : kit::secondaryText(colors);

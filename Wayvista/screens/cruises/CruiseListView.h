@@ -1,11 +1,11 @@
 // The cruise list of the globe screen's list mode: the tally row, then the cruises under Sailed, Booked and Wishlist; a row shows its cruise on the globe.
 #pragma once
 
+#include "Wayvista/screens/kit/RowDelegate.h"
 #include "Wayvista/root/Screens.h"
 #include "domain/cruises/Cruise.h"
 
 #include <QAbstractListModel>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QListView;
@@ -47,10 +47,10 @@ class CruiseListModel : public QAbstractListModel {
     int m_cruiseCount = 0;
 };
 
-class CruiseRowDelegate : public QStyledItemDelegate {
+class CruiseRowDelegate : public kit::RowDelegate {
     Q_OBJECT
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using kit::RowDelegate::RowDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -7,7 +7,6 @@
 #include "Wayvista/screens/sidebar/SidebarRows.h"
 #include "domain/places/SearchText.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -111,12 +110,7 @@ QVariant GlobeSearchModel::data(const QModelIndex& index, int role) const {
 }
 
 void GlobeSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    paintBackground(painter, option, index);
     const bool selected = option.state & QStyle::State_Selected;
     if (!index.data(GlobeSearchModel::IsCruiseRole).toBool()) {
         kit::SearchRow::paint(*painter, option.rect, index.data(kit::SearchRow::ContentRole).value<kit::SearchRow::Content>(),

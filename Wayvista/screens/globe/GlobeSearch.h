@@ -1,13 +1,13 @@
 // The globe screen's search: what a query finds (up to 5 cruises from two characters, then up to 12 places), the suggestion model and its painting.
 #pragma once
 
+#include "Wayvista/screens/kit/RowDelegate.h"
 #include "domain/cruises/Cruise.h"
 #include "domain/places/Place.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/progress/VisitLog.h"
 
 #include <QAbstractListModel>
-#include <QStyledItemDelegate>
 #include <variant>
 #include <vector>
 
@@ -55,10 +55,10 @@ class GlobeSearchModel : public QAbstractListModel {
 
 // Paints a cruise suggestion (status icon, name, route) or a place suggestion
 // (the kit's search row).
-class GlobeSearchDelegate : public QStyledItemDelegate {
+class GlobeSearchDelegate : public kit::RowDelegate {
     Q_OBJECT
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using kit::RowDelegate::RowDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

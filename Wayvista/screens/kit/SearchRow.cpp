@@ -6,7 +6,6 @@
 #include "domain/places/CollectionID.h"
 #include "domain/places/League.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
@@ -94,13 +93,7 @@ QSize sizeHint(const Content& content) {
 } // namespace SearchRow
 
 void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    paintBackground(painter, option, index);
     const auto content = index.data(SearchRow::ContentRole).value<SearchRow::Content>();
     SearchRow::paint(*painter, option.rect, content, option.palette, option.state & QStyle::State_Selected);
 }

@@ -10,13 +10,13 @@
 // row's accessible text is both lines.
 #pragma once
 
+#include "Wayvista/screens/kit/RowDelegate.h"
 #include "domain/places/Glyph.h"
 #include "domain/places/Place.h"
 #include "domain/progress/VisitLog.h"
 
 #include <QColor>
 #include <QMetaType>
-#include <QStyledItemDelegate>
 
 namespace wayvista::kit {
 
@@ -53,10 +53,10 @@ QSize sizeHint(const Content& content);
 
 // Paints SearchRow::Content from SearchRow::ContentRole, with the style's
 // selection background underneath.
-class SearchRowDelegate : public QStyledItemDelegate {
+class SearchRowDelegate : public RowDelegate {
     Q_OBJECT
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowDelegate::RowDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

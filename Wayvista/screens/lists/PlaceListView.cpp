@@ -9,7 +9,6 @@
 #include "Wayvista/screens/kit/Typography.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -85,12 +84,7 @@ QRect PlaceRowDelegate::circleRect(const QRect& rect) {
 }
 
 void PlaceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    paintBackground(painter, option, index);
 
     const bool selected = option.state & QStyle::State_Selected;
     const bool visited = index.data(PlaceListModel::VisitedRole).toBool();

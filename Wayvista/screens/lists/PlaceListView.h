@@ -1,11 +1,11 @@
 // The list mode of the globe screen: the places in view under "<n> places" and a Sort menu; a row's circle logs a visit, the rest selects the place and flies there.
 #pragma once
 
+#include "Wayvista/screens/kit/RowDelegate.h"
 #include "Wayvista/root/Screens.h"
 #include "Wayvista/screens/lists/PlaceListOrder.h"
 
 #include <QAbstractListModel>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QListView;
@@ -44,10 +44,10 @@ class PlaceListModel : public QAbstractListModel {
 };
 
 // Paints a row and tells a press on the circle from a press on the rest.
-class PlaceRowDelegate : public QStyledItemDelegate {
+class PlaceRowDelegate : public kit::RowDelegate {
     Q_OBJECT
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using kit::RowDelegate::RowDelegate;
     static constexpr int circleSize = 22;
 
     // Where the circle of a row in `rect` is.

@@ -7,7 +7,6 @@
 #include "Wayvista/screens/kit/Typography.h"
 #include "Wayvista/screens/sidebar/SidebarModel.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -47,12 +46,7 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const Kind kind = kindOf(index);
     const QPalette& palette = option.palette;
     if (kind != Kind::header) {
-        QStyleOptionViewItem background = option;
-        initStyleOption(&background, index);
-        background.text.clear();
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        paintBackground(painter, option, index);
     }
     const bool selected = option.state & QStyle::State_Selected;
     const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);

@@ -1,14 +1,14 @@
 // Paints the sidebar's rows: section headers, collection and cruises rows (tile, title, caption, ring), cruise rows (status icon, name, route) and the icon rows.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "Wayvista/screens/kit/RowDelegate.h"
 
 namespace wayvista {
 
-class SidebarDelegate : public QStyledItemDelegate {
+class SidebarDelegate : public kit::RowDelegate {
     Q_OBJECT
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using kit::RowDelegate::RowDelegate;
 
     static constexpr int tileSize = 24;
     static constexpr int ringSize = 28;
