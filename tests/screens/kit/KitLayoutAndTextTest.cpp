@@ -1,4 +1,5 @@
 #include "Wayvista/screens/kit/AdaptiveGrid.h"
+#include "Wayvista/screens/kit/FlowLayout.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SearchRow.h"
@@ -72,6 +73,43 @@ TEST(KitAdaptiveGrid, ItemsAreRelaidRowByRowWhenTheWidthChanges) {
     grid->activate();
     EXPECT_EQ(grid->currentColumnCount(), 2);
     EXPECT_EQ(cards[2]->geometry().left(), 0);
+}
+
+TEST(KitFlowLayout, RowsArePackedLeftOrEvenedAndCentredAndSkipHiddenItems) {
+    using Rows = kit::FlowLayout::Rows;
+    // Four items 100 wide, 10 apart, in 350: three fit on a row.
+    const struct {
+        Rows rows;
+        int hidden; // an item hidden before showing, or -1
+        std::vector<QPoint> corners;
+        int height;
+    } cases[] = {
+        {Rows::packedLeft, -1, {{0, 0}, {110, 0}, {220, 0}, {0, 28}}, 48},
+        // Still two rows, two items each, centred in (350 - 210) / 2.
+        {Rows::evenedCentred, -1, {{70, 0}, {180, 0}, {70, 28}, {180, 28}}, 48},
+        {Rows::packedLeft, 1, {{0, 0}, {}, {110, 0}, {220, 0}}, 20},
+    };
+    for (const auto& c : cases) {
+        QWidget container;
+        auto* flow = new kit::FlowLayout({10, 8, c.rows}, &container);
+        std::vector<QWidget*> items;
+        for (int i = 0; i < 4; ++i) {
+            auto* item = new QWidget(&container);
+            item->setFixedSize(100, 20);
+            item->setVisible(i != c.hidden);
+            flow->addWidget(item);
+            items.push_back(item);
+        }
+        container.resize(350, 100);
+        container.show();
+        flow->activate();
+        for (int i = 0; i < 4; ++i) {
+            if (i != c.hidden) {
+                EXPECT_EQ(items[std::size_t(i)]->pos(), c.corners[std::size_t(i)]) << int(c.rows) << " item " << i;
+            }
+        }
+        EXPECT_EQ(flow->heightForWidth(350), c.height) << int(c.rows);
+    }
 }
 
 TEST(KitSearchRow, TheSecondLineIsTheFirstTeamElseTheLocation) {
