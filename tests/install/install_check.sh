@@ -4,8 +4,12 @@
 # program must start from there.
 set -euo pipefail
 build="$1"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+# A prefix with a space, a quote and a percent sign, which the launcher entry
+# must quote and escape.
+base="$(mktemp -d)"
+trap 'rm -rf "$base"' EXIT
+prefix="$base/my \"apps\" 100%"
+mkdir -p "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -19,8 +23,11 @@ for file in bin/Wayvista bin/Info.json \
             share/applications/app.wayvista.WidgetHost.desktop; do
   [ -e "$prefix/$file" ] || fail "missing $file"
 done
-grep -qx "Exec=$prefix/bin/Wayvista" "$prefix/share/applications/$id.desktop" ||
-  fail "the desktop entry does not start the installed program"
+# The entry's Exec, unescaped as a launcher reads it, names the installed program.
+exec_line="$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$prefix/share/applications/$id.desktop")"
+exec_path="$(printf '%s' "$exec_line" | sed -e 's/%%/%/g' -e 's/\\\\/\\/g' -e 's/\\\(["`$\\]\)/\1/g')"
+[ "$exec_path" = "$prefix/bin/Wayvista" ] ||
+  fail "the desktop entry does not start the installed program (Exec names '$exec_path')"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
