@@ -12,7 +12,7 @@ namespace {
 bool isFinite(const Vector3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
 Clusterer::Key keyOf(const Vector3& v, double cell) {
-    // |component| <= 1 and cell >= 1e-6, so every quotient fits an int.
+    // |component| <= 1 and cell >= 2e-6, so every quotient fits an int.
     return {static_cast<int>(std::floor(v[0] / cell)), static_cast<int>(std::floor(v[1] / cell)),
             static_cast<int>(std::floor(v[2] / cell))};
 }
@@ -67,7 +67,6 @@ void PinClusterer::buildGrid(double cell) {
     const std::size_t mask = slotCount - 1;
     m_slots.assign(slotCount, Slot{});
     m_pinCell.assign(n, -1);
-    m_cellKeys.clear();
     m_cellStart.clear();
     for (std::size_t i = 0; i < n; ++i) {
         if (!m_placed[i])
@@ -77,8 +76,7 @@ void PinClusterer::buildGrid(double cell) {
         while (m_slots[slot].cell >= 0 && !(m_slots[slot].key == key))
             slot = (slot + 1) & mask;
         if (m_slots[slot].cell < 0) {
-            m_slots[slot] = {key, static_cast<int>(m_cellKeys.size())};
-            m_cellKeys.push_back(key);
+            m_slots[slot] = {key, static_cast<int>(m_cellStart.size())};
             m_cellStart.push_back(0);
         }
         m_pinCell[i] = m_slots[slot].cell;
@@ -102,6 +100,8 @@ void PinClusterer::buildGrid(double cell) {
         m_cellPins[at] = static_cast<int>(i);
         m_cellVectors[at] = m_vectors[i];
     }
+    // Filled: m_cellFill now marks where each cell's pins end, and the
+    // clustering moves that end down as pins are taken.
 }
 
 int PinClusterer::findCell(const Clusterer::Key& key) const {
@@ -139,9 +139,14 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         return;
     }
 
+    // Cells twice the reach wide: the pins within reach of a seed lie in two
+    // cells along each axis (three only when rounding widens the reach), so a
+    // seed looks into eight cells rather than twenty-seven.
     const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
-    const double cell = std::max(chord, 0.000001);
+    const double cell = std::max(2 * chord, 0.000002);
     const double limit = chord * chord;
+    // A hair more than the chord, so rounding never drops a cell in reach.
+    const double reach = chord * (1 + 1e-9) + 1e-12;
     buildGrid(cell);
 
     m_taken.assign(m_inputs.size(), 0);
@@ -155,26 +160,34 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         }
 
         const Vector3& vs = m_vectors[s];
-        const Clusterer::Key home = m_cellKeys[std::size_t(m_pinCell[s])];
+        // |v| <= 1 and cell >= 2e-6, so every quotient fits an int.
+        const auto low = [&](int axis) { return static_cast<int>(std::floor((vs[axis] - reach) / cell)); };
+        const auto high = [&](int axis) { return static_cast<int>(std::floor((vs[axis] + reach) / cell)); };
         PinCluster& cluster = nextCluster();
         std::vector<int>& members = cluster.members;
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const int found = findCell({home.x + dx, home.y + dy, home.z + dz});
+        for (int x = low(0); x <= high(0); ++x) {
+            for (int y = low(1); y <= high(1); ++y) {
+                for (int z = low(2); z <= high(2); ++z) {
+                    const int found = findCell({x, y, z});
                     if (found < 0)
                         continue;
-                    for (int k = m_cellStart[std::size_t(found)]; k < m_cellStart[std::size_t(found) + 1];
-                         ++k) {
+                    // A pin that joins leaves its cell's list (swapped with
+                    // the last one still there), so no later seed reads it.
+                    int& end = m_cellFill[std::size_t(found)];
+                    for (int k = m_cellStart[std::size_t(found)]; k < end;) {
                         const int j = m_cellPins[std::size_t(k)];
-                        if (m_taken[j])
-                            continue;
                         const Vector3& vj = m_cellVectors[std::size_t(k)];
                         const double ex = vj[0] - vs[0];
                         const double ey = vj[1] - vs[1];
                         const double ez = vj[2] - vs[2];
-                        if (ex * ex + ey * ey + ez * ez <= limit)
-                            members.push_back(j);
+                        if (m_taken[j] || !(ex * ex + ey * ey + ez * ez <= limit)) {
+                            ++k;
+                            continue;
+                        }
+                        members.push_back(j);
+                        --end;
+                        std::swap(m_cellPins[std::size_t(k)], m_cellPins[std::size_t(end)]);
+                        std::swap(m_cellVectors[std::size_t(k)], m_cellVectors[std::size_t(end)]);
                     }
                 }
             }

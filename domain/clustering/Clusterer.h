@@ -91,7 +91,6 @@ class PinClusterer {
         int cell = -1; // -1: a free slot
     };
     std::vector<Slot> m_slots;
-    std::vector<Clusterer::Key> m_cellKeys;
     std::vector<int> m_cellStart;
     std::vector<int> m_cellPins;
     std::vector<Vector3> m_cellVectors;
