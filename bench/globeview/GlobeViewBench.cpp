@@ -18,6 +18,8 @@
 #include "platform/gl/Renderer.h"
 #include "platform/motion/ReduceMotion.h"
 
+#include "bench/support/QtBenchmarkMain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -35,16 +37,6 @@ using namespace wayvista;
 
 namespace {
 
-QApplication& application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "bench_globeview";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Runs events until `done` or the time is up.
 template <typename Done> bool waitFor(Done done, int milliseconds) {
     QElapsedTimer waited;
@@ -58,7 +50,6 @@ template <typename Done> bool waitFor(Done done, int milliseconds) {
 // window), whether the badges are drawn over it, and the seasonal scene shown
 // (-1 none, else the season's place in the calendar's list of seasons).
 void BM_GlobeViewFrame(benchmark::State& state) {
-    application();
     platform::motion::setReduceMotionOverride(false);
     QTemporaryDir home;
     auto defaults =
@@ -133,7 +124,6 @@ BENCHMARK(BM_GlobeViewFrame)
 // included: the work a frame costs, which holds steadier than its wall time
 // on a busy machine.
 void BM_GlobeSceneFrame(benchmark::State& state) {
-    application();
     platform::motion::setReduceMotionOverride(false);
     platform::gl::OffscreenRenderer renderer;
     if (!renderer.isValid()) {
@@ -204,7 +194,6 @@ BENCHMARK(BM_GlobeSceneFrame)
 // start does, and first_ms shows it apart; the rest start as every later
 // start does. cpu_s is the CPU time of a whole run, its exit included.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    application();
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("WAYVISTA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
@@ -288,7 +277,6 @@ bool globeOnScreen() {
 // the whole display: the program is ended before the next one. The first
 // start fills the caches and is left out of the timing (first_ms).
 void BM_StartUntilTheGlobeShows(benchmark::State& state) {
-    application();
     QStringList command{QStringLiteral(WAYVISTA_PROGRAM)};
     if (state.range(0)) {
         command = qEnvironmentVariable("WAYVISTA_BENCH_PEER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -348,3 +336,11 @@ BENCHMARK(BM_StartUntilTheGlobeShows)
     ->Iterations(6);
 
 } // namespace
+
+// The views draw with OpenGL, so they need a real display (Xvfb will do),
+// and the application object must outlive the benchmarks, not the statics.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return benchsupport::runWithApplication<QApplication>(argc, argv);
+}
