@@ -26,7 +26,8 @@ function(wayvista_export_includes target)
 endfunction()
 
 # wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets] [NEEDS_DISPLAY])
-# One GoogleTest executable per module, registered with CTest. NEEDS_DISPLAY
+# One GoogleTest executable per module, registered with CTest, of every .cpp
+# and .h below its folders except those of a suite nested there. NEEDS_DISPLAY
 # runs the suite on the X display (scripts/test provides a virtual one) for
 # tests that draw with OpenGL.
 function(wayvista_test_suite)
@@ -35,6 +36,23 @@ function(wayvista_test_suite)
     set(ARG_MAIN gui)
   endif()
   wayvista_sources(sources ${ARG_DIRS})
+  # A folder below a suite's own that holds a CMakeLists.txt is another
+  # suite's (the settings screens' suite inside the screens' folder).
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS ${dir}/CMakeLists.txt)
+    list(REMOVE_ITEM nested_lists ${dir}/CMakeLists.txt)
+    foreach(nested_list IN LISTS nested_lists)
+      get_filename_component(nested ${nested_list} DIRECTORY)
+      set(own)
+      foreach(source IN LISTS sources)
+        string(FIND "${source}" "${nested}/" at)
+        if(NOT at EQUAL 0)
+          list(APPEND own ${source})
+        endif()
+      endforeach()
+      set(sources ${own})
+    endforeach()
+  endforeach()
   add_executable(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Gui Qt6::Widgets Qt6::Test)

@@ -4,7 +4,7 @@
 // "refused" counter must stay 0, and no temporary file may be left behind.
 //
 //   bench_store_creation_kills [--benchmark_filter=...]
-#include "tests/store/writer/KillDuringCreation.h"
+#include "tests/platform/store/writer/KillDuringCreation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,0 +1,199 @@
+// "Check for Updates…": what it says for each kind of install, and the feed probe's outcomes.
+#include "platform/updater/UpdateTransport.h"
+#include "tests/Wayvista/app/AppFixture.h"
+#include "tests/support/LocalHttpsServer.h"
+#include "updates/driver/UpdateBannerController.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+using apptest::settle;
+using platform::updater::FeedProbe;
+using platform::updater::FeedProbeResult;
+using platform::updater::UpdateBackend;
+using wayvista::Updater;
+
+UpdateBackend backendOf(UpdateBackend::Kind kind) {
+    UpdateBackend backend;
+    backend.kind = kind;
+    if (kind == UpdateBackend::Kind::updater) {
+        backend.feedURL = QUrl("https://updates.wayvista.example/feed.json");
+        backend.publicKey = QByteArray(32, 'k');
+    }
+    return backend;
+}
+
+class UpdateCheck : public apptest::AppTest {
+protected:
+    std::unique_ptr<Updater> makeUpdater(UpdateBackend backend) {
+        return std::make_unique<Updater>(
+            std::move(backend),
+            [this](const QUrl& feed, FeedProbe::Done done) {
+                probedFeeds.append(feed);
+                pending = std::move(done);
+            },
+            [this] { ++interactiveChecks; });
+    }
+    QStringList shownTexts() {
+        settle();
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == "updateCheckResult" && box->isVisible())
+                texts << box->windowTitle() + " | " + box->text();
+        return texts;
+    }
+    static void closeBoxes() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(widget))
+                widget->close();
+        settle();
+    }
+    void TearDown() override {
+        closeBoxes();
+        apptest::AppTest::TearDown();
+    }
+
+    QList<QUrl> probedFeeds;
+    FeedProbe::Done pending;
+    int interactiveChecks = 0;
+};
+
+TEST_F(UpdateCheck, CopiesThatDoNotUpdateThemselvesSaySoWithoutTheNetwork) {
+    struct Case {
+        UpdateBackend::Kind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {UpdateBackend::Kind::notConfigured, "Update checks are not set up for this copy of Wayvista."},
+        {UpdateBackend::Kind::flatpak, "Updates for this copy of Wayvista come from Flatpak."},
+        {UpdateBackend::Kind::packageManager, "Updates for this copy of Wayvista come from your package manager."},
+    };
+    for (const Case& c : cases) {
+        auto updater = makeUpdater(backendOf(c.kind));
+        updater->checkForUpdates();
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Check for Updates | ") + c.text});
+        updater.reset();
+        closeBoxes();
+    }
+    EXPECT_TRUE(probedFeeds.isEmpty());
+    EXPECT_EQ(interactiveChecks, 0);
+}
+
+TEST_F(UpdateCheck, TheDefaultBuildNeverOpensAConnection) {
+    // The real backend choice for this test program: nothing in Info.json.
+    auto updater = std::make_unique<Updater>(
+        UpdateBackend::forRunningProgram(),
+        [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "the default build must not touch the network"; },
+        [] { ADD_FAILURE() << "no updater to hand over to"; });
+    EXPECT_EQ(updater->backend().kind, UpdateBackend::Kind::notConfigured);
+    updater->checkForUpdates();
+    EXPECT_EQ(shownTexts().size(), 1);
+}
+
+TEST_F(UpdateCheck, AFeedThatAnswersHandsOverToTheUpdaterOnce) {
+    auto updater = makeUpdater(backendOf(UpdateBackend::Kind::updater));
+    updater->checkForUpdates();
+    updater->checkForUpdates();
+    ASSERT_EQ(probedFeeds.size(), 1);
+    EXPECT_EQ(probedFeeds.front(), QUrl("https://updates.wayvista.example/feed.json"));
+    EXPECT_TRUE(updater->isChecking());
+    pending(FeedProbeResult::reachable);
+    EXPECT_FALSE(updater->isChecking());
+    EXPECT_EQ(interactiveChecks, 1);
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(UpdateCheck, AMissingFeedIsNotUpToDateAndAFailureSaysSo) {
+    auto updater = makeUpdater(backendOf(UpdateBackend::Kind::updater));
+    updater->checkForUpdates();
+    pending(FeedProbeResult::nothingPublished);
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Couldn\u2019t check for updates | No update information was found at the update address.")});
+    updater->checkForUpdates();
+    ASSERT_EQ(probedFeeds.size(), 2);
+    pending(FeedProbeResult::failed);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Couldn\u2019t check for updates | Check your internet connection and try again.")});
+    EXPECT_EQ(interactiveChecks, 0);
+}
+
+TEST_F(UpdateCheck, AProbeEndingAfterTheServiceWentIsDropped) {
+    auto updater = makeUpdater(backendOf(UpdateBackend::Kind::updater));
+    updater->checkForUpdates();
+    updater.reset();
+    pending(FeedProbeResult::reachable);
+    EXPECT_EQ(interactiveChecks, 0);
+}
+
+class FailingTransport : public platform::updater::UpdateTransport {
+public:
+    Cancel get(const QUrl& url, qint64, QIODevice*, Progress, Done) override {
+        ADD_FAILURE() << "the default build must not fetch " << url.toString().toStdString();
+        return [] {};
+    }
+};
+
+TEST_F(UpdateCheck, TheDefaultBuildMakesNoUpdaterAndFetchesNothing) {
+    auto updater = Updater::make(UpdateBackend::forRunningProgram(), std::make_shared<FailingTransport>(),
+                                 [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "no probe in the default build"; });
+    EXPECT_EQ(updater->controller(), nullptr);
+    updater->checkForUpdates();
+    EXPECT_EQ(shownTexts(), QStringList{"Check for Updates | Update checks are not set up for this copy of Wayvista."});
+}
+
+TEST_F(UpdateCheck, AFailureMentionsDailyChecksOnlyWhileTheyRun) {
+    for (const bool running : {true, false}) {
+        auto updater = std::make_unique<Updater>(
+            backendOf(UpdateBackend::Kind::updater),
+            [this](const QUrl&, FeedProbe::Done done) { pending = std::move(done); }, [] {},
+            [running] { return running; });
+        updater->checkForUpdates();
+        pending(FeedProbeResult::failed);
+        const QString promise = running ? " Wayvista also checks on its own about once a day." : "";
+        EXPECT_EQ(shownTexts(), QStringList{"Couldn\u2019t check for updates | Check your internet connection and try again." +
+                                            promise});
+        closeBoxes();
+    }
+}
+
+// The probe against a real HTTPS server on this machine, through the service.
+TEST_F(UpdateCheck, TheFeedsAnswerDecidesWhatACheckDoes) {
+    ASSERT_TRUE(testsupport::TestCertificate::shared().error.isEmpty());
+    testsupport::LocalHttpsServer server([](const testsupport::RecordedRequest& request) {
+        return testsupport::CannedResponse{request.path.mid(1).toInt(), {}, {}};
+    });
+    FeedProbe::Options options;
+    options.ssl = testsupport::TestCertificate::shared().trustingClient();
+    const QString failed = "Couldn\u2019t check for updates | Check your internet connection and try again.";
+    const QString missing = "Couldn\u2019t check for updates | No update information was found at the update address.";
+    const struct {
+        const char* status;
+        int interactiveChecks;
+        QString shown;
+    } cases[] = {
+        {"405", 1, {}}, {"200", 1, {}}, {"404", 0, missing}, {"410", 0, missing},
+        {"500", 0, failed}, {"403", 0, failed}, {"304", 0, failed},
+    };
+    for (const auto& c : cases) {
+        UpdateBackend backend = backendOf(UpdateBackend::Kind::updater);
+        backend.feedURL = server.url(QStringLiteral("/") + c.status);
+        int checks = 0;
+        Updater updater(
+            backend, [&](const QUrl& feed, FeedProbe::Done done) { FeedProbe::start(feed, std::move(done), options); },
+            [&] { ++checks; });
+        const qsizetype before = server.requests().size();
+        updater.checkForUpdates();
+        // A second click while the probe is out sends nothing.
+        updater.checkForUpdates();
+        const QDeadlineTimer deadline(20000);
+        while (updater.isChecking() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(server.requests().size() - before, 1) << c.status;
+        EXPECT_EQ(checks, c.interactiveChecks) << c.status;
+        EXPECT_EQ(shownTexts(), c.shown.isEmpty() ? QStringList{} : QStringList{c.shown}) << c.status;
+        closeBoxes();
+    }
+}
+
+} // namespace

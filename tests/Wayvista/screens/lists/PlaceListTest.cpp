@@ -1,0 +1,151 @@
+#include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/EmptyState.h"
+#include "Wayvista/screens/lists/PlaceListOrder.h"
+#include "Wayvista/screens/lists/PlaceListView.h"
+#include "Wayvista/screens/cruises/CruiseListView.h"
+#include "Wayvista/screens/globe/GlobeScreen.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "tests/Wayvista/app/AppFixture.h"
+#include "tests/Wayvista/screens/HostileScreens.h"
+
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace wayvista;
+using sitemere::CollectionID;
+
+namespace {
+
+sitemere::Place named(const char* id, const char* name, const char* country = "US") {
+    sitemere::Place place = apptest::place(id, name);
+    place.country = QString::fromUtf8(country);
+    return place;
+}
+
+QStringList names(const std::vector<sitemere::Place>& places) {
+    QStringList result;
+    for (const sitemere::Place& place : places)
+        result << place.name;
+    return result;
+}
+
+class PlaceListTest : public apptest::AppTest {
+  protected:
+    void open(std::optional<CollectionID> collection) {
+        model->reload(context());
+        view = std::make_unique<PlaceListView>(ScreenEnvironment{*model, context()}, collection);
+        view->resize(500, 400);
+        view->show();
+        apptest::settle();
+    }
+    void TearDown() override {
+        view.reset();
+        apptest::AppTest::TearDown();
+    }
+    void clickCircle(int row) {
+        QListView* list = view->list();
+        const QRect rect = list->visualRect(view->rows()->index(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PlaceRowDelegate::circleRect(rect).center());
+        apptest::settle();
+    }
+    std::unique_ptr<PlaceListView> view;
+};
+
+} // namespace
+
+TEST(PlaceListOrder, NamesSortLikeFileNamesAndCountriesByTheirNames) {
+    using placelist::Sort;
+    EXPECT_EQ(names(placelist::sorted({named("1", "Bird Park"), named("2", "Aquarium 10"), named("3", "aquarium 2")},
+                                      Sort::name, std::nullopt)),
+              QStringList({"aquarium 2", "Aquarium 10", "Bird Park"}));
+    EXPECT_EQ(names(placelist::sorted({named("1", "Nowhere Zoo", ""), named("2", "Zoo 10", "JP"),
+                                       named("3", "Maple Zoo", "CA"), named("4", "Zoo 9", "JP"),
+                                       named("5", "Island Zoo", "AX"), named("6", "Odd Zoo", "ZZ")},
+                                      Sort::country, std::nullopt)),
+              QStringList({"Island Zoo", "Maple Zoo", "Zoo 9", "Zoo 10", "Nowhere Zoo", "Odd Zoo"}));
+    EXPECT_EQ(names(placelist::sorted({named("1", "B"), named("2", "A")}, Sort::distance, std::nullopt)),
+              QStringList({"A", "B"}));
+    EXPECT_EQ(placelist::countText(1), "1 place");
+    EXPECT_EQ(placelist::countText(1234), "1,234 places");
+    EXPECT_EQ(placelist::countText(0), "0 places");
+}
+
+TEST_F(PlaceListTest, SecondLinesNameTheCollectionsTeamsAndNeverDangle) {
+    sitemere::Place venue = named("v1", "Arena");
+    venue.area = QStringLiteral("California");
+    venue.kinds = {sitemere::PlaceKind::venue};
+    venue.tenants = {{QStringLiteral("Lakers"), sitemere::League::nba}, {QStringLiteral("Kings"), sitemere::League::nhl}};
+    open(std::nullopt);
+    EXPECT_EQ(placelist::subtitle(venue, CollectionID::league(sitemere::League::nba), *model),
+              "Lakers \u00B7 California, United States");
+    EXPECT_EQ(placelist::subtitle(venue, std::nullopt, *model), "Lakers, Kings \u00B7 California, United States");
+
+    sitemere::Place bare = named("b1", "Bare", "");
+    EXPECT_EQ(placelist::subtitle(bare, std::nullopt, *model), "");
+    model->setHome(QStringLiteral("Home"), 40, -75, context());
+    EXPECT_EQ(placelist::subtitle(bare, std::nullopt, *model), model->formatDistance(0));
+    EXPECT_EQ(placelist::subtitle(named("z9", "Zoo"), std::nullopt, *model),
+              QStringLiteral("United States \u00B7 ") + model->formatDistance(0));
+}
+
+TEST_F(PlaceListTest, TheCirclePressedTwiceLogsOneVisitThenSelects) {
+    open(CollectionID::zoos());
+    EXPECT_EQ(view->countText(), "2 places");
+    clickCircle(0);
+    EXPECT_TRUE(model->log().visited(QStringLiteral("z1")));
+    EXPECT_EQ(model->log()[QStringLiteral("z1")].visitCount(), 1);
+    EXPECT_EQ(model->selectedPlaceID(), std::nullopt);
+    clickCircle(0);
+    EXPECT_EQ(model->log()[QStringLiteral("z1")].visitCount(), 1);
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("z1"));
+
+    // A click on the name selects without logging.
+    const QRect second = view->list()->visualRect(view->rows()->index(1));
+    QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, second.center());
+    apptest::settle();
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("z2"));
+    EXPECT_FALSE(model->log().visited(QStringLiteral("z2")));
+}
+
+TEST_F(PlaceListTest, AnEmptyListSaysWhyForTheFilter) {
+    model->setFilter(VisitFilter::visited);
+    open(std::nullopt);
+    EXPECT_TRUE(view->showsEmptyState());
+    EXPECT_EQ(view->emptyState()->message(), "Places you've been show here.");
+    model->setFilter(VisitFilter::wantToGo);
+    EXPECT_EQ(view->emptyState()->message(), "Places you want to go show here.");
+    model->setFilter(VisitFilter::all);
+    EXPECT_FALSE(view->showsEmptyState());
+}
+
+TEST_F(PlaceListTest, DistanceOrderWaitsForAHome) {
+    open(std::nullopt);
+    QAction* distance = view->sortButton()->menu()->findChild<QAction*>(QStringLiteral("distance"));
+    ASSERT_TRUE(distance);
+    EXPECT_FALSE(distance->isEnabled());
+    view->setSort(placelist::Sort::distance);
+    EXPECT_EQ(view->sort(), placelist::Sort::name);
+    model->setHome(QStringLiteral("Home"), 40, -75, context());
+    EXPECT_TRUE(distance->isEnabled());
+    distance->trigger();
+    EXPECT_EQ(view->sort(), placelist::Sort::distance);
+}
+
+namespace {
+const bool listsRegistered = [] {
+    screenstest::registerHostileScreen("place list", [](screenstest::HostileWorld& world) -> QWidget* {
+        return new PlaceListView(world.environment(), std::nullopt);
+    });
+    screenstest::registerHostileScreen("cruise list", [](screenstest::HostileWorld& world) -> QWidget* {
+        return new CruiseListView(world.environment(), false);
+    });
+    screenstest::registerHostileScreen("globe screen with the search typed", [](screenstest::HostileWorld& world) {
+        auto* screen = new GlobeScreen(world.environment());
+        screen->searchField()->setText(QStringLiteral("Zoo"));
+        return screen;
+    });
+    return true;
+}();
+} // namespace

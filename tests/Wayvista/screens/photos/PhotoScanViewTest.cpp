@@ -1,0 +1,284 @@
+// The "Find Places in My Photos" sheet through its widgets, over a Pictures
+// folder of real JPEGs in a temporary home: start, progress, results, ticks,
+// marking, a failed save, the denied state and the added folders.
+#include "Wayvista/screens/photos/PhotoScanResults.h"
+#include "Wayvista/screens/photos/PhotoScanTexts.h"
+#include "Wayvista/screens/photos/PhotoScanView.h"
+#include "tests/Wayvista/app/AppFixture.h"
+#include "tests/Wayvista/screens/HostileScreens.h"
+#include "tests/support/ScopedDefaultLocale.h"
+#include "tools/photo-testdata/TestPhotos.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+#include <sqlite3.h>
+
+using namespace wayvista;
+using namespace std::chrono_literals;
+using phototestdata::TestPhoto;
+
+namespace {
+
+sitemere::Place zoo(const char* id, const char* name, double latitude, double longitude) {
+    sitemere::Place place = apptest::place(id, name);
+    place.latitude = latitude;
+    place.longitude = longitude;
+    place.area = QStringLiteral("London");
+    place.country = QStringLiteral("GB");
+    return place;
+}
+
+sitemere::PlaceCatalog photoCatalog() {
+    return sitemere::PlaceCatalog({zoo("london", "London Zoo", 51.5353, -0.1534),
+                                   zoo("whipsnade", "Whipsnade Zoo", 51.8497, -0.5437),
+                                   zoo("visited", "Chester Zoo", 53.2268, -2.8833)},
+                                  QStringLiteral("1"), QStringLiteral("today"));
+}
+
+// Points the desktop's Pictures folder at a folder of the temporary home.
+void setPicturesFolder(const QString& home, const QString& pictures) {
+    QDir().mkpath(home + QStringLiteral("/XDG_CONFIG_HOME"));
+    QFile dirs(home + QStringLiteral("/XDG_CONFIG_HOME/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n");
+}
+
+class PhotoScanViewTest : public apptest::AppTest {
+  protected:
+    void SetUp() override {
+        apptest::AppTest::SetUp();
+        model = makeModel(StartupCatalogs::of(photoCatalog()));
+        model->setUseMiles(false);
+        addVisit("visited", sitemere::Date::fromUnixSeconds(1'600'000'000));
+        model->reload(context());
+        pictures = home() + QStringLiteral("/Pictures");
+        setPicturesFolder(home(), pictures);
+    }
+
+    void photo(const QString& name, double latitude, double longitude, const QString& taken) {
+        QDir().mkpath(pictures);
+        ASSERT_TRUE(phototestdata::writeJpeg(pictures + QLatin1Char('/') + name,
+                                             TestPhoto{latitude, longitude, taken, QStringLiteral("+01:00")}));
+    }
+
+    // Three photos: London Zoo twice, Whipsnade once and the visited zoo once.
+    void threeZoos() {
+        photo(QStringLiteral("a.jpg"), 51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"));
+        photo(QStringLiteral("b.jpg"), 51.5354, -0.1535, QStringLiteral("2023:05:01 10:00:00"));
+        photo(QStringLiteral("c.jpg"), 51.8497, -0.5437, QStringLiteral("2022:07:04 09:00:00"));
+        photo(QStringLiteral("d.jpg"), 53.2268, -2.8833, QStringLiteral("2021:01:02 12:00:00"));
+    }
+
+    std::unique_ptr<PhotoScanView> open() {
+        auto view = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context()}, [this] { ++dismissed; });
+        view->resize(700, 760);
+        view->show();
+        return view;
+    }
+
+    void scanToResults(PhotoScanView& view) {
+        QTest::mouseClick(view.startButton(), Qt::LeftButton);
+        EXPECT_EQ(view.startButton()->text(), PhotoScanView::startingTitle);
+        EXPECT_FALSE(view.startButton()->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentPage() == view.results(); }, 15000));
+        apptest::settle();
+    }
+
+    void refuseVisits() {
+        sqlite3* db = nullptr;
+        const QString store = QDir(dataHome()).filePath(apptest::testGroup + QStringLiteral("/Wayvista.store"));
+        ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON VisitEntry BEGIN SELECT RAISE(ABORT, 'full'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    QString pictures;
+    int dismissed = 0;
+};
+
+TEST_F(PhotoScanViewTest, AScanListsTheNewPlacesAndMarkingTheTickedOneDatesItByItsFirstPhoto) {
+    threeZoos();
+    auto view = open();
+    scanToResults(*view);
+    PhotoScanResults& results = *view->results();
+    EXPECT_EQ(results.summaryText(),
+              QStringLiteral("4 photos read, 4 with a location. 3 places found (1 already on your globe)."));
+    ASSERT_EQ(results.newHits().size(), 2u);
+    EXPECT_EQ(results.barText(), PhotoScanResults::nothingTickedText);
+    EXPECT_EQ(results.markTitle(), QStringLiteral("Mark Visited"));
+    EXPECT_FALSE(results.markButton()->isEnabled());
+    // Return does nothing while nothing is ticked.
+    QTest::keyClick(results.markButton(), Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0);
+
+    QCheckBox* london = results.rowFor(QStringLiteral("london"));
+    ASSERT_NE(london, nullptr);
+    EXPECT_EQ(london->text(), QStringLiteral("London Zoo"));
+    QTest::mouseClick(london, Qt::LeftButton);
+    EXPECT_EQ(results.barText(), QStringLiteral("1 ticked"));
+    EXPECT_EQ(results.markButton()->text(), QStringLiteral("Mark 1 Place Visited"));
+
+    QTest::mouseClick(results.markButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(model->toast(), QStringLiteral("1 place marked as visited"));
+    ASSERT_TRUE(model->log().visited(QStringLiteral("london")));
+    EXPECT_FALSE(model->log().visited(QStringLiteral("whipsnade")));
+    const auto& visits = model->records().at(QStringLiteral("london")).visits();
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_EQ(visits[0].date(), sitemere::Date::fromDateTime(QDateTime(QDate(2023, 5, 1), QTime(9, 0), Qt::UTC)));
+}
+
+TEST_F(PhotoScanViewTest, AFailedSaveKeepsTheSheetOpenWithItsTicks) {
+    threeZoos();
+    auto view = open();
+    scanToResults(*view);
+    PhotoScanResults& results = *view->results();
+    QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
+    EXPECT_EQ(results.markButton()->text(), QStringLiteral("Mark 2 Places Visited"));
+    refuseVisits();
+    QTest::mouseClick(results.markButton(), Qt::LeftButton);
+    apptest::settle();
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_EQ(model->toast(), AppModel::saveFailedToast);
+    EXPECT_EQ(results.ticked().size(), 2u);
+    EXPECT_EQ(results.barText(), QStringLiteral("2 ticked"));
+    EXPECT_TRUE(results.rowFor(QStringLiteral("london"))->isChecked());
+}
+
+TEST_F(PhotoScanViewTest, TickAllTurnsIntoUntickAllAndAPlaceVisitedMeanwhileNoLongerCounts) {
+    threeZoos();
+    auto view = open();
+    scanToResults(*view);
+    PhotoScanResults& results = *view->results();
+    EXPECT_EQ(results.tickAllButton()->text(), QStringLiteral("Tick All"));
+    QTest::mouseClick(results.rowFor(QStringLiteral("london")), Qt::LeftButton);
+    QTest::mouseClick(results.rowFor(QStringLiteral("whipsnade")), Qt::LeftButton);
+    EXPECT_EQ(results.tickAllButton()->text(), QStringLiteral("Untick All"));
+    EXPECT_EQ(results.barText(), QStringLiteral("2 ticked"));
+
+    // Recorded elsewhere: the place leaves the list and the counts.
+    model->addVisit(model->catalog().places()[1], std::nullopt, context());
+    apptest::settle();
+    EXPECT_EQ(results.newHits().size(), 1u);
+    EXPECT_EQ(results.barText(), QStringLiteral("1 ticked"));
+    EXPECT_EQ(results.markButton()->text(), QStringLiteral("Mark 1 Place Visited"));
+    EXPECT_EQ(results.summaryText(),
+              QStringLiteral("4 photos read, 4 with a location. 3 places found (2 already on your globe)."));
+
+    QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
+    EXPECT_TRUE(results.ticked().isEmpty());
+    EXPECT_EQ(results.barText(), PhotoScanResults::nothingTickedText);
+}
+
+TEST_F(PhotoScanViewTest, AMissingPicturesFolderCannotBeRead) {
+    auto view = open();
+    QTest::mouseClick(view->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage()->objectName() == QStringLiteral("denied"); }, 5000));
+    EXPECT_NE(view->currentPage()->findChild<QLabel*>(), nullptr);
+}
+
+TEST_F(PhotoScanViewTest, AddedFoldersAreKeptAndScannedAndAnUnreadableOneIsSaidSo) {
+    const QString trips = home() + QStringLiteral("/Trips");
+    QDir().mkpath(trips);
+    ASSERT_TRUE(phototestdata::writeJpeg(trips + QStringLiteral("/zoo.jpg"),
+                                         TestPhoto{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
+    auto view = open();
+    view->addFolder(trips);
+    view->addFolder(trips);
+    view->addFolder(QStringLiteral("relative/folder"));
+    EXPECT_EQ(model->photoFolders(), QStringList{trips});
+    // The setting outlives the sheet.
+    auto reread = makeModel(StartupCatalogs::of(photoCatalog()));
+    EXPECT_EQ(reread->photoFolders(), QStringList{trips});
+
+    // Pictures itself is missing: the scan goes on with what it can open.
+    scanToResults(*view);
+    EXPECT_EQ(view->results()->newHits().size(), 1u);
+    EXPECT_NE(view->results()->findChild<QLabel*>(QStringLiteral("limitedNote")), nullptr);
+}
+
+TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheetStartsAtTheIntroduction) {
+    threeZoos();
+    // Shared with the worker, which may outlive this test by a file or two.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    photoscan::Sources stuck = photoscan::Sources::standard();
+    stuck.readItem = [released](const platform::photos::PhotoLibrary& library, std::size_t index) {
+        while (!*released)
+            QThread::msleep(5);
+        return library.item(index);
+    };
+    auto first = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context()}, [] {},
+                                                 PhotoScan::Options{stuck, 100ms});
+    first->show();
+    QTest::mouseClick(first->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->currentPage()->objectName() == QStringLiteral("progress"); }, 5000));
+    first.reset();
+
+    auto second = open();
+    EXPECT_EQ(second->currentPage()->objectName(), QStringLiteral("intro"));
+    EXPECT_EQ(second->startButton()->text(), PhotoScanView::startTitle);
+    scanToResults(*second);
+    EXPECT_EQ(second->results()->newHits().size(), 2u);
+    *released = true;
+}
+
+TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
+    const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    sitemere::PhotoMatch::Result result;
+    result.photosRead = 1204;
+    result.photosWithLocation = 873;
+    result.places.resize(5);
+    EXPECT_EQ(photoscantexts::summary(result, 3),
+              QStringLiteral("1,204 photos read, 873 with a location. 5 places found (2 already on your globe)."));
+    result.photosRead = 1;
+    result.photosWithLocation = 1;
+    result.places.resize(1);
+    EXPECT_EQ(photoscantexts::summary(result, 1), QStringLiteral("1 photo read, 1 with a location. 1 place found."));
+}
+
+TEST(PhotoScanTextsTest, DetailLinesAndRegionTitles) {
+    const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    sitemere::PhotoMatch::PlaceHit hit;
+    hit.place = zoo("london", "London Zoo", 51.5, 0);
+    hit.photoCount = 1;
+    hit.nearestKm = 0.2;
+    const auto km = [](double value) { return QString::number(value, 'f', 1) + QStringLiteral(" km"); };
+    EXPECT_EQ(photoscantexts::placeDetails(hit, km),
+              QStringLiteral("1 photo \u00B7 0.2 km away \u00B7 London, United Kingdom"));
+    hit.place.area.clear();
+    hit.place.country.clear();
+    hit.photoCount = 1234;
+    hit.firstSeen = sitemere::Date::fromDateTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::LocalTime));
+    EXPECT_EQ(photoscantexts::placeDetails(hit, km), QStringLiteral("First seen Jun 1, 2024 \u00B7 1234 photos \u00B7 0.2 km away"));
+
+    const sitemere::GeoRegion state(QStringLiteral("XX-CA"), QStringLiteral("California"), sitemere::GeoRegion::Kind::state, {});
+    EXPECT_EQ(photoscantexts::regionTitle(state), QStringLiteral("California, XX"));
+    const sitemere::GeoRegion country(QStringLiteral("FR"), QStringLiteral("France (atlas)"), sitemere::GeoRegion::Kind::country, {});
+    EXPECT_EQ(photoscantexts::regionTitle(country), QStringLiteral("France"));
+}
+
+const bool registered =
+    screenstest::registerHostileScreen("photo scan results", [](screenstest::HostileWorld& world) -> QWidget* {
+        // A photo taken at the hostile place, so that its name and area show.
+        static QTemporaryDir dir;
+        const sitemere::Place& place = world.place();
+        phototestdata::writeJpeg(dir.filePath(QStringLiteral("evil.jpg")),
+                                 TestPhoto{place.latitude, place.longitude, QStringLiteral("2024:01:01 10:00:00"), {}});
+        world.environment().model.setPhotoFolders({dir.path()});
+        auto* view = new PhotoScanView(world.environment(), {});
+        view->startButton()->click();
+        (void)QTest::qWaitFor([&] { return view->currentPage() == view->results(); }, 15000);
+        return view;
+    });
+
+} // namespace

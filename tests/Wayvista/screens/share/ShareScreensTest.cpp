@@ -1,0 +1,262 @@
+// The share sheet and the year in review, driven as a person would: shapes,
+// the poster, saves, years, with a recording share service.
+#include "tests/Wayvista/app/AppFixture.h"
+
+#include "Wayvista/screens/kit/DataImage.h"
+#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/share/RecapCard.h"
+#include "Wayvista/screens/share/RecapView.h"
+#include "Wayvista/screens/share/ShareButtons.h"
+#include "Wayvista/screens/share/ShareView.h"
+#include "platform/share/RecordingShareService.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <QToolButton>
+
+using apptest::AppTest;
+using apptest::settle;
+using platform::share::RecordingShareService;
+using sitemere::ShareCard;
+using namespace wayvista;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+QSize pngSize(const std::optional<QByteArray>& png) {
+    return png ? QImage::fromData(*png, "PNG").size() : QSize();
+}
+
+// A texture cache over a plain blue Earth, so tests never decode the real one.
+EarthTextureCache& plainTextures() {
+    static EarthTextureCache cache([](int width) {
+        QImage image(width, width / 2, QImage::Format_RGB32);
+        image.fill(QColor(20, 60, 160));
+        return image;
+    });
+    return cache;
+}
+
+// A quick stand-in for the card renderer: a 4 × 5 PNG whose width names the
+// format, after a delay chosen per format.
+ShareRenderer slowFakeRenderer(std::map<ShareCard::Format, int> delays) {
+    return [delays](const ShareCard::Input&, ShareCard::Format format, int, const sitemere::EarthTexture*) {
+        QThread::msleep(delays.count(format) ? delays.at(format) : 0);
+        QImage image(10 + int(format), 5, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return std::optional<QByteArray>(bytes);
+    };
+}
+
+sitemere::Date dayIn(int year, int month, int day) {
+    return *sitemere::Calendar::utc().startOfDay(year, month, day);
+}
+
+} // namespace
+
+class ShareScreens : public AppTest {
+  protected:
+    RecordingShareService service;
+};
+
+TEST_F(ShareScreens, EachShapeRendersItsSizeAndThePosterIsPrintSize) {
+    ShareView view(*model, service, plainTextures(), renderSharePNG);
+    view.show();
+    // Nothing to share until the first image is ready; the poster button is there.
+    EXPECT_FALSE(view.findChild<QToolButton*>("share")->isVisibleTo(&view));
+    EXPECT_TRUE(view.findChild<QPushButton*>("makePoster")->isVisibleTo(&view));
+    ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
+    EXPECT_EQ(pngSize(view.png()), QSize(1080, 1350));
+    EXPECT_TRUE(view.findChild<QToolButton*>("share")->isVisibleTo(&view));
+
+    auto* shape = view.findChild<kit::SegmentedControl*>("shape");
+    EXPECT_EQ(shape->segments(), (QStringList{"Post (4:5)", "Square", "Story (9:16)"}));
+    const std::pair<int, QSize> shapes[] = {{1, {1080, 1080}}, {2, {1080, 1920}}};
+    for (const auto& [index, size] : shapes) {
+        QTest::mouseClick(shape->segment(index), Qt::LeftButton);
+        EXPECT_TRUE(view.rendering());
+        ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
+        EXPECT_EQ(pngSize(view.png()), size);
+    }
+
+    auto* poster = view.findChild<QPushButton*>("makePoster");
+    QTest::mouseClick(poster, Qt::LeftButton);
+    EXPECT_FALSE(poster->isEnabled());
+    EXPECT_EQ(poster->text(), "Making the poster\u2026");
+    auto* buttons = view.findChild<ShareButtons*>();
+    ASSERT_TRUE(waitFor([&] { return buttons->posterPNG().has_value(); }, 60000));
+    EXPECT_EQ(pngSize(buttons->posterPNG()), QSize(3240, 4050));
+    EXPECT_FALSE(poster->isVisibleTo(&view));
+    EXPECT_EQ(view.findChild<QToolButton*>("sharePoster")->text(), "Share poster (3240 \u00d7 4050)");
+
+    // Another shape keeps the finished poster.
+    QTest::mouseClick(shape->segment(0), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
+    EXPECT_TRUE(buttons->posterPNG().has_value());
+}
+
+TEST_F(ShareScreens, OnlyTheNewestShapesImageIsShown) {
+    ShareView view(*model, service, plainTextures(),
+                   slowFakeRenderer({{ShareCard::Format::portrait, 600}, {ShareCard::Format::story, 300}}));
+    view.show();
+    auto* shape = view.findChild<kit::SegmentedControl*>("shape");
+    QTest::mouseClick(shape->segment(2), Qt::LeftButton); // story
+    QTest::mouseClick(shape->segment(1), Qt::LeftButton); // square, answered at once
+    ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
+    EXPECT_EQ(pngSize(view.png()).width(), 10 + int(ShareCard::Format::square));
+    // The slower, older renders end later and change nothing.
+    QTest::qWait(800);
+    EXPECT_EQ(pngSize(view.png()).width(), 10 + int(ShareCard::Format::square));
+    EXPECT_FALSE(view.rendering());
+    EXPECT_FALSE(view.findChild<QProgressBar*>("rendering")->isVisibleTo(&view));
+}
+
+TEST_F(ShareScreens, SavingOffersTheFileNameAndAFailureIsShown) {
+    ShareView view(*model, service, plainTextures(), slowFakeRenderer({}));
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.png().has_value(); }));
+    QTest::mouseClick(view.findChild<QPushButton*>("save"), Qt::LeftButton);
+    ASSERT_EQ(service.calls.size(), 1u);
+    EXPECT_EQ(service.calls[0].item.fileName, "Wayvista \u2013 my places.png");
+    EXPECT_EQ(service.calls[0].item.data, *view.png());
+    EXPECT_EQ(model->toast(), QString("Saved \u201chere.png\u201d"));
+
+    service.saveOutcome = {platform::share::SaveOutcome::Status::failed, "/ro/x.png",
+                           "Couldn't save \u201cx.png\u201d: Permission denied"};
+    QTest::mouseClick(view.findChild<QPushButton*>("save"), Qt::LeftButton);
+    settle();
+    auto* failure = view.window()->findChild<QMessageBox*>("shareFailure");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text(), "Couldn't save \u201cx.png\u201d: Permission denied");
+    EXPECT_EQ(failure->textFormat(), Qt::PlainText);
+    failure->close();
+}
+
+TEST(RecapOpening, OpensOnThisYearUnlessOnlyOtherYearsHaveVisits) {
+    EXPECT_EQ(RecapView::openingYear({}, 2026), 2026);
+    EXPECT_EQ(RecapView::openingYear({2026, 2024}, 2026), 2026);
+    EXPECT_EQ(RecapView::openingYear({2023}, 2026), 2023);
+    EXPECT_EQ(RecapView::openingYear({2024, 2019}, 2026), 2024);
+}
+
+TEST_F(ShareScreens, TheYearInReviewCountsInWordsAndRendersItsYear) {
+    const auto* zoo = model->catalog().place("z1");
+    ASSERT_TRUE(zoo);
+    model->addVisit(*zoo, dayIn(2023, 5, 4), context());
+    RecapView view(*model, service, plainTextures(), slowFakeRenderer({}), sitemere::Calendar::utc());
+    view.show();
+    // Every visit lies in 2023: the review opens there, with no picker.
+    EXPECT_EQ(view.year(), 2023);
+    EXPECT_FALSE(view.findChild<kit::SegmentedControl*>("year")->isVisibleTo(&view));
+    EXPECT_EQ(view.findChild<kit::Label*>("newPlaceCaption")->text(), "new place in 2023");
+    EXPECT_EQ(view.findChild<kit::Label*>("recapFacts")->text(),
+              "1 visit \u00b7 1 country \u00b7 1 continent \u00b7 0 sports");
+    EXPECT_EQ(view.findChild<kit::Label*>("busiestMonth")->text(), "Busiest month: May");
+    EXPECT_TRUE(view.findChild<kit::Label*>("firstNewPlace")->text().startsWith("First new place: Bronx Zoo, "));
+    ASSERT_TRUE(waitFor([&] { return view.png().has_value(); }));
+    auto* buttons = view.findChild<ShareButtons*>();
+    EXPECT_EQ(buttons->name(), "Wayvista \u2013 my 2023");
+
+    // A second year brings the picker; choosing it renames the files and
+    // drops the poster made for the other year.
+    const auto* other = model->catalog().place("z2");
+    model->addVisit(*other, dayIn(2025, 1, 2), context());
+    settle();
+    auto* picker = view.findChild<kit::SegmentedControl*>("year");
+    EXPECT_TRUE(picker->isVisibleTo(&view));
+    EXPECT_EQ(picker->segments(), (QStringList{"2025", "2023"}));
+    QTest::mouseClick(view.findChild<QPushButton*>("makePoster"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return buttons->posterPNG().has_value(); }));
+    QTest::mouseClick(picker->segment(0), Qt::LeftButton);
+    EXPECT_EQ(view.year(), 2025);
+    EXPECT_EQ(buttons->name(), "Wayvista \u2013 my 2025");
+    EXPECT_FALSE(buttons->posterPNG().has_value());
+    EXPECT_EQ(view.findChild<kit::Label*>("newPlaceCaption")->text(), "new place in 2025");
+}
+
+TEST_F(ShareScreens, MovingAVisitsDateRendersTheYearAgain) {
+    const auto* zoo = model->catalog().place("z1");
+    auto visit = model->addVisit(*zoo, dayIn(2024, 3, 1), context());
+    ASSERT_TRUE(visit);
+    int renders = 0;
+    RecapView view(*model, service, plainTextures(), slowFakeRenderer({}), sitemere::Calendar::utc());
+    QObject::connect(&view, &RecapView::rendered, [&renders] { ++renders; });
+    ASSERT_TRUE(waitFor([&] { return renders == 1; }));
+
+    // Same year, same places: the statistics change (the month), the image's
+    // content does not, so nothing is rendered...
+    visit->setDate(dayIn(2024, 7, 1));
+    ASSERT_TRUE(context().save());
+    model->reload(context());
+    settle();
+    EXPECT_EQ(view.findChild<kit::Label*>("busiestMonth")->text(), "Busiest month: July");
+    // ...but a date moved out of the year empties the year's card.
+    visit->setDate(dayIn(2022, 7, 1));
+    ASSERT_TRUE(context().save());
+    model->reload(context());
+    ASSERT_TRUE(waitFor([&] { return renders == 2; }));
+    EXPECT_EQ(view.findChild<kit::Label*>("newPlaceCaption")->text(), "new places in 2024");
+}
+
+TEST(RecapCard, CarriesEveryCollectionAndLightsOnlyTheYearsNewPlaces) {
+    sitemere::YearRecap recap;
+    recap.year = 2024;
+    sitemere::Place fresh;
+    fresh.latitude = 10;
+    fresh.longitude = 20;
+    recap.newPlaces = {{fresh, dayIn(2024, 1, 1)}};
+    recap.countries = {"US"};
+    for (int league = 0; league < 8; ++league)
+        recap.byCollection.push_back({sitemere::CollectionID::league(sitemere::League(league)), league + 1});
+    ShareCard::Input base;
+    base.facts = {{"9", "old"}};
+    base.pins = {{{10, 20}, 0xff0000, false}, {{10, 21}, 0xff0000, true}};
+    const sitemere::PlaceCatalog catalog({}, "1", "today");
+    const ShareCard::Input input = recapCardInput(recap, base, catalog, sitemere::VisitLog());
+    EXPECT_EQ(input.headline, "My 2024 in places");
+    EXPECT_EQ(input.bigNumber, "1");
+    EXPECT_EQ(input.bigLabel, "new place");
+    ASSERT_EQ(input.facts.size(), 3u);
+    EXPECT_EQ(input.facts[0], (ShareCard::Fact{"1", "country"}));
+    EXPECT_EQ(input.facts[1], (ShareCard::Fact{"0", "continents"}));
+    EXPECT_EQ(input.rows.size(), 8u);
+    EXPECT_TRUE(input.rows[2].title.endsWith("  +3"));
+    EXPECT_TRUE(input.pins[0].visited);
+    EXPECT_FALSE(input.pins[1].visited);
+}
+
+TEST_F(ShareScreens, ARenderThatEndsAfterTheSheetClosedIsDropped) {
+    static std::atomic<int> finished = 0;
+    finished = 0;
+    const ShareRenderer slow = [](const ShareCard::Input& input, ShareCard::Format format, int scale,
+                                  const sitemere::EarthTexture* earth) {
+        auto png = slowFakeRenderer({{format, 300}})(input, format, scale, earth);
+        ++finished;
+        return png;
+    };
+    auto view = std::make_unique<ShareView>(*model, service, plainTextures(), slow);
+    auto recap = std::make_unique<RecapView>(*model, service, plainTextures(), slow);
+    view.reset();
+    recap.reset();
+    // Both renders end now, with nobody left to hand their images to.
+    ASSERT_TRUE(waitFor([] { return finished == 2; }));
+    QTest::qWait(50);
+}

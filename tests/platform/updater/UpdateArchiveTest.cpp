@@ -1,0 +1,119 @@
+// Archives packed here with libarchive and signed with libsodium, as the publisher makes them.
+#include "platform/updater/UpdateArchive.h"
+#include "tests/platform/updater/Publisher.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::updater::ArchiveError;
+using platform::updater::UpdateItem;
+using updatertest::Publisher;
+
+using Entry = updatertest::PackedEntry;
+
+void pack(const QString& file, const std::vector<Entry>& entries) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(updatertest::packed(entries));
+}
+
+// The update item the publisher lists for this archive.
+UpdateItem itemFor(const updatertest::Publisher& publisher, const QString& file) {
+    QFile archive(file);
+    EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archive.readAll();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    UpdateItem item;
+    item.version = "2.0";
+    item.length = bytes.size();
+    item.sha256 = digest.toHex();
+    item.archiveSignature = publisher.sign(digest);
+    return item;
+}
+
+const std::vector<Entry> goodRelease = {
+    {"bin", AE_IFDIR, {}, {}},
+    {"bin/Wayvista", AE_IFREG, "#!/bin/sh\necho 2.0\n", {}},
+    {"bin/wayvista", AE_IFLNK, {}, "Wayvista"},
+    {"share/wayvista/notes.txt", AE_IFREG, "Fixes", {}},
+    {"share/wayvista/data", AE_IFLNK, {}, "../../bin"},
+};
+
+TEST(UpdateArchive, IsCheckedByLengthHashAndSignature) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("release.tar.gz");
+    pack(file, goodRelease);
+    const Publisher publisher;
+    const UpdateItem item = itemFor(publisher, file);
+    EXPECT_EQ(platform::updater::verifyArchive(file, item, publisher.publicKey), std::nullopt);
+
+    UpdateItem longer = item;
+    longer.length += 1;
+    EXPECT_EQ(platform::updater::verifyArchive(file, longer, publisher.publicKey), ArchiveError::wrongLength);
+    UpdateItem otherHash = item;
+    otherHash.sha256[0] = otherHash.sha256[0] == 'f' ? 'e' : 'f';
+    EXPECT_EQ(platform::updater::verifyArchive(file, otherHash, publisher.publicKey), ArchiveError::wrongHash);
+    EXPECT_EQ(platform::updater::verifyArchive(file, item, Publisher().publicKey), ArchiveError::badSignature);
+    EXPECT_EQ(platform::updater::verifyArchive(dir.filePath("missing"), item, publisher.publicKey),
+              ArchiveError::unreadable);
+}
+
+TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
+    const std::vector<Entry> bad[] = {
+        {{"../x", AE_IFREG, "out", {}}},
+        {{"bin/../../x", AE_IFREG, "out", {}}},
+        {{"/abs", AE_IFREG, "out", {}}},
+        {{"link", AE_IFLNK, {}, "../../etc"}},
+        {{"bin/link", AE_IFLNK, {}, "/etc/passwd"}},
+        {{"null", AE_IFCHR, {}, {}}},
+        {{"pipe", AE_IFIFO, {}, {}}},
+    };
+    for (const auto& entries : bad) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("bad.tar.gz");
+        std::vector<Entry> all = goodRelease;
+        all.insert(all.end(), entries.begin(), entries.end());
+        pack(file, all);
+        const QString destination = dir.filePath("top/unpacked");
+        EXPECT_EQ(platform::updater::extractSafely(file, destination), ArchiveError::unsafeEntry)
+            << entries.front().path.constData();
+        EXPECT_FALSE(QFileInfo::exists(destination));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("top/x")));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
+    }
+}
+
+TEST(UpdateArchive, InstallsBesideTheOldVersionAndSwitchesCurrent) {
+    QTemporaryDir home;
+    const QString root = home.filePath("data/Wayvista");
+    const QString first = home.filePath("1.0.tar.gz");
+    pack(first, {{"bin/Wayvista", AE_IFREG, "1.0", {}}});
+    ASSERT_EQ(platform::updater::installVersion(root, "1.0", first), std::nullopt);
+    const QString current = QDir(root).filePath("current");
+    EXPECT_EQ(QFileInfo(current).symLinkTarget(), QFileInfo(QDir(root).filePath("versions/1.0")).absoluteFilePath());
+
+    const QString second = home.filePath("2.0.tar.gz");
+    pack(second, goodRelease);
+    ASSERT_EQ(platform::updater::installVersion(root, "2.0", second), std::nullopt);
+    EXPECT_EQ(QFileInfo(current).symLinkTarget(), QFileInfo(QDir(root).filePath("versions/2.0")).absoluteFilePath());
+    QFile program(QDir(root).filePath("current/bin/Wayvista"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_EQ(program.readAll(), "#!/bin/sh\necho 2.0\n");
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath("versions/1.0/bin/Wayvista")));
+
+    // A bad archive leaves the running version in place.
+    const QString broken = home.filePath("3.0.tar.gz");
+    pack(broken, {{"../escape", AE_IFREG, "x", {}}});
+    EXPECT_EQ(platform::updater::installVersion(root, "3.0", broken), ArchiveError::unsafeEntry);
+    EXPECT_EQ(QFileInfo(current).symLinkTarget(), QFileInfo(QDir(root).filePath("versions/2.0")).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath("versions/3.0")));
+    EXPECT_EQ(platform::updater::installVersion(root, "../up", second), ArchiveError::installFailed);
+}
+
+} // namespace
