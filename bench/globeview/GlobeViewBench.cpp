@@ -340,7 +340,5 @@ BENCHMARK(BM_StartUntilTheGlobeShows)
 // The views draw with OpenGL, so they need a real display (Xvfb will do),
 // and the application object must outlive the benchmarks, not the statics.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    return benchsupport::runWithApplication<QApplication>(argc, argv);
+    return benchsupport::runWithApplication<QApplication>(argc, argv, "xcb");
 }

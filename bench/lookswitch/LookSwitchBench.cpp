@@ -27,6 +27,8 @@
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
 
+#include "bench/support/QtBenchmarkMain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -37,16 +39,6 @@
 using namespace wayvista;
 
 namespace {
-
-QApplication& application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "bench_lookswitch";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Runs the event loop until `done` or the time is up; returns the longest
 // single pass in milliseconds.
@@ -64,7 +56,6 @@ template <typename Done> double longestPass(Done done, int milliseconds) {
 }
 
 void BM_LookSwitchStall(benchmark::State& state) {
-    application();
     platform::motion::setReduceMotionOverride(false);
     QTemporaryDir home;
     auto defaults = std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
@@ -121,7 +112,6 @@ namespace {
 // One frame of the globe scene off screen: range(0) 1 draws with a texture
 // the renderer has not seen (it is uploaded in that frame), 0 with one it has.
 void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
-    application();
     platform::gl::OffscreenRenderer renderer;
     if (!renderer.isValid()) {
         state.SkipWithError("no OpenGL");
@@ -153,7 +143,6 @@ BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // counters are the longest of those frames (longest_frame_ms), the longest
 // frame without an upload (plain_frame_ms) and how many frames it took.
 void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
-    application();
     platform::gl::OffscreenRenderer renderer;
     if (!renderer.isValid()) {
         state.SkipWithError("no OpenGL");
@@ -198,3 +187,9 @@ void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
 BENCHMARK(BM_GlobeFramesWhileATextureGoesUpInBands)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
 } // namespace
+
+// The views draw with OpenGL, so they need a real display (Xvfb will do),
+// and the application object must outlive the benchmarks, not the statics.
+int main(int argc, char** argv) {
+    return benchsupport::runWithApplication<QApplication>(argc, argv, "xcb");
+}
