@@ -109,30 +109,45 @@ BENCHMARK(BM_LookSwitchStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 namespace {
 
+// The globe scene in its day look with every texture loaded, and a renderer
+// to draw it off screen at the program's default globe size.
+struct OffscreenGlobe {
+    platform::gl::OffscreenRenderer renderer;
+    GlobeScene scene;
+    const QSize size{1156, 882};
+
+    // False (the benchmark skipped) where there is no OpenGL.
+    bool load(benchmark::State& state) {
+        if (!renderer.isValid()) {
+            state.SkipWithError("no OpenGL");
+            return false;
+        }
+        scene.apply(GlobeLook::day);
+        longestPass([&] { return !scene.loading(); }, 30000);
+        return true;
+    }
+    void draw() {
+        renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
+        renderer.finish();
+    }
+};
+
 // One frame of the globe scene off screen: range(0) 1 draws with a texture
 // the renderer has not seen (it is uploaded in that frame), 0 with one it has.
 void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
-    platform::gl::OffscreenRenderer renderer;
-    if (!renderer.isValid()) {
-        state.SkipWithError("no OpenGL");
+    OffscreenGlobe globe;
+    if (!globe.load(state))
         return;
-    }
-    GlobeScene scene;
-    scene.apply(GlobeLook::day);
     const QImage day = globeTextures::earth(GlobeLook::day).result().image;
-    longestPass([&] { return !scene.loading(); }, 30000);
-    const QSize size(1156, 882);
-    renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
-    renderer.finish();
+    globe.draw();
     for (auto _ : state) {
         if (state.range(0)) {
             state.PauseTiming();
             QImage fresh = day.copy(); // a new cache key: a new texture to the renderer
-            scene.earthMaterial()->diffuse.setImage(fresh);
+            globe.scene.earthMaterial()->diffuse.setImage(fresh);
             state.ResumeTiming();
         }
-        renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
-        renderer.finish();
+        globe.draw();
     }
 }
 BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
@@ -143,22 +158,15 @@ BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // counters are the longest of those frames (longest_frame_ms), the longest
 // frame without an upload (plain_frame_ms) and how many frames it took.
 void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
-    platform::gl::OffscreenRenderer renderer;
-    if (!renderer.isValid()) {
-        state.SkipWithError("no OpenGL");
+    OffscreenGlobe globe;
+    if (!globe.load(state))
         return;
-    }
-    GlobeScene scene;
-    scene.apply(GlobeLook::day);
     const globeTextures::EarthTexture night = globeTextures::earth(GlobeLook::night).result();
-    longestPass([&] { return !scene.loading(); }, 30000);
-    const QSize size(1156, 882);
     auto frame = [&](const std::vector<platform::scene::NodePtr>& upload) {
         QElapsedTimer clock;
         clock.start();
-        const bool done = upload.empty() || renderer.renderer()->prepare(upload, 4u << 20);
-        renderer.render(*scene.scene(), *scene.cameraNode(), size, false);
-        renderer.finish();
+        const bool done = upload.empty() || globe.renderer.renderer()->prepare(upload, 4u << 20);
+        globe.draw();
         return std::pair(done, double(clock.nsecsElapsed()) * 1e-6);
     };
     double plain = 0;
