@@ -30,14 +30,18 @@ bool closeProgramWindows() {
 }
 
 bool launchDetached(const QString& program) {
+    return launchDetachedAfter(program, QCoreApplication::applicationPid());
+}
+
+bool launchDetachedAfter(const QString& program, qint64 waitedFor) {
     if (!QFileInfo(program).isExecutable())
         return false;
-    // The new program starts once this process has gone, so it never meets
+    // The new program starts once the old process has gone, so it never meets
     // the old one still holding the store or the single-instance socket. The
     // path and the process id are arguments of the script, never part of it.
     const QString script = QStringLiteral("while kill -0 \"$0\" 2>/dev/null; do sleep 0.2; done; exec \"$1\"");
     return QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                   {QStringLiteral("-c"), script, QString::number(QCoreApplication::applicationPid()), program});
+                                   {QStringLiteral("-c"), script, QString::number(waitedFor), program});
 }
 
 } // namespace platform::updater

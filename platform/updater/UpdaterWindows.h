@@ -20,5 +20,7 @@ bool closeProgramWindows();
 // Starts the program on its own, outside this process, as soon as this
 // process has ended. False when it cannot be started.
 bool launchDetached(const QString& program);
+// The same, waiting for the process `waitedFor` to end instead of this one.
+bool launchDetachedAfter(const QString& program, qint64 waitedFor);
 
 } // namespace platform::updater

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -135,6 +139,32 @@ TEST(UpdaterWindows, TheProgramsWindowsCloseThroughTheirOwnCloseHandling) {
     EXPECT_TRUE(updater.isVisible());
     // Nothing is started that is not a program.
     EXPECT_FALSE(platform::updater::launchDetached(QStringLiteral("/nonexistent/bin/Wayvista")));
+}
+
+TEST(UpdaterWindows, TheNewProgramStartsOnlyOnceTheOldProcessHasEnded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("relaunched"));
+    const QString started = folder.filePath(QStringLiteral("started"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess oldProcess;
+    oldProcess.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(oldProcess.waitForStarted());
+    ASSERT_TRUE(platform::updater::launchDetachedAfter(program, oldProcess.processId()));
+    QTest::qWait(800);
+    EXPECT_FALSE(QFile::exists(started)) << "started while the old process still ran";
+
+    oldProcess.kill();
+    ASSERT_TRUE(oldProcess.waitForFinished());
+    const QDeadlineTimer deadline(10000);
+    while (!QFile::exists(started) && !deadline.hasExpired())
+        QTest::qWait(50);
+    EXPECT_TRUE(QFile::exists(started));
 }
 
 } // namespace
