@@ -7,12 +7,16 @@
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/AppSettings.h"
+#include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
+#include "platform/gl/GlSupport.h"
 #include "platform/gl/SceneView.h"
 #include "platform/share/DesktopShareService.h"
 #include "records/SharedModelContainer.h"
@@ -322,6 +326,14 @@ void takeScreenshot(QWidget& window, const QString& path) {
     QCoreApplication::exit(saved ? 0 : 1);
 }
 
+// The look the globe starts in: the one the command line asks for, else the
+// stored setting.
+GlobeLook startingLook(const LaunchOptions& options) {
+    if (options.look)
+        return *options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day;
+    return AppSettings::read(*SuiteDefaults::standard()).look;
+}
+
 // For start-up timing (WAYVISTA_EXIT_AFTER_FIRST_FRAME set): prints "first
 // frame" once the globe's first frame with the Earth on it is on screen, then
 // quits.
@@ -334,7 +346,7 @@ void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
         return;
     }
     QObject::connect(view, &QOpenGLWidget::frameSwapped, &window, [&model] {
-        if (model.globe().scene().loading())
+        if (!model.globe().scene().showsEarth())
             return;
         std::fputs("first frame\n", stdout);
         std::fflush(stdout);
@@ -398,6 +410,13 @@ int runApplication(int argc, char** argv) {
         if (!instance->listen() && instance->handOffToRunningInstance())
             return 0;
     }
+
+    // The first frame waits for the GL driver, the Earth's texture and the
+    // globe's art: all of it starts now on other threads, while this one
+    // builds the app model and the window.
+    platform::gl::SceneContextWarmUp glWarmUp;
+    globeTextures::prefetch(startingLook(*options));
+    GlobeScene::drawSharedArtAhead();
 
     // Files handed to other programs in an earlier run are no longer needed.
     platform::share::DesktopShareService::removeLeftovers(shareHandOffFolder());

@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -36,6 +37,21 @@ const std::shared_ptr<const std::vector<Star>>& sharedStars() {
 }
 
 } // namespace
+
+void GlobeScene::drawSharedArtAhead() {
+    // Each piece is made once per process behind a function-local static: a
+    // scene that needs a piece still being drawn waits for it rather than
+    // drawing it again. The glyph outlines that both pin atlases trace are
+    // made once too, by whichever atlas comes first.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.start([] { sharedStars(); });
+    pool.start([] {
+        sharedHalo();
+        sharedRing();
+    });
+    pool.start([] { PinAtlas::image(); });
+    pool.start([] { CruiseLayer::pinAtlas(); });
+}
 
 GlobeScene::GlobeScene() {
     buildEarth();
@@ -151,6 +167,14 @@ void GlobeScene::apply(GlobeLook look) {
         textureArrived(look, generation, texture.result());
         return;
     }
+    // Nothing on screen yet: a small preview of the map shows the Earth
+    // while the full map is still being decoded.
+    if (!m_shownLook) {
+        whenDone(globeTextures::takePreview(look),
+                 [this, look, generation](const globeTextures::EarthTexture& arrived) {
+                     previewArrived(look, generation, arrived);
+                 });
+    }
     // The globe keeps its current look until the new texture is ready; a
     // look applied meanwhile overtakes this one.
     whenDone(texture, [this, look, generation](const globeTextures::EarthTexture& arrived) {
@@ -182,6 +206,14 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     });
 }
 
+void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview) {
+    // Too late once anything, the full map above all, is on screen; a
+    // preview that could not be read leaves the wait for the full map.
+    if (generation != m_textureGeneration || m_shownLook || preview.image.isNull())
+        return;
+    showEarth(look, preview, true);
+}
+
 void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
                           std::function<void(const globeTextures::EarthTexture&)> done) {
     // A watcher per request: many scenes may wait on the same texture, and
@@ -196,10 +228,10 @@ void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
 }
 
 bool GlobeScene::loading() const {
-    return m_shownLook != m_look;
+    return m_shownLook != m_look || m_showsPreview;
 }
 
-void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& texture) {
+void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& texture, bool preview) {
     Material& m = *m_earthMaterial;
     const QImage& image = texture.image;
     switch (look) {
@@ -226,6 +258,7 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         break;
     }
     m_shownLook = look;
+    m_showsPreview = preview;
     m_scene->rootNode()->hidden = false;
     if (m_changed)
         m_changed();

@@ -54,7 +54,9 @@ public:
     // Switches the Earth to the day texture or to the night lights. Each
     // texture is decoded off the GUI thread the first time it is needed and
     // kept for the run; until it arrives, and has gone up to the GPU through
-    // the uploader when there is one, the Earth keeps its current look.
+    // the uploader when there is one, the Earth keeps its current look. The
+    // first look shows a small preview of its texture while the full one is
+    // still being decoded.
     void apply(GlobeLook look);
     // Puts nodes' textures on the GPU ahead of drawing and then calls back
     // (true when uploaded, false when there was nothing to upload to).
@@ -66,8 +68,11 @@ public:
     std::optional<GlobeLook> look() const { return m_look; }
     // The look whose texture the Earth shows; none before the first arrived.
     std::optional<GlobeLook> shownLook() const { return m_shownLook; }
-    // The texture of the last look applied is still on its way.
+    // The full texture of the last look applied is still on its way (a
+    // preview of it may be on screen meanwhile).
     bool loading() const;
+    // The Earth shows the last look applied, at least as a preview.
+    bool showsEarth() const { return m_look && m_shownLook == m_look; }
     // How often a look was applied, the same one again included.
     int applyCount() const { return m_applyCount; }
 
@@ -92,12 +97,17 @@ public:
     static QImage ringImage();
     // The sky's stars, the same on every run; scenes share one set.
     static std::vector<platform::scene::Star> starfield();
+    // Starts drawing what every scene shares (the sky, the glow, the ring and
+    // the pin atlases) on the thread pool, so that the first scene finds it
+    // made. Nothing needs to wait for it.
+    static void drawSharedArtAhead();
     // How much the night lights are softened where drawn larger than their texels.
     static constexpr float nightLightsSmoothing = 2.0f;
 
 private:
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
-    void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture);
+    void previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview);
+    void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture, bool preview = false);
     // Calls `done` on this thread with the texture once the future has it.
     void whenDone(const QFuture<globeTextures::EarthTexture>& future,
                   std::function<void(const globeTextures::EarthTexture&)> done);
@@ -123,6 +133,7 @@ private:
     std::function<void()> m_changed;
     std::optional<GlobeLook> m_look;
     std::optional<GlobeLook> m_shownLook;
+    bool m_showsPreview = false; // the shown look is its small preview so far
     int m_applyCount = 0;
     int m_textureGeneration = 0; // only the newest look's texture is shown
     Uploader m_uploader;

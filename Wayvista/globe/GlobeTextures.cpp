@@ -39,18 +39,36 @@ std::map<QString, QFuture<EarthTexture>>& earthCache() {
     static std::map<QString, QFuture<EarthTexture>> cache;
     return cache;
 }
+std::map<QString, QFuture<EarthTexture>>& previewCache() {
+    static std::map<QString, QFuture<EarthTexture>> cache;
+    return cache;
+}
 
-EarthTexture makeEarthTexture(const QString& name) {
+EarthTexture makeEarthTexture(const QString& name, int divisor) {
     EarthTexture texture;
-    texture.image = platform::scene::toTextureImage(decode(name));
+    texture.image = platform::scene::toTextureImage(decode(name, divisor));
     if (!texture.image.isNull())
         texture.levels = std::make_shared<const std::vector<QImage>>(platform::scene::makeMipLevels(texture.image));
     return texture;
 }
 
+// The cached answer for the look's map in `cache`, started when there is none.
+QFuture<EarthTexture> cached(std::map<QString, QFuture<EarthTexture>>& cache, GlobeLook look, int divisor) {
+    const QString name = earthName(look);
+    const std::optional<QString> path = platform::bundle::resourcePath(name, QStringLiteral("jpg"));
+    if (!path)
+        return QtFuture::makeReadyFuture(EarthTexture());
+    QMutexLocker lock(&cacheMutex());
+    auto found = cache.find(*path);
+    if (found == cache.end())
+        found = cache.emplace(*path, QtConcurrent::run([name, divisor] { return makeEarthTexture(name, divisor); }))
+                    .first;
+    return found->second;
+}
+
 } // namespace
 
-QImage decode(const QString& name) {
+QImage decode(const QString& name, int divisor) {
     const std::optional<QString> path = platform::bundle::resourcePath(name, QStringLiteral("jpg"));
     if (!path)
         return {};
@@ -58,7 +76,8 @@ QImage decode(const QString& name) {
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid()) {
-        const QSize fitting = withinAllocationLimit(size);
+        const QSize wanted = divisor > 1 ? (size / divisor).expandedTo(QSize(1, 1)) : size;
+        const QSize fitting = withinAllocationLimit(wanted);
         if (fitting != size)
             reader.setScaledSize(fitting);
     }
@@ -66,18 +85,21 @@ QImage decode(const QString& name) {
 }
 
 QFuture<EarthTexture> earth(GlobeLook look) {
-    const QString name = earthName(look);
-    const std::optional<QString> path = platform::bundle::resourcePath(name, QStringLiteral("jpg"));
-    if (!path)
-        return QtFuture::makeReadyFuture(EarthTexture());
-    QMutexLocker lock(&cacheMutex());
-    auto found = earthCache().find(*path);
-    if (found == earthCache().end()) {
-        found = earthCache()
-                    .emplace(*path, QtConcurrent::run([name] { return makeEarthTexture(name); }))
-                    .first;
+    return cached(earthCache(), look, 1);
+}
+
+QFuture<EarthTexture> takePreview(GlobeLook look) {
+    QFuture<EarthTexture> preview = cached(previewCache(), look, previewDivisor);
+    if (const auto path = platform::bundle::resourcePath(earthName(look), QStringLiteral("jpg"))) {
+        QMutexLocker lock(&cacheMutex());
+        previewCache().erase(*path);
     }
-    return found->second;
+    return preview;
+}
+
+void prefetch(GlobeLook look) {
+    cached(previewCache(), look, previewDivisor);
+    earth(look);
 }
 
 } // namespace wayvista::globeTextures

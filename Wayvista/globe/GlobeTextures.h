@@ -1,7 +1,8 @@
 #pragma once
 // The globe's large textures (the two Earth maps with their mipmap levels),
 // made off the GUI thread once per run and kept: every later request is
-// answered at once.
+// answered at once. A small preview of each map comes first, so that the
+// globe can show the Earth long before the full map is ready.
 #include "Wayvista/globe/GlobeLook.h"
 
 #include <QFuture>
@@ -23,9 +24,25 @@ struct EarthTexture {
 // unreadable (that answer is kept too).
 QFuture<EarthTexture> earth(GlobeLook look);
 
+// How much smaller than the full map a preview is decoded, on each side.
+inline constexpr int previewDivisor = 2;
+
+// The Earth map of a look decoded at half its size on each side, which the
+// JPEG decoder does in a fraction of the full map's time and which uploads
+// four times faster: still about a texel per pixel of a globe at its
+// starting distance. Meant only to stand in until the full map is shown: it
+// is handed out once and then forgotten, so it costs no memory after that.
+// Null when missing or unreadable.
+QFuture<EarthTexture> takePreview(GlobeLook look);
+
+// Starts decoding a look's preview and full map on the thread pool, so that
+// they are on their way before the globe asks for them.
+void prefetch(GlobeLook look);
+
 // Decodes "name.jpg" from the program's resources, within the image
 // allocation limit: a picture too large for it is read at the largest size
-// that fits rather than refused. Null when missing or unreadable. Any thread.
-QImage decode(const QString& name);
+// that fits rather than refused; `divisor` reads it that many times smaller
+// on each side besides. Null when missing or unreadable. Any thread.
+QImage decode(const QString& name, int divisor = 1);
 
 } // namespace wayvista::globeTextures

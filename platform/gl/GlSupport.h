@@ -1,11 +1,32 @@
 // Whether this display can host the OpenGL 3.3 views.
 #pragma once
 
+#include <future>
+
 namespace platform::gl {
+
+// Makes a first OpenGL 3.3 context on a thread of its own while it lives, so
+// that loading the display's GL driver (a large library for a software
+// renderer) overlaps whatever the GUI thread does meanwhile. Make it on the
+// GUI thread once the application object exists and before anything touches
+// OpenGL, and let it end before the application object does (it waits for
+// its thread). Until sceneContextAvailable() has been asked, the GUI thread
+// must make no context, GL window or GL widget.
+class SceneContextWarmUp {
+  public:
+    SceneContextWarmUp();
+    ~SceneContextWarmUp();
+    SceneContextWarmUp(const SceneContextWarmUp&) = delete;
+    SceneContextWarmUp& operator=(const SceneContextWarmUp&) = delete;
+
+  private:
+    std::shared_future<bool> m_madeContext;
+};
 
 // Whether this display can host a GL widget with an OpenGL 3.3 core context. A
 // widget that needs one must not be made without it: some platforms crash on
-// the first paint of a GL widget they cannot serve. Asked once per process.
+// the first paint of a GL widget they cannot serve. Asked once per process;
+// waits for a warm-up under way, and loads the driver itself without one.
 bool sceneContextAvailable();
 
 } // namespace platform::gl

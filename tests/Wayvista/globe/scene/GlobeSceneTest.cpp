@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeTextures.h"
@@ -101,8 +102,24 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     auto scene = std::make_unique<GlobeScene>();
     scene->setUploader(uploader);
     scene->apply(GlobeLook::day);
-    ASSERT_TRUE(globescenetest::waitForTextures(*scene));
-    EXPECT_TRUE(requests.empty()); // the first look has nothing to wait behind
+    // The first look has nothing to wait behind: it shows at once, from its
+    // preview while the full map is still being decoded, and only a full map
+    // that follows a preview goes up through the uploader.
+    QElapsedTimer settled;
+    settled.start();
+    while (scene->loading() && settled.elapsed() < 30000) {
+        if (scene->showsEarth()) {
+            EXPECT_EQ(scene->shownLook(), GlobeLook::day);
+        }
+        for (Request& request : requests) {
+            if (request.completion)
+                std::exchange(request.completion, nullptr)(true);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_FALSE(scene->loading());
+    EXPECT_LE(requests.size(), 1u);
+    requests.clear();
 
     scene->apply(GlobeLook::night);
     QElapsedTimer waited;
@@ -235,6 +252,39 @@ TEST(GlobeScene, OnlyTheNewestLookIsShownAndAGoneSceneHearsNothing) {
     globeTextures::earth(GlobeLook::day).waitForFinished();
     QCoreApplication::processEvents();
     EXPECT_EQ(scene.shownLook(), GlobeLook::night);
+}
+
+TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
+    // A map of its own, so that no other test has decoded it already.
+    QTemporaryDir folder;
+    QImage map(512, 256, QImage::Format_RGB32);
+    map.fill(QColor(20, 90, 160));
+    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
+    const QStringList folders = platform::bundle::resourceFolders();
+    platform::bundle::setResourceFoldersForTesting({folder.path()});
+
+    const globeTextures::EarthTexture preview = globeTextures::takePreview(GlobeLook::day).result();
+    ASSERT_FALSE(preview.image.isNull());
+    EXPECT_EQ(preview.image.size(), QSize(512, 256) / globeTextures::previewDivisor);
+    ASSERT_TRUE(preview.levels);
+    EXPECT_EQ(preview.levels->front().size(), preview.image.size() / 2);
+
+    GlobeScene scene;
+    scene.apply(GlobeLook::day);
+    QElapsedTimer waited;
+    waited.start();
+    while (!scene.showsEarth() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(scene.showsEarth());
+    EXPECT_FALSE(scene.scene()->rootNode()->hidden);
+    // Shown from the preview, or already from the full map; loading until
+    // the full map is there.
+    const QSize shown = scene.earthMaterial()->diffuse.image.size();
+    EXPECT_TRUE(shown == QSize(512, 256) || (shown == preview.image.size() && scene.loading()));
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
+    EXPECT_TRUE(scene.showsEarth());
+    platform::bundle::setResourceFoldersForTesting(folders);
 }
 
 TEST(GlobeScene, TexturesOverTheAllocationLimitAreReadSmallerNotRefused) {

@@ -31,14 +31,14 @@ std::vector<sitemere::Place> europe() {
 
 class GlobeLabelsTest : public GlobeViewTest {
   protected:
-    // The Earth's texture has arrived and the globe looks at Europe.
+    // The Earth's full texture has arrived and the globe looks at Europe.
     void openEurope() {
         open(europe());
         QElapsedTimer waited;
         waited.start();
-        while (!globe().scene().shownLook() && waited.elapsed() < 20000)
+        while (globe().scene().loading() && waited.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(globe().scene().shownLook());
+        ASSERT_FALSE(globe().scene().loading());
         lookAt(47, 8, 4.4);
         ASSERT_TRUE(globe().earthShown());
     }
