@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <chrono>
 #include <cmath>
 
@@ -70,21 +72,50 @@ void GlobeController::setSelected(std::optional<sitemere::Place> place) {
 }
 
 void GlobeController::attach(platform::gl::SceneView* view) {
+    runWaitingUploads(); // for the view before, which answers them itself
     m_view = view;
+    m_viewShowedFrame = false;
     // A new look's texture goes up through the view a band per frame; a view
     // that is gone or not on screen draws nothing to keep, so the look shows
-    // at once and its first frame uploads it.
+    // at once and its first frame uploads it. Until the view's first frame
+    // is on screen, uploads ahead of drawing wait: the full Earth map that
+    // follows the preview must not hold up the first frame.
     QPointer<platform::gl::SceneView> guarded(view);
-    scene().setUploader([guarded](const std::vector<platform::scene::NodePtr>& nodes,
-                                  std::function<void(bool)> completion) {
-        if (guarded && guarded->isVisible())
-            guarded->prepareObjects(nodes, std::move(completion));
+    if (view) {
+        connect(
+            view, &QOpenGLWidget::frameSwapped, this,
+            [this, guarded] {
+                if (guarded != m_view)
+                    return;
+                m_viewShowedFrame = true;
+                runWaitingUploads();
+            },
+            // Queued: whoever else waits for the first frame hears of it
+            // before the uploads begin.
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        connect(view, &QObject::destroyed, this, &GlobeController::runWaitingUploads);
+    }
+    scene().setUploader([this, guarded](const std::vector<platform::scene::NodePtr>& nodes,
+                                        std::function<void(bool)> completion) {
+        auto upload = [guarded, nodes, completion = std::move(completion)]() mutable {
+            if (guarded && guarded->isVisible())
+                guarded->prepareObjects(nodes, std::move(completion));
+            else
+                completion(false);
+        };
+        if (guarded && guarded == m_view && guarded->isVisible() && !m_viewShowedFrame)
+            m_waitingUploads.push_back(std::move(upload));
         else
-            completion(false);
+            upload();
     });
     if (!m_timer.isActive())
         m_timer.start(activeIntervalMs);
     requestFrame();
+}
+
+void GlobeController::runWaitingUploads() {
+    for (const auto& upload : std::exchange(m_waitingUploads, {}))
+        upload();
 }
 
 void GlobeController::markDirty() {

@@ -303,6 +303,8 @@ class GlobeController : public QObject {
     // The layout is stale: lay it out at the next tick or frame, whichever
     // comes first.
     void markDirty();
+    // Sends the uploads that waited for the view's first frame.
+    void runWaitingUploads();
     // Asks the view for a frame, unless one is being drawn right now.
     void requestFrame();
     // Back to the fast pace at once, when the timer runs slower.
@@ -341,6 +343,10 @@ class GlobeController : public QObject {
     sitemere::SeasonOverride m_seasonOverride;
     GlobeScene m_scene;
     QPointer<platform::gl::SceneView> m_view;
+    // Whether the view has put a frame on screen yet, and the uploads ahead
+    // of drawing that wait for that.
+    bool m_viewShowedFrame = false;
+    std::vector<std::function<void()>> m_waitingUploads;
     QTimer m_timer;
 
     // What the app decided.

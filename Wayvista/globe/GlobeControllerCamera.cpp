@@ -318,9 +318,20 @@ void GlobeController::seasonTick(double mediaTime) {
         const auto plan = sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
                                                          m_seasonOverride, date,
                                                          sitemere::Calendar::current());
-        layer.apply(plan, SeasonalLayer::rendererFor(m_view.data()));
+        // A seasonal scene takes up to a tenth of a second to build: a view's
+        // first frame comes first, and the season is looked at again on the
+        // tick after it.
+        const bool beforeFirstFrame = m_view && m_view->isVisible() && !m_viewShowedFrame;
+        if (beforeFirstFrame)
+            m_nextSeasonCheck = mediaTime;
+        else
+            layer.apply(plan, SeasonalLayer::rendererFor(m_view.data()));
+        const auto& seasons = SeasonalLayer::supportedSeasons();
+        const bool seasonShown = beforeFirstFrame ? plan && std::find(seasons.begin(), seasons.end(), plan->season) !=
+                                                                 seasons.end()
+                                                  : layer.plan().has_value();
         // The first season with a target turns the globe to it at once.
-        if (!m_facedSeasonTarget && layer.plan()) {
+        if (!m_facedSeasonTarget && seasonShown) {
             if (const auto target = seasonTarget(date)) {
                 m_facedSeasonTarget = true;
                 m_lon = *target;

@@ -28,11 +28,17 @@ TEST_F(GlobeViewTest, ClickingTheSleighOnScreenStartsItsRoll) {
     globe().setSeasonalEnabled(true);
     lookAt(20, 0, 4.4);
 
-    auto* scene = dynamic_cast<wayvista::ChristmasScene*>(globe().scene().seasonal().scene());
-    ASSERT_TRUE(scene) << "the Christmas season shows its scene";
-    // The view prepares the new scene before showing it.
+    // The scene is built once the view's first frame is on screen, and the
+    // view prepares it before showing it.
     QElapsedTimer waited;
     waited.start();
+    while (!globe().scene().seasonal().scene() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        globe().tick();
+    }
+    auto* scene = dynamic_cast<wayvista::ChristmasScene*>(globe().scene().seasonal().scene());
+    ASSERT_TRUE(scene) << "the Christmas season shows its scene";
+    waited.restart();
     while (globe().scene().seasonal().preparing() && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(globe().scene().seasonal().preparing());
