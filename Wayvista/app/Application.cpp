@@ -345,7 +345,7 @@ void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
         QTimer::singleShot(0, &window, [] { QCoreApplication::exit(1); });
         return;
     }
-    QObject::connect(view, &QOpenGLWidget::frameSwapped, &window, [&model] {
+    QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&model] {
         if (!model.globe().scene().showsEarth())
             return;
         std::fputs("first frame\n", stdout);

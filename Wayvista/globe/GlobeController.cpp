@@ -83,7 +83,7 @@ void GlobeController::attach(platform::gl::SceneView* view) {
     QPointer<platform::gl::SceneView> guarded(view);
     if (view) {
         connect(
-            view, &QOpenGLWidget::frameSwapped, this,
+            view, &platform::gl::SceneView::frameSwapped, this,
             [this, guarded] {
                 if (guarded != m_view)
                     return;

@@ -53,9 +53,9 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     connect(this, &SceneView::aboutToDraw, this, [this, movingScale = motionRenderScale()] {
         setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
     });
-    connect(&controller, &GlobeController::redrawNeeded, this, qOverload<>(&QWidget::update));
-    connect(&controller, &GlobeController::earthShownChanged, this, qOverload<>(&QWidget::update));
-    connect(m_overlay, &GlobeOverlay::repaintNeeded, this, qOverload<>(&QWidget::update));
+    connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
+    connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);
+    connect(m_overlay, &GlobeOverlay::repaintNeeded, this, &SceneView::requestFrame);
     controller.attach(this);
 }
 

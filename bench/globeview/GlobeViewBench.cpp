@@ -111,6 +111,82 @@ BENCHMARK(BM_GlobeViewFrame)
     ->UseRealTime()
     ->MinTime(5.0);
 
+// What one frame costs in the running program: the globe view in a window of
+// its own with the shipped catalog pinned and the badges drawn, each frame
+// painted at once and through to the screen (the scene, the labels over it,
+// the window's composition and the swap), with nothing waited for between
+// frames. The controller's clock and timer are held, so each iteration is one
+// tick and one frame. range(2): 0 the idle spin, which draws every frame
+// sharp; 1 a drag, which a software renderer draws at its reduced size. The
+// CPU column counts every thread, the software renderer's included.
+void BM_GlobeWindowFrame(benchmark::State& state) {
+    platform::motion::setReduceMotionOverride(false);
+    QTemporaryDir home;
+    auto defaults =
+        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
+    AppModel model(defaults, StartupCatalogs::fromBundle());
+    model.syncGlobe(false);
+    GlobeController& globe = model.globe();
+    globe.setSeasonOverride(sitemere::SeasonOverride::off());
+
+    GlobeView view(globe);
+    view.resize(int(state.range(0)), int(state.range(1)));
+    view.show();
+    GlobeSceneView* sceneView = view.sceneView();
+    long swapped = 0;
+    QObject::connect(sceneView, &platform::gl::SceneView::frameSwapped, [&swapped] { ++swapped; });
+    if (!waitFor([&] { return swapped >= 10 && globe.earthShown() && !globe.scene().loading(); }, 60000)) {
+        state.SkipWithError("the view never drew the Earth");
+        return;
+    }
+    // From here on the benchmark is the timer: an hour untouched, so the
+    // globe spins at full speed, and one tick per frame.
+    globe.stopTimer();
+    double clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() + 3600;
+    globe.setClock([&clock] { return clock; });
+    const bool moving = state.range(2) != 0;
+    if (moving)
+        globe.beginDrag();
+    long reduced = 0;
+    long frames = 0;
+    long drawn = 0;
+    QObject::connect(sceneView, &platform::gl::SceneView::aboutToDraw, [&drawn] { ++drawn; });
+    auto frame = [&] {
+        clock += 1.0 / 60;
+        if (moving)
+            globe.drag(3, 0.5);
+        globe.tick();
+        const long next = swapped + 1;
+        sceneView->requestFrame();
+        while (swapped < next)
+            QApplication::processEvents();
+        ++frames;
+        reduced += sceneView->lastFrameReduced();
+    };
+    // The first frames at this pace settle the layout and the texture caches.
+    for (int i = 0; i < 10; ++i)
+        frame();
+    const long swappedBefore = swapped;
+    frames = reduced = 0;
+    for (auto _ : state)
+        frame();
+    fprintf(stderr, "swapped %ld frames %ld drawn %ld\n", swapped - swappedBefore, frames, drawn);
+    if (swapped - swappedBefore != frames)
+        state.SkipWithError("not every repaint reached the screen");
+    state.counters["reduced"] = frames ? double(reduced) / double(frames) : 0.0;
+    state.counters["labels"] = double(globe.labels().size());
+    state.counters["software"] = sceneView->rendersInSoftware();
+}
+
+BENCHMARK(BM_GlobeWindowFrame)
+    ->ArgNames({"w", "h", "moving"})
+    ->Args({1440, 900, 0})
+    ->Args({1440, 900, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(60);
+
 // What one frame of the globe costs without waiting for the screen: the
 // controller's tick (camera, season frame, layout), the scene's clock
 // (particles) and drawing the scene off screen at the view's size, with the

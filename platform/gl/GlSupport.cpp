@@ -1,10 +1,12 @@
 #include "platform/gl/GlSupport.h"
 
+#include "platform/gl/Renderer.h"
 #include "platform/gl/SurfaceFormat.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 namespace platform::gl {
 
@@ -45,22 +47,47 @@ SceneContextWarmUp::~SceneContextWarmUp() {
     m_madeContext.wait();
 }
 
-bool sceneContextAvailable() {
-    static const bool available = [] {
+namespace {
+
+struct Probe {
+    bool available = false;
+    bool software = false;
+};
+
+// One context made and asked once per process.
+const Probe& probe() {
+    static const Probe answer = [] {
+        Probe found;
         if (!QGuiApplication::instance() || platformDrawsInMemoryOnly())
-            return false;
+            return found;
         // After a warm-up the driver is loaded and what is left here is quick.
         if (runningWarmUp && !runningWarmUp->get())
-            return false;
+            return found;
         QOpenGLContext context;
         if (!contextOfSceneFormat(context))
-            return false;
+            return found;
         QOffscreenSurface surface;
         surface.setFormat(context.format());
         surface.create();
-        return surface.isValid() && context.makeCurrent(&surface);
+        if (!surface.isValid() || !context.makeCurrent(&surface))
+            return found;
+        found.available = true;
+        const auto* name = context.functions()->glGetString(GL_RENDERER);
+        found.software = name && Renderer::isSoftwareRendererName(QByteArray(reinterpret_cast<const char*>(name)));
+        context.doneCurrent();
+        return found;
     }();
-    return available;
+    return answer;
+}
+
+} // namespace
+
+bool sceneContextAvailable() {
+    return probe().available;
+}
+
+bool sceneRendersInSoftware() {
+    return probe().software;
 }
 
 } // namespace platform::gl

@@ -1,4 +1,4 @@
-// Whether this display can host the OpenGL 3.3 views.
+// Whether this display can host the OpenGL 3.3 views, and on what.
 #pragma once
 
 #include <future>
@@ -28,5 +28,9 @@ class SceneContextWarmUp {
 // the first paint of a GL widget they cannot serve. Asked once per process;
 // waits for a warm-up under way, and loads the driver itself without one.
 bool sceneContextAvailable();
+
+// Whether that context rasterises on the CPU (llvmpipe, softpipe, swrast);
+// false without one. Asked with the same context as the answer above.
+bool sceneRendersInSoftware();
 
 } // namespace platform::gl

@@ -47,8 +47,11 @@ QImage OffscreenRenderer::render(const scene::Scene& scene, const scene::Node& p
         return {};
     m_context->makeCurrent(m_surface.get());
     if (!m_target || m_target->size() != pixelSize)
-        m_target = std::make_unique<QOpenGLFramebufferObject>(pixelSize);
-    m_renderer->render(scene, pointOfView, pixelSize, 1.0, m_target->handle());
+        m_target = std::make_unique<QOpenGLFramebufferObject>(pixelSize, QOpenGLFramebufferObject::Depth);
+    Renderer::Target target;
+    target.framebuffer = m_target->handle();
+    target.hasDepth = true;
+    m_renderer->render(scene, pointOfView, pixelSize, 1.0, target);
     if (!readBack)
         return {};
     // GL rows run bottom-up; flipping gives the picture with its top row first.

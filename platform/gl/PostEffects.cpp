@@ -1,5 +1,6 @@
 // The frame's own targets: a multisampled buffer the scene is drawn into,
-// its resolved copy, and the bloom chain that works at half size.
+// its resolved copy (the scene's own buffer without multisampling), and the
+// bloom chain that works at half size.
 #include "platform/gl/Renderer.h"
 
 #include "platform/gl/GlLogging.h"
@@ -36,25 +37,40 @@ QOpenGLShaderProgram* Renderer::blurProgram(int taps) {
 }
 
 void Renderer::freeTargets() {
-    for (Target* t : {&m_multisample, &m_resolved, &m_bright, &m_blurA, &m_blurB}) {
+    // Without multisampling the scene's framebuffer is the resolved one.
+    if (m_multisample.fbo == m_resolved.fbo)
+        m_multisample.fbo = 0;
+    for (Buffer* t : {&m_multisample, &m_resolved, &m_bright, &m_blurA, &m_blurB}) {
         glDeleteFramebuffers(1, &t->fbo);
         glDeleteRenderbuffers(1, &t->color);
         glDeleteRenderbuffers(1, &t->depth);
         glDeleteTextures(1, &t->texture);
-        *t = Target{};
+        *t = Buffer{};
     }
     m_targetSize = QSize();
 }
 
-void Renderer::ensureTargets(QSize pixelSize, bool hdr) {
-    if (pixelSize == m_targetSize && hdr == m_targetHdr && m_multisample.fbo)
+void Renderer::ensureTargets(QSize bufferSize, bool hdr) {
+    if (bufferSize == m_targetSize && hdr == m_targetHdr && m_multisample.fbo)
         return;
     freeTargets();
-    m_targetSize = pixelSize;
+    m_targetSize = bufferSize;
     m_targetHdr = hdr;
     const GLenum colorFormat = hdr ? GL_RGBA16F : GL_RGBA8;
-    const int w = pixelSize.width(), h = pixelSize.height();
+    const int w = bufferSize.width(), h = bufferSize.height();
 
+    auto makeTexture = [&](Buffer& t, int width, int height) {
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    };
     auto makeMultisample = [&](int samples) {
         glGenFramebuffers(1, &m_multisample.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.fbo);
@@ -68,29 +84,24 @@ void Renderer::ensureTargets(QSize pixelSize, bool hdr) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_multisample.depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (!makeMultisample(m_samples)) {
+    if (m_samples > 0 && !makeMultisample(m_samples)) {
         // Without multisampling the picture is only less smooth.
         glDeleteFramebuffers(1, &m_multisample.fbo);
         glDeleteRenderbuffers(1, &m_multisample.color);
         glDeleteRenderbuffers(1, &m_multisample.depth);
-        m_multisample = Target{};
+        m_multisample = Buffer{};
         m_samples = 0;
-        makeMultisample(0);
     }
-
-    auto makeTexture = [&](Target& t, int width, int height) {
-        glGenTextures(1, &t.texture);
-        glBindTexture(GL_TEXTURE_2D, t.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-    };
     makeTexture(m_resolved, w, h);
+    if (m_samples == 0) {
+        // Nothing to resolve: the scene goes straight into the texture the
+        // last pass reads, with a depth buffer beside it.
+        glGenRenderbuffers(1, &m_resolved.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_resolved.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_resolved.depth);
+        m_multisample.fbo = m_resolved.fbo;
+    }
     if (hdr) {
         const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
         makeTexture(m_bright, hw, hh);
@@ -104,10 +115,14 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, 
                       GLuint target) {
     const int w = pixelSize.width(), h = pixelSize.height();
     const int dw = drawnSize.width(), dh = drawnSize.height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisample.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
-    glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    const QVector2D drawnScale(float(dw) / float(w), float(dh) / float(h));
+    // The buffers: the full size on the full path, the drawn size otherwise.
+    const int bw = m_targetSize.width(), bh = m_targetSize.height();
+    if (m_multisample.fbo != m_resolved.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisample.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
+        glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    const QVector2D drawnScale(float(dw) / float(bw), float(dh) / float(bh));
     QOpenGLShaderProgram* composite =
         program(m_compositeProgram, m_compositeFailed, shaders::fullscreenVertex, shaders::compositeFragment);
     if (!composite)
@@ -173,7 +188,7 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, 
     composite->setUniformValue("uBloomIntensity", bloom ? camera.bloomIntensity : 0.0f);
     composite->setUniformValue("uSceneScale", drawnScale);
     composite->setUniformValue("uSceneLimit",
-                               QVector2D((float(dw) - 0.5f) / float(w), (float(dh) - 0.5f) / float(h)));
+                               QVector2D((float(dw) - 0.5f) / float(bw), (float(dh) - 0.5f) / float(bh)));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloom ? m_blurB.texture : 0);
     glActiveTexture(GL_TEXTURE0);

@@ -191,30 +191,46 @@ void Renderer::collectGarbage() {
 }
 
 void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
-                      GLuint target) {
+                      const Target& target) {
     if (!m_initialized || pixelSize.isEmpty())
         return;
     ++m_frame;
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
-    ensureTargets(pixelSize, list.cameraSettings.wantsHDR && m_bloom);
-    // A smaller frame goes into the corner of the full-size buffers, which
-    // stay as they are when the scale changes.
+    RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
+    if (target.topRowFirst) {
+        Mat4 flip;
+        flip(1, 1) = -1;
+        list.camera.projection = flip * list.camera.projection;
+    }
+    const bool hdr = list.cameraSettings.wantsHDR && m_bloom;
     const QSize drawn(std::max(1, int(std::lround(pixelSize.width() * m_renderScale))),
                       std::max(1, int(std::lround(pixelSize.height() * m_renderScale))));
+    // With no pass after the scene but the copy to the target, a frame of
+    // the target's size is drawn straight into it.
+    const bool lean = m_samples == 0 && !hdr;
+    const bool direct = lean && target.hasDepth && drawn == pixelSize;
+    if (!direct) {
+        // A smaller frame goes into the corner of the full-size buffers of
+        // the full path, which stay as they are when the scale changes.
+        ensureTargets(lean ? drawn : pixelSize, hdr);
+    }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? target.framebuffer : m_multisample.fbo);
     glViewport(0, 0, drawn.width(), drawn.height());
     glDepthMask(GL_TRUE);
     glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Turned upside down, the triangles that face the camera wind the other way.
+    glFrontFace(target.topRowFirst ? GL_CW : GL_CCW);
     drawMeshes(list, false);
     drawBackground(scene, list, drawn);
     drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())));
     drawMeshes(list, true);
     drawParticles(list, dpr);
-    finish(list, pixelSize, drawn, dpr, target);
+    glFrontFace(GL_CCW);
+    if (!direct)
+        finish(list, pixelSize, drawn, dpr, target.framebuffer);
     collectGarbage();
 }
 

@@ -32,11 +32,26 @@ public:
     bool isSoftware() const { return m_software; }
     static bool isSoftwareRendererName(const QByteArray& glRenderer);
 
-    // Draws the scene seen from `pointOfView` into `target` (0 is the
-    // context's default framebuffer). `pixelSize` is the framebuffer size,
-    // `devicePixelRatio` turns it into view points.
+    // Where a frame goes.
+    struct Target {
+        GLuint framebuffer = 0; // 0 is the context's default framebuffer
+        // With a depth buffer of its own, a frame that needs no pass after
+        // the scene (no multisampling, no bloom, full size) is drawn
+        // straight into it.
+        bool hasDepth = false;
+        // Rows from the top down, as a QImage holds them, rather than GL's
+        // bottom-up order: read back, such a frame needs no flipping.
+        bool topRowFirst = false;
+    };
+
+    // Draws the scene seen from `pointOfView` into `target`. `pixelSize` is
+    // the framebuffer size, `devicePixelRatio` turns it into view points.
     void render(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
-                GLuint target);
+                const Target& target);
+    void render(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
+                GLuint target) {
+        render(scene, pointOfView, pixelSize, devicePixelRatio, Target{target});
+    }
 
     // Uploads the meshes and textures below the nodes ahead of drawing, at
     // most about `byteBudget` bytes of texture in this call; true once all
@@ -62,6 +77,8 @@ public:
     bool bloomEnabled() const { return m_bloom; }
     // Draws the scene at this fraction of the pixel size (0.25 to 1) and
     // scales it up to the target: a cheaper frame while the camera moves.
+    // Without multisampling and bloom the smaller frame gets buffers of its
+    // own size; otherwise it goes into a corner of the full-size ones.
     void setRenderScale(double scale) { m_renderScale = std::clamp(scale, 0.25, 1.0); }
     double renderScale() const { return m_renderScale; }
 
@@ -92,7 +109,7 @@ private:
         GLuint vao = 0, buffer = 0;
         GLsizei count = 0;
     };
-    struct Target {
+    struct Buffer {
         GLuint fbo = 0, color = 0, depth = 0, texture = 0;
     };
 
@@ -123,8 +140,9 @@ private:
     void setFrameUniforms(MeshPrograms::Program& program, const scene::RenderList& list);
     void bindTexture(int unit, const GpuTexture* texture, const scene::MaterialProperty& property);
 
-    // Off-screen targets and the bloom.
-    void ensureTargets(QSize pixelSize, bool hdr);
+    // Off-screen targets and the bloom. Without multisampling the scene is
+    // drawn into the texture the last pass reads.
+    void ensureTargets(QSize bufferSize, bool hdr);
     void freeTargets();
     void finish(const scene::RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio,
                 GLuint target);
@@ -161,7 +179,7 @@ private:
     bool m_bloomChosen = false;
     bool m_software = false;
     double m_renderScale = 1.0;
-    Target m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
+    Buffer m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
 };
 
 } // namespace platform::gl

@@ -33,7 +33,7 @@ void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize 
         return;
     const Mat4 inverse = skyViewProjection(list).inverted();
     // Pick the mip level whose texels match the pixels' angular size.
-    const float pixelAngle = 2.0f / std::max(list.camera.projection(1, 1), 1e-6f) / float(pixelSize.height());
+    const float pixelAngle = 2.0f / std::max(std::abs(list.camera.projection(1, 1)), 1e-6f) / float(pixelSize.height());
     const float texelsPerRadian = float(sky->height) / float(M_PI);
     const float lod = std::max(0.0f, std::log2(std::max(texelsPerRadian * pixelAngle, 1e-6f)));
     glEnable(GL_DEPTH_TEST);

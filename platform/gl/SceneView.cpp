@@ -1,33 +1,70 @@
 #include "platform/gl/SceneView.h"
 
 #include "platform/gl/GlLogging.h"
+#include "platform/gl/GlSupport.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/SceneSurface.h"
 #include "platform/gl/SurfaceFormat.h"
 
 #include <QCoreApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLPaintDevice>
 #include <QPainter>
 
 namespace platform::gl {
 
-SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent) {
-    setFormat(sceneSurfaceFormat());
+namespace {
+
+std::optional<SceneView::Presentation>& presentationOverride() {
+    static std::optional<SceneView::Presentation> chosen;
+    return chosen;
+}
+
+// About a frame's worth of texture upload for a software renderer too.
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
+void clearToBlack() {
+    if (QOpenGLContext* gl = QOpenGLContext::currentContext()) {
+        gl->functions()->glClearColor(0, 0, 0, 1);
+        gl->functions()->glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+} // namespace
+
+SceneView::Presentation SceneView::defaultPresentation() {
+    if (presentationOverride())
+        return *presentationOverride();
+    return sceneContextAvailable() && !sceneRendersInSoftware() ? Presentation::glWidget : Presentation::readBack;
+}
+
+void SceneView::setPresentationOverride(std::optional<Presentation> presentation) {
+    presentationOverride() = presentation;
+}
+
+SceneView::SceneView(QWidget* parent) : QWidget(parent), m_presentation(defaultPresentation()) {
+    if (m_presentation == Presentation::glWidget) {
+        m_surface = new SceneSurface(*this);
+        m_surface->setGeometry(rect());
+    } else {
+        // Every pixel is painted from the frame: nothing to fill beneath it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_timer, &QTimer::timeout, this, &SceneView::requestFrame);
     setPreferredFramesPerSecond(60);
     setRendersContinuously(true);
     m_sharpen.setSingleShot(true);
     // Longer than the gap between the frames of a slow spin, so a turning
     // globe is not drawn sharp between every two of its frames.
     m_sharpen.setInterval(300);
-    connect(&m_sharpen, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { m_frameSwapped = true; });
+    connect(&m_sharpen, &QTimer::timeout, this, &SceneView::requestFrame);
 }
 
 SceneView::~SceneView() {
-    // The context outlives this destructor (QOpenGLWidget's own destroys it)
+    // A context outlives this destructor (the GL widget's own destroys it)
     // and announces that to whoever is still connected: this object must not
     // be among them by then.
     disconnect(m_contextConnection);
@@ -46,12 +83,29 @@ void SceneView::deliver(std::function<void(bool)> completion, bool ok) {
                                   Qt::QueuedConnection);
 }
 
+bool SceneView::makeCurrent() {
+    if (m_surface) {
+        if (!m_surface->context() || !m_surface->context()->isValid())
+            return false;
+        m_surface->makeCurrent();
+        return true;
+    }
+    return m_context && m_context->makeCurrent(m_offscreen.get());
+}
+
+void SceneView::doneCurrent() {
+    if (m_surface)
+        m_surface->doneCurrent();
+    else if (m_context)
+        m_context->doneCurrent();
+}
+
 void SceneView::releaseRenderer() {
     if (!m_renderer)
         return;
-    if (context() && context()->isValid()) {
-        makeCurrent();
+    if (makeCurrent()) {
         m_renderer->release();
+        m_framebuffer.reset();
         doneCurrent();
     }
     m_renderer.reset();
@@ -59,12 +113,12 @@ void SceneView::releaseRenderer() {
 
 void SceneView::setScene(scene::ScenePtr scene) {
     m_scene = std::move(scene);
-    update();
+    requestFrame();
 }
 
 void SceneView::setPointOfView(scene::NodePtr node) {
     m_pointOfView = std::move(node);
-    update();
+    requestFrame();
 }
 
 void SceneView::setPreferredFramesPerSecond(int fps) {
@@ -78,21 +132,23 @@ void SceneView::setRendersContinuously(bool on) {
         m_timer.stop();
 }
 
+void SceneView::requestFrame() {
+    m_frameRequested = true;
+    if (m_surface)
+        m_surface->update();
+    else
+        update();
+}
+
 std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) const {
     if (!m_pointOfView)
         return std::nullopt;
     return scene::projectPoint(*m_pointOfView, QSizeF(size()), world);
 }
 
-namespace {
-// About a frame's worth of texture upload for a software renderer too.
-constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
-} // namespace
-
 void SceneView::prepareObjects(const std::vector<scene::NodePtr>& nodes, std::function<void(bool)> completion) {
     m_pending.push_back({nodes, std::move(completion)});
-    if (m_renderer && context() && context()->isValid()) {
-        makeCurrent();
+    if (m_renderer && makeCurrent()) {
         runPendingPrepares(kUploadBytesPerFrame);
         doneCurrent();
     }
@@ -108,7 +164,7 @@ void SceneView::runPendingPrepares(std::size_t byteBudget) {
         deliver(std::move(done.completion), true);
     }
     if (!m_pending.empty())
-        update(); // the next band goes up with the next frame
+        requestFrame(); // the next band goes up with the next frame
 }
 
 bool SceneView::rendersInSoftware() const {
@@ -116,37 +172,28 @@ bool SceneView::rendersInSoftware() const {
 }
 
 void SceneView::resizeEvent(QResizeEvent* event) {
-    m_inResize = true;
-    QOpenGLWidget::resizeEvent(event);
-    m_inResize = false;
+    QWidget::resizeEvent(event);
+    if (m_surface)
+        m_surface->setGeometry(rect());
 }
 
-void SceneView::initializeGL() {
+bool SceneView::initializeRenderer(QOpenGLContext& context) {
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->initialize()) {
         qCWarning(glLog, "%s", qPrintable(renderer->error()));
-        return;
+        return false;
     }
     m_renderer = std::move(renderer);
-    // A widget moved to another window gets a new context; the renderer's
-    // resources die with the old one.
+    // A GL widget moved to another window gets a new context; the
+    // renderer's resources die with the old one.
     disconnect(m_contextConnection);
-    m_contextConnection = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseRenderer,
-                                  Qt::DirectConnection);
+    m_contextConnection =
+        connect(&context, &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseRenderer, Qt::DirectConnection);
     runPendingPrepares(kUploadBytesPerFrame);
+    return true;
 }
 
-void SceneView::paintGL() {
-    if (m_inResize && !m_frameSwapped) {
-        // Nothing is on screen yet: no reason to draw the scene at a size
-        // that may change again before the first frame.
-        if (QOpenGLContext* gl = QOpenGLContext::currentContext()) {
-            gl->functions()->glClearColor(0, 0, 0, 1);
-            gl->functions()->glClear(GL_COLOR_BUFFER_BIT);
-        }
-        update();
-        return;
-    }
+bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst) {
     double elapsed = 0.0;
     if (m_clockStarted) {
         elapsed = std::min(m_clock.nsecsElapsed() * 1e-9, 0.25);
@@ -157,11 +204,8 @@ void SceneView::paintGL() {
     }
     emit aboutToDraw(elapsed);
     if (!m_renderer || !m_scene || !m_pointOfView) {
-        if (QOpenGLContext* gl = QOpenGLContext::currentContext()) {
-            gl->functions()->glClearColor(0, 0, 0, 1);
-            gl->functions()->glClear(GL_COLOR_BUFFER_BIT);
-        }
-        return;
+        clearToBlack();
+        return false;
     }
     m_scene->advance(elapsed);
     runPendingPrepares(kUploadBytesPerFrame);
@@ -174,17 +218,86 @@ void SceneView::paintGL() {
     m_renderer->setRenderScale(m_lastFrameReduced ? m_motionRenderScale : 1.0);
     if (m_lastFrameReduced)
         m_sharpen.start();
-    const QSize pixels = size() * devicePixelRatioF();
-    m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), defaultFramebufferObject());
+    Renderer::Target target;
+    target.framebuffer = framebuffer;
+    target.hasDepth = withDepth;
+    target.topRowFirst = topRowFirst;
+    m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), target);
+    return true;
+}
 
-    // A painter on a device of its own rather than on the widget: a painter
-    // opened on the widget is redirected when the window is grabbed, and what
-    // it draws would end up under the scene.
-    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    QOpenGLPaintDevice device(pixels);
-    device.setDevicePixelRatio(devicePixelRatioF());
-    QPainter painter(&device);
-    paintOverScene(painter);
+bool SceneView::ensureReadBackContext() {
+    if (m_context)
+        return true;
+    if (m_contextFailed)
+        return false;
+    m_contextFailed = true; // until it works
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(sceneSurfaceFormat());
+    if (!context->create()) {
+        qCWarning(glLog, "no OpenGL context for the scene");
+        return false;
+    }
+    auto offscreen = std::make_unique<QOffscreenSurface>();
+    offscreen->setFormat(context->format());
+    offscreen->create();
+    if (!offscreen->isValid() || !context->makeCurrent(offscreen.get())) {
+        qCWarning(glLog, "the scene's OpenGL context cannot be made current");
+        return false;
+    }
+    m_context = std::move(context);
+    m_offscreen = std::move(offscreen);
+    m_contextFailed = !initializeRenderer(*m_context);
+    m_context->doneCurrent();
+    return !m_contextFailed;
+}
+
+void SceneView::paintEvent(QPaintEvent* event) {
+    // A GL widget's frames are its own; it covers this widget whole.
+    if (m_presentation == Presentation::readBack)
+        paintReadBack(event);
+}
+
+void SceneView::paintReadBack(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = size() * dpr;
+    // A repaint that asks for no new frame (a widget above this one changed,
+    // the window was uncovered) shows the last one again.
+    if ((m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty()) {
+        m_frameRequested = false;
+        bool drawn = false;
+        if (m_lastFrame.size() != pixels)
+            m_lastFrame = QImage(pixels, QImage::Format_RGB32);
+        m_lastFrame.setDevicePixelRatio(dpr);
+        if (ensureReadBackContext() && makeCurrent()) {
+            if (!m_framebuffer || m_framebuffer->size() != pixels)
+                m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::Depth);
+            m_framebuffer->bind();
+            drawn = drawScene(m_framebuffer->handle(), pixels, true, true);
+            if (drawn) {
+                // Drawn with its top row first and read as the bytes of an
+                // RGB32 image: painted below as it stands.
+                QOpenGLFunctions* gl = m_context->functions();
+                gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer->handle());
+                gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+                gl->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                                 m_lastFrame.bits());
+            }
+            doneCurrent();
+        }
+        if (!drawn)
+            m_lastFrame.fill(Qt::black);
+        m_lastFrameShowsScene = drawn;
+        // The frame is on its way to the window once this paint is over.
+        QMetaObject::invokeMethod(this, &SceneView::frameSwapped, Qt::QueuedConnection);
+    }
+    QPainter painter(this);
+    if (m_lastFrame.size() == pixels)
+        painter.drawImage(QPointF(0, 0), m_lastFrame);
+    else
+        painter.fillRect(rect(), Qt::black);
+    if (m_lastFrameShowsScene)
+        paintOverScene(painter);
 }
 
 void SceneView::paintOverScene(QPainter&) {}

@@ -1,10 +1,11 @@
 #pragma once
 // A widget that shows a scene through a camera node, redrawing continuously or
-// only when asked to (update()).
+// only when a frame is asked for (requestFrame()).
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMatrix4x4>
-#include <QOpenGLWidget>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -13,17 +14,35 @@
 
 #include "platform/scene/RenderList.h"
 
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
 class QPainter;
 
 namespace platform::gl {
 
 class Renderer;
+class SceneSurface;
 
-class SceneView : public QOpenGLWidget {
+class SceneView : public QWidget {
     Q_OBJECT
 public:
+    // How a frame reaches the screen. A GPU draws into a GL widget that the
+    // window composes for next to nothing. A software renderer would pay for
+    // that composition more than for most of the scene, so there the frame is
+    // drawn off screen, read back and painted like any other widget.
+    enum class Presentation { glWidget, readBack };
+    // The presentation for a view made now: read back on a software
+    // renderer or where no context can be made, else a GL widget.
+    static Presentation defaultPresentation();
+    // For tests and benchmarks: the presentation of views made from now on
+    // (none goes back to the default).
+    static void setPresentationOverride(std::optional<Presentation> presentation);
+
     explicit SceneView(QWidget* parent = nullptr);
     ~SceneView() override;
+
+    Presentation presentation() const { return m_presentation; }
 
     void setScene(scene::ScenePtr scene);
     const scene::ScenePtr& scene() const { return m_scene; }
@@ -32,8 +51,9 @@ public:
 
     // Redraws up to this many times a second while rendering continuously.
     void setPreferredFramesPerSecond(int fps);
-    // Off: a frame is drawn only when the widget is updated, resized or
-    // exposed, so a still scene costs nothing.
+    // Off: a frame is drawn only when one is asked for, or the widget is
+    // resized or first shown, so a still scene costs nothing. A repaint that
+    // is not a new frame (a widget above it changed) shows the last frame.
     void setRendersContinuously(bool on);
     bool rendersContinuously() const { return m_timer.isActive(); }
 
@@ -57,27 +77,45 @@ public:
     // first frame.
     bool rendersInSoftware() const;
 
+public slots:
+    // Draws a new frame soon (several asks before it make one frame).
+    void requestFrame();
+
 signals:
     // Emitted before each frame is drawn, with the seconds since the last one.
     void aboutToDraw(double elapsed);
+    // A frame drawn by this view has reached the window.
+    void frameSwapped();
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Draws over the scene in the same frame, right after it, with a painter
-    // in view points on the frame's own framebuffer.
+    // in view points.
     virtual void paintOverScene(QPainter& painter);
 
 private:
+    friend class SceneSurface;
     struct PendingPrepare {
         std::vector<scene::NodePtr> nodes;
         std::function<void(bool)> completion;
     };
+    // The context the renderer lives in, made current; false without one.
+    bool makeCurrent();
+    void doneCurrent();
+    // Makes the renderer in the current context; false (logged) when it cannot serve.
+    bool initializeRenderer(QOpenGLContext& context);
+    // Draws a frame of `pixels` into the framebuffer, which has a depth
+    // buffer when `withDepth`; rows go top first when `topRowFirst`. False
+    // when there was nothing to draw (the framebuffer is cleared then).
+    bool drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst);
+    void paintReadBack(QPaintEvent* event);
+    bool ensureReadBackContext();
     void runPendingPrepares(std::size_t byteBudget);
     void releaseRenderer();
     static void deliver(std::function<void(bool)> completion, bool ok);
 
+    Presentation m_presentation;
     scene::ScenePtr m_scene;
     scene::NodePtr m_pointOfView;
     std::unique_ptr<Renderer> m_renderer;
@@ -85,15 +123,24 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_clockStarted = false;
-    // Until the first frame is on screen, a resize only clears: the frame
-    // that follows draws the scene once, at the final size.
-    bool m_inResize = false;
-    bool m_frameSwapped = false;
     double m_motionRenderScale = 0.5;
     bool m_lastFrameReduced = false;
     std::optional<QMatrix4x4> m_lastPointOfView;
     QTimer m_sharpen; // draws the sharp frame once the point of view rests
+
+    // A GPU's presentation: the GL widget that covers this one.
+    SceneSurface* m_surface = nullptr;
     QMetaObject::Connection m_contextConnection;
+
+    // A software renderer's presentation: its own context, the framebuffer
+    // the scene is drawn into, and the last frame read back from it.
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QOffscreenSurface> m_offscreen;
+    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    QImage m_lastFrame;
+    bool m_contextFailed = false;
+    bool m_frameRequested = true;
+    bool m_lastFrameShowsScene = false;
 };
 
 } // namespace platform::gl

@@ -66,7 +66,7 @@ struct ShownView {
         view.setScene(scene);
         view.setPointOfView(camera);
         QObject::connect(&view, &SceneView::aboutToDraw, [this] { ++draws; });
-        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [this] { ++swaps; });
+        QObject::connect(&view, &SceneView::frameSwapped, [this] { ++swaps; });
     }
     template <typename Done> bool waitFor(Done done) {
         QElapsedTimer waited;
@@ -102,7 +102,7 @@ TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
     EXPECT_FALSE(shown.view.lastFrameReduced());
     shown.camera->setPosition({0.2f, 0, 3});
     const int before = shown.draws;
-    shown.view.update();
+    shown.view.requestFrame();
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > before; }));
     EXPECT_TRUE(shown.view.lastFrameReduced());
     // Nobody asks for another frame: the view draws the sharp one itself.
