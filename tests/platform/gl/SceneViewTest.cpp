@@ -52,6 +52,13 @@ TEST(SceneView, PreparesAndDrawsOnceShown) {
 
 namespace {
 
+MaterialPtr flat(const Vec4& color) {
+    auto m = Material::make();
+    m->lightingModel = LightingModel::constant;
+    m->diffuse.setColor(color);
+    return m;
+}
+
 struct ShownView {
     std::shared_ptr<Scene> scene = std::make_shared<Scene>();
     NodePtr camera = Node::make();
@@ -62,6 +69,7 @@ struct ShownView {
         camera->setPosition({0, 0, 3});
         scene->rootNode()->addChild(camera);
         auto ball = Node::make(Geometry::sphere(1, 16));
+        ball->geometry->setMaterials({flat({1, 0, 0, 1})});
         scene->rootNode()->addChild(ball);
         view.setScene(scene);
         view.setPointOfView(camera);
@@ -79,16 +87,93 @@ struct ShownView {
     }
 };
 
+// Views made in this scope present their frames this way.
+struct PresentedAs {
+    explicit PresentedAs(SceneView::Presentation presentation) { SceneView::setPresentationOverride(presentation); }
+    ~PresentedAs() { SceneView::setPresentationOverride(std::nullopt); }
+};
+
+constexpr SceneView::Presentation kPresentations[] = {SceneView::Presentation::glWidget,
+                                                       SceneView::Presentation::readBack};
+
 } // namespace
 
 TEST(SceneView, TheFirstFrameOnScreenIsTheOnlyOneDrawn) {
+    for (const SceneView::Presentation presentation : kPresentations) {
+        SCOPED_TRACE(int(presentation));
+        PresentedAs presented(presentation);
+        ShownView shown;
+        ASSERT_EQ(shown.view.presentation(), presentation);
+        shown.view.setRendersContinuously(false); // frames only when asked for
+        shown.view.resize(200, 100);
+        shown.view.show();
+        shown.view.resize(240, 120); // before anything is on screen
+        ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+        EXPECT_EQ(shown.draws, 1);
+    }
+}
+
+TEST(SceneView, BothPresentationsShowTheSamePictureTheRightWayUp) {
+    std::vector<QImage> shots;
+    for (const SceneView::Presentation presentation : kPresentations) {
+        SCOPED_TRACE(int(presentation));
+        PresentedAs presented(presentation);
+        ShownView shown;
+        // A one-sided square up and to the left of the ball: drawn upside
+        // down, or wound the wrong way round, it would be elsewhere or gone.
+        auto square = Node::make(Geometry::plane(0.3f, 0.3f));
+        square->geometry->setMaterials({flat({0, 1, 0, 1})});
+        square->setPosition({-1.4f, 0.6f, 0});
+        shown.scene->rootNode()->addChild(square);
+        shown.view.setRendersContinuously(false);
+        shown.view.resize(200, 100);
+        shown.view.show();
+        ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+        shots.push_back(shown.view.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        const QImage& shot = shots.back();
+        ASSERT_EQ(shot.size(), QSize(200, 100));
+        EXPECT_GT(QColor(shot.pixel(100, 50)).red(), 200); // the ball
+        double x = 0, y = 0;
+        int green = 0;
+        for (int row = 0; row < shot.height(); ++row)
+            for (int column = 0; column < shot.width(); ++column)
+                if (QColor(shot.pixel(column, row)).green() > 200) {
+                    x += column;
+                    y += row;
+                    ++green;
+                }
+        ASSERT_GT(green, 20);
+        EXPECT_LT(x / green, 70);
+        EXPECT_LT(y / green, 40);
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    int differing = 0;
+    for (int row = 0; row < 100; ++row)
+        for (int column = 0; column < 200; ++column) {
+            const QColor a = shots[0].pixelColor(column, row), b = shots[1].pixelColor(column, row);
+            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) > 40;
+        }
+    // Only edge pixels may fall the other way.
+    EXPECT_LT(differing, 100);
+}
+
+TEST(SceneView, ARepaintThatAsksForNoFrameShowsTheLastOne) {
+    PresentedAs presented(SceneView::Presentation::readBack);
     ShownView shown;
-    shown.view.setRendersContinuously(false); // frames only when asked for
+    shown.view.setRendersContinuously(false);
     shown.view.resize(200, 100);
     shown.view.show();
-    shown.view.resize(240, 120); // before anything is on screen
     ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
-    EXPECT_EQ(shown.draws, 1);
+    const int drawn = shown.draws;
+    // What a widget above the view or an uncovered window asks for.
+    shown.view.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.draws, drawn);
+    EXPECT_GT(QColor(shown.view.grab().toImage().pixel(100, 50)).red(), 200);
+    EXPECT_EQ(shown.draws, drawn);
+    shown.view.requestFrame();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.draws > drawn; }));
+    EXPECT_EQ(shown.draws, drawn + 1);
 }
 
 TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
