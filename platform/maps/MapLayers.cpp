@@ -38,7 +38,11 @@ void appendChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind, cons
     const qsizetype count = points.size();
     for (qsizetype start = 0; start < count; start += chunkPoints) {
         const qsizetype end = std::min(start + chunkPoints, count); // exclusive
-        QPolygonF chunk = points.mid(start, end - start);
+        // Sized exactly: the chunks of every level stay in memory as long as
+        // the map does, and a list grown point by point would hold twice that.
+        QPolygonF chunk;
+        chunk.reserve(end - start + 1);
+        chunk.append(points.constBegin() + start, points.constBegin() + end);
         chunk.append(points[end % count]); // joins the next chunk, or closes the ring
         const QRectF box = chunk.boundingRect();
         chunks.push_back({kind, std::move(chunk), QRectF(box.x(), box.y(), std::max(box.width(), 1e-9),
@@ -58,17 +62,31 @@ bool longitudeIn(double longitude, double west, double east) {
 } // namespace
 
 MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vector<MapPlaceLabel> labels)
-    : m_outlines(std::move(outlines)), m_labels(std::move(labels)) {
+    : m_labels(std::move(labels)) {
     // RGB32 is the format the raster engine scales fastest.
     if (!texture.isNull())
         m_texture = texture.convertToFormat(QImage::Format_RGB32);
-    for (MapOutline& outline : m_outlines) {
-        const QRectF box = outline.ring.boundingRect();
-        // A ring that runs along a meridian or parallel has no area but still a line.
-        outline.bounds = QRectF(box.x(), box.y(), std::max(box.width(), 1e-9), std::max(box.height(), 1e-9));
-        for (int level = 0; level < detailLevels; ++level)
-            appendChunks(m_chunks[level], outline.kind, thinned(outline.ring, detailTolerance(level)));
+    for (MapOutline& outline : outlines) {
+        QPolygonF keptAbove; // what the level above kept of this ring
+        for (int level = 0; level < detailLevels; ++level) {
+            std::vector<OutlineChunk>& chunks = m_chunks[level];
+            QPolygonF kept = thinned(outline.ring, detailTolerance(level));
+            if (level > 0 && kept == keptAbove) {
+                // Nothing more dropped (most rings one level down): the
+                // same chunks, sharing their points with the level above.
+                const std::vector<OutlineChunk>& above = m_chunks[level - 1];
+                const auto count = std::ptrdiff_t((kept.size() + chunkPoints - 1) / chunkPoints);
+                chunks.insert(chunks.end(), above.end() - count, above.end());
+            } else {
+                appendChunks(chunks, outline.kind, kept);
+            }
+            keptAbove = std::move(kept);
+        }
+        // Each ring goes as soon as it is cut up, so the points are never held twice over.
+        outline.ring = QPolygonF();
     }
+    for (std::vector<OutlineChunk>& level : m_chunks)
+        level.shrink_to_fit();
     m_labelCells.resize(cellColumns * cellRows);
     for (int i = 0; i < static_cast<int>(m_labels.size()); ++i) {
         const MapPlaceLabel& label = m_labels[i];

@@ -16,7 +16,6 @@ struct MapOutline {
 
     Kind kind = Kind::country;
     QPolygonF ring;
-    QRectF bounds; // (west, south, width, height); filled in by MapLayers
 };
 
 // A named place to write on the map.
@@ -40,11 +39,11 @@ class MapLayers {
 public:
     // `texture` is an equirectangular picture of the whole world (longitude
     // -180 at its left edge, latitude 90 at its top); a null image leaves the
-    // map a plain sea colour. `labels` come most important first.
+    // map a plain sea colour. `labels` come most important first. The
+    // outlines are kept only as the chunks below.
     MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vector<MapPlaceLabel> labels);
 
     const QImage& texture() const { return m_texture; }
-    const std::vector<MapOutline>& outlines() const { return m_outlines; }
 
     // The outlines thinned so that no two kept points are closer than a
     // tolerance, cut into chunks. Level 0 keeps every point; each further
@@ -66,7 +65,6 @@ public:
 
 private:
     QImage m_texture;
-    std::vector<MapOutline> m_outlines;
     std::vector<OutlineChunk> m_chunks[detailLevels];
     std::vector<MapPlaceLabel> m_labels;
     // Label indices by cells of cellDegrees, each cell in importance order, so

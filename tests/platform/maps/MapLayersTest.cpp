@@ -1,0 +1,85 @@
+// The map layers' outline chunks: every point kept, rings closed, no spare room, no copies.
+#include "platform/maps/MapLayers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform::maps;
+
+namespace {
+
+// A ring of `count` points around a circle, wide enough apart for every
+// detail level to keep some of them.
+QPolygonF circle(int count) {
+    QPolygonF ring;
+    for (int i = 0; i < count; ++i) {
+        const double angle = 2 * M_PI * i / count;
+        ring.append(QPointF(10 + 8 * std::cos(angle), 20 + 8 * std::sin(angle)));
+    }
+    return ring;
+}
+
+class OutlineChunks : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(OutlineChunks, JoinBackIntoTheClosedRingAndHoldNoSpareRoom) {
+    const QPolygonF ring = circle(GetParam());
+    const MapLayers layers({}, {{MapOutline::Kind::state, ring}}, {});
+
+    // Level 0 keeps every point: the chunks run through the ring in order,
+    // each starting where the one before ended, the last closing it.
+    QPolygonF joined;
+    for (const OutlineChunk& chunk : layers.outlineChunks(0)) {
+        ASSERT_GE(chunk.points.size(), 2);
+        EXPECT_EQ(chunk.kind, MapOutline::Kind::state);
+        if (!joined.isEmpty()) {
+            EXPECT_EQ(chunk.points.front(), joined.back());
+        }
+        joined.append(chunk.points.mid(joined.isEmpty() ? 0 : 1));
+    }
+    QPolygonF closed = ring;
+    closed.append(ring.front());
+    EXPECT_EQ(joined, closed);
+
+    // The circle's points lie farther apart than level 1 thins: that level
+    // shares level 0's chunks rather than holding a copy.
+    ASSERT_EQ(layers.outlineChunks(1).size(), layers.outlineChunks(0).size());
+    for (std::size_t i = 0; i < layers.outlineChunks(0).size(); ++i)
+        EXPECT_EQ(layers.outlineChunks(1)[i].points.constData(), layers.outlineChunks(0)[i].points.constData());
+
+    // The chunks of every level stay for as long as a map is open: none may
+    // hold room for more points than it has.
+    for (int level = 0; level < MapLayers::detailLevels; ++level) {
+        ASSERT_FALSE(layers.outlineChunks(level).empty()) << level;
+        for (const OutlineChunk& chunk : layers.outlineChunks(level)) {
+            EXPECT_EQ(chunk.points.capacity(), chunk.points.size()) << level;
+            EXPECT_TRUE(chunk.bounds.contains(chunk.points.boundingRect().center())) << level;
+        }
+    }
+}
+
+// Fewer points than a chunk, exactly one chunk, one more, several chunks.
+INSTANTIATE_TEST_SUITE_P(RingSizes, OutlineChunks, testing::Values(3, 256, 257, 700));
+
+TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
+    // A hundred points 0.02° apart: level 1 (0.01°) keeps them all, level 2
+    // (0.04°) every other one.
+    QPolygonF line;
+    for (int i = 0; i < 100; ++i)
+        line.append(QPointF(i * 0.02, 0));
+    for (int i = 98; i > 0; --i)
+        line.append(QPointF(i * 0.02, 0.5));
+    const MapLayers layers({}, {{MapOutline::Kind::country, line}}, {});
+    const auto pointsAt = [&](int level) {
+        qsizetype count = 0;
+        for (const OutlineChunk& chunk : layers.outlineChunks(level))
+            count += chunk.points.size() - 1; // each chunk repeats the next one's first point
+        return count;
+    };
+    EXPECT_EQ(pointsAt(0), line.size());
+    EXPECT_EQ(pointsAt(1), line.size());
+    EXPECT_LT(pointsAt(2), line.size() * 6 / 10);
+    EXPECT_NE(layers.outlineChunks(2)[0].points.constData(), layers.outlineChunks(1)[0].points.constData());
+}
