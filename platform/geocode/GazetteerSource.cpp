@@ -7,13 +7,17 @@ namespace platform::geocode {
 GazetteerSource::GazetteerSource(Loader loader) : m_loader(std::move(loader)) {}
 
 std::shared_ptr<GazetteerSource> GazetteerSource::fromFile(const QString& path) {
-    return std::make_shared<GazetteerSource>([path](QString* error) -> std::optional<Gazetteer> {
+    return std::make_shared<GazetteerSource>(fileLoader(path));
+}
+
+GazetteerSource::Loader GazetteerSource::fileLoader(const QString& path) {
+    return [path](QString* error) -> std::optional<Gazetteer> {
         if (path.isEmpty()) {
             *error = QStringLiteral("the gazetteer file is missing");
             return std::nullopt;
         }
         return Gazetteer::load(path, error);
-    });
+    };
 }
 
 LoadedGazetteer GazetteerSource::loaded() {

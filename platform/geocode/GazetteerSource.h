@@ -25,6 +25,8 @@ public:
     explicit GazetteerSource(Loader loader);
     // Reads the file at `path`; an empty path reads as a missing file.
     static std::shared_ptr<GazetteerSource> fromFile(const QString& path);
+    // The loader fromFile uses, for a caller that wraps it.
+    static Loader fileLoader(const QString& path);
 
     // The gazetteer, read by the first caller while later ones wait for it.
     // Blocks: call it from worker threads only. (A shared QFuture would not

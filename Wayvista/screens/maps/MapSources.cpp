@@ -2,6 +2,7 @@
 
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/Logging.h"
+#include "Wayvista/MemoryTuning.h"
 #include "platform/bundle/Resources.h"
 #include "platform/geocode/OfflineGeocoder.h"
 
@@ -81,7 +82,7 @@ platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAt
                     for (const sitemere::GeoRegion::Vertex& vertex : ring)
                         polygon.append(QPointF(vertex[0], vertex[1]));
                     if (polygon.size() >= 2)
-                        outlines.push_back({kind, std::move(polygon), {}});
+                        outlines.push_back({kind, std::move(polygon)});
                 }
             }
         };
@@ -97,9 +98,23 @@ platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAt
     return platform::maps::MapLayers(std::move(texture), std::move(outlines), std::move(labels));
 }
 
-MapSources::MapSources()
-    : m_gazetteer(platform::geocode::GazetteerSource::fromFile(
-          platform::bundle::resourcePath(QStringLiteral("gazetteer"), QStringLiteral("json")).value_or(QString()))) {}
+namespace {
+
+// The gazetteer file, read once; what its parsing left free goes back to the system.
+std::shared_ptr<platform::geocode::GazetteerSource> shippedGazetteer() {
+    using platform::geocode::GazetteerSource;
+    const QString path =
+        platform::bundle::resourcePath(QStringLiteral("gazetteer"), QStringLiteral("json")).value_or(QString());
+    return std::make_shared<GazetteerSource>([read = GazetteerSource::fileLoader(path)](QString* error) {
+        std::optional<platform::geocode::Gazetteer> gazetteer = read(error);
+        memory::releaseFreedMemory();
+        return gazetteer;
+    });
+}
+
+} // namespace
+
+MapSources::MapSources() : m_gazetteer(shippedGazetteer()) {}
 
 MapSources& MapSources::shared() {
     // Never destroyed: worker threads may still hold it while the program ends.
@@ -118,22 +133,29 @@ std::shared_ptr<const sitemere::RegionAtlas> MapSources::atlas() {
             qCWarning(mapsLog, "the region outlines could not be read: %s", qPrintable(loaded.error().describe()));
             m_atlas = nullptr;
         }
+        // The parsed file is gone by now; its pages need not stay with this thread.
+        memory::releaseFreedMemory();
     }
     return *m_atlas;
 }
 
 MapSources::Layers MapSources::loadLayers() {
+    // One build at a time: two maps opened together would otherwise each
+    // decode the texture and cut up the outlines, twice the memory at once.
+    // The second waits here and takes what the first made.
+    QMutexLocker building(&m_layersBuildMutex);
     {
         QMutexLocker lock(&m_mutex);
         if (m_layers)
             return *m_layers;
     }
-    // Read outside the lock so the atlas and the gazetteer can load meanwhile
-    // for a geocoder; two first calls at once at worst build the layers twice.
+    // Built outside the main lock so that the geocoder can be made and
+    // answer meanwhile.
     const std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
     const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
     auto layers = std::make_shared<const platform::maps::MapLayers>(
         makeMapLayers(loadDayTexture(), regions.get(), names.gazetteer.get()));
+    memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);
     if (!m_layers)
         m_layers = layers;

@@ -58,6 +58,7 @@ private:
     std::shared_ptr<platform::geocode::GazetteerSource> m_gazetteer;
     QMutex m_mutex; // guards the fields below but the atlas
     QMutex m_atlasMutex;
+    QMutex m_layersBuildMutex; // held while the layers are built
     std::optional<std::shared_ptr<const sitemere::RegionAtlas>> m_atlas;
     std::optional<Layers> m_layers;
     std::shared_ptr<platform::geocode::Geocoder> m_geocoder;
