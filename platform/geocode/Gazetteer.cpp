@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -105,10 +106,23 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
     const QJsonArray cities = citiesValue.toArray();
     gazetteer.m_cities.resize(cities.size());
     gazetteer.m_foldedNames.reserve(cities.size());
+    // A hundred thousand cities name a few thousand countries and areas:
+    // they share one copy of each code instead of holding two strings apiece.
+    QSet<QString> codes;
+    auto shared = [&codes](QString& code) {
+        const auto known = codes.constFind(code);
+        if (known != codes.cend())
+            code = *known;
+        else
+            codes.insert(code);
+    };
     for (qsizetype i = 0; i < cities.size(); ++i) {
-        if (!readCity(cities[i], i, gazetteer.m_cities[i], error))
+        City& city = gazetteer.m_cities[i];
+        if (!readCity(cities[i], i, city, error))
             return std::nullopt;
-        gazetteer.m_foldedNames.push_back(foldForSearch(gazetteer.m_cities[i].name));
+        shared(city.countryCode);
+        shared(city.areaCode);
+        gazetteer.m_foldedNames.push_back(foldForSearch(city.name));
     }
     return gazetteer;
 }

@@ -216,3 +216,14 @@ TEST(Service, MapSearchFindsANameThatHoldsACommaWhenTypedWhole) {
 }
 
 } // namespace
+
+TEST(Gazetteer, CitiesOfOneCountryShareOneCopyOfItsCode) {
+    // Over a hundred thousand cities, a code held per city would cost megabytes.
+    const std::vector<City>& cities = gazetteer().cities();
+    ASSERT_EQ(cities[0].countryCode, QStringLiteral("US"));
+    ASSERT_EQ(cities[1].countryCode, QStringLiteral("US"));
+    EXPECT_EQ(cities[0].countryCode.constData(), cities[1].countryCode.constData());
+    EXPECT_EQ(cities[1].areaCode, QStringLiteral("US-MO"));
+    EXPECT_EQ(cities[5].countryCode, QStringLiteral("GB"));
+    EXPECT_EQ(cities[5].areaCode, QStringLiteral("GB-ENG"));
+}
