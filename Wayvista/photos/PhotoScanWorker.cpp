@@ -1,6 +1,7 @@
 #include "Wayvista/photos/PhotoScanWorker.h"
 
 #include "PlacesData/PlacesData.h"
+#include "Wayvista/MemoryTuning.h"
 
 #include <QTimeZone>
 
@@ -73,12 +74,16 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
     if (stop.stop_requested() || library.stopped())
         return outcome;
 
-    const std::optional<sitemere::RegionAtlas> atlas = sources.loadAtlas ? sources.loadAtlas() : std::nullopt;
-    const auto matchProgress = [&reports](double fraction) {
-        if (reports.progress)
-            reports.progress(0.6 + 0.4 * fraction);
-    };
-    outcome.result = sitemere::PhotoMatch::match(points, places, atlas ? &*atlas : nullptr, matchProgress, stop);
+    {
+        const std::optional<sitemere::RegionAtlas> atlas = sources.loadAtlas ? sources.loadAtlas() : std::nullopt;
+        const auto matchProgress = [&reports](double fraction) {
+            if (reports.progress)
+                reports.progress(0.6 + 0.4 * fraction);
+        };
+        outcome.result = sitemere::PhotoMatch::match(points, places, atlas ? &*atlas : nullptr, matchProgress, stop);
+    }
+    // The outlines read for this scan are gone: so is the room their parsing took.
+    memory::releaseFreedMemory();
     outcome.result.photosRead = int(std::min<std::size_t>(library.count(), std::size_t(INT_MAX)));
     return outcome;
 }
