@@ -6,6 +6,19 @@
 
 namespace wayvista::memory {
 
+namespace {
+
+// The allocator's own starting value, held fixed.
+constexpr int ownMemoryFromBytes = 128 * 1024;
+
+} // namespace
+
+void tuneAllocator() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, ownMemoryFromBytes);
+#endif
+}
+
 void releaseFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

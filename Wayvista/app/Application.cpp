@@ -15,6 +15,7 @@
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/AppIdentity.h"
+#include "Wayvista/MemoryTuning.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/gl/GlSupport.h"
 #include "platform/gl/SceneView.h"
@@ -357,6 +358,7 @@ void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
 } // namespace
 
 int runApplication(int argc, char** argv) {
+    memory::tuneAllocator();
     // The command line is read before any application object exists, so that
     // --help, --version and a mistyped option need no display.
     QStringList arguments;
