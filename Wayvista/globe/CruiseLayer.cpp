@@ -37,7 +37,7 @@ void setUpMaterial(platform::scene::Material& material) {
 
 } // namespace
 
-CruiseLayer::CruiseLayer() {
+CruiseLayer::CruiseLayer(bool pinAtlasLater) {
     m_node->name = QStringLiteral("cruises");
     setUpMaterial(*m_routeMaterial);
     setUpMaterial(*m_pinMaterial);
@@ -45,7 +45,8 @@ CruiseLayer::CruiseLayer() {
     m_routeMaterial->diffuse.wrapS = platform::scene::WrapMode::repeat;
     m_routeMaterial->diffuse.wrapT = platform::scene::WrapMode::clamp;
     m_routeMaterial->diffuse.mipFilter = platform::scene::MipFilter::linear;
-    m_pinMaterial->diffuse.setImage(pinAtlas());
+    if (!pinAtlasLater)
+        takePinAtlas();
     m_pinMaterial->diffuse.mipFilter = platform::scene::MipFilter::linear;
     m_routes->renderingOrder = 8;
     m_pins->renderingOrder = 12;
@@ -167,6 +168,11 @@ QImage CruiseLayer::makePinAtlas() {
     }
     painter.end();
     return texture::finished(canvas);
+}
+
+void CruiseLayer::takePinAtlas() {
+    if (!m_pinMaterial->diffuse.hasImage())
+        m_pinMaterial->diffuse.setImage(pinAtlas());
 }
 
 const QImage& CruiseLayer::pinAtlas() {

@@ -20,7 +20,10 @@ public:
         Emphasis emphasis = Emphasis::normal;
     };
 
-    CruiseLayer();
+    // With `pinAtlasLater` the port pins get their atlas from takePinAtlas(),
+    // so that a layer made while the atlas is still being drawn elsewhere
+    // need not wait for it.
+    explicit CruiseLayer(bool pinAtlasLater = false);
     CruiseLayer(const CruiseLayer&) = delete;
     CruiseLayer& operator=(const CruiseLayer&) = delete;
 
@@ -32,6 +35,8 @@ public:
 
     // Replaces both geometries; later entries draw on top.
     void update(const std::vector<Route>& routes, const std::vector<PinQuad>& pins);
+    // Gives the port pins their atlas, if they have none yet.
+    void takePinAtlas();
     // Grows port pins and ribbon widths with the place pins.
     void setPinScale(double scale);
 

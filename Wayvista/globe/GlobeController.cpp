@@ -149,6 +149,7 @@ void GlobeController::layoutIfNeeded() {
 
 void GlobeController::prepareFrame() {
     m_inFrame = true;
+    m_scene.takeSharedArt();
     updateProjectionDirection();
     layoutIfNeeded();
     m_inFrame = false;

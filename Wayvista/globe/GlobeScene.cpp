@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -22,18 +23,47 @@ namespace {
 constexpr double pinLift = 1.0035;
 constexpr double selectionLift = 1.004;
 
-// Drawn once per process and shared by every scene.
-const QImage& sharedHalo() {
-    static const QImage image = GlobeScene::haloImage();
-    return image;
+// A picture in the renderer's layout with its smaller levels made, so that
+// the GUI thread does not make them at the first frame.
+struct Art {
+    QImage image;
+    std::shared_ptr<const std::vector<QImage>> levels;
+};
+
+Art withLevels(const QImage& picture) {
+    const QImage image = toTextureImage(picture);
+    return {image, std::make_shared<const std::vector<QImage>>(makeMipLevels(image))};
 }
-const QImage& sharedRing() {
-    static const QImage image = GlobeScene::ringImage();
-    return image;
+
+// Drawn once per process and shared by every scene.
+const Art& sharedHalo() {
+    static const Art art = withLevels(GlobeScene::haloImage());
+    return art;
+}
+const Art& sharedRing() {
+    static const Art art = withLevels(GlobeScene::ringImage());
+    return art;
+}
+const Art& sharedPinAtlas() {
+    static const Art art = withLevels(PinAtlas::image());
+    return art;
 }
 const std::shared_ptr<const std::vector<Star>>& sharedStars() {
     static const auto stars = std::make_shared<const std::vector<Star>>(GlobeScene::starfield());
     return stars;
+}
+
+// How many pieces of the shared art are being drawn ahead on the pool now.
+std::atomic<int> piecesDrawnAhead{0};
+
+// Runs `draw` on the pool as a piece drawn ahead.
+template <class Draw>
+void drawAhead(Draw draw) {
+    ++piecesDrawnAhead;
+    QThreadPool::globalInstance()->start([draw] {
+        draw();
+        --piecesDrawnAhead;
+    });
 }
 
 } // namespace
@@ -43,17 +73,16 @@ void GlobeScene::drawSharedArtAhead() {
     // scene that needs a piece still being drawn waits for it rather than
     // drawing it again. The glyph outlines that both pin atlases trace are
     // made once too, by whichever atlas comes first.
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    pool.start([] { sharedStars(); });
-    pool.start([] {
+    drawAhead([] { sharedStars(); });
+    drawAhead([] {
         sharedHalo();
         sharedRing();
     });
-    pool.start([] { PinAtlas::image(); });
-    pool.start([] { CruiseLayer::pinAtlas(); });
+    drawAhead([] { sharedPinAtlas(); });
+    drawAhead([] { CruiseLayer::pinAtlas(); });
 }
 
-GlobeScene::GlobeScene() {
+GlobeScene::GlobeScene() : m_cruises(piecesDrawnAhead > 0) {
     buildEarth();
     buildHalo();
     buildPinMaterial();
@@ -68,6 +97,20 @@ GlobeScene::GlobeScene() {
     // Nothing but the sky until the first Earth texture has arrived.
     m_scene->rootNode()->hidden = true;
     m_scene->backgroundColor = Vec4(0.008f, 0.012f, 0.035f, 1);
+    // Art still being drawn ahead is taken before the first frame rather
+    // than waited for here.
+    if (piecesDrawnAhead == 0)
+        takeSharedArt();
+}
+
+void GlobeScene::takeSharedArt() {
+    if (m_tookSharedArt)
+        return;
+    m_tookSharedArt = true;
+    m_haloMaterial->diffuse.setImage(sharedHalo().image, sharedHalo().levels);
+    m_ringMaterial->diffuse.setImage(sharedRing().image, sharedRing().levels);
+    m_pinMaterial->diffuse.setImage(sharedPinAtlas().image, sharedPinAtlas().levels);
+    m_cruises.takePinAtlas();
     m_scene->stars = sharedStars();
 }
 
@@ -87,8 +130,7 @@ void GlobeScene::buildEarth() {
 
 void GlobeScene::buildHalo() {
     auto plane = Geometry::plane(2, 2);
-    auto material = Material::make();
-    material->diffuse.setImage(sharedHalo());
+    auto& material = m_haloMaterial;
     material->lightingModel = LightingModel::constant;
     material->blendMode = BlendMode::add;
     material->writesToDepthBuffer = false;
@@ -101,7 +143,6 @@ void GlobeScene::buildHalo() {
 }
 
 void GlobeScene::buildPinMaterial() {
-    m_pinMaterial->diffuse.setImage(PinAtlas::image());
     m_pinMaterial->diffuse.mipFilter = MipFilter::linear;
     m_pinMaterial->lightingModel = LightingModel::constant;
     m_pinMaterial->blendMode = BlendMode::alpha;
@@ -113,8 +154,7 @@ void GlobeScene::buildPinMaterial() {
 
 void GlobeScene::buildSelection() {
     auto plane = Geometry::plane(1, 1);
-    auto material = Material::make();
-    material->diffuse.setImage(sharedRing());
+    auto& material = m_ringMaterial;
     material->lightingModel = LightingModel::constant;
     material->blendMode = BlendMode::alpha;
     material->writesToDepthBuffer = false;

@@ -98,9 +98,14 @@ public:
     // The sky's stars, the same on every run; scenes share one set.
     static std::vector<platform::scene::Star> starfield();
     // Starts drawing what every scene shares (the sky, the glow, the ring and
-    // the pin atlases) on the thread pool, so that the first scene finds it
-    // made. Nothing needs to wait for it.
+    // the pin atlases) on the thread pool. A scene made while any of it is
+    // still being drawn takes it with takeSharedArt() instead of waiting in
+    // its constructor; other scenes have it from the start.
     static void drawSharedArtAhead();
+    // Gives the scene the shared art if it has not got it yet, waiting for a
+    // piece still being drawn. Before the first frame of a scene made while
+    // the art was drawn ahead.
+    void takeSharedArt();
     // How much the night lights are softened where drawn larger than their texels.
     static constexpr float nightLightsSmoothing = 2.0f;
 
@@ -129,6 +134,9 @@ private:
     SeasonalLayer m_seasonal;
     platform::scene::MaterialPtr m_pinMaterial = platform::scene::Material::make();
     platform::scene::MaterialPtr m_earthMaterial = platform::scene::Material::make();
+    platform::scene::MaterialPtr m_haloMaterial = platform::scene::Material::make();
+    platform::scene::MaterialPtr m_ringMaterial = platform::scene::Material::make();
+    bool m_tookSharedArt = false;
 
     std::function<void()> m_changed;
     std::optional<GlobeLook> m_look;

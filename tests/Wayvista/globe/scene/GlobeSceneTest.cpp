@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <utility>
 
 #include "Wayvista/globe/GlobeScene.h"
@@ -285,6 +286,23 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     EXPECT_TRUE(scene.showsEarth());
     platform::bundle::setResourceFoldersForTesting(folders);
+}
+
+TEST(GlobeScene, ASceneMadeWhileItsArtIsDrawnAheadHasAllOfItOnceItTakesIt) {
+    GlobeScene::drawSharedArtAhead();
+    GlobeScene scene; // takes the art now, or leaves it for takeSharedArt()
+    scene.takeSharedArt();
+    EXPECT_TRUE(scene.pinMaterial()->diffuse.hasImage());
+    EXPECT_TRUE(scene.pinMaterial()->diffuse.mipLevels);
+    EXPECT_TRUE(scene.halo()->geometry->materials().front()->diffuse.hasImage());
+    EXPECT_TRUE(scene.cruises().pinMaterial()->diffuse.hasImage());
+    ASSERT_TRUE(scene.scene()->stars);
+    EXPECT_EQ(scene.scene()->stars->size(), GlobeScene::starfield().size());
+    // A scene made once the art is drawn has it from the start.
+    QThreadPool::globalInstance()->waitForDone();
+    GlobeScene later;
+    EXPECT_TRUE(later.pinMaterial()->diffuse.hasImage());
+    EXPECT_TRUE(later.scene()->stars);
 }
 
 TEST(GlobeScene, TexturesOverTheAllocationLimitAreReadSmallerNotRefused) {
