@@ -11,10 +11,41 @@ namespace {
 
 bool isFinite(const Vector3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
-Clusterer::Key keyOf(const Vector3& v, double cell) {
-    // |component| <= 1 and cell >= 2e-6, so every quotient fits an int.
-    return {static_cast<int>(std::floor(v[0] / cell)), static_cast<int>(std::floor(v[1] / cell)),
-            static_cast<int>(std::floor(v[2] / cell))};
+// Cell coordinates stay within ±(2^20 - 1): a unit vector's components lie in
+// [-1, 1], a seed reaches at most a cell beyond, and cells are at least
+// 2e-6 wide.
+constexpr int cellBias = 1 << 20;
+
+// The cell along one axis: floor(x) for |x| < 2^20, without a library call.
+int cellOf(double x) {
+    const int truncated = static_cast<int>(x);
+    return truncated - (x < truncated ? 1 : 0);
+}
+
+// Three cell coordinates in one key that is never 0.
+std::uint64_t packCell(int x, int y, int z) {
+    return (std::uint64_t(x + cellBias) << 42) | (std::uint64_t(y + cellBias) << 21) | std::uint64_t(z + cellBias);
+}
+
+// The key's slot in a table of 2^(64 - shift) slots (Fibonacci hashing).
+std::size_t slotOf(std::uint64_t key, int shift) {
+    return std::size_t((key * 0x9e3779b97f4a7c15ULL) >> shift);
+}
+
+// Sorts ascending; most clusters hold a handful of pins, which an insertion
+// sort orders with less overhead than std::sort.
+void sortSmall(std::vector<int>& values) {
+    if (values.size() > 16) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const int value = values[i];
+        std::size_t j = i;
+        for (; j > 0 && values[j - 1] > value; --j)
+            values[j] = values[j - 1];
+        values[j] = value;
+    }
 }
 
 // The most frequent style; on a tie the smallest style number.
@@ -31,13 +62,6 @@ int majorityStyle(const std::vector<std::pair<int, int>>& counts) {
 }
 
 } // namespace
-
-std::size_t Clusterer::KeyHash::operator()(const Key& key) const noexcept {
-    std::size_t h = std::hash<int>{}(key.x);
-    for (int part : {key.y, key.z})
-        h ^= std::hash<int>{}(part) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h;
-}
 
 std::vector<PinCluster> Clusterer::cluster(const std::vector<ClusterInput>& inputs, double radius) {
     std::vector<PinCluster> result;
@@ -61,26 +85,36 @@ PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) : m_inputs(std::mov
 
 void PinClusterer::buildGrid(double cell) {
     const std::size_t n = m_inputs.size();
-    std::size_t slotCount = 16;
-    while (slotCount < 2 * n)
-        slotCount *= 2;
-    const std::size_t mask = slotCount - 1;
-    m_slots.assign(slotCount, Slot{});
+    int bits = 4;
+    while ((std::size_t(1) << bits) < 2 * n)
+        ++bits;
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    m_slotShift = 64 - bits;
+    m_slotKeys.assign(mask + 1, 0);
+    m_slotCells.resize(mask + 1);
     m_pinCell.assign(n, -1);
     m_cellStart.clear();
+    // Multiplying by the reciprocal is monotonic, as is the cell of a
+    // coordinate, so a pin within reach of a seed lies within the cells that
+    // the seed's reach spans.
+    m_cellsPerUnit = 1 / cell;
+    const double perUnit = m_cellsPerUnit;
     for (std::size_t i = 0; i < n; ++i) {
         if (!m_placed[i])
             continue;
-        const Clusterer::Key key = keyOf(m_vectors[i], cell);
-        std::size_t slot = Clusterer::KeyHash{}(key) & mask;
-        while (m_slots[slot].cell >= 0 && !(m_slots[slot].key == key))
+        const Vector3& v = m_vectors[i];
+        const std::uint64_t key = packCell(cellOf(v[0] * perUnit), cellOf(v[1] * perUnit), cellOf(v[2] * perUnit));
+        std::size_t slot = slotOf(key, m_slotShift);
+        while (m_slotKeys[slot] != 0 && m_slotKeys[slot] != key)
             slot = (slot + 1) & mask;
-        if (m_slots[slot].cell < 0) {
-            m_slots[slot] = {key, static_cast<int>(m_cellStart.size())};
+        if (m_slotKeys[slot] == 0) {
+            m_slotKeys[slot] = key;
+            m_slotCells[slot] = static_cast<int>(m_cellStart.size());
             m_cellStart.push_back(0);
         }
-        m_pinCell[i] = m_slots[slot].cell;
-        ++m_cellStart[std::size_t(m_pinCell[i])];
+        const int found = m_slotCells[slot];
+        m_pinCell[i] = found;
+        ++m_cellStart[std::size_t(found)];
     }
     // Counts to starting offsets, with the end as the last entry.
     int offset = 0;
@@ -104,11 +138,11 @@ void PinClusterer::buildGrid(double cell) {
     // clustering moves that end down as pins are taken.
 }
 
-int PinClusterer::findCell(const Clusterer::Key& key) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = Clusterer::KeyHash{}(key) & mask; m_slots[slot].cell >= 0; slot = (slot + 1) & mask)
-        if (m_slots[slot].key == key)
-            return m_slots[slot].cell;
+int PinClusterer::findCell(std::uint64_t key) const {
+    const std::size_t mask = m_slotKeys.size() - 1;
+    for (std::size_t slot = slotOf(key, m_slotShift); m_slotKeys[slot] != 0; slot = (slot + 1) & mask)
+        if (m_slotKeys[slot] == key)
+            return m_slotCells[slot];
     return -1;
 }
 
@@ -148,6 +182,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     // A hair more than the chord, so rounding never drops a cell in reach.
     const double reach = chord * (1 + 1e-9) + 1e-12;
     buildGrid(cell);
+    const double perUnit = m_cellsPerUnit;
 
     m_taken.assign(m_inputs.size(), 0);
     for (int s : m_seeds) {
@@ -160,15 +195,18 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         }
 
         const Vector3& vs = m_vectors[s];
-        // |v| <= 1 and cell >= 2e-6, so every quotient fits an int.
-        const auto low = [&](int axis) { return static_cast<int>(std::floor((vs[axis] - reach) / cell)); };
-        const auto high = [&](int axis) { return static_cast<int>(std::floor((vs[axis] + reach) / cell)); };
+        int low[3];
+        int high[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = cellOf((vs[axis] - reach) * perUnit);
+            high[axis] = cellOf((vs[axis] + reach) * perUnit);
+        }
         PinCluster& cluster = nextCluster();
         std::vector<int>& members = cluster.members;
-        for (int x = low(0); x <= high(0); ++x) {
-            for (int y = low(1); y <= high(1); ++y) {
-                for (int z = low(2); z <= high(2); ++z) {
-                    const int found = findCell({x, y, z});
+        for (int x = low[0]; x <= high[0]; ++x) {
+            for (int y = low[1]; y <= high[1]; ++y) {
+                for (int z = low[2]; z <= high[2]; ++z) {
+                    const int found = findCell(packCell(x, y, z));
                     if (found < 0)
                         continue;
                     // A pin that joins leaves its cell's list (swapped with
@@ -184,6 +222,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                             ++k;
                             continue;
                         }
+                        m_taken[j] = 1;
                         members.push_back(j);
                         --end;
                         std::swap(m_cellPins[std::size_t(k)], m_cellPins[std::size_t(end)]);
@@ -192,15 +231,18 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                 }
             }
         }
-        if (std::find(members.begin(), members.end(), s) == members.end())
+        // The seed lies within its own reach, so the scan has taken it; this
+        // only guards against a grid that missed it.
+        if (!m_taken[s]) {
+            m_taken[s] = 1;
             members.push_back(s);
-        std::sort(members.begin(), members.end());
+        }
+        sortSmall(members);
 
         Vector3 sum{0, 0, 0};
         int visitedCount = 0;
         m_styleCounts.clear();
         for (int m : members) {
-            m_taken[m] = 1;
             sum[0] += m_vectors[m][0];
             sum[1] += m_vectors[m][1];
             sum[2] += m_vectors[m][2];

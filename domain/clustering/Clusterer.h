@@ -4,6 +4,7 @@
 #include "domain/geo/GeoPoint.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace sitemere {
@@ -37,19 +38,6 @@ struct PinCluster {
 struct Clusterer {
     Clusterer() = delete;
 
-    // A cell of the grid laid over the unit vectors.
-    struct Key {
-        int x = 0;
-        int y = 0;
-        int z = 0;
-
-        bool operator==(const Key&) const = default;
-    };
-
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
-    };
-
     // A radius that is not greater than zero (NaN included) gives one cluster
     // per input. An input with a non-finite coordinate cannot be placed on the
     // grid: it gets a cluster of its own, centred on its point, when its turn
@@ -74,28 +62,29 @@ class PinClusterer {
     void cluster(double radius, std::vector<PinCluster>& clusters);
 
   private:
+    // Lays the grid of cells `cell` wide over the placed pins' unit vectors.
     void buildGrid(double cell);
-    // The number of the cell `key`, or -1 when no pin lies in it.
-    int findCell(const Clusterer::Key& key) const;
+    // The number of the cell with the packed key, or -1 when no pin lies in it.
+    int findCell(std::uint64_t key) const;
 
     std::vector<ClusterInput> m_inputs;
     std::vector<Vector3> m_vectors;
-    std::vector<bool> m_placed; // a finite unit vector, so a place on the grid
+    std::vector<char> m_placed; // a finite unit vector, so a place on the grid
     std::vector<int> m_seeds;   // visited pins first, each group in list order
 
-    // The grid: its cells in an open-addressed table whose size is a power
-    // of two; cell c holds the pins m_cellPins[m_cellStart[c] .. m_cellStart[c + 1]),
-    // whose unit vectors m_cellVectors holds at the same places.
-    struct Slot {
-        Clusterer::Key key;
-        int cell = -1; // -1: a free slot
-    };
-    std::vector<Slot> m_slots;
+    // The grid: its cells in an open-addressed table whose size is a power of
+    // two, keyed by the cell's packed coordinates (0 marks a free slot); cell c
+    // holds the pins m_cellPins[m_cellStart[c] .. m_cellFill[c]), whose unit
+    // vectors m_cellVectors holds at the same places.
+    double m_cellsPerUnit = 0;
+    std::vector<std::uint64_t> m_slotKeys;
+    std::vector<int> m_slotCells;
+    int m_slotShift = 0;
     std::vector<int> m_cellStart;
+    std::vector<int> m_cellFill;
     std::vector<int> m_cellPins;
     std::vector<Vector3> m_cellVectors;
     std::vector<int> m_pinCell; // per pin, -1 off the grid
-    std::vector<int> m_cellFill;
 
     std::vector<char> m_taken;
     std::vector<std::pair<int, int>> m_styleCounts;

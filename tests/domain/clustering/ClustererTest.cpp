@@ -34,6 +34,47 @@ double squaredChord(const GeoPoint& a, const GeoPoint& b) {
     return (v[0] - u[0]) * (v[0] - u[0]) + (v[1] - u[1]) * (v[1] - u[1]) + (v[2] - u[2]) * (v[2] - u[2]);
 }
 
+
+// What a plain pairwise pass gives: seeds in order (visited first), each
+// taking every untaken placeable pin within the chord.
+std::vector<std::vector<int>> pairwiseClusters(const std::vector<ClusterInput>& inputs, double radius) {
+    const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
+    std::vector<int> seeds;
+    for (const bool visited : {true, false})
+        for (int i = 0; i < int(inputs.size()); ++i)
+            if (inputs[size_t(i)].visited == visited)
+                seeds.push_back(i);
+    std::vector<sitemere::Vector3> units;
+    for (const ClusterInput& input : inputs)
+        units.push_back(input.point.unitVector());
+    const auto squared = [&](int a, int b) {
+        const auto& u = units[size_t(a)];
+        const auto& v = units[size_t(b)];
+        return (v[0] - u[0]) * (v[0] - u[0]) + (v[1] - u[1]) * (v[1] - u[1]) + (v[2] - u[2]) * (v[2] - u[2]);
+    };
+    std::vector<bool> taken(inputs.size(), false);
+    std::vector<std::vector<int>> clusters;
+    for (const int s : seeds) {
+        if (taken[size_t(s)])
+            continue;
+        std::vector<int> members{s};
+        taken[size_t(s)] = true;
+        const bool placed = std::isfinite(inputs[size_t(s)].point.latitude);
+        for (int j = 0; placed && radius > 0 && j < int(inputs.size()); ++j) {
+            if (!taken[size_t(j)] && std::isfinite(inputs[size_t(j)].point.latitude) &&
+                squared(s, j) <= chord * chord) {
+                members.push_back(j);
+                taken[size_t(j)] = true;
+            }
+        }
+        std::sort(members.begin(), members.end());
+        clusters.push_back(members);
+    }
+    if (!(radius > 0)) { // one cluster per pin, in list order
+        std::sort(clusters.begin(), clusters.end());
+    }
+    return clusters;
+}
 } // namespace
 
 TEST(Clusterer, NoInputsGiveNoClustersWhateverTheRadius) {
@@ -167,36 +208,7 @@ TEST(PinClusterer, RunAfterRunMatchesAPlainPairwisePass) {
     }
     inputs[17].point.latitude = std::numeric_limits<double>::quiet_NaN();
 
-    const auto plainPass = [&](double radius) {
-        const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
-        std::vector<int> seeds;
-        for (const bool visited : {true, false})
-            for (int i = 0; i < int(inputs.size()); ++i)
-                if (inputs[size_t(i)].visited == visited)
-                    seeds.push_back(i);
-        std::vector<bool> taken(inputs.size(), false);
-        std::vector<std::vector<int>> clusters;
-        for (const int s : seeds) {
-            if (taken[size_t(s)])
-                continue;
-            std::vector<int> members{s};
-            taken[size_t(s)] = true;
-            const bool placed = std::isfinite(inputs[size_t(s)].point.latitude);
-            for (int j = 0; placed && radius > 0 && j < int(inputs.size()); ++j) {
-                if (!taken[size_t(j)] && std::isfinite(inputs[size_t(j)].point.latitude) &&
-                    squaredChord(inputs[size_t(s)].point, inputs[size_t(j)].point) <= chord * chord) {
-                    members.push_back(j);
-                    taken[size_t(j)] = true;
-                }
-            }
-            std::sort(members.begin(), members.end());
-            clusters.push_back(members);
-        }
-        if (!(radius > 0)) { // one cluster per pin, in list order
-            std::sort(clusters.begin(), clusters.end());
-        }
-        return clusters;
-    };
+    const auto plainPass = [&](double radius) { return pairwiseClusters(inputs, radius); };
 
     sitemere::PinClusterer clusterer(inputs);
     std::vector<PinCluster> clusters;
@@ -213,5 +225,33 @@ TEST(PinClusterer, RunAfterRunMatchesAPlainPairwisePass) {
             EXPECT_EQ(clusters[i].visitedCount, fresh[i].visitedCount) << radius << " " << i;
             EXPECT_EQ(clusters[i].style, fresh[i].style) << radius << " " << i;
         }
+    }
+}
+
+// The grid only narrows the search: at every radius the globe uses, from the
+// closest zoom level to the farthest, pins in dense clumps (several per grid
+// cell, many on cell borders), sparse ones and pins on the axes, where a
+// coordinate sits exactly on a cell edge, group as the pairwise pass groups them.
+TEST(PinClusterer, EveryZoomLevelsRadiusMatchesAPlainPairwisePass) {
+    std::vector<ClusterInput> inputs;
+    for (int i = 0; i < 700; ++i) {
+        const double lat = std::fmod(i * 17.77, 160) - 80;
+        const double lon = std::fmod(i * 29.3, 360) - 180;
+        inputs.push_back(pin(lat, lon, i % 11 == 0, i % 5));
+        // A clump a few kilometres to a few hundred wide around every seventh pin.
+        if (i % 7 == 0)
+            for (int k = 1; k <= 6; ++k)
+                inputs.push_back(pin(lat + 0.013 * k * k, lon - 0.021 * k, false, k % 3));
+    }
+    for (const GeoPoint axis : {GeoPoint{0, 0}, GeoPoint{0, 90}, GeoPoint{90, 0}, GeoPoint{0, 180}, GeoPoint{-90, 0}})
+        inputs.push_back({axis, 0, false});
+
+    sitemere::PinClusterer clusterer(inputs);
+    std::vector<PinCluster> clusters;
+    for (int level = -16; level <= 10; level += 2) {
+        // The radius of a zoom level on an 800-point view.
+        const double radius = std::pow(1.18, level + 0.5) * 44 * 0.2867453857588079 / 800;
+        clusterer.cluster(radius, clusters);
+        EXPECT_EQ(membersOf(clusters), pairwiseClusters(inputs, radius)) << level;
     }
 }
