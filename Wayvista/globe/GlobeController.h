@@ -221,6 +221,9 @@ class GlobeController : public QObject {
     // Pin and halo scale, clusters on a level change, selection ring, labels.
     void relayout();
     PinQuad pinQuad(int cluster) const;
+    // The unit vector of a cluster's centre: a lone pin's own, or the
+    // members' mean direction.
+    sitemere::Vector3 clusterDirection(const sitemere::PinCluster& cluster) const;
     // Ids of the labels closer than `reach` points to the segment a–b.
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
                                            double reach);
@@ -326,6 +329,9 @@ class GlobeController : public QObject {
     void updateProjectionDirection();
     // The season check once a second, the season frame, the covered labels.
     void seasonTick(double mediaTime);
+    // Makes m_clusters the clusters at `radius`, from the levels kept when it
+    // was laid out lately.
+    void clusterAt(double radius);
     void updatePins();
     void updateLabels();
     void updateCruiseLabels();
@@ -385,6 +391,14 @@ class GlobeController : public QObject {
     sitemere::PinClusterer m_clusterer;
     std::vector<sitemere::PinCluster> m_clusters;
     int m_clusterLevel = noLevel;
+    double m_clusterRadius = 0; // the radius m_clusters was made at, with a level
+    // Levels laid out lately for these pins, by radius, the newest last, so
+    // that zooming back and forth clusters each level once.
+    struct ClusteredLevel {
+        double radius = 0;
+        std::vector<sitemere::PinCluster> clusters;
+    };
+    std::vector<ClusteredLevel> m_clusteredLevels;
 
     std::vector<sitemere::Cruise> m_cruiseList;
     std::optional<sitemere::Cruise> m_selectedCruise;

@@ -5,6 +5,7 @@
 #include "Wayvista/globe/PinAtlas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -61,6 +62,7 @@ void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitem
     if (inputs != m_clusterer.inputs() || m_clusterLevel == noLevel) {
         m_clusterer = sitemere::PinClusterer(std::move(inputs));
         m_clusterLevel = noLevel;
+        m_clusteredLevels.clear();
         markDirty();
     }
     if (frame && !m_places.empty())
@@ -93,8 +95,8 @@ void GlobeController::relayout() {
 
     const int level = zoomLevel(d);
     if (level != m_clusterLevel) {
+        clusterAt(clusterRadius(level, side));
         m_clusterLevel = level;
-        m_clusterer.cluster(clusterRadius(level, side), m_clusters);
         updatePins();
     }
 
@@ -104,28 +106,69 @@ void GlobeController::relayout() {
     updateCruiseLabels();
 }
 
+void GlobeController::clusterAt(double radius) {
+    constexpr size_t keptLevels = 8;
+    if (m_clusterLevel != noLevel) {
+        // The level being left is kept for the way back; the oldest one kept
+        // lends its storage to the new clusters.
+        std::vector<sitemere::PinCluster> spare;
+        if (m_clusteredLevels.size() == keptLevels) {
+            spare = std::move(m_clusteredLevels.front().clusters);
+            m_clusteredLevels.erase(m_clusteredLevels.begin());
+        }
+        m_clusteredLevels.push_back({m_clusterRadius, std::move(m_clusters)});
+        m_clusters = std::move(spare);
+    }
+    m_clusterRadius = radius;
+    const auto kept = std::find_if(m_clusteredLevels.begin(), m_clusteredLevels.end(),
+                                   [radius](const ClusteredLevel& level) { return level.radius == radius; });
+    if (kept != m_clusteredLevels.end()) {
+        m_clusters = std::move(kept->clusters);
+        m_clusteredLevels.erase(kept);
+        return;
+    }
+    m_clusterer.cluster(radius, m_clusters);
+}
+
 void GlobeController::updatePins() {
-    // Clusters over single pins, visited over not visited.
+    // Clusters over single pins, visited over not visited: four ranks, drawn
+    // lowest first, each in cluster order (a stable counting sort).
     const auto rank = [](const sitemere::PinCluster& cluster) {
         return (cluster.visitedCount > 0 ? 1 : 0) + (cluster.count() >= 2 ? 2 : 0);
     };
-    std::vector<int> order(m_clusters.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return rank(m_clusters[size_t(a)]) < rank(m_clusters[size_t(b)]); });
-    std::vector<PinQuad> quads;
-    quads.reserve(order.size());
-    for (int index : order)
-        quads.push_back(pinQuad(index));
+    std::array<size_t, 5> starts{};
+    for (const sitemere::PinCluster& cluster : m_clusters)
+        ++starts[size_t(rank(cluster)) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<PinQuad> quads(m_clusters.size());
+    for (size_t i = 0; i < m_clusters.size(); ++i)
+        quads[starts[size_t(rank(m_clusters[i]))]++] = pinQuad(int(i));
     m_scene.setPins(quads);
+}
+
+sitemere::Vector3 GlobeController::clusterDirection(const sitemere::PinCluster& cluster) const {
+    if (cluster.count() == 1)
+        return m_clusterer.unitVector(cluster.members.front());
+    // The centre's point is the direction of this sum; normalising it again
+    // skips a round trip through latitude and longitude.
+    sitemere::Vector3 sum{0, 0, 0};
+    for (int member : cluster.members) {
+        const sitemere::Vector3& unit = m_clusterer.unitVector(member);
+        sum[0] += unit[0];
+        sum[1] += unit[1];
+        sum[2] += unit[2];
+    }
+    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    if (!(length >= 1e-12))
+        return cluster.center.unitVector(); // members that cancel out
+    return {sum[0] / length, sum[1] / length, sum[2] / length};
 }
 
 PinQuad GlobeController::pinQuad(int index) const {
     const sitemere::PinCluster& cluster = m_clusters.at(size_t(index));
     const int count = cluster.count();
     PinQuad quad;
-    // A lone pin stands at its own point, whose direction is already known.
-    quad.center = count == 1 ? m_clusterer.unitVector(cluster.members.front()) : cluster.center.unitVector();
+    quad.center = clusterDirection(cluster);
     quad.size =
         count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
     const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
@@ -154,7 +197,7 @@ void GlobeController::updateLabels() {
     labels.reserve(labelLimit);
     for (size_t i = 0; i < tried && labels.size() < labelLimit; ++i) {
         const sitemere::PinCluster& cluster = m_clusters[size_t(candidates[i])];
-        if (const auto point = through->visible(cluster.center.unitVector(), labelMargin))
+        if (const auto point = through->visible(clusterDirection(cluster), labelMargin))
             labels.push_back({candidates[i], *point, cluster.count(), cluster.visitedCount > 0});
     }
     setLabels(std::move(labels));

@@ -60,17 +60,18 @@ TangentFrame tangentFrame(const Vector3& c) {
 GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
     if (quads.empty())
         return nullptr;
-    std::vector<float> positions, normals, texcoords;
+    // Straight into the mesh: the pins are laid out again at every zoom level.
+    platform::scene::Mesh mesh;
+    mesh.positions.reserve(quads.size() * 4);
+    mesh.normals.reserve(quads.size() * 4);
+    mesh.texcoords.reserve(quads.size() * 4);
     std::vector<std::uint32_t> indices;
-    positions.reserve(quads.size() * 12);
-    normals.reserve(quads.size() * 12);
-    texcoords.reserve(quads.size() * 8);
     indices.reserve(quads.size() * 6);
     for (const PinQuad& quad : quads) {
         const Vector3 centre = vec::scaled(quad.center, lift);
         const auto [e, n] = tangentFrame(quad.center);
         const double h = quad.size * 0.5;
-        const auto b = std::uint32_t(positions.size() / 3);
+        const auto b = std::uint32_t(mesh.positions.size());
         const Vector3 corners[4] = {vec::plus(vec::scaled(e, -1), vec::scaled(n, -1)),
                                     vec::plus(e, vec::scaled(n, -1)), vec::plus(vec::scaled(e, -1), n),
                                     vec::plus(e, n)};
@@ -81,16 +82,14 @@ GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
         for (int k = 0; k < 4; ++k) {
             const Vector3 offset = vec::scaled(corners[k], h);
             const Vector3 p = vec::plus(centre, offset);
-            positions.insert(positions.end(), {float(p[0]), float(p[1]), float(p[2])});
-            normals.insert(normals.end(), {float(offset[0]), float(offset[1]), float(offset[2])});
-            texcoords.insert(texcoords.end(), {uvs[k][0], uvs[k][1]});
+            mesh.positions.emplace_back(float(p[0]), float(p[1]), float(p[2]));
+            mesh.normals.emplace_back(float(offset[0]), float(offset[1]), float(offset[2]));
+            mesh.texcoords.emplace_back(uvs[k][0], uvs[k][1]);
         }
         indices.insert(indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
     }
-    return Geometry::makeCustom({makeSource(std::move(positions), Source::Semantic::vertex, 3),
-                                 makeSource(std::move(normals), Source::Semantic::normal, 3),
-                                 makeSource(std::move(texcoords), Source::Semantic::texcoord, 2)},
-                                std::move(indices));
+    mesh.elements.push_back(std::move(indices));
+    return Geometry::makeMesh(std::move(mesh));
 }
 
 } // namespace wayvista::globeMesh

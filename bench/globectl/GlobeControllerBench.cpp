@@ -1,6 +1,7 @@
 // One tick of the globe controller with the shipped catalog pinned: at rest,
-// after a camera move (labels laid out again), and across a zoom level (the
-// whole catalog clustered again).
+// after a camera move (labels laid out again), back across a zoom level
+// (clusters kept) and into a level whose clusters must be made (the whole
+// catalog clustered again).
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "bench/support/QtBenchmarkMain.h"
@@ -61,11 +62,13 @@ void BM_TickAfterCameraMove(benchmark::State& state) {
 }
 BENCHMARK(BM_TickAfterCameraMove)->Unit(benchmark::kMicrosecond);
 
+// Back and forth between two levels: each level is clustered once and then
+// taken from the levels kept, as when a person zooms in and out again.
 void BM_TickAcrossZoomLevel(benchmark::State& state) {
     Globe globe;
     bool nearer = false;
     for (auto _ : state) {
-        // 4.4 and 4.8 lie on two zoom levels: every tick clusters anew.
+        // 4.4 and 4.8 lie on two zoom levels.
         nearer = !nearer;
         const GlobeController::Camera at = globe.controller.camera();
         globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
@@ -75,6 +78,28 @@ void BM_TickAcrossZoomLevel(benchmark::State& state) {
     state.counters["clusters"] = double(globe.controller.clusters().size());
 }
 BENCHMARK(BM_TickAcrossZoomLevel)->Unit(benchmark::kMicrosecond);
+
+// Into a level not clustered yet: before each tick (untimed) one place's visit
+// comes or goes, so the pins change and no level is kept.
+void BM_TickIntoUnclusteredZoomLevel(benchmark::State& state) {
+    Globe globe;
+    const std::vector<sitemere::Place>& places = globe.catalog.places();
+    sitemere::VisitLog oneVisit;
+    if (!places.empty())
+        oneVisit = sitemere::VisitLog({{places.front().id, sitemere::VisitSummary{{}, 1}}});
+    bool nearer = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        nearer = !nearer;
+        globe.controller.setPlaces(places, nearer ? oneVisit : sitemere::VisitLog(), std::nullopt, false);
+        state.ResumeTiming();
+        const GlobeController::Camera at = globe.controller.camera();
+        globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
+        globe.step();
+    }
+    state.counters["clusters"] = double(globe.controller.clusters().size());
+}
+BENCHMARK(BM_TickIntoUnclusteredZoomLevel)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

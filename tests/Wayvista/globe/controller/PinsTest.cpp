@@ -140,6 +140,33 @@ TEST_F(GlobeTest, TheSamePinsAgainKeepTheirClustersAndAChangedVisitClustersAnew)
     EXPECT_EQ(globe->clusters()[0].visitedCount, 1);
 }
 
+TEST_F(GlobeTest, ZoomingBackToALevelGivesItsClustersAsMadeFreshAndAChangedVisitIsNotOverlooked) {
+    std::vector<sitemere::Place> places;
+    for (int i = 0; i < 60; ++i) // sites 0.7° to 3° apart: each level groups them differently
+        addSite(places, std::fmod(i * 7.3, 30), std::fmod(i * 11.9, 40), 1 + i % 2);
+    const auto fresh = [&] {
+        return sitemere::Clusterer::cluster(globe->inputs(),
+                                            GlobeController::clusterRadius(globe->clusterLevel(), globe->viewMinSide()));
+    };
+    globe->setPlaces(places, {}, std::nullopt, false);
+    std::vector<size_t> counts;
+    for (const double distance : {4.4, 3.0, 2.2, 3.0, 4.4, 6.5, 1.5, 4.4}) {
+        place(0, 0, distance);
+        globe->relayout();
+        EXPECT_EQ(globe->clusters(), fresh()) << distance;
+        counts.push_back(globe->clusters().size());
+    }
+    EXPECT_NE(counts[0], counts[5]); // the levels do differ
+
+    // A visit changes the pins: a level laid out before is made again.
+    globe->setPlaces(places, visitedLog({"p5"}), std::nullopt, false);
+    place(0, 0, 3.0);
+    globe->relayout();
+    EXPECT_EQ(globe->clusters(), fresh());
+    ASSERT_FALSE(globe->clusters().empty());
+    EXPECT_EQ(globe->clusters().front().visitedCount, 1); // the visited pin seeds first
+}
+
 TEST_F(GlobeTest, PinQuadsTakeTheirSizeAndCellFromCountAndVisits) {
     std::vector<sitemere::Place> places;
     addSite(places, 0, 0, 1);   // p0 single, not visited
