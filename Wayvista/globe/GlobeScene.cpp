@@ -117,7 +117,7 @@ void GlobeScene::takeSharedArt() {
 GlobeScene::~GlobeScene() = default;
 
 void GlobeScene::buildEarth() {
-    m_earth->geometry = makeSphere(128, 256);
+    m_earth->geometry = makeSphere(earthRows, earthRows * 2);
     m_earth->geometry->setMaterials({m_earthMaterial});
     m_earthMaterial->diffuse.mipFilter = MipFilter::linear;
     m_earthMaterial->diffuse.maxAnisotropy = 8;
@@ -195,6 +195,15 @@ void GlobeScene::buildCamera() {
     auto ambient = Node::make();
     ambient->light = std::make_shared<Light>(Light{Light::Type::ambient, Vec3(1, 1, 1), 330});
     m_scene->rootNode()->addChild(ambient);
+}
+
+void GlobeScene::setLeanEarth(bool lean) {
+    if (lean == m_leanEarth)
+        return;
+    m_leanEarth = lean;
+    const int rows = lean ? leanEarthRows : earthRows;
+    m_earth->geometry = makeSphere(rows, rows * 2);
+    m_earth->geometry->setMaterials({m_earthMaterial});
 }
 
 void GlobeScene::apply(GlobeLook look) {

@@ -86,6 +86,15 @@ public:
     // no point hides it.
     void showSelection(const std::optional<sitemere::GeoPoint>& at, double size);
 
+    // The Earth's sphere: rows of latitude, and twice as many columns.
+    static constexpr int earthRows = 128;
+    // A software renderer pays for every triangle, and those of the full
+    // sphere are only a few pixels large: half the rows and columns there.
+    // Its outline then strays from a circle by under half a pixel at the
+    // usual distance, and by about a pixel at the closest.
+    static constexpr int leanEarthRows = 64;
+    void setLeanEarth(bool lean);
+    bool leanEarth() const { return m_leanEarth; }
     static platform::scene::GeometryPtr makeSphere(int rows, int columns) { return globeMesh::sphere(rows, columns); }
     static globeMesh::Source makeSource(std::vector<float> floats, globeMesh::Source::Semantic semantic,
                                         int components) {
@@ -138,6 +147,7 @@ private:
     platform::scene::MaterialPtr m_ringMaterial = platform::scene::Material::make();
     bool m_tookSharedArt = false;
 
+    bool m_leanEarth = false;
     std::function<void()> m_changed;
     std::optional<GlobeLook> m_look;
     std::optional<GlobeLook> m_shownLook;

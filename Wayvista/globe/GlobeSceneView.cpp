@@ -52,6 +52,9 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     // moving view.
     connect(this, &SceneView::aboutToDraw, this, [this, movingScale = motionRenderScale()] {
         setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
+        // Known from the first frame on, before it is drawn.
+        if (m_controller && rendersInSoftware())
+            m_controller->scene().setLeanEarth(true);
     });
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
     connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);

@@ -149,8 +149,6 @@ void BM_GlobeWindowFrame(benchmark::State& state) {
         globe.beginDrag();
     long reduced = 0;
     long frames = 0;
-    long drawn = 0;
-    QObject::connect(sceneView, &platform::gl::SceneView::aboutToDraw, [&drawn] { ++drawn; });
     auto frame = [&] {
         clock += 1.0 / 60;
         if (moving)
@@ -170,7 +168,6 @@ void BM_GlobeWindowFrame(benchmark::State& state) {
     frames = reduced = 0;
     for (auto _ : state)
         frame();
-    fprintf(stderr, "swapped %ld frames %ld drawn %ld\n", swapped - swappedBefore, frames, drawn);
     if (swapped - swappedBefore != frames)
         state.SkipWithError("not every repaint reached the screen");
     state.counters["reduced"] = frames ? double(reduced) / double(frames) : 0.0;

@@ -1,5 +1,6 @@
 #include "platform/gl/SceneView.h"
 
+#include "platform/gl/FrameScaling.h"
 #include "platform/gl/GlLogging.h"
 #include "platform/gl/GlSupport.h"
 #include "platform/gl/Renderer.h"
@@ -106,6 +107,7 @@ void SceneView::releaseRenderer() {
     if (makeCurrent()) {
         m_renderer->release();
         m_framebuffer.reset();
+        m_reducedFramebuffer.reset();
         doneCurrent();
     }
     m_renderer.reset();
@@ -193,7 +195,7 @@ bool SceneView::initializeRenderer(QOpenGLContext& context) {
     return true;
 }
 
-bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst) {
+std::optional<double> SceneView::beginFrame() {
     double elapsed = 0.0;
     if (m_clockStarted) {
         elapsed = std::min(m_clock.nsecsElapsed() * 1e-9, 0.25);
@@ -203,10 +205,8 @@ bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bo
         m_clockStarted = true;
     }
     emit aboutToDraw(elapsed);
-    if (!m_renderer || !m_scene || !m_pointOfView) {
-        clearToBlack();
-        return false;
-    }
+    if (!m_renderer || !m_scene || !m_pointOfView)
+        return std::nullopt;
     m_scene->advance(elapsed);
     runPendingPrepares(kUploadBytesPerFrame);
     // A software renderer draws a moving view smaller and scales it up; the
@@ -215,9 +215,18 @@ bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bo
     const bool moving = m_lastPointOfView && *m_lastPointOfView != pointOfView;
     m_lastPointOfView = pointOfView;
     m_lastFrameReduced = moving && m_renderer->isSoftware() && m_motionRenderScale < 1.0;
-    m_renderer->setRenderScale(m_lastFrameReduced ? m_motionRenderScale : 1.0);
     if (m_lastFrameReduced)
         m_sharpen.start();
+    return m_lastFrameReduced ? m_motionRenderScale : 1.0;
+}
+
+bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst) {
+    const std::optional<double> scale = beginFrame();
+    if (!scale) {
+        clearToBlack();
+        return false;
+    }
+    m_renderer->setRenderScale(*scale);
     Renderer::Target target;
     target.framebuffer = framebuffer;
     target.hasDepth = withDepth;
@@ -265,29 +274,14 @@ void SceneView::paintReadBack(QPaintEvent*) {
     // the window was uncovered) shows the last one again.
     if ((m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty()) {
         m_frameRequested = false;
-        bool drawn = false;
         if (m_lastFrame.size() != pixels)
             m_lastFrame = QImage(pixels, QImage::Format_RGB32);
         m_lastFrame.setDevicePixelRatio(dpr);
-        if (ensureReadBackContext() && makeCurrent()) {
-            if (!m_framebuffer || m_framebuffer->size() != pixels)
-                m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::Depth);
-            m_framebuffer->bind();
-            drawn = drawScene(m_framebuffer->handle(), pixels, true, true);
-            if (drawn) {
-                // Drawn with its top row first and read as the bytes of an
-                // RGB32 image: painted below as it stands.
-                QOpenGLFunctions* gl = m_context->functions();
-                gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer->handle());
-                gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-                gl->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                                 m_lastFrame.bits());
-            }
+        m_lastFrameShowsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr);
+        if (m_context)
             doneCurrent();
-        }
-        if (!drawn)
+        if (!m_lastFrameShowsScene)
             m_lastFrame.fill(Qt::black);
-        m_lastFrameShowsScene = drawn;
         // The frame is on its way to the window once this paint is over.
         QMetaObject::invokeMethod(this, &SceneView::frameSwapped, Qt::QueuedConnection);
     }
@@ -298,6 +292,42 @@ void SceneView::paintReadBack(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
     if (m_lastFrameShowsScene)
         paintOverScene(painter);
+}
+
+bool SceneView::readBackFrame(QSize pixels, qreal dpr) {
+    const std::optional<double> scale = beginFrame();
+    if (!scale)
+        return false;
+    // A smaller frame is drawn at its own size, in a framebuffer of its own
+    // so that neither is made anew each time the view starts or stops
+    // moving, and scaled up here: the renderer's own full-size pass for that
+    // costs a software renderer more than the smaller frame saves.
+    const bool reduced = *scale < 1.0;
+    const QSize drawn = reduced ? QSize(std::max(1, int(std::lround(pixels.width() * *scale))),
+                                        std::max(1, int(std::lround(pixels.height() * *scale))))
+                                : pixels;
+    std::unique_ptr<QOpenGLFramebufferObject>& framebuffer = reduced ? m_reducedFramebuffer : m_framebuffer;
+    if (!framebuffer || framebuffer->size() != drawn)
+        framebuffer = std::make_unique<QOpenGLFramebufferObject>(drawn, QOpenGLFramebufferObject::Depth);
+    QImage& image = reduced ? m_reducedFrame : m_lastFrame;
+    if (image.size() != drawn)
+        image = QImage(drawn, QImage::Format_RGB32);
+    m_renderer->setRenderScale(1.0);
+    Renderer::Target target;
+    target.framebuffer = framebuffer->handle();
+    target.hasDepth = true;
+    // Drawn with its top row first and read as the bytes of an RGB32 image,
+    // it is painted as it stands.
+    target.topRowFirst = true;
+    m_renderer->render(*m_scene, *m_pointOfView, drawn, dpr * double(drawn.height()) / double(pixels.height()),
+                       target);
+    QOpenGLFunctions* gl = m_context->functions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer->handle());
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, drawn.width(), drawn.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+    if (reduced)
+        scaleFrameUp(m_reducedFrame, m_lastFrame);
+    return true;
 }
 
 void SceneView::paintOverScene(QPainter&) {}

@@ -105,11 +105,18 @@ private:
     void doneCurrent();
     // Makes the renderer in the current context; false (logged) when it cannot serve.
     bool initializeRenderer(QOpenGLContext& context);
+    // Starts a frame: tells who draws with it, advances the scene and goes
+    // on with the uploads. The scale to draw it at, or none when there is
+    // nothing to draw.
+    std::optional<double> beginFrame();
     // Draws a frame of `pixels` into the framebuffer, which has a depth
     // buffer when `withDepth`; rows go top first when `topRowFirst`. False
     // when there was nothing to draw (the framebuffer is cleared then).
     bool drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst);
     void paintReadBack(QPaintEvent* event);
+    // Draws a frame in the current context and reads it into m_lastFrame;
+    // false when there was nothing to draw.
+    bool readBackFrame(QSize pixels, qreal devicePixelRatio);
     bool ensureReadBackContext();
     void runPendingPrepares(std::size_t byteBudget);
     void releaseRenderer();
@@ -136,8 +143,9 @@ private:
     // the scene is drawn into, and the last frame read back from it.
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOffscreenSurface> m_offscreen;
-    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
+    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer, m_reducedFramebuffer;
     QImage m_lastFrame;
+    QImage m_reducedFrame; // a moving view's smaller frame, before it is scaled up
     bool m_contextFailed = false;
     bool m_frameRequested = true;
     bool m_lastFrameShowsScene = false;

@@ -190,6 +190,13 @@ TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
     shown.view.requestFrame();
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > before; }));
     EXPECT_TRUE(shown.view.lastFrameReduced());
+    // Drawn smaller, it still fills the view: the ball, moved a little to
+    // the left, in the middle and the sky at every edge.
+    const QImage reduced = shown.view.grab().toImage();
+    EXPECT_EQ(shown.draws, before + 1);
+    EXPECT_GT(QColor(reduced.pixel(90, 50)).red(), 200);
+    for (const QPoint edge : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99), QPoint(100, 99)})
+        EXPECT_LT(QColor(reduced.pixel(edge)).red(), 40) << edge.x() << "," << edge.y();
     // Nobody asks for another frame: the view draws the sharp one itself.
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > before + 1; }));
     EXPECT_FALSE(shown.view.lastFrameReduced());

@@ -18,6 +18,19 @@ TEST_F(GlobeViewTest, TheControllerTicksWhileTheViewThatHoldsItExists) {
     EXPECT_FALSE(globe().timerRunning());
 }
 
+TEST_F(GlobeViewTest, ASoftwareRendererDrawsTheEarthWithFewerTriangles) {
+    open({place("z1", 40, -75)});
+    view->grab(); // a frame, after which the view knows its renderer
+    const auto& earth = globe().scene().earth()->geometry;
+    ASSERT_TRUE(earth);
+    const int rows = view->sceneView()->rendersInSoftware() ? wayvista::GlobeScene::leanEarthRows
+                                                            : wayvista::GlobeScene::earthRows;
+    EXPECT_EQ(globe().scene().leanEarth(), view->sceneView()->rendersInSoftware());
+    EXPECT_EQ(earth->mesh().positions.size(), std::size_t((rows + 1) * (rows * 2 + 1)));
+    // Still the Earth's material.
+    EXPECT_EQ(earth->materialForElement(0), globe().scene().earthMaterial());
+}
+
 TEST_F(GlobeViewTest, TheGlobeIsOneAccessibleElementWithLabelValueAndHint) {
     open({place("z1", 40, -75)});
     QAccessibleInterface* globeElement = QAccessible::queryAccessibleInterface(view.get());
