@@ -31,7 +31,7 @@ Value readColumn(const Statement& statement, int column, const Attribute& attrib
     case AttributeType::integer: return statement.integer(column);
     case AttributeType::real:
     case AttributeType::date: return statement.real(column);
-    case AttributeType::uuid: return QUuid::fromString(statement.text(column));
+    case AttributeType::uuid: return statement.uuid(column);
     case AttributeType::bytes: return statement.bytes(column);
     }
     return Value{};
@@ -96,39 +96,40 @@ Status Context::ensureLoaded(int entityIndex) {
         return statement.error();
     }
     Statement& query = **statement;
-    struct Row {
-        std::shared_ptr<ObjectData> object;
-        std::vector<qint64> parents;
-    };
-    std::vector<Row> rows;
+    // The rows, and each row's parent row ids side by side in one list.
+    std::vector<std::shared_ptr<ObjectData>> rows;
+    std::vector<qint64> parents;
+    const std::size_t parentCount = state.layout.foreignKeys.size();
     int code;
     const auto& entityPointer = m_schema.entities()[size_t(entityIndex)];
     while ((code = query.step()) == SQLITE_ROW) {
         const qint64 rowId = query.integer(0);
         if (state.registered.count(rowId))
             continue; // saved from this context: the object is already here
-        Row row{std::make_shared<ObjectData>(entityPointer, false), {}};
-        row.object->rowId = rowId;
+        auto object = std::make_shared<ObjectData>(entityPointer, false);
+        object->rowId = rowId;
         int column = 1;
         for (int attribute : state.layout.columnAttributes)
-            row.object->values[size_t(attribute)] = readColumn(query, column++, entity.attributes[size_t(attribute)]);
+            object->values[size_t(attribute)] = readColumn(query, column++, entity.attributes[size_t(attribute)]);
         for (int attribute : state.layout.externalAttributes)
-            row.object->loaded[size_t(attribute)] = false;
-        for (size_t i = 0; i < state.layout.foreignKeys.size(); ++i)
-            row.parents.push_back(query.isNull(column) ? 0 : query.integer(column)), ++column;
-        rows.push_back(std::move(row));
+            object->loaded.set(size_t(attribute), false);
+        for (std::size_t i = 0; i < parentCount; ++i, ++column)
+            parents.push_back(query.isNull(column) ? 0 : query.integer(column));
+        rows.push_back(std::move(object));
     }
     query.reset();
     state.loading = false;
     if (code != SQLITE_DONE)
         return m_database->error(code, QStringLiteral("The records could not be read"));
 
-    // Only a complete read joins the context.
-    for (Row& row : rows) {
-        row.object->context = this;
-        row.object->state = ObjectState::persistent;
-        linkToStoredParents(entityIndex, row.object, row.parents);
-        state.registered.emplace(row.object->rowId, row.object);
+    // Only a complete read joins the context. Rows come in row id order, so
+    // each one joins the identity map at its end.
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::shared_ptr<ObjectData>& object = rows[r];
+        object->context = this;
+        object->state = ObjectState::persistent;
+        linkToStoredParents(entityIndex, object, std::span(parents).subspan(r * parentCount, parentCount));
+        state.registered.emplace_hint(state.registered.end(), object->rowId, object);
     }
     state.loaded = true;
     return success();
@@ -170,10 +171,10 @@ void Context::readExternal(ObjectData& object, int attribute) {
     const int code = query.step();
     if (code == SQLITE_ROW) {
         object.values[size_t(attribute)] = readColumn(query, 0, object.entity->attributes[size_t(attribute)]);
-        object.loaded[size_t(attribute)] = true;
+        object.loaded.set(size_t(attribute), true);
     } else if (code == SQLITE_DONE) {
         object.values[size_t(attribute)] = Value{};
-        object.loaded[size_t(attribute)] = true;
+        object.loaded.set(size_t(attribute), true);
     } else {
         qCWarning(storeLog, "%s",
                  qPrintable(m_database->error(code, QStringLiteral("A stored value could not be read")).message));
@@ -424,8 +425,8 @@ Status Context::rollback() {
             for (const auto& [attribute, value] : row.values)
                 object->values[size_t(attribute)] = value;
             for (int attribute : state.layout.externalAttributes)
-                object->loaded[size_t(attribute)] = false;
-            std::fill(object->externalChanged.begin(), object->externalChanged.end(), false);
+                object->loaded.set(size_t(attribute), false);
+            object->externalChanged.fill(false);
             for (auto& link : object->links) {
                 link.target.reset();
                 link.members.clear();
@@ -459,7 +460,7 @@ Status Context::rollback() {
 
 // A parent that is not registered here (its kind never read) stays unlinked.
 void Context::linkToStoredParents(int entityIndex, const std::shared_ptr<ObjectData>& object,
-                                  const std::vector<qint64>& parentRowIds) {
+                                  std::span<const qint64> parentRowIds) {
     const Entity& entity = *m_schema.entities()[size_t(entityIndex)];
     const TableLayout& layout = m_entities[size_t(entityIndex)].layout;
     for (size_t i = 0; i < parentRowIds.size(); ++i) {

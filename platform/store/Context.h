@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::store {
@@ -87,7 +88,7 @@ private:
     void readExternal(detail::ObjectData& object, int attribute);
     // Links an object read from the store to the parents its foreign keys name.
     void linkToStoredParents(int entity, const std::shared_ptr<detail::ObjectData>& object,
-                             const std::vector<qint64>& parentRowIds);
+                             std::span<const qint64> parentRowIds);
 
     // Saving, step by step, inside the transaction.
     struct SavePlan;

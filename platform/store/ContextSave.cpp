@@ -161,7 +161,7 @@ void Context::applySaved(SavePlan& plan) {
         for (auto& object : state.inserted) {
             object->rowId = plan.newRowIds.at(object.get());
             object->state = ObjectState::persistent;
-            std::fill(object->externalChanged.begin(), object->externalChanged.end(), false);
+            object->externalChanged.fill(false);
             state.registered.emplace(object->rowId, object);
         }
         state.inserted.clear();
@@ -171,7 +171,7 @@ void Context::applySaved(SavePlan& plan) {
     }
     for (auto& object : m_changed) {
         object->changed = false;
-        std::fill(object->externalChanged.begin(), object->externalChanged.end(), false);
+        object->externalChanged.fill(false);
     }
     m_changed.clear();
 }

@@ -65,9 +65,9 @@ void Model::setValue(int attribute, Value value) {
         return;
     }
     d->values[size_t(attribute)] = std::move(value);
-    d->loaded[size_t(attribute)] = true;
+    d->loaded.set(size_t(attribute), true);
     if (spec.externalStorage)
-        d->externalChanged[size_t(attribute)] = true;
+        d->externalChanged.set(size_t(attribute), true);
     if (d->context && d->state == ObjectState::persistent)
         d->context->noteChanged(d);
 }

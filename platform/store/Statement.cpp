@@ -76,6 +76,12 @@ QString Statement::text(int column) const {
     return QString::fromUtf8(data, size);
 }
 
+QUuid Statement::uuid(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return QUuid::fromString(QUtf8StringView(data, size));
+}
+
 QByteArray Statement::bytes(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);

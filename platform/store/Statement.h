@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUuid>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +39,9 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // A UUID stored as text, parsed from the engine's bytes; null when the
+    // text is not one.
+    QUuid uuid(int column) const;
     QByteArray bytes(int column) const;
 
 private:

@@ -80,7 +80,9 @@ Status prepareForWriting(Database& db) {
 
 Result<std::shared_ptr<Database>> Database::openConnection(const QString& path, bool create) {
     Connection connection;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used from one thread (Database), so the engine need not
+    // lock it around every call.
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
     if (opened != SQLITE_OK)
         return engineError(connection.db, opened, QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
@@ -158,7 +160,8 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
 
 Result<std::shared_ptr<Database>> Database::openInMemory(const Schema& schema) {
     Connection connection;
-    const int opened = sqlite3_open_v2(":memory:", &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(":memory:", &connection.db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK)
         return engineError(connection.db, opened, QStringLiteral("A record store in memory could not be made"));
     std::shared_ptr<Database> db(new Database(connection.release(), QString()));

@@ -255,3 +255,68 @@ TEST_F(ContextTest, CountsSeePendingDeletionsOfKindsNeverFetched) {
     EXPECT_EQ(*counted, 0);
     EXPECT_EQ(*counted, int(all<HomeSetting>(context).size()));
 }
+
+// Ids are read from the engine's text without a QString in between: every
+// form of stored text reads as the text's own parse always gave.
+TEST_F(ContextTest, StoredIdTextReadsAsItsParse) {
+    const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QString cases[] = {id, QLatin1Char('{') + id + QLatin1Char('}'), id.toUpper(), QStringLiteral("not an id"),
+                             QString(), id.left(35) + QStringLiteral("é")};
+    {
+        auto container = open();
+        saveRecordWithTwoVisits(container->mainContext());
+    }
+    for (const QString& text : cases) {
+        RawFile(storePath()).execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"id\"='%1'").arg(text));
+        auto container = open();
+        const auto visits = all<VisitEntry>(container->mainContext());
+        ASSERT_EQ(visits.size(), 2u);
+        EXPECT_EQ(visits.front().id(), QUuid::fromString(text)) << text.toStdString();
+        EXPECT_EQ(visits.front().id().isNull(), text != cases[0] && text != cases[1] && text != cases[2]);
+    }
+}
+
+// An object keeps one loaded and one changed flag per attribute inline for
+// the first 64 attributes and in a list past them: an external value past
+// the 64th loads on demand and is written when changed, like any other.
+TEST_F(ContextTest, AnEntityWithMoreThan64AttributesKeepsItsExternalValuesApart) {
+    using namespace platform::store;
+    Entity wide{QStringLiteral("Wide"), {}, {}};
+    for (int i = 0; i < 70; ++i)
+        wide.attributes.push_back({QStringLiteral("a%1").arg(i), AttributeType::integer, false, false, {}});
+    for (const int external : {3, 66})
+        wide.attributes[size_t(external)] = {QStringLiteral("blob%1").arg(external), AttributeType::bytes, true, true, {}};
+    auto schema = Schema::make({1, 0, 0}, {wide});
+    ASSERT_TRUE(schema.ok());
+    auto opened = Container::open(*schema, {Configuration::Storage::onDisk, path(QStringLiteral("wide.store")), false});
+    ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+    auto container = std::move(opened).value();
+    {
+        Model object(schema->entity(QStringLiteral("Wide")));
+        object.setValue(65, qint64(65));
+        object.setValue(66, QByteArray("far"));
+        object.setValue(3, QByteArray("near"));
+        ASSERT_TRUE(container->mainContext().insert(object));
+        ASSERT_TRUE(container->mainContext().save());
+    }
+    const auto read = [&] {
+        auto context = container->makeContext();
+        auto fetched = context->fetch(QStringLiteral("Wide"));
+        EXPECT_TRUE(fetched.ok() && fetched->size() == 1u);
+        return std::make_pair(std::move(context), fetched ? fetched->front() : Model());
+    };
+    auto [context, object] = read();
+    EXPECT_FALSE(object.data()->loaded[66]);
+    EXPECT_FALSE(object.data()->loaded[3]);
+    EXPECT_TRUE(object.data()->loaded[65]);
+    EXPECT_EQ(object.value(65), Value(qint64(65)));
+    EXPECT_EQ(object.value(66), Value(QByteArray("far")));
+    EXPECT_TRUE(object.data()->loaded[66]);
+    EXPECT_FALSE(object.data()->loaded[3]);
+
+    object.setValue(66, QByteArray("farther"));
+    ASSERT_TRUE(context->save());
+    auto [again, reread] = read();
+    EXPECT_EQ(reread.value(66), Value(QByteArray("farther")));
+    EXPECT_EQ(reread.value(3), Value(QByteArray("near")));
+}
