@@ -2,6 +2,9 @@
 // time ahead of drawing, so that a large picture never holds up one frame.
 #include "platform/gl/Renderer.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+
 namespace platform::gl {
 
 using namespace platform::scene;
@@ -18,6 +21,20 @@ bool hasTranslucentTexel(const QImage& image) {
                 return true;
     }
     return false;
+}
+
+// Room for the bound texture and all its levels in one piece, when the
+// context can give it. Levels named one by one make the driver guess the
+// texture's shape from the first and hold that level a second time until
+// the texture is first drawn: 32 MiB more for the Earth on llvmpipe, just
+// while a new look goes up.
+bool allocateAllLevels(GLsizei levels, GLsizei width, GLsizei height) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context || context->isOpenGLES() ||
+        (context->format().version() < qMakePair(4, 2) && !context->hasExtension("GL_ARB_texture_storage")))
+        return false;
+    context->extraFunctions()->glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+    return true;
 }
 
 } // namespace
@@ -50,12 +67,14 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
         glBindTexture(GL_TEXTURE_2D, texture.id);
         if (madeLevels) {
             // Room for every level first; the bands fill it in later calls.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
-            for (std::size_t i = 0; i < madeLevels->size(); ++i) {
-                const QImage& level = (*madeLevels)[i];
-                glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+            if (!allocateAllLevels(GLsizei(madeLevels->size() + 1), image.width(), image.height())) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, nullptr);
+                for (std::size_t i = 0; i < madeLevels->size(); ++i) {
+                    const QImage& level = (*madeLevels)[i];
+                    glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+                                 GL_UNSIGNED_BYTE, nullptr);
+                }
             }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(madeLevels->size()));
         }
