@@ -4,8 +4,9 @@
 // the next frame, so the time per iteration is the frame time: the idle
 // spin's pace without a seasonal scene (each frame turns the globe's centre
 // by about half a point), at best 1/60 s with an animated one. Then what one
-// frame costs off screen at rest and while the camera moves, and the
-// program's start to its first frame.
+// frame costs on screen, drawn one after another with no waiting between
+// them, at rest and while the camera moves; what the scene alone costs off
+// screen; and the program's start to its first frame.
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
 #include "Wayvista/globe/GlobeController.h"
@@ -191,7 +192,9 @@ BENCHMARK(BM_GlobeWindowFrame)
 // size; the render scale in percent (100 at rest, the view's reduced scale
 // while the camera moves on a software renderer); and 1 for the full path
 // (multisampling and bloom) even on a software renderer, 0 for what the
-// renderer picks for itself. Comparing a season's row with the row without
+// renderer picks for itself (and the Earth's mesh a view would pick), but
+// without the labels, the read-back and the way to the screen that
+// BM_GlobeWindowFrame counts. Comparing a season's row with the row without
 // one gives what its scene adds. The CPU
 // column counts every thread of the process, the software renderer's
 // included: the work a frame costs, which holds steadier than its wall time
@@ -224,6 +227,8 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
         renderer.renderer()->setSampleCount(4);
         renderer.renderer()->setBloomEnabled(true);
     }
+    // The Earth's mesh the view would pick for this renderer.
+    globe.scene().setLeanEarth(renderer.renderer()->isSoftware() && !state.range(4));
     state.counters["software"] = renderer.renderer()->isSoftware();
     auto frame = [&] {
         clock += 1.0 / 60;
