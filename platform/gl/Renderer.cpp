@@ -106,6 +106,9 @@ void Renderer::release() {
     for (auto& [key, sampler] : m_samplers)
         glDeleteSamplers(1, &sampler);
     m_samplers.clear();
+    for (auto& [key, sampler] : m_nearestLevelSamplers)
+        glDeleteSamplers(1, &sampler);
+    m_nearestLevelSamplers.clear();
     freeTargets();
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_particleVao);
@@ -245,7 +248,24 @@ bool Renderer::isBlended(const Material& material, const RenderList::Mesh& item,
 void Renderer::bindTexture(int unit, const GpuTexture* texture, const MaterialProperty& property) {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
-    glBindSampler(GLuint(unit), texture ? samplerFor(property) : 0);
+    GLuint sampler = texture ? samplerFor(property) : 0;
+    if (sampler && m_software && property.mipFilter == MipFilter::linear)
+        sampler = nearestLevelSampler(sampler);
+    glBindSampler(GLuint(unit), sampler);
+}
+
+GLuint Renderer::nearestLevelSampler(GLuint blending) {
+    GLuint& sampler = m_nearestLevelSamplers[blending];
+    if (sampler)
+        return sampler;
+    glGenSamplers(1, &sampler);
+    for (const GLenum parameter : {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        GLint value = 0;
+        glGetSamplerParameteriv(blending, parameter, &value);
+        glSamplerParameteri(sampler, parameter, value);
+    }
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    return sampler;
 }
 
 MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh& mesh, const GpuTexture* diffuse,

@@ -122,6 +122,10 @@ private:
     void uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,
                      std::size_t byteBudget);
     GLuint samplerFor(const scene::MaterialProperty& property);
+    // A software renderer samples one level of a mipmapped texture rather
+    // than blending two: a tenth of its frame at rest, and the step between
+    // levels hardly shows on a turning globe. The same sampler otherwise.
+    GLuint nearestLevelSampler(GLuint blending);
     void freeMesh(GpuMesh& mesh);
     void collectGarbage();
 
@@ -161,6 +165,7 @@ private:
     std::unordered_map<const scene::Geometry*, GpuMesh> m_meshes;
     std::unordered_map<qint64, GpuTexture> m_textures;
     std::map<int, GLuint> m_samplers;
+    std::map<GLuint, GLuint> m_nearestLevelSamplers; // by the sampler they stand in for
     GLuint m_emptyVao = 0;
     // Particles go out as plain indexed quads: instancing thousands of tiny
     // quads is far slower in software GL.
