@@ -386,6 +386,15 @@ int runApplication(int argc, char** argv) {
 
     QApplication application(argc, argv);
 
+    // The first frame waits for the GL driver, the catalogs, the Earth's
+    // texture and the globe's art: all of it starts now on other threads,
+    // while this one sets the program up and builds the app model and the
+    // window. (A start that hands over to a running program drops it.)
+    platform::gl::SceneContextWarmUp glWarmUp;
+    AppModel::readSharedCatalogsAhead();
+    globeTextures::prefetch(startingLook(*options));
+    GlobeScene::drawSharedArtAhead();
+
     // Everything that shows the program's name reads it through this source.
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
     wayvista::setAppDisplayNameSource([] { return platform::bundle::BundleInfo::main().displayName(); });
@@ -412,13 +421,6 @@ int runApplication(int argc, char** argv) {
         if (!instance->listen() && instance->handOffToRunningInstance())
             return 0;
     }
-
-    // The first frame waits for the GL driver, the Earth's texture and the
-    // globe's art: all of it starts now on other threads, while this one
-    // builds the app model and the window.
-    platform::gl::SceneContextWarmUp glWarmUp;
-    globeTextures::prefetch(startingLook(*options));
-    GlobeScene::drawSharedArtAhead();
 
     // Files handed to other programs in an earlier run are no longer needed.
     platform::share::DesktopShareService::removeLeftovers(shareHandOffFolder());

@@ -6,6 +6,10 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
+
 namespace wayvista {
 
 namespace {
@@ -20,12 +24,25 @@ bool assign(AppModel* model, T& field, T value, void (AppModel::*changed)()) {
     return true;
 }
 
+// The catalogs of the shared model while they are being read ahead.
+std::optional<QFuture<StartupCatalogs>>& catalogsReadAhead() {
+    static std::optional<QFuture<StartupCatalogs>> catalogs;
+    return catalogs;
+}
+
 } // namespace
+
+void AppModel::readSharedCatalogsAhead() {
+    if (!catalogsReadAhead())
+        catalogsReadAhead() = QtConcurrent::run(&StartupCatalogs::fromBundle);
+}
 
 AppModel& AppModel::shared() {
     // Never destroyed: it must outlive every window and the application
     // object that the program tears down first.
-    static AppModel* const model = new AppModel(SuiteDefaults::standard(), StartupCatalogs::fromBundle());
+    static AppModel* const model = new AppModel(
+        SuiteDefaults::standard(),
+        catalogsReadAhead() ? catalogsReadAhead()->takeResult() : StartupCatalogs::fromBundle());
     return *model;
 }
 

@@ -91,6 +91,9 @@ public:
     // The program's one model, made on first use with the standard user
     // defaults and the built-in catalogs; it lives until the program ends.
     static AppModel& shared();
+    // Starts reading the built-in catalogs for shared() on the thread pool,
+    // so that the start's other work overlaps it; shared() then takes them.
+    static void readSharedCatalogsAhead();
 
     // A model over the given settings store and catalogs (tests make their
     // own this way).

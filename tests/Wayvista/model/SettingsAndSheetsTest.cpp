@@ -118,3 +118,17 @@ TEST(VisitFilterTest, AcceptsExactlyItsRawValues) {
         EXPECT_EQ(visitFilter::fromRawValue(visitFilter::rawValue(entry.filter)), entry.filter);
     EXPECT_FALSE(visitFilter::fromRawValue(QStringLiteral("All")).has_value());
 }
+
+TEST(SharedAppModelTest, TakesTheBuiltInCatalogsReadAheadOnThePool) {
+    AppModel::readSharedCatalogsAhead();
+    AppModel::readSharedCatalogsAhead(); // a second call reads nothing again
+    const AppModel& model = AppModel::shared();
+    const StartupCatalogs direct = StartupCatalogs::fromBundle();
+    ASSERT_FALSE(direct.placesError);
+    EXPECT_FALSE(model.catalogLoadError());
+    EXPECT_FALSE(model.portCatalogLoadError());
+    EXPECT_GT(model.catalog().places().size(), 1000u);
+    EXPECT_EQ(model.catalog().places().size(), direct.places.places().size());
+    EXPECT_EQ(model.ports().ports().size(), direct.ports.ports().size());
+    EXPECT_EQ(&AppModel::shared(), &model);
+}
