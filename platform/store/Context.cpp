@@ -124,15 +124,78 @@ Status Context::ensureLoaded(int entityIndex) {
 
     // Only a complete read joins the context. Rows come in row id order, so
     // each one joins the identity map at its end.
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::shared_ptr<ObjectData>& object = rows[r];
+    for (const std::shared_ptr<ObjectData>& object : rows) {
         object->context = this;
         object->state = ObjectState::persistent;
-        linkToStoredParents(entityIndex, object, std::span(parents).subspan(r * parentCount, parentCount));
         state.registered.emplace_hint(state.registered.end(), object->rowId, object);
     }
+    for (std::size_t i = 0; i < parentCount; ++i)
+        linkReadRows(entityIndex, int(i), rows, parents);
     state.loaded = true;
     return success();
+}
+
+// Links the rows just read to the parents their `key`-th foreign key names.
+// Each parent's member list grows once, and parents are found in a table by
+// row id when their ids are dense (as the store hands them out), else by
+// halves in a sorted list; a parent not registered here stays unlinked.
+void Context::linkReadRows(int entityIndex, int key, const std::vector<std::shared_ptr<ObjectData>>& rows,
+                           const std::vector<qint64>& parents) {
+    const Entity& entity = *m_schema.entities()[size_t(entityIndex)];
+    const TableLayout& layout = m_entities[size_t(entityIndex)].layout;
+    const std::size_t parentCount = layout.foreignKeys.size();
+    const int relationshipIndex = layout.foreignKeys[size_t(key)];
+    const Relationship& relationship = entity.relationships[size_t(relationshipIndex)];
+    const auto& registered = m_entities[size_t(relationship.destinationIndex)].registered;
+    if (registered.empty())
+        return;
+
+    std::vector<const std::shared_ptr<ObjectData>*> candidates;
+    std::vector<qint64> candidateIds;
+    candidates.reserve(registered.size());
+    candidateIds.reserve(registered.size());
+    for (const auto& [rowId, object] : registered) {
+        candidateIds.push_back(rowId);
+        candidates.push_back(&object);
+    }
+    const qint64 lowest = candidateIds.front();
+    const qint64 span = candidateIds.back() - lowest;
+    std::vector<int> byRowId;
+    if (span >= 0 && span < qint64(candidateIds.size()) * 4) {
+        byRowId.assign(std::size_t(span) + 1, -1);
+        for (std::size_t c = 0; c < candidateIds.size(); ++c)
+            byRowId[std::size_t(candidateIds[c] - lowest)] = int(c);
+    }
+    const auto find = [&](qint64 rowId) -> int {
+        if (rowId == 0)
+            return -1;
+        if (!byRowId.empty())
+            return rowId < lowest || rowId - lowest > span ? -1 : byRowId[std::size_t(rowId - lowest)];
+        const auto at = std::lower_bound(candidateIds.begin(), candidateIds.end(), rowId);
+        return at != candidateIds.end() && *at == rowId ? int(at - candidateIds.begin()) : -1;
+    };
+
+    std::vector<int> parentOf(rows.size());
+    std::vector<int> children(candidates.size(), 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        parentOf[r] = find(parents[r * parentCount + std::size_t(key)]);
+        if (parentOf[r] >= 0)
+            ++children[std::size_t(parentOf[r])];
+    }
+    const auto inverse = std::size_t(relationship.inverseIndex);
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        if (children[c] > 0) {
+            auto& members = (*candidates[c])->links[inverse].members;
+            members.reserve(members.size() + std::size_t(children[c]));
+        }
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (parentOf[r] < 0)
+            continue;
+        const std::shared_ptr<ObjectData>& parent = *candidates[std::size_t(parentOf[r])];
+        rows[r]->links[std::size_t(relationshipIndex)].target = parent;
+        parent->links[inverse].members.push_back(rows[r]);
+    }
 }
 
 // Loads every entity that a delete of `entityIndex` can cascade into, so that

@@ -86,6 +86,8 @@ private:
     void markDeleted(const std::shared_ptr<detail::ObjectData>& object);
     void noteChanged(const std::shared_ptr<detail::ObjectData>& object);
     void readExternal(detail::ObjectData& object, int attribute);
+    void linkReadRows(int entity, int key, const std::vector<std::shared_ptr<detail::ObjectData>>& rows,
+                      const std::vector<qint64>& parents);
     // Links an object read from the store to the parents its foreign keys name.
     void linkToStoredParents(int entity, const std::shared_ptr<detail::ObjectData>& object,
                              std::span<const qint64> parentRowIds);

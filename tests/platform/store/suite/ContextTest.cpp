@@ -320,3 +320,53 @@ TEST_F(ContextTest, AnEntityWithMoreThan64AttributesKeepsItsExternalValuesApart)
     EXPECT_EQ(reread.value(66), Value(QByteArray("farther")));
     EXPECT_EQ(reread.value(3), Value(QByteArray("near")));
 }
+
+// Visits find their records whether the records' row ids lie close together
+// (found by table) or far apart (found by search), keep their stored order
+// in each record's list, and one naming a record that is not there stays
+// without one.
+TEST_F(ContextTest, ReadVisitsFindTheirRecordsWhateverTheRowIds) {
+    for (const int spread : {1, 1000}) {
+        const QString file = path(QStringLiteral("spread%1.store").arg(spread));
+        {
+            auto container = open(file);
+            auto& context = container->mainContext();
+            for (int i = 0; i < 20; ++i) {
+                PlaceRecord record(QStringLiteral("place-%1").arg(i));
+                ASSERT_TRUE(context.insert(record));
+                for (int v = 0; v < 1 + i % 3; ++v) {
+                    VisitEntry visit(Date{double(i * 10 + v)});
+                    ASSERT_TRUE(visit.setRecord(record));
+                }
+            }
+            ASSERT_TRUE(context.save());
+        }
+        {
+            RawFile raw(file);
+            raw.execute(QStringLiteral("UPDATE \"PlaceRecord\" SET \"_pk\"=\"_pk\"*%1").arg(spread));
+            raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=\"record\"*%1").arg(spread));
+            raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=987654 WHERE \"_pk\"=(SELECT max(\"_pk\") FROM \"VisitEntry\")"));
+        }
+        auto container = open(file);
+        int linked = 0;
+        for (const PlaceRecord& record : all<PlaceRecord>(container->mainContext())) {
+            const int i = record.placeID().mid(6).toInt();
+            std::vector<double> dates;
+            for (const VisitEntry& visit : record.visits()) {
+                EXPECT_EQ(visit.record()->placeID(), record.placeID());
+                dates.push_back(visit.date()->secondsSinceReference);
+                ++linked;
+            }
+            std::vector<double> expected;
+            for (int v = 0; v < 1 + i % 3; ++v)
+                expected.push_back(i * 10 + v);
+            if (i == 19)
+                expected.pop_back(); // its last visit names a record that is not there
+            EXPECT_EQ(dates, expected) << spread << " " << i;
+        }
+        EXPECT_EQ(linked, 39 - 1) << spread;
+        const auto visits = all<VisitEntry>(container->mainContext());
+        EXPECT_EQ(std::count_if(visits.begin(), visits.end(), [](const VisitEntry& v) { return !v.record(); }), 1)
+            << spread;
+    }
+}
