@@ -232,8 +232,15 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     drawMeshes(list, true);
     drawParticles(list, dpr);
     glFrontFace(GL_CCW);
-    if (!direct)
+    if (direct) {
+        // Left as the last pass leaves it otherwise, for whoever draws over
+        // the frame next (a painter on the same framebuffer).
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    } else {
         finish(list, pixelSize, drawn, dpr, target.framebuffer);
+    }
     collectGarbage();
 }
 

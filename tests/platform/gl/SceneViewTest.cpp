@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QThread>
 
 using namespace platform::scene;
@@ -155,6 +156,37 @@ TEST(SceneView, BothPresentationsShowTheSamePictureTheRightWayUp) {
         }
     // Only edge pixels may fall the other way.
     EXPECT_LT(differing, 100);
+}
+
+TEST(SceneView, WhatIsPaintedOverTheSceneShowsInEitherPresentation) {
+    struct MarkedView : SceneView {
+        void paintOverScene(QPainter& painter) override {
+            painter.drawImage(QPointF(10, 10), mark);
+        }
+        QImage mark = [] {
+            QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(255, 255, 0, 230));
+            return image;
+        }();
+    };
+    for (const SceneView::Presentation presentation : kPresentations) {
+        SCOPED_TRACE(int(presentation));
+        PresentedAs presented(presentation);
+        ShownView shown;
+        MarkedView view;
+        view.setScene(shown.scene);
+        view.setPointOfView(shown.camera);
+        view.setRendersContinuously(false);
+        view.resize(200, 100);
+        view.show();
+        ASSERT_TRUE(shown.waitFor([&] { return view.isVisible() && !view.grab().isNull(); }));
+        const QImage shot = view.grab().toImage();
+        EXPECT_GT(QColor(shot.pixel(100, 50)).red(), 200); // the ball
+        const QColor mark = shot.pixelColor(20, 20);
+        EXPECT_GT(mark.red(), 200);
+        EXPECT_GT(mark.green(), 200);
+        EXPECT_LT(mark.blue(), 60);
+    }
 }
 
 TEST(SceneView, ARepaintThatAsksForNoFrameShowsTheLastOne) {
