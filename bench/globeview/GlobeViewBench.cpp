@@ -266,7 +266,8 @@ BENCHMARK(BM_GlobeSceneFrame)
 
 // The program's start to its first frame with the Earth on screen: the
 // program runs with WAYVISTA_EXIT_AFTER_FIRST_FRAME, prints "first frame"
-// once that frame is swapped and quits. An iteration is the time from
+// once that frame is swapped and quits. That frame may show the Earth from
+// its half-size preview map; the full map goes up over the next frames. An iteration is the time from
 // starting the process to reading that line. All starts share one home: the
 // first fills the caches (the store, compiled shaders) as a person's first
 // start does, and first_ms shows it apart; the rest start as every later
