@@ -73,14 +73,16 @@ ChristmasScene::ChristmasScene() {
                              {m_deer[0].base + deerPoint, 2, 0.01f},
                              {m_deer[1].base + deerPoint, 3, 0.01f}};
     for (const ReinRow& row : rows) {
-        const Vec3 to = m_deer[std::size_t(row.deer)].base + deerPoint;
-        GeometryPtr cylinder = Geometry::cylinder(row.radius, (to - row.from).length(), 8);
+        // A rein of unit length, stretched by its node: its length changes
+        // with the bobbing on every tick, and a new mesh each time would be
+        // built and uploaded again.
+        GeometryPtr cylinder = Geometry::cylinder(row.radius, 1, 8);
         cylinder->setMaterials({reinMaterial});
         NodePtr node = Node::make(cylinder);
-        placeBetween(*node, row.from, to);
         m_model->addChild(node);
         m_reins.push_back({node, row.from, row.deer, deerPoint});
     }
+    placeReins();
 
     m_trailNode->setPosition({0, 0.25f, 0.75f});
     m_model->addChild(m_trailNode);
@@ -282,8 +284,7 @@ void ChristmasScene::placeReins() {
         // The reins between the pairs follow both reindeer's bobbing.
         const Vec3 from = rein.deer < 2 ? rein.from : m_deer[std::size_t(rein.deer - 2)].node->position() + rein.deerPoint;
         placeBetween(*rein.node, from, to);
-        if (rein.node->geometry && rein.node->geometry->kind() == Geometry::Kind::cylinder)
-            rein.node->geometry->setCylinderHeight((to - from).length());
+        rein.node->setScale({1, (to - from).length(), 1});
     }
 }
 

@@ -206,13 +206,20 @@ TEST(ChristmasScene, TheTeamsAxesStayFiniteWhenItTravelsStraightOut) {
 
 TEST(ChristmasScene, TheReinsFollowTheBobbingReindeer) {
     ChristmasScene scene;
-    scene.update(frameAt(0.37), ordinary);
-    for (const auto& rein : scene.reins()) {
-        const Vec3 end = scene.deer()[std::size_t(rein.deer)].node->position() + rein.deerPoint;
-        const Vec3 axis = rein.node->orientation().rotatedVector({0, 1, 0});
-        const float half = rein.node->geometry->cylinderHeight() / 2;
-        EXPECT_LT((rein.node->position() + half * axis - end).length(), 1e-4f);
+    std::vector<std::uint64_t> meshRevisions;
+    for (const double time : {0.37, 0.52}) {
+        scene.update(frameAt(time), ordinary);
+        for (const auto& rein : scene.reins()) {
+            const Vec3 end = scene.deer()[std::size_t(rein.deer)].node->position() + rein.deerPoint;
+            // The far end of the drawn cylinder, wherever its length comes from.
+            const Vec3 tip = rein.node->transform().map(Vec3(0, rein.node->geometry->cylinderHeight() / 2, 0));
+            EXPECT_LT((tip - end).length(), 1e-4f) << "at " << time;
+            meshRevisions.push_back(rein.node->geometry->revision());
+        }
     }
+    // The reins stretch without a new mesh to upload on every tick.
+    const auto half = std::ptrdiff_t(meshRevisions.size() / 2);
+    EXPECT_TRUE(std::equal(meshRevisions.begin(), meshRevisions.begin() + half, meshRevisions.begin() + half));
 }
 
 TEST(ChristmasScene, TheLayerMakesItForChristmasAndAClickRollsIt) {
