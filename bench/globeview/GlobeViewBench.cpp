@@ -47,16 +47,26 @@ template <typename Done> bool waitFor(Done done, int milliseconds) {
     return done();
 }
 
+struct MotionNotReduced {
+    MotionNotReduced() { platform::motion::setReduceMotionOverride(false); }
+};
+
+// The app model over the shipped catalog, with its settings in a home of its
+// own and motion not reduced, its globe in step with it.
+struct ShippedModel : MotionNotReduced {
+    QTemporaryDir home;
+    std::shared_ptr<SuiteDefaults> defaults =
+        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
+    AppModel model{defaults, StartupCatalogs::fromBundle()};
+    ShippedModel() { model.syncGlobe(false); }
+};
+
 // Arguments: the view's width and height (the globe's column of a default
 // window), whether the badges are drawn over it, and the seasonal scene shown
 // (-1 none, else the season's place in the calendar's list of seasons).
 void BM_GlobeViewFrame(benchmark::State& state) {
-    platform::motion::setReduceMotionOverride(false);
-    QTemporaryDir home;
-    auto defaults =
-        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
-    AppModel model(defaults, StartupCatalogs::fromBundle());
-    model.syncGlobe(false);
+    ShippedModel shipped;
+    AppModel& model = shipped.model;
     if (state.range(3) >= 0)
         model.globe().setSeasonOverride(
             sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(state.range(3)))));
@@ -121,13 +131,8 @@ BENCHMARK(BM_GlobeViewFrame)
 // sharp; 1 a drag, which a software renderer draws at its reduced size. The
 // CPU column counts every thread, the software renderer's included.
 void BM_GlobeWindowFrame(benchmark::State& state) {
-    platform::motion::setReduceMotionOverride(false);
-    QTemporaryDir home;
-    auto defaults =
-        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
-    AppModel model(defaults, StartupCatalogs::fromBundle());
-    model.syncGlobe(false);
-    GlobeController& globe = model.globe();
+    ShippedModel shipped;
+    GlobeController& globe = shipped.model.globe();
     globe.setSeasonOverride(sitemere::SeasonOverride::off());
 
     GlobeView view(globe);
@@ -200,18 +205,13 @@ BENCHMARK(BM_GlobeWindowFrame)
 // included: the work a frame costs, which holds steadier than its wall time
 // on a busy machine.
 void BM_GlobeSceneFrame(benchmark::State& state) {
-    platform::motion::setReduceMotionOverride(false);
     platform::gl::OffscreenRenderer renderer;
     if (!renderer.isValid()) {
         state.SkipWithError(qPrintable(renderer.error()));
         return;
     }
-    QTemporaryDir home;
-    auto defaults =
-        std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
-    AppModel model(defaults, StartupCatalogs::fromBundle());
-    model.syncGlobe(false);
-    GlobeController& globe = model.globe();
+    ShippedModel shipped;
+    GlobeController& globe = shipped.model.globe();
     const int season = int(state.range(0));
     globe.setSeasonOverride(season >= 0 ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
                                         : sitemere::SeasonOverride::off());
