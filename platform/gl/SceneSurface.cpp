@@ -46,7 +46,7 @@ void SceneSurface::paintGL() {
     // Through the renderer's own buffers: drawn straight into the GL
     // widget's framebuffer, the scene left the labels painted over it
     // unseen.
-    if (!m_view.drawScene(defaultFramebufferObject(), pixels, false, false))
+    if (!m_view.drawScene(defaultFramebufferObject(), pixels))
         return;
     // A painter on a device of its own rather than on the widget: a painter
     // opened on the widget is redirected when the window is grabbed, and what

@@ -220,7 +220,7 @@ std::optional<double> SceneView::beginFrame() {
     return m_lastFrameReduced ? m_motionRenderScale : 1.0;
 }
 
-bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst) {
+bool SceneView::drawScene(unsigned framebuffer, QSize pixels) {
     const std::optional<double> scale = beginFrame();
     if (!scale) {
         clearToBlack();
@@ -229,8 +229,6 @@ bool SceneView::drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bo
     m_renderer->setRenderScale(*scale);
     Renderer::Target target;
     target.framebuffer = framebuffer;
-    target.hasDepth = withDepth;
-    target.topRowFirst = topRowFirst;
     m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), target);
     return true;
 }

@@ -109,10 +109,10 @@ private:
     // on with the uploads. The scale to draw it at, or none when there is
     // nothing to draw.
     std::optional<double> beginFrame();
-    // Draws a frame of `pixels` into the framebuffer, which has a depth
-    // buffer when `withDepth`; rows go top first when `topRowFirst`. False
-    // when there was nothing to draw (the framebuffer is cleared then).
-    bool drawScene(unsigned framebuffer, QSize pixels, bool withDepth, bool topRowFirst);
+    // Draws a frame of `pixels` into the GL widget's framebuffer (no depth
+    // buffer of its own, rows bottom up). False when there was nothing to
+    // draw (the framebuffer is cleared then).
+    bool drawScene(unsigned framebuffer, QSize pixels);
     void paintReadBack(QPaintEvent* event);
     // Draws a frame in the current context and reads it into m_lastFrame;
     // false when there was nothing to draw.
