@@ -326,10 +326,8 @@ void GlobeController::seasonTick(double mediaTime) {
             m_nextSeasonCheck = mediaTime;
         else
             layer.apply(plan, SeasonalLayer::rendererFor(m_view.data()));
-        const auto& seasons = SeasonalLayer::supportedSeasons();
-        const bool seasonShown = beforeFirstFrame ? plan && std::find(seasons.begin(), seasons.end(), plan->season) !=
-                                                                 seasons.end()
-                                                  : layer.plan().has_value();
+        const bool seasonShown =
+            beforeFirstFrame ? SeasonalLayer::supportedPlan(plan).has_value() : layer.plan().has_value();
         // The first season with a target turns the globe to it at once.
         if (!m_facedSeasonTarget && seasonShown) {
             if (const auto target = seasonTarget(date)) {

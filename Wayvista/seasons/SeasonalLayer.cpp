@@ -47,13 +47,15 @@ SeasonalLayer::Renderer SeasonalLayer::rendererFor(platform::gl::SceneView* view
     };
 }
 
+std::optional<SeasonPlan> SeasonalLayer::supportedPlan(const std::optional<SeasonPlan>& plan) {
+    const auto& seasons = supportedSeasons();
+    if (!plan || std::find(seasons.begin(), seasons.end(), plan->season) == seasons.end())
+        return std::nullopt;
+    return plan;
+}
+
 void SeasonalLayer::apply(const std::optional<SeasonPlan>& requested, const Renderer& renderer) {
-    std::optional<SeasonPlan> next = requested;
-    if (next) {
-        const auto& seasons = supportedSeasons();
-        if (std::find(seasons.begin(), seasons.end(), next->season) == seasons.end())
-            next.reset();
-    }
+    const std::optional<SeasonPlan> next = supportedPlan(requested);
     if (!next && !m_plan)
         return;
     if (next && m_plan && *next == *m_plan)

@@ -34,6 +34,8 @@ public:
     // The season clock: every season date of the globe comes from here.
     static sitemere::Date now();
     static const std::vector<sitemere::Season>& supportedSeasons();
+    // The plan with a season this layer has a scene for; none otherwise.
+    static std::optional<sitemere::SeasonPlan> supportedPlan(const std::optional<sitemere::SeasonPlan>& plan);
     // The scene of each season.
     static std::unique_ptr<SeasonScene> makeScene(sitemere::Season season);
     // A renderer that prepares through the view; none without a view.
