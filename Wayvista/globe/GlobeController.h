@@ -221,9 +221,6 @@ class GlobeController : public QObject {
     // Pin and halo scale, clusters on a level change, selection ring, labels.
     void relayout();
     PinQuad pinQuad(int cluster) const;
-    // The unit vector of a cluster's centre: a lone pin's own, or the
-    // members' mean direction.
-    sitemere::Vector3 clusterDirection(const sitemere::PinCluster& cluster) const;
     // Ids of the labels closer than `reach` points to the segment a–b.
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
                                            double reach);

@@ -70,7 +70,7 @@ std::optional<sitemere::PinCluster> GlobeController::hitCluster(double x, double
     const sitemere::PinCluster* best = nullptr;
     double bestDistance = 0;
     for (const sitemere::PinCluster& cluster : m_clusters) {
-        const auto point = through->visible(cluster.center.unitVector(), pickMargin);
+        const auto point = through->visible(cluster.direction, pickMargin);
         if (!point)
             continue;
         const double d = distanceBetween(*point, x, y);

@@ -146,29 +146,11 @@ void GlobeController::updatePins() {
     m_scene.setPins(quads);
 }
 
-sitemere::Vector3 GlobeController::clusterDirection(const sitemere::PinCluster& cluster) const {
-    if (cluster.count() == 1)
-        return m_clusterer.unitVector(cluster.members.front());
-    // The centre's point is the direction of this sum; normalising it again
-    // skips a round trip through latitude and longitude.
-    sitemere::Vector3 sum{0, 0, 0};
-    for (int member : cluster.members) {
-        const sitemere::Vector3& unit = m_clusterer.unitVector(member);
-        sum[0] += unit[0];
-        sum[1] += unit[1];
-        sum[2] += unit[2];
-    }
-    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    if (!(length >= 1e-12))
-        return cluster.center.unitVector(); // members that cancel out
-    return {sum[0] / length, sum[1] / length, sum[2] / length};
-}
-
 PinQuad GlobeController::pinQuad(int index) const {
     const sitemere::PinCluster& cluster = m_clusters.at(size_t(index));
     const int count = cluster.count();
     PinQuad quad;
-    quad.center = clusterDirection(cluster);
+    quad.center = cluster.direction;
     quad.size =
         count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
     const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
@@ -197,7 +179,7 @@ void GlobeController::updateLabels() {
     labels.reserve(labelLimit);
     for (size_t i = 0; i < tried && labels.size() < labelLimit; ++i) {
         const sitemere::PinCluster& cluster = m_clusters[size_t(candidates[i])];
-        if (const auto point = through->visible(clusterDirection(cluster), labelMargin))
+        if (const auto point = through->visible(cluster.direction, labelMargin))
             labels.push_back({candidates[i], *point, cluster.count(), cluster.visitedCount > 0});
     }
     setLabels(std::move(labels));

@@ -160,6 +160,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         PinCluster& alone = nextCluster();
         const ClusterInput& input = m_inputs[std::size_t(index)];
         alone.center = input.point;
+        alone.direction = m_vectors[std::size_t(index)];
         alone.members.push_back(index);
         alone.visitedCount = input.visited ? 1 : 0;
         alone.style = input.style;
@@ -257,7 +258,15 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                 ++entry->second;
         }
 
-        cluster.center = members.size() == 1 ? m_inputs[s].point : GeoPoint::fromUnitVector(sum);
+        if (members.size() == 1) {
+            cluster.center = m_inputs[s].point;
+            cluster.direction = m_vectors[s];
+        } else {
+            cluster.center = GeoPoint::fromUnitVector(sum);
+            const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+            cluster.direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
+                                                : cluster.center.unitVector(); // members that cancel out
+        }
         cluster.visitedCount = visitedCount;
         cluster.style = majorityStyle(m_styleCounts);
     }

@@ -26,6 +26,10 @@ struct PinCluster {
     std::vector<int> members;
     int visitedCount = 0;
     int style = 0;
+    // The unit vector of `center` as the clustering found it: a lone pin's
+    // own, else the members' mean direction. Drawing and picking use it
+    // rather than turning the centre back into a vector.
+    Vector3 direction{0, 0, 0};
 
     int count() const { return static_cast<int>(members.size()); }
 

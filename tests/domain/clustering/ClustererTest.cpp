@@ -87,8 +87,8 @@ TEST(Clusterer, RadiusNotAboveZeroKeepsEveryPinAlone) {
     for (double radius : {0.0, -0.5, std::nan("")}) {
         const auto clusters = Clusterer::cluster(inputs, radius);
         ASSERT_EQ(clusters.size(), 2u) << radius;
-        EXPECT_EQ(clusters[0], (PinCluster{inputs[0].point, {0}, 0, 3}));
-        EXPECT_EQ(clusters[1], (PinCluster{inputs[1].point, {1}, 1, 1}));
+        EXPECT_EQ(clusters[0], (PinCluster{inputs[0].point, {0}, 0, 3, inputs[0].point.unitVector()}));
+        EXPECT_EQ(clusters[1], (PinCluster{inputs[1].point, {1}, 1, 1, inputs[1].point.unitVector()}));
     }
 }
 
@@ -154,6 +154,10 @@ TEST(Clusterer, CentreIsTheSeedsPointOrTheMeanDirection) {
     ASSERT_EQ(spread.size(), 1u);
     EXPECT_NEAR(spread[0].center.latitude, 0, 1e-12);
     EXPECT_NEAR(spread[0].center.longitude, 0, 1e-12);
+    // The direction drawn is the centre's, without a trip through degrees.
+    EXPECT_NEAR(spread[0].direction[0], 0, 1e-15);
+    EXPECT_NEAR(spread[0].direction[2], 1, 1e-15);
+    EXPECT_EQ(single[0].direction, odd.unitVector());
 }
 
 TEST(Clusterer, RadiusBeyondPiActsAsPi) {
