@@ -199,11 +199,14 @@ void GlobeController::tick() {
     layoutIfNeeded();
     if (sceneAnimates())
         requestFrame();
-    // A seasonal scene that was being prepared is drawn once it is shown (a
-    // texture that arrives asks for its frame itself).
+    // A seasonal scene that was being made and prepared is drawn, and its
+    // note said, once it is shown (a texture that arrives asks for its frame
+    // itself).
     const bool preparing = m_scene.seasonal().preparing();
-    if (m_seasonWasPreparing && !preparing)
+    if (m_seasonWasPreparing && !preparing) {
+        setSeasonNote(m_scene.seasonal().seasonNote());
         requestFrame();
+    }
     m_seasonWasPreparing = preparing;
     pace(t, preparing);
 }
@@ -318,9 +321,9 @@ void GlobeController::seasonTick(double mediaTime) {
         const auto plan = sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
                                                          m_seasonOverride, date,
                                                          sitemere::Calendar::current());
-        // A seasonal scene takes up to a tenth of a second to build: a view's
-        // first frame comes first, and the season is looked at again on the
-        // tick after it.
+        // A seasonal scene is made on the thread pool, which the start keeps
+        // busy: a view's first frame comes first, and the season is looked at
+        // again on the tick after it.
         const bool beforeFirstFrame = m_view && m_view->isVisible() && !m_viewShowedFrame;
         if (beforeFirstFrame)
             m_nextSeasonCheck = mediaTime;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
 
 #include "domain/seasons/LunarNewYear.h"
@@ -63,14 +64,48 @@ void SeasonalLayer::apply(const std::optional<SeasonPlan>& requested, const Rend
 
     const std::optional<SeasonPlan> old = m_plan;
     m_plan = next;
-    if (old && next && old->season == next->season && m_scene)
-        return; // the shown scene sees the new plan from its next frame
+    // The shown scene, or the one being made, sees the new plan from its
+    // next frame.
+    if (old && next && old->season == next->season && (m_scene || m_preparing))
+        return;
 
     removeScene();
     if (!next)
         return;
+    if (!renderer) {
+        attachScene(m_factory ? m_factory(next->season) : nullptr, renderer);
+        return;
+    }
 
-    m_scene = m_factory ? m_factory(next->season) : nullptr;
+    // A scene takes up to a few tens of milliseconds to make: it is made on
+    // the thread pool and comes back to this thread to be prepared.
+    m_preparing = true;
+    const std::uint64_t generation = m_generation;
+    std::weak_ptr<SeasonalLayer*> weakSelf = m_self;
+    auto made = std::make_shared<std::unique_ptr<SeasonScene>>();
+    QThreadPool::globalInstance()->start(
+        [factory = m_factory, season = next->season, made, weakSelf, generation, renderer] {
+            if (factory)
+                *made = factory(season);
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app)
+                return; // the program is ending: nobody to show it to
+            QMetaObject::invokeMethod(
+                app,
+                [made, weakSelf, generation, renderer] {
+                    const auto self = weakSelf.lock();
+                    // A scene made for a plan that was replaced meanwhile is dropped.
+                    if (!self || !*self || generation != (*self)->m_generation)
+                        return;
+                    (*self)->attachScene(std::move(*made), renderer);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void SeasonalLayer::attachScene(std::unique_ptr<SeasonScene> scene, const Renderer& renderer) {
+    m_preparing = false;
+    m_scene = std::move(scene);
     if (!m_scene)
         return; // no scene for this season: the layer stays empty and visible
     m_root->addChild(m_scene->root());

@@ -45,12 +45,13 @@ public:
     const platform::scene::NodePtr& cameraRoot() const { return m_cameraRoot; }
 
     // Shows the scene for the plan (none removes it). With a renderer a new
-    // scene stays hidden until the renderer has prepared it.
+    // scene is made on the thread pool and stays out of sight until the
+    // renderer has prepared it; without one it is made and shown at once.
     void apply(const std::optional<sitemere::SeasonPlan>& plan, const Renderer& renderer = {});
 
     const std::optional<sitemere::SeasonPlan>& plan() const { return m_plan; }
     SeasonScene* scene() const { return m_scene.get(); }
-    // Whether a new scene is waiting for its preparation.
+    // Whether a new scene is being made or waits for its preparation.
     bool preparing() const { return m_preparing; }
 
     // Media time of the first frame fed to the current scene; none after a swap.
@@ -80,6 +81,8 @@ public:
 
 private:
     void removeScene();
+    // Puts a made scene in the layer and has the renderer prepare it.
+    void attachScene(std::unique_ptr<SeasonScene> scene, const Renderer& renderer);
     void setHidden(bool hidden);
 
     SceneFactory m_factory;

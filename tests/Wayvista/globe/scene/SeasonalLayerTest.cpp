@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 
 #include "Wayvista/seasons/SeasonalLayer.h"
 #include "domain/seasons/SantaLines.h"
@@ -64,6 +68,21 @@ struct FakeRenderer {
 
 bool near(const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-5f; }
 
+// Lets scenes being made on the thread pool arrive; true once the condition
+// holds (false after two seconds without).
+template <typename Condition>
+bool settle(Condition condition) {
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QThreadPool::globalInstance()->waitForDone(20);
+        QCoreApplication::processEvents();
+        if (condition())
+            return true;
+    } while (waited.elapsed() < 2000);
+    return false;
+}
+
 bool layerHidden(const SeasonalLayer& layer) {
     EXPECT_EQ(layer.root()->hidden, layer.cameraRoot()->hidden);
     return layer.root()->hidden;
@@ -122,6 +141,7 @@ TEST(SeasonalLayer, WithoutAScenePlanTheLayerShowsNothingAndStaysVisible) {
     SeasonalLayer layer([](Season) { return std::unique_ptr<SeasonScene>(); });
     FakeRenderer renderer;
     layer.apply(plan(Season::halloween), renderer.renderer());
+    EXPECT_TRUE(settle([&] { return !layer.preparing(); }));
     EXPECT_EQ(layer.scene(), nullptr);
     EXPECT_TRUE(renderer.pending.empty());
     EXPECT_FALSE(layerHidden(layer));
@@ -136,13 +156,14 @@ TEST(SeasonalLayer, ANewSceneStaysHiddenUntilItsOwnPreparationCompletes) {
     SeasonalLayer layer(fakeFactory());
     FakeRenderer renderer;
     layer.apply(plan(Season::valentine), renderer.renderer());
-    ASSERT_EQ(renderer.pending.size(), 1u);
+    EXPECT_TRUE(layer.preparing());
+    ASSERT_TRUE(settle([&] { return renderer.pending.size() == 1; }));
     EXPECT_TRUE(layerHidden(layer));
 
     // Replaced while preparing: the first completion must not show the
     // second, still unprepared scene.
     layer.apply(plan(Season::lunarNewYear), renderer.renderer());
-    ASSERT_EQ(renderer.pending.size(), 2u);
+    ASSERT_TRUE(settle([&] { return renderer.pending.size() == 2; }));
     renderer.pending[0](true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(layerHidden(layer));
@@ -154,11 +175,44 @@ TEST(SeasonalLayer, ANewSceneStaysHiddenUntilItsOwnPreparationCompletes) {
     EXPECT_FALSE(layer.preparing());
 }
 
+TEST(SeasonalLayer, WithARendererTheSceneIsMadeOffThisThreadAndOnlyTheLatestIsShown) {
+    std::atomic<int> made = 0;
+    std::atomic<bool> madeHere = false;
+    QThread* const here = QThread::currentThread();
+    SeasonalLayer layer([&](Season season) {
+        ++made;
+        madeHere = madeHere || QThread::currentThread() == here;
+        return std::make_unique<FakeScene>(season);
+    });
+    FakeRenderer renderer;
+    // Replaced while it is still being made: the first scene never arrives.
+    layer.apply(plan(Season::valentine), renderer.renderer());
+    EXPECT_EQ(layer.scene(), nullptr);
+    layer.apply(plan(Season::halloween), renderer.renderer());
+    ASSERT_TRUE(settle([&] { return made == 2 && !renderer.pending.empty(); }));
+    EXPECT_FALSE(madeHere);
+    ASSERT_EQ(renderer.pending.size(), 1u);
+    ASSERT_NE(shown(layer), nullptr);
+    EXPECT_EQ(shown(layer)->season, Season::halloween);
+    EXPECT_EQ(layer.root()->children().size(), 1u);
+
+    // A plan of the same season while the scene is made keeps that making.
+    layer.apply(plan(Season::christmas), renderer.renderer());
+    layer.apply(plan(Season::christmas, SeasonMotion::still), renderer.renderer());
+    ASSERT_TRUE(settle([&] { return renderer.pending.size() == 2; }));
+    EXPECT_EQ(made, 3);
+    renderer.pending[1](true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(layerHidden(layer));
+    EXPECT_EQ(shown(layer)->season, Season::christmas);
+}
+
 TEST(SeasonalLayer, RemovingTheSceneWhilePreparingShowsTheLayerAtOnce) {
     FakeRenderer renderer;
     {
         SeasonalLayer layer(fakeFactory());
         layer.apply(plan(Season::halloween), renderer.renderer());
+        ASSERT_TRUE(settle([&] { return renderer.pending.size() == 1; }));
         EXPECT_TRUE(layerHidden(layer));
         layer.apply(std::nullopt, renderer.renderer());
         EXPECT_FALSE(layerHidden(layer));
@@ -167,10 +221,20 @@ TEST(SeasonalLayer, RemovingTheSceneWhilePreparingShowsTheLayerAtOnce) {
         EXPECT_FALSE(layerHidden(layer));
 
         layer.apply(plan(Season::halloween), renderer.renderer());
+        ASSERT_TRUE(settle([&] { return renderer.pending.size() == 2; }));
     }
     // The layer is gone before its completion arrives.
     renderer.pending[1](true);
     QCoreApplication::processEvents();
+
+    // ... or before its scene is made.
+    {
+        SeasonalLayer layer(fakeFactory());
+        layer.apply(plan(Season::valentine), renderer.renderer());
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(renderer.pending.size(), 2u);
 }
 
 TEST(SeasonalLayer, SeasonNoteFollowsTheShownScene) {
