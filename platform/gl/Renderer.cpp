@@ -228,7 +228,7 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     glFrontFace(target.topRowFirst ? GL_CW : GL_CCW);
     drawMeshes(list, false);
     drawBackground(scene, list, drawn);
-    drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())));
+    drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())), drawn.height());
     drawMeshes(list, true);
     drawParticles(list, dpr);
     glFrontFace(GL_CCW);

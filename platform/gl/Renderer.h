@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/gl/MeshPrograms.h"
+#include "platform/gl/StarCells.h"
 #include "platform/scene/RenderList.h"
 
 namespace platform::gl {
@@ -107,7 +108,10 @@ private:
     struct GpuStars {
         std::weak_ptr<const std::vector<scene::Star>> owner;
         GLuint vao = 0, buffer = 0;
-        GLsizei count = 0;
+        StarCells cells; // the buffer holds the stars in its order
+        float largestDiameter = 0; // view points
+        std::vector<GLint> firsts; // the runs of the last frame, kept for their storage
+        std::vector<GLsizei> counts;
     };
     struct Buffer {
         GLuint fbo = 0, color = 0, depth = 0, texture = 0;
@@ -130,7 +134,7 @@ private:
     void collectGarbage();
 
     void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
-    void drawStars(const scene::Scene& scene, const scene::RenderList& list, float pixelsPerPoint);
+    void drawStars(const scene::Scene& scene, const scene::RenderList& list, float pixelsPerPoint, int pixelHeight);
     void freeStars();
     // A program of the renderer's own, built on first use; null (logged)
     // when it does not compile, and then not tried again.

@@ -5,6 +5,7 @@
 
 #include "platform/gl/Shaders.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::gl {
@@ -55,21 +56,26 @@ void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize 
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixelsPerPoint) {
+void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixelsPerPoint, int pixelHeight) {
     if (!scene.stars || scene.stars->empty())
         return;
     QOpenGLShaderProgram* p = program(m_starProgram, m_starFailed, shaders::starVertex, shaders::starFragment);
     if (!p)
         return;
     if (m_stars.owner.lock() != scene.stars) {
-        // A new set: uploaded once, as direction, diameter and colour.
+        // A new set: uploaded once, patch of sky by patch, as direction,
+        // diameter and colour.
         freeStars();
+        m_stars.cells = StarCells(*scene.stars);
         std::vector<float> data;
         data.reserve(scene.stars->size() * 8);
-        for (const Star& star : *scene.stars)
+        for (const std::uint32_t index : m_stars.cells.order()) {
+            const Star& star = (*scene.stars)[index];
             data.insert(data.end(), {star.direction.x(), star.direction.y(), star.direction.z(), star.diameter,
                                      star.color.x() * star.color.w(), star.color.y() * star.color.w(),
                                      star.color.z() * star.color.w(), star.color.w()});
+            m_stars.largestDiameter = std::max(m_stars.largestDiameter, star.diameter);
+        }
         glGenVertexArrays(1, &m_stars.vao);
         glGenBuffers(1, &m_stars.buffer);
         glBindVertexArray(m_stars.vao);
@@ -81,7 +87,22 @@ void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixel
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
         glBindVertexArray(0);
         m_stars.owner = scene.stars;
-        m_stars.count = GLsizei(scene.stars->size());
+    }
+    // Only the patches of sky in view: a view sees a few hundredths of the
+    // sky, and a software renderer spends as long on each star out of view
+    // as on one in it. A patch counts as in view while a star's disc at its
+    // edge could reach in; a pixel is widest at the view's centre.
+    const Mat4 viewProjection = skyViewProjection(list);
+    const float pixelAngle = 2.0f / std::max(std::abs(list.camera.projection(1, 1)), 1e-6f) / float(std::max(pixelHeight, 1));
+    const float discRadius = (m_stars.largestDiameter * pixelsPerPoint + 1.0f) * 0.5f + 1.0f;
+    const std::vector<StarCells::Range> ranges = m_stars.cells.visible(viewProjection, discRadius * pixelAngle);
+    if (ranges.empty())
+        return;
+    m_stars.firsts.clear();
+    m_stars.counts.clear();
+    for (const StarCells::Range& range : ranges) {
+        m_stars.firsts.push_back(range.first);
+        m_stars.counts.push_back(range.count);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -91,10 +112,10 @@ void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixel
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied, over the sky
     glEnable(GL_PROGRAM_POINT_SIZE);
     p->bind();
-    p->setUniformValue("uViewProjection", skyViewProjection(list));
+    p->setUniformValue("uViewProjection", viewProjection);
     p->setUniformValue("uPixelsPerPoint", pixelsPerPoint);
     glBindVertexArray(m_stars.vao);
-    glDrawArrays(GL_POINTS, 0, m_stars.count);
+    glMultiDrawArrays(GL_POINTS, m_stars.firsts.data(), m_stars.counts.data(), GLsizei(ranges.size()));
     glBindVertexArray(0);
     glDisable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_BLEND);
