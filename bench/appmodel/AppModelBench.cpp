@@ -1,4 +1,4 @@
-// One reload of the app model over a personal store of typical size:
+// One reload of the app model over a personal store file of typical size:
 // 1,000 place records, 3,000 visits and 50 cruises, against the shipped place
 // catalog and against a generated catalog of 5,000 places.
 #include "Wayvista/model/AppModel.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -57,17 +58,29 @@ sitemere::PlaceCatalog shippedCatalog() {
 }
 
 struct Fixture {
+    QTemporaryDir folder;
     std::unique_ptr<platform::store::Container> container;
     std::unique_ptr<AppModel> model;
+
+    QString storePath() const { return folder.filePath(QStringLiteral("bench.store")); }
+    // Opens the store file again: a new connection whose engine has read
+    // nothing, and a main context with no objects.
+    void reopen() {
+        container.reset();
+        auto opened = platform::store::Container::open(
+            records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, storePath(), false});
+        if (!opened)
+            std::abort();
+        container = std::move(opened).value();
+    }
 };
 
 // 1,000 records (catalog places first, then ids the catalog does not know),
 // three dated visits each, and 50 cruises of four ports.
-Fixture makeFixture(const sitemere::PlaceCatalog& catalog) {
-    Fixture fixture;
-    auto opened = platform::store::Container::open(records::StoreSchema::schema(),
-                                                   {platform::store::Configuration::Storage::inMemory, {}, false});
-    fixture.container = std::move(opened).value();
+std::unique_ptr<Fixture> makeFixture(const sitemere::PlaceCatalog& catalog) {
+    auto made = std::make_unique<Fixture>();
+    Fixture& fixture = *made;
+    fixture.reopen();
     auto& context = fixture.container->mainContext();
     const auto& places = catalog.places();
     for (int i = 0; i < 1000; ++i) {
@@ -107,26 +120,28 @@ Fixture makeFixture(const sitemere::PlaceCatalog& catalog) {
         std::abort();
     fixture.model = std::make_unique<AppModel>(std::make_shared<MapDefaults>(), StartupCatalogs::of(catalog));
     fixture.model->reload(context);
-    return fixture;
+    return made;
 }
 
 void reloadWarm(benchmark::State& state, const sitemere::PlaceCatalog& catalog) {
-    Fixture fixture = makeFixture(catalog);
-    auto& context = fixture.container->mainContext();
+    const auto fixture = makeFixture(catalog);
+    auto& context = fixture->container->mainContext();
     for (auto _ : state)
-        fixture.model->reload(context);
+        fixture->model->reload(context);
     state.counters["catalogPlaces"] = double(catalog.places().size());
-    state.counters["visitedPlaces"] = double(fixture.model->log().visitedIDs().size());
+    state.counters["visitedPlaces"] = double(fixture->model->log().visitedIDs().size());
 }
 
-// A context that has read nothing yet: the reload also reads every row.
+// The store opened anew, as at the program's start: the reload also reads
+// every row from the file. The model still holds the previous reload's
+// records, so replacing them is part of the work.
 void reloadCold(benchmark::State& state, const sitemere::PlaceCatalog& catalog) {
-    Fixture fixture = makeFixture(catalog);
+    const auto fixture = makeFixture(catalog);
     for (auto _ : state) {
         state.PauseTiming();
-        auto context = fixture.container->makeContext();
+        fixture->reopen();
         state.ResumeTiming();
-        fixture.model->reload(*context);
+        fixture->model->reload(fixture->container->mainContext());
     }
     state.counters["catalogPlaces"] = double(catalog.places().size());
 }
