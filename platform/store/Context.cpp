@@ -1,5 +1,6 @@
 #include "platform/store/Context.h"
 
+#include "platform/store/RowReading.h"
 #include "platform/store/StoreLogging.h"
 
 #include <QDebug>
@@ -16,26 +17,6 @@ using detail::ObjectData;
 namespace {
 
 StoreError misuse(const QString& message) { return {StoreError::Kind::invalidArgument, message}; }
-
-Value readColumn(const Statement& statement, int column, const Attribute& attribute) {
-    if (statement.isNull(column)) {
-        if (attribute.optional)
-            return Value{};
-        Attribute zero = attribute;
-        zero.initialValue = nullptr;
-        return zero.makeInitialValue();
-    }
-    switch (attribute.type) {
-    case AttributeType::text: return statement.text(column);
-    case AttributeType::boolean: return statement.integer(column) != 0;
-    case AttributeType::integer: return statement.integer(column);
-    case AttributeType::real:
-    case AttributeType::date: return statement.real(column);
-    case AttributeType::uuid: return statement.uuid(column);
-    case AttributeType::bytes: return statement.bytes(column);
-    }
-    return Value{};
-}
 
 void eraseMember(std::vector<std::shared_ptr<ObjectData>>& members, const ObjectData* object) {
     members.erase(std::remove_if(members.begin(), members.end(), [&](const auto& m) { return m.get() == object; }),
@@ -95,44 +76,43 @@ Status Context::ensureLoaded(int entityIndex) {
         state.loading = false;
         return statement.error();
     }
-    Statement& query = **statement;
-    // The rows, and each row's parent row ids side by side in one list.
-    std::vector<std::shared_ptr<ObjectData>> rows;
-    std::vector<qint64> parents;
-    const std::size_t parentCount = state.layout.foreignKeys.size();
-    int code;
-    const auto& entityPointer = m_schema.entities()[size_t(entityIndex)];
-    while ((code = query.step()) == SQLITE_ROW) {
-        const qint64 rowId = query.integer(0);
-        if (state.registered.count(rowId))
-            continue; // saved from this context: the object is already here
-        auto object = std::make_shared<ObjectData>(entityPointer, false);
-        object->rowId = rowId;
-        int column = 1;
-        for (int attribute : state.layout.columnAttributes)
-            object->values[size_t(attribute)] = readColumn(query, column++, entity.attributes[size_t(attribute)]);
-        for (int attribute : state.layout.externalAttributes)
-            object->loaded.set(size_t(attribute), false);
-        for (std::size_t i = 0; i < parentCount; ++i, ++column)
-            parents.push_back(query.isNull(column) ? 0 : query.integer(column));
-        rows.push_back(std::move(object));
-    }
-    query.reset();
+    ReadRows rows;
+    const Status read = readRows(*m_database, **statement, m_schema.entities()[size_t(entityIndex)], state.layout, rows);
     state.loading = false;
-    if (code != SQLITE_DONE)
-        return m_database->error(code, QStringLiteral("The records could not be read"));
+    if (!read)
+        return read;
+    // Only a complete read joins the context.
+    joinReadRows(entityIndex, std::move(rows));
+    return success();
+}
 
-    // Only a complete read joins the context. Rows come in row id order, so
-    // each one joins the identity map at its end.
-    for (const std::shared_ptr<ObjectData>& object : rows) {
+void Context::joinReadRows(int entityIndex, ReadRows rows) {
+    EntityState& state = m_entities[size_t(entityIndex)];
+    const std::size_t parentCount = state.layout.foreignKeys.size();
+    if (!state.registered.empty()) {
+        // Rows saved from this context before their kind was read: those
+        // objects are already here.
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < rows.objects.size(); ++r) {
+            if (state.registered.count(rows.objects[r]->rowId))
+                continue;
+            rows.objects[kept] = std::move(rows.objects[r]);
+            std::copy_n(rows.parents.begin() + std::ptrdiff_t(r * parentCount), parentCount,
+                        rows.parents.begin() + std::ptrdiff_t(kept * parentCount));
+            ++kept;
+        }
+        rows.objects.resize(kept);
+        rows.parents.resize(kept * parentCount);
+    }
+    // Rows come in row id order, so each one joins the identity map at its end.
+    for (const std::shared_ptr<ObjectData>& object : rows.objects) {
         object->context = this;
         object->state = ObjectState::persistent;
         state.registered.emplace_hint(state.registered.end(), object->rowId, object);
     }
     for (std::size_t i = 0; i < parentCount; ++i)
-        linkReadRows(entityIndex, int(i), rows, parents);
+        linkReadRows(entityIndex, int(i), rows.objects, rows.parents);
     state.loaded = true;
-    return success();
 }
 
 // Links the rows just read to the parents their `key`-th foreign key names.

@@ -8,6 +8,7 @@
 #include "platform/store/TableLayout.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace platform::store {
+
+struct ReadRows;
 
 struct SortDescriptor {
     QString attribute;
@@ -52,6 +55,14 @@ public:
     // stably sorted when asked.
     Result<std::vector<Model>> fetch(const QString& entity, const std::optional<SortDescriptor>& sort = std::nullopt);
     Result<int> fetchCount(const QString& entity);
+    // Reads every stored row of these entities, and of the entities they are
+    // children of, that this context has not read yet, as fetches would. From
+    // a store file the tables (and parts of the larger ones) are read side by
+    // side on other threads, each on a read-only connection of its own, and
+    // joined here; a part that could not be read that way is read again on
+    // the context's own connection. A store in memory reads them one after
+    // another. On failure the entities not yet read stay unread.
+    Status load(const QStringList& entities);
 
     bool hasChanges() const;
     // Writes every pending change in one transaction. On failure nothing is
@@ -81,6 +92,9 @@ private:
 
     int indexOf(const Entity& entity) const;
     Status ensureLoaded(int entity);
+    // Makes the rows read of an entity whose parents are loaded part of the
+    // context, linked to their parents, and marks the entity loaded.
+    void joinReadRows(int entity, ReadRows rows);
     Status ensureCascadeLoaded(int entity);
     Status insertGraph(const std::shared_ptr<detail::ObjectData>& object);
     void markDeleted(const std::shared_ptr<detail::ObjectData>& object);

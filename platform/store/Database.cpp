@@ -19,11 +19,16 @@ StoreError storeError(int code, const QString& message) {
 }
 
 Database::~Database() {
+    m_readers.clear();
     m_statements.clear(); // statements must go before the connection
     sqlite3_close_v2(m_db);
 }
 
 Status Database::close() {
+    {
+        const std::lock_guard lock(m_readersMutex);
+        m_readers.clear();
+    }
     m_statements.clear();
     const int code = sqlite3_close(m_db);
     if (code != SQLITE_OK)
@@ -72,6 +77,27 @@ Status Database::commit() {
 void Database::rollback() {
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Result<std::unique_ptr<Database>> Database::takeReader() {
+    if (isInMemory())
+        return StoreError{StoreError::Kind::unsupported, QStringLiteral("A record store in memory has no readers.")};
+    {
+        const std::lock_guard lock(m_readersMutex);
+        if (!m_readers.empty()) {
+            std::unique_ptr<Database> reader = std::move(m_readers.back());
+            m_readers.pop_back();
+            return reader;
+        }
+    }
+    return openReader(m_path);
+}
+
+void Database::giveBackReader(std::unique_ptr<Database> reader) {
+    if (!reader)
+        return;
+    const std::lock_guard lock(m_readersMutex);
+    m_readers.push_back(std::move(reader));
 }
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }

@@ -9,13 +9,16 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct sqlite3;
 
 namespace platform::store {
 
 // One open connection to a store file (or to a store in memory) whose tables
-// match the schema. Used from one thread.
+// match the schema. Used from one thread at a time; its readers (read-only
+// connections to the same file) may be taken from other threads.
 class Database {
 public:
     // Opens the store at `path`, making the folder and a new file when there
@@ -41,6 +44,13 @@ public:
     Status commit();
     void rollback();
 
+    // A read-only connection to the same file, for reading tables on another
+    // thread while this one goes on: one given back earlier, or a new one.
+    // Safe to call from any thread; a store in memory has none to give.
+    Result<std::unique_ptr<Database>> takeReader();
+    // Keeps a reader for the next reading, with its prepared statements.
+    void giveBackReader(std::unique_ptr<Database> reader);
+
     // The engine's last error as a store error, prefixed with `what`.
     StoreError error(int code, const QString& what) const;
     qint64 lastInsertRowId() const;
@@ -51,6 +61,7 @@ private:
 
     // A connection that may write, with the write-ahead log and full syncs on.
     static Result<std::shared_ptr<Database>> openConnection(const QString& path, bool create);
+    static Result<std::unique_ptr<Database>> openReader(const QString& path);
     // Makes a complete new store at `path` and closes it.
     static Status buildNewStore(const Schema& schema, const QString& path);
     // Closes the connection now, reporting what closing it did; the
@@ -60,6 +71,8 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
+    std::mutex m_readersMutex;
+    std::vector<std::unique_ptr<Database>> m_readers; // idle readers, closed before this connection
 };
 
 // The error of a failed engine call, by its result code.

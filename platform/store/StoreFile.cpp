@@ -98,6 +98,19 @@ Result<std::shared_ptr<Database>> Database::openConnection(const QString& path, 
     return db;
 }
 
+// Reads only: it can neither change the file nor fold the write-ahead log
+// into it, which stays the writing connection's work.
+Result<std::unique_ptr<Database>> Database::openReader(const QString& path) {
+    Connection connection;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
+    if (opened != SQLITE_OK)
+        return engineError(connection.db, opened, QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
+    sqlite3_busy_timeout(connection.db, busyTimeoutMs);
+    sqlite3_extended_result_codes(connection.db, 1);
+    return std::unique_ptr<Database>(new Database(connection.release(), path));
+}
+
 Status Database::buildNewStore(const Schema& schema, const QString& path) {
     auto db = openConnection(path, true);
     if (!db)
@@ -109,6 +122,7 @@ Status Database::buildNewStore(const Schema& schema, const QString& path) {
 }
 
 Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const QString& path) {
+    configureEngine();
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     if (!QDir().mkpath(folder))
@@ -159,6 +173,7 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
 }
 
 Result<std::shared_ptr<Database>> Database::openInMemory(const Schema& schema) {
+    configureEngine();
     Connection connection;
     const int opened = sqlite3_open_v2(":memory:", &connection.db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

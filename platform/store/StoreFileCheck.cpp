@@ -17,6 +17,12 @@ StoreError engineError(sqlite3* db, int code, const QString& what) {
     return storeError(code, QStringLiteral("%1 (%2).").arg(what, detail));
 }
 
+void configureEngine() {
+    // Refused, harmlessly, once the engine has started.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(configured);
+}
+
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what) {

@@ -28,6 +28,11 @@ Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path)
 // with `what`.
 Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what);
 
+// Sets the engine up for this process before its first connection: no
+// memory statistics, whose process-wide lock would make connections read on
+// several threads wait for each other at every allocation.
+void configureEngine();
+
 // A path as it is shown in messages.
 QString shown(const QString& path);
 

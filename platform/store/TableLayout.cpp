@@ -57,6 +57,18 @@ QString TableLayout::selectAllSql(const Entity& entity) const {
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns.join(u','), quoted(table), quoted(rowIdColumn));
 }
 
+QString TableLayout::selectRangeSql(const Entity& entity) const {
+    QStringList columns;
+    for (const QString& column : requiredColumns(entity))
+        columns << quoted(column);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
+        .arg(columns.join(u','), quoted(table), quoted(rowIdColumn));
+}
+
+QString TableLayout::rowIdBoundsSql() const {
+    return QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(quoted(rowIdColumn), quoted(table));
+}
+
 QString TableLayout::insertSql(const Entity& entity) const {
     QStringList columns = requiredColumns(entity);
     columns.removeFirst();

@@ -27,6 +27,10 @@ struct TableLayout {
 
     // SELECT "_pk", columns..., foreign keys... in row order.
     QString selectAllSql(const Entity& entity) const;
+    // The same for the rows whose row ids lie between ?1 and ?2, both included.
+    QString selectRangeSql(const Entity& entity) const;
+    // SELECT min("_pk"), max("_pk").
+    QString rowIdBoundsSql() const;
     QString insertSql(const Entity& entity) const;
     QString updateSql(const Entity& entity) const;
     QString deleteSql() const;
