@@ -6,9 +6,12 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace wayvista {
 
@@ -22,6 +25,13 @@ bool assign(AppModel* model, T& field, T value, void (AppModel::*changed)()) {
     field = std::move(value);
     emit(model->*changed)();
     return true;
+}
+
+// Drops the value on a pool thread.
+template <class T>
+void releaseOnPool(T value) {
+    auto held = std::make_shared<T>(std::move(value));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 // The catalogs of the shared model while they are being read ahead.
@@ -92,8 +102,17 @@ AppModel::~AppModel() = default;
 
 void AppModel::setLog(sitemere::VisitLog log) { assign(this, m_log, std::move(log), &AppModel::logChanged); }
 
+// Records replaced by a reload are let go on the thread pool: the last handle
+// to a record read by a context that is gone frees it with its visits, which
+// for a whole store takes a while.
 void AppModel::setRecords(RecordMap records) {
-    assign(this, m_records, std::move(records), &AppModel::recordsChanged);
+    if (m_records == records) {
+        releaseOnPool(std::move(records));
+        return;
+    }
+    RecordMap replaced = std::exchange(m_records, std::move(records));
+    emit recordsChanged();
+    releaseOnPool(std::move(replaced));
 }
 
 void AppModel::setHomeSetting(OptionalHome home) { assign(this, m_home, std::move(home), &AppModel::homeChanged); }

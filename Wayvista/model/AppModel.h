@@ -168,9 +168,10 @@ public:
     std::optional<sitemere::Cruise> selectedCruise() const;
 
     // The reload cycle: rebuilds every derived field from the context. Merges
-    // and deletions of duplicates stay pending; the reload never saves.
+    // and deletions of duplicates stay pending; the reload never saves. When
+    // the records cannot be read the model stays as it was (and says so in
+    // the log).
     void reload(platform::store::Context& context);
-    void reloadCruises(platform::store::Context& context);
     static CruiseList cruises(const CruiseRecordMap& records);
     void setWidgetSnapshotPublisher(SnapshotPublisher publisher) { m_publishWidgetSnapshot = std::move(publisher); }
 
@@ -242,6 +243,11 @@ private:
     void setCruiseRecords(CruiseRecordMap records);
     void setCruiseTally(sitemere::CruiseTally tally);
     void updateShowDetail();
+    // Reloading the cruises: the newest record of each cruise (older
+    // duplicates are deleted in the context), then what they give.
+    struct CruiseReload;
+    static CruiseRecordMap newestCruiseRecords(platform::store::Context& context);
+    void applyCruises(CruiseReload reloaded);
     // Hears what a click on the globe chose.
     void wireGlobe();
     std::shared_ptr<sitemere::UserDefaults> m_defaults;

@@ -6,7 +6,9 @@
 #include "domain/progress/Badges.h"
 #include "records/Fetch.h"
 
+#include <QFuture>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
 namespace wayvista {
@@ -60,10 +62,46 @@ sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
 
 } // namespace
 
+// The cruise list and tally of the surviving records, worked out on the
+// thread pool while the places are reloaded. The records' values are only
+// read there; no one changes them until the reload has its answer.
+struct AppModel::CruiseReload {
+    CruiseRecordMap records;
+    CruiseList cruises;
+    sitemere::CruiseTally tally;
+};
+
 void AppModel::reload(platform::store::Context& context) {
+    // Every table the reload needs, read side by side first. A store that
+    // cannot be read changes nothing: what the model shows would otherwise
+    // be taken for the user's records (and the next reload that can read
+    // them would announce every badge again).
+    if (const auto loaded = context.load(
+            {PlaceRecord::entityName, VisitEntry::entityName, HomeSetting::entityName, CruiseRecord::entityName});
+        !loaded) {
+        qCWarning(modelLog, "the records could not be read; the model keeps what it had: %s",
+                  qPrintable(loaded.error().message));
+        return;
+    }
+
+    QFuture<CruiseReload> cruiseReload = QtConcurrent::run(
+        [](CruiseRecordMap records) {
+            CruiseReload reloaded{std::move(records), {}, {}};
+            reloaded.cruises = sitemere::sortedForList(AppModel::cruises(reloaded.records));
+            reloaded.tally = sitemere::CruiseTally(reloaded.cruises);
+            return reloaded;
+        },
+        newestCruiseRecords(context));
+
     auto placeRecords = records::fetch<PlaceRecord>(context, PlaceRecord::byCreated());
     RecordMap keepers = mergeDuplicates(placeRecords ? *placeRecords : std::vector<PlaceRecord>{}, context);
     sitemere::VisitLog log = logOf(keepers);
+    BadgeStatusList badges = sitemere::Badges::evaluate(m_catalog, log);
+    const auto homes = records::fetch<HomeSetting>(context, HomeSetting::newestFirst());
+    // When no pool thread has taken it up yet, it runs here.
+    cruiseReload.waitForFinished();
+    CruiseReload cruises = cruiseReload.takeResult();
+
     setRecords(std::move(keepers));
 
     // The badges that were earned before this reload; the first reload has
@@ -76,12 +114,9 @@ void AppModel::reload(platform::store::Context& context) {
     }
 
     setLog(std::move(log));
-    setBadgeStatus(sitemere::Badges::evaluate(m_catalog, m_log));
-
-    const auto homes = records::fetch<HomeSetting>(context, HomeSetting::newestFirst());
+    setBadgeStatus(std::move(badges));
     setHomeSetting(homes && !homes->empty() ? OptionalHome(homes->front()) : std::nullopt);
-
-    reloadCruises(context);
+    applyCruises(std::move(cruises));
 
     if (hadBadgeStatus) {
         for (const sitemere::BadgeStatus& status : m_badgeStatus) {
@@ -97,7 +132,7 @@ void AppModel::reload(platform::store::Context& context) {
         m_publishWidgetSnapshot(*this);
 }
 
-void AppModel::reloadCruises(platform::store::Context& context) {
+AppModel::CruiseRecordMap AppModel::newestCruiseRecords(platform::store::Context& context) {
     const auto fetched = records::fetch<CruiseRecord>(context, CruiseRecord::newestFirst());
     // Newest first: the most recently updated record of each cruise survives.
     CruiseRecordMap newest;
@@ -107,12 +142,14 @@ void AppModel::reloadCruises(platform::store::Context& context) {
                 context.deleteObject(record);
         }
     }
-    CruiseList cruises = sitemere::sortedForList(AppModel::cruises(newest));
-    const bool selectionGone = m_selectedCruiseID && !newest.count(*m_selectedCruiseID);
-    sitemere::CruiseTally tally(cruises);
-    setCruiseRecords(std::move(newest));
-    setCruises(std::move(cruises));
-    setCruiseTally(std::move(tally));
+    return newest;
+}
+
+void AppModel::applyCruises(CruiseReload reloaded) {
+    const bool selectionGone = m_selectedCruiseID && !reloaded.records.count(*m_selectedCruiseID);
+    setCruiseRecords(std::move(reloaded.records));
+    setCruises(std::move(reloaded.cruises));
+    setCruiseTally(std::move(reloaded.tally));
     if (selectionGone)
         setSelectedCruiseID(std::nullopt);
 }

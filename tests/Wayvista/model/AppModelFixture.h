@@ -106,6 +106,9 @@ protected:
     }
 
     platform::store::Context& context() { return m_container->mainContext(); }
+    // Another context on the store, which has read nothing of what the main
+    // one holds.
+    std::unique_ptr<platform::store::Context> otherContext() { return m_container->makeContext(); }
     QString storePath() const { return m_dir.filePath(QStringLiteral("Wayvista.store")); }
     const sitemere::Place& catalogPlace(const char* id) { return *model->catalog().place(QString::fromUtf8(id)); }
 

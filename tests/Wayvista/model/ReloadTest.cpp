@@ -3,6 +3,7 @@
 
 using namespace wayvista;
 using appmodeltest::AppModelTest;
+using appmodeltest::SignalCount;
 using records::CruiseRecord;
 using records::HomeSetting;
 using records::PlaceRecord;
@@ -67,6 +68,31 @@ TEST_F(AppModelTest, BadgesAreAnnouncedOnlyAfterTheFirstReload) {
     EXPECT_FALSE(model->toast().has_value());
     EXPECT_FALSE(model->badgeStatus().empty());
     EXPECT_TRUE(model->badgeStatus().front().earned());
+}
+
+// A store that cannot be read at start changes nothing in the model, so the
+// reload that can read it later announces no badge earned long ago.
+TEST_F(AppModelTest, AReloadThatCannotReadTheStoreChangesNothing) {
+    {
+        auto writer = otherContext();
+        PlaceRecord record(QStringLiteral("z1"));
+        ASSERT_TRUE(writer->insert(record));
+        VisitEntry visit(std::nullopt);
+        ASSERT_TRUE(visit.setRecord(record));
+        ASSERT_TRUE(writer->save());
+    }
+    sql("ALTER TABLE \"VisitEntry\" RENAME TO \"Gone\"");
+    SignalCount recordsSignals(model.get(), &AppModel::recordsChanged);
+    SignalCount badgeSignals(model.get(), &AppModel::badgeStatusChanged);
+    model->reload(context());
+    EXPECT_TRUE(model->records().empty());
+    EXPECT_TRUE(model->badgeStatus().empty());
+    EXPECT_EQ(recordsSignals.count() + badgeSignals.count(), 0);
+
+    sql("ALTER TABLE \"Gone\" RENAME TO \"VisitEntry\"");
+    model->reload(context());
+    EXPECT_TRUE(model->log().visited(QStringLiteral("z1")));
+    EXPECT_FALSE(model->toast().has_value());
 }
 
 TEST_F(AppModelTest, AFirstVisitAfterStartEarnsTheFirstPinBadge) {
