@@ -3,6 +3,7 @@
 #include "platform/gl/FrameScaling.h"
 #include "platform/gl/GlLogging.h"
 #include "platform/gl/GlSupport.h"
+#include "platform/gl/ReadBackBuffer.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SceneSurface.h"
 #include "platform/gl/SurfaceFormat.h"
@@ -10,9 +11,9 @@
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QWindow>
 
 namespace platform::gl {
 
@@ -136,10 +137,26 @@ void SceneView::setRendersContinuously(bool on) {
 
 void SceneView::requestFrame() {
     m_frameRequested = true;
-    if (m_surface)
+    if (m_surface) {
         m_surface->update();
-    else
-        update();
+    } else if (!m_drawAheadQueued) {
+        m_drawAheadQueued = true;
+        QMetaObject::invokeMethod(this, &SceneView::drawAhead, Qt::QueuedConnection);
+    }
+}
+
+void SceneView::drawAhead() {
+    m_drawAheadQueued = false;
+    if (!m_frameRequested)
+        return; // a repaint came first and drew it
+    // Drawn here, before the repaint, rather than in it: a repaint first
+    // waits for the window system to have taken the last frame, and that
+    // wait passes while this frame is drawn. Not for a window no one sees.
+    const QWindow* shownIn = window()->windowHandle();
+    const QSize pixels = size() * devicePixelRatioF();
+    if (isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size())
+        drawReadBack(pixels);
+    update();
 }
 
 std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) const {
@@ -217,7 +234,9 @@ std::optional<double> SceneView::beginFrame() {
     m_lastFrameReduced = moving && m_renderer->isSoftware() && m_motionRenderScale < 1.0;
     if (m_lastFrameReduced)
         m_sharpen.start();
-    return m_lastFrameReduced ? m_motionRenderScale : 1.0;
+    const double scale = m_lastFrameReduced ? m_motionRenderScale : 1.0;
+    prepareToDraw(scale);
+    return scale;
 }
 
 bool SceneView::drawScene(unsigned framebuffer, QSize pixels) {
@@ -265,21 +284,28 @@ void SceneView::paintEvent(QPaintEvent* event) {
         paintReadBack(event);
 }
 
-void SceneView::paintReadBack(QPaintEvent*) {
+void SceneView::drawReadBack(QSize pixels) {
     const qreal dpr = devicePixelRatioF();
-    const QSize pixels = size() * dpr;
+    m_frameRequested = false;
+    if (m_lastFrame.size() != pixels)
+        m_lastFrame = QImage(pixels, QImage::Format_RGB32);
+    m_lastFrame.setDevicePixelRatio(dpr);
+    m_lastFrameShowsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr);
+    if (m_context)
+        doneCurrent();
+    if (!m_lastFrameShowsScene)
+        m_lastFrame.fill(Qt::black);
+    m_lastFrameUnpainted = true;
+}
+
+void SceneView::paintReadBack(QPaintEvent*) {
+    const QSize pixels = size() * devicePixelRatioF();
     // A repaint that asks for no new frame (a widget above this one changed,
     // the window was uncovered) shows the last one again.
-    if ((m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty()) {
-        m_frameRequested = false;
-        if (m_lastFrame.size() != pixels)
-            m_lastFrame = QImage(pixels, QImage::Format_RGB32);
-        m_lastFrame.setDevicePixelRatio(dpr);
-        m_lastFrameShowsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr);
-        if (m_context)
-            doneCurrent();
-        if (!m_lastFrameShowsScene)
-            m_lastFrame.fill(Qt::black);
+    if ((m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty())
+        drawReadBack(pixels);
+    if (m_lastFrameUnpainted) {
+        m_lastFrameUnpainted = false;
         // The frame is on its way to the window once this paint is over.
         QMetaObject::invokeMethod(this, &SceneView::frameSwapped, Qt::QueuedConnection);
     }
@@ -304,9 +330,16 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr) {
     const QSize drawn = reduced ? QSize(std::max(1, int(std::lround(pixels.width() * *scale))),
                                         std::max(1, int(std::lround(pixels.height() * *scale))))
                                 : pixels;
-    std::unique_ptr<QOpenGLFramebufferObject>& framebuffer = reduced ? m_reducedFramebuffer : m_framebuffer;
-    if (!framebuffer || framebuffer->size() != drawn)
-        framebuffer = std::make_unique<QOpenGLFramebufferObject>(drawn, QOpenGLFramebufferObject::Depth);
+    std::unique_ptr<ReadBackBuffer>& framebuffer = reduced ? m_reducedFramebuffer : m_framebuffer;
+    if (!framebuffer || framebuffer->size() != drawn) {
+        framebuffer.reset(); // its memory free before the next takes some
+        framebuffer = std::make_unique<ReadBackBuffer>(drawn);
+        if (!framebuffer->isValid()) {
+            qCWarning(glLog, "no framebuffer for a frame of %dx%d", drawn.width(), drawn.height());
+            framebuffer.reset();
+            return false;
+        }
+    }
     QImage& image = reduced ? m_reducedFrame : m_lastFrame;
     if (image.size() != drawn)
         image = QImage(drawn, QImage::Format_RGB32);
@@ -319,15 +352,14 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr) {
     target.topRowFirst = true;
     m_renderer->render(*m_scene, *m_pointOfView, drawn, dpr * double(drawn.height()) / double(pixels.height()),
                        target);
-    QOpenGLFunctions* gl = m_context->functions();
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer->handle());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, drawn.width(), drawn.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+    framebuffer->read(image);
     if (reduced)
         scaleFrameUp(m_reducedFrame, m_lastFrame);
     return true;
 }
 
 void SceneView::paintOverScene(QPainter&) {}
+
+void SceneView::prepareToDraw(double) {}
 
 } // namespace platform::gl

@@ -16,11 +16,11 @@
 
 class QOffscreenSurface;
 class QOpenGLContext;
-class QOpenGLFramebufferObject;
 class QPainter;
 
 namespace platform::gl {
 
+class ReadBackBuffer;
 class Renderer;
 class SceneSurface;
 
@@ -93,6 +93,9 @@ protected:
     // Draws over the scene in the same frame, right after it, with a painter
     // in view points.
     virtual void paintOverScene(QPainter& painter);
+    // Called before each frame is drawn, after aboutToDraw, with the fraction
+    // of the pixel size it is drawn at.
+    virtual void prepareToDraw(double renderScale);
 
 private:
     friend class SceneSurface;
@@ -114,6 +117,11 @@ private:
     // draw (the framebuffer is cleared then).
     bool drawScene(unsigned framebuffer, QSize pixels);
     void paintReadBack(QPaintEvent* event);
+    // Draws the frame asked for ahead of the repaint that shows it.
+    void drawAhead();
+    // Draws a frame of `pixels` and reads it into m_lastFrame (black when
+    // there is nothing to draw).
+    void drawReadBack(QSize pixels);
     // Draws a frame in the current context and reads it into m_lastFrame;
     // false when there was nothing to draw.
     bool readBackFrame(QSize pixels, qreal devicePixelRatio);
@@ -143,12 +151,14 @@ private:
     // the scene is drawn into, and the last frame read back from it.
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOffscreenSurface> m_offscreen;
-    std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer, m_reducedFramebuffer;
+    std::unique_ptr<ReadBackBuffer> m_framebuffer, m_reducedFramebuffer;
     QImage m_lastFrame;
     QImage m_reducedFrame; // a moving view's smaller frame, before it is scaled up
     bool m_contextFailed = false;
     bool m_frameRequested = true;
     bool m_lastFrameShowsScene = false;
+    bool m_lastFrameUnpainted = false; // drawn, not yet on its way to the window
+    bool m_drawAheadQueued = false;
 };
 
 } // namespace platform::gl

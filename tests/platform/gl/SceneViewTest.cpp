@@ -233,3 +233,31 @@ TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > before + 1; }));
     EXPECT_FALSE(shown.view.lastFrameReduced());
 }
+
+TEST(SceneView, FramesAskedForTogetherAreDrawnOnceAndAHiddenViewDrawsNone) {
+    PresentedAs presented(SceneView::Presentation::readBack);
+    ShownView shown;
+    shown.view.setRendersContinuously(false);
+    shown.view.resize(200, 100);
+    shown.view.show();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+    const int drawn = shown.draws, swapped = shown.swaps;
+    shown.view.requestFrame();
+    shown.view.requestFrame();
+    shown.view.requestFrame();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.swaps > swapped; }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown.draws, drawn + 1);
+    EXPECT_EQ(shown.swaps, swapped + 1);
+    EXPECT_GT(QColor(shown.view.grab().toImage().pixel(100, 50)).red(), 200);
+
+    shown.view.hide();
+    shown.view.requestFrame();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown.draws, drawn + 1);
+    // Shown again, it draws the frame it was asked for.
+    shown.view.show();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.draws > drawn + 1; }));
+}
