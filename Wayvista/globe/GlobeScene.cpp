@@ -117,8 +117,7 @@ void GlobeScene::takeSharedArt() {
 GlobeScene::~GlobeScene() = default;
 
 void GlobeScene::buildEarth() {
-    m_earth->geometry = makeSphere(earthRows, earthRows * 2);
-    m_earth->geometry->setMaterials({m_earthMaterial});
+    setEarthRadiusInPixels(0);
     m_earthMaterial->diffuse.mipFilter = MipFilter::linear;
     m_earthMaterial->diffuse.maxAnisotropy = 8;
     m_earthMaterial->emission.mipFilter = MipFilter::linear;
@@ -197,13 +196,42 @@ void GlobeScene::buildCamera() {
     m_scene->rootNode()->addChild(ambient);
 }
 
+int GlobeScene::leanEarthRowsFor(double radiusPixels) {
+    // The outline sinks furthest into the circle across the largest
+    // triangles, those at the equator: by 1 - cos of their circumradius,
+    // half the diagonal of a cell π / rows on a side.
+    for (const int rows : {32, 48, 64, 96}) {
+        const double circumradius = std::numbers::pi / rows / std::numbers::sqrt2;
+        if (radiusPixels * (1 - std::cos(circumradius)) <= 0.5)
+            return rows;
+    }
+    return earthRows;
+}
+
 void GlobeScene::setLeanEarth(bool lean) {
     if (lean == m_leanEarth)
         return;
     m_leanEarth = lean;
-    const int rows = lean ? leanEarthRows : earthRows;
-    m_earth->geometry = makeSphere(rows, rows * 2);
-    m_earth->geometry->setMaterials({m_earthMaterial});
+    setEarthRadiusInPixels(m_earthRadiusPixels);
+}
+
+void GlobeScene::setEarthRadiusInPixels(double radius) {
+    m_earthRadiusPixels = radius;
+    const int rows = !m_leanEarth ? earthRows : radius > 0 ? leanEarthRowsFor(radius) : leanEarthRows;
+    if (rows == m_earthRows && m_earth->geometry)
+        return;
+    m_earthRows = rows;
+    // Only a lean Earth changes its rows as it goes.
+    if (!m_leanEarth)
+        m_spheres.clear();
+    GeometryPtr sphere = m_leanEarth ? m_spheres[rows] : nullptr;
+    if (!sphere) {
+        sphere = makeSphere(rows, rows * 2);
+        sphere->setMaterials({m_earthMaterial});
+        if (m_leanEarth)
+            m_spheres[rows] = sphere;
+    }
+    m_earth->geometry = sphere;
 }
 
 void GlobeScene::apply(GlobeLook look) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -88,13 +89,18 @@ public:
 
     // The Earth's sphere: rows of latitude, and twice as many columns.
     static constexpr int earthRows = 128;
-    // A software renderer pays for every triangle, and those of the full
-    // sphere are only a few pixels large: half the rows and columns there.
-    // Its outline then strays from a circle by under half a pixel at the
-    // usual distance, and by about a pixel at the closest.
+    // A software renderer pays for every triangle, on its one drawing thread
+    // as well, and those of the full sphere are only a few pixels large: a
+    // lean Earth has as few rows as keep its outline within half a pixel of
+    // a circle of the radius it is drawn at, and 64 until that is known.
     static constexpr int leanEarthRows = 64;
+    static int leanEarthRowsFor(double radiusPixels);
     void setLeanEarth(bool lean);
     bool leanEarth() const { return m_leanEarth; }
+    // The radius in pixels the Earth's outline is drawn at next; a lean
+    // Earth takes its rows from it.
+    void setEarthRadiusInPixels(double radius);
+    int earthRowsShown() const { return m_earthRows; }
     static platform::scene::GeometryPtr makeSphere(int rows, int columns) { return globeMesh::sphere(rows, columns); }
     static globeMesh::Source makeSource(std::vector<float> floats, globeMesh::Source::Semantic semantic,
                                         int components) {
@@ -148,6 +154,11 @@ private:
     bool m_tookSharedArt = false;
 
     bool m_leanEarth = false;
+    int m_earthRows = earthRows;
+    double m_earthRadiusPixels = 0; // 0 before it is known
+    // The spheres made so far, by rows: the outline changes size all the
+    // time while zooming, and each is made and goes up to the GPU once.
+    std::map<int, platform::scene::GeometryPtr> m_spheres;
     std::function<void()> m_changed;
     std::optional<GlobeLook> m_look;
     std::optional<GlobeLook> m_shownLook;

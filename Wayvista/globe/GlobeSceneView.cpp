@@ -52,9 +52,6 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     // moving view.
     connect(this, &SceneView::aboutToDraw, this, [this, movingScale = motionRenderScale()] {
         setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
-        // Known from the first frame on, before it is drawn.
-        if (m_controller && rendersInSoftware())
-            m_controller->scene().setLeanEarth(true);
     });
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
     connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);
@@ -70,6 +67,16 @@ GlobeSceneView::~GlobeSceneView() {
 void GlobeSceneView::paintOverScene(QPainter& painter) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_overlay->paint(painter, devicePixelRatioF());
+}
+
+void GlobeSceneView::prepareToDraw(double renderScale) {
+    // Known from the first frame on, before it is drawn.
+    if (!m_controller || !rendersInSoftware())
+        return;
+    GlobeScene& scene = m_controller->scene();
+    scene.setLeanEarth(true);
+    if (const auto viewport = m_controller->viewport())
+        scene.setEarthRadiusInPixels(viewport->globeRadius() * devicePixelRatioF() * renderScale);
 }
 
 void GlobeSceneView::press(QMouseEvent* event, bool secondClick) {

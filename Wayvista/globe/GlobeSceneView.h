@@ -41,6 +41,7 @@ class GlobeSceneView : public platform::gl::SceneView {
 
   protected:
     void paintOverScene(QPainter& painter) override;
+    void prepareToDraw(double renderScale) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

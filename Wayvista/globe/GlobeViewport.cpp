@@ -63,6 +63,16 @@ double GlobeViewport::minSide(QSizeF size) {
     return std::max(std::min(size.width(), size.height()), 200.0);
 }
 
+double GlobeViewport::globeRadius() const {
+    const double side = std::min(m_view.size.width(), m_view.size.height());
+    if (isEmpty(m_view.size) || !(m_camera.distance > 1))
+        return 0;
+    // The outline is the circle of tangents from the camera: its half-angle
+    // is asin(1 / distance), its radius that angle's tangent on the view plane.
+    const double tangent = 1 / std::sqrt(m_camera.distance * m_camera.distance - 1);
+    return tangent / halfFieldTangent * side / 2;
+}
+
 double GlobeViewport::degreesPerPoint(double distance, double side) {
     return (distance - 1) * 2 * halfFieldTangent / side * degrees * 1.05;
 }

@@ -42,6 +42,8 @@ class GlobeViewport {
     // Degrees of arc per view point near the centre of the globe.
     double degreesPerPoint() const { return degreesPerPoint(m_camera.distance, minSide()); }
     static double degreesPerPoint(double distance, double minSide);
+    // The radius of the globe's outline in view points; 0 in an empty view.
+    double globeRadius() const;
     // Which side of the view the field of view spans: the narrower one.
     static platform::scene::Camera::ProjectionDirection projectionDirection(QSizeF size);
 

@@ -13,6 +13,7 @@
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/globe/GlobeViewport.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "platform/gl/OffscreenRenderer.h"
@@ -229,6 +230,8 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
     }
     // The Earth's mesh the view would pick for this renderer.
     globe.scene().setLeanEarth(renderer.renderer()->isSoftware() && !state.range(4));
+    globe.scene().setEarthRadiusInPixels(GlobeViewport(globe.camera(), QSizeF(size)).globeRadius() *
+                                         double(state.range(3)) / 100.0);
     state.counters["software"] = renderer.renderer()->isSoftware();
     auto frame = [&] {
         clock += 1.0 / 60;

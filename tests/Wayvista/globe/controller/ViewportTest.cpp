@@ -134,3 +134,22 @@ TEST_F(GlobeTest, TurningSeasonalScenesOffIsLookedAtOnTheNextTick) {
     run(1.0 / 60); // not a second later
     EXPECT_FALSE(globe->scene().seasonal().plan().has_value());
 }
+
+TEST(GlobeViewportTest, TheGlobesRadiusIsWhereItsOutlineLies) {
+    const struct {
+        QSizeF size;
+        GlobeCamera camera;
+    } cases[] = {{QSizeF(1440, 900), {28, -50, 4.4}}, {QSizeF(600, 900), {-60, 170, 1.2}}, {QSizeF(800, 600), {0, 0, 6.5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera.distance);
+        const GlobeViewport viewport(c.camera, c.size);
+        const double radius = viewport.globeRadius();
+        ASSERT_GT(radius, 10);
+        const QPointF centre(c.size.width() / 2, c.size.height() / 2);
+        for (const QPointF direction : {QPointF(1, 0), QPointF(0, -1), QPointF(-0.6, 0.8)}) {
+            EXPECT_TRUE(viewport.unproject(centre + direction * (radius - 1)));
+            EXPECT_FALSE(viewport.unproject(centre + direction * (radius + 1)));
+        }
+    }
+    EXPECT_EQ(GlobeViewport({0, 0, 4.4}, QSizeF()).globeRadius(), 0);
+}

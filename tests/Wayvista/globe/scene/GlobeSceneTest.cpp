@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -38,6 +40,53 @@ TEST(GlobeScene, TheEarthIsAUvSphereOf128RowsAnd256Columns) {
     GlobeScene scene;
     EXPECT_EQ(scene.earth()->geometry->mesh().positions.size(), 129u * 257u);
     EXPECT_EQ(scene.earth()->name, QStringLiteral("earth"));
+}
+
+namespace {
+// How far, in globe radii, the sphere's triangles sink below the surface at
+// the deepest: the most its outline strays inside a circle.
+double deepestInset(int rows) {
+    const auto sphere = GlobeScene::makeSphere(rows, rows * 2);
+    const auto& mesh = sphere->mesh();
+    const auto& indices = mesh.elements.at(0);
+    double deepest = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]], c = mesh.positions[indices[i + 2]];
+        const Vec3 normal = Vec3::crossProduct(b - a, c - a);
+        if (normal.length() < 1e-9f)
+            continue; // the poles' collapsed triangles
+        deepest = std::max(deepest, 1 - double(std::abs(Vec3::dotProduct(normal.normalized(), a))));
+    }
+    return deepest;
+}
+} // namespace
+
+TEST(GlobeScene, ALeanEarthHasAsFewRowsAsKeepItsOutlineWithinHalfAPixel) {
+    for (const double radius : {100.0, 365.0, 700.0, 1500.0}) {
+        SCOPED_TRACE(radius);
+        const int rows = GlobeScene::leanEarthRowsFor(radius);
+        EXPECT_LE(deepestInset(rows) * radius, 0.5);
+        // The next sparser sphere would stray further.
+        if (rows > 32) {
+            const int sparser = rows == 128 ? 96 : rows == 96 ? 64 : rows - 16;
+            EXPECT_GT(deepestInset(sparser) * radius, 0.5);
+        }
+    }
+    // Closer than any lean sphere serves, the full one.
+    EXPECT_EQ(GlobeScene::leanEarthRowsFor(1e5), GlobeScene::earthRows);
+
+    GlobeScene scene;
+    scene.setEarthRadiusInPixels(100); // not lean: the full sphere whatever the size
+    EXPECT_EQ(scene.earthRowsShown(), GlobeScene::earthRows);
+    scene.setLeanEarth(true);
+    EXPECT_EQ(scene.earthRowsShown(), 32);
+    const auto small = scene.earth()->geometry;
+    scene.setEarthRadiusInPixels(700);
+    EXPECT_EQ(scene.earthRowsShown(), GlobeScene::leanEarthRowsFor(700));
+    EXPECT_EQ(scene.earth()->geometry->materialForElement(0), scene.earthMaterial());
+    // Back at the first size, the sphere made for it before.
+    scene.setEarthRadiusInPixels(100);
+    EXPECT_EQ(scene.earth()->geometry, small);
 }
 
 TEST(GlobeScene, TwoStarfieldsAreIdentical) {

@@ -23,9 +23,13 @@ TEST_F(GlobeViewTest, ASoftwareRendererDrawsTheEarthWithFewerTriangles) {
     view->grab(); // a frame, after which the view knows its renderer
     const auto& earth = globe().scene().earth()->geometry;
     ASSERT_TRUE(earth);
-    const int rows = view->sceneView()->rendersInSoftware() ? wayvista::GlobeScene::leanEarthRows
-                                                            : wayvista::GlobeScene::earthRows;
-    EXPECT_EQ(globe().scene().leanEarth(), view->sceneView()->rendersInSoftware());
+    const bool software = view->sceneView()->rendersInSoftware();
+    // A lean Earth's rows fit the outline's size in pixels.
+    const double radius = globe().viewport()->globeRadius() * view->sceneView()->devicePixelRatioF();
+    ASSERT_GT(radius, 50);
+    const int rows = software ? wayvista::GlobeScene::leanEarthRowsFor(radius) : wayvista::GlobeScene::earthRows;
+    EXPECT_EQ(globe().scene().leanEarth(), software);
+    EXPECT_EQ(globe().scene().earthRowsShown(), rows);
     EXPECT_EQ(earth->mesh().positions.size(), std::size_t((rows + 1) * (rows * 2 + 1)));
     // Still the Earth's material.
     EXPECT_EQ(earth->materialForElement(0), globe().scene().earthMaterial());
