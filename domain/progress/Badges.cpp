@@ -4,9 +4,12 @@
 #include "domain/places/PlaceCatalog.h"
 #include "domain/progress/VisitLog.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace sitemere {
 
@@ -59,117 +62,124 @@ QString leagueBadgeDetail(League league, int venues) {
         .arg(league::title(league), venues == 1 ? noun.one : noun.many);
 }
 
-// A visited catalog place with what the rules ask of it, worked out once.
-struct Visited {
-    const Place* place;
-    std::optional<Date> firstDate;
-    std::vector<CollectionID> checklists;
+// The date of the target-th first visit in dates sorted from the earliest;
+// nothing when too few places carry a date.
+std::optional<Date> earnedDate(const std::vector<Date>& sortedDates, int target) {
+    if (target <= 0 || sortedDates.size() < static_cast<std::size_t>(target))
+        return std::nullopt;
+    return sortedDates[static_cast<std::size_t>(target - 1)];
+}
+
+// A number of places or groups, and the first visit dates of those that
+// carry one, earliest first.
+struct Tally {
+    int count = 0;
+    std::vector<Date> dates;
+
+    void add(const std::optional<Date>& date) {
+        ++count;
+        if (date)
+            dates.push_back(*date);
+    }
+    void sort() { std::sort(dates.begin(), dates.end()); }
+    BadgeStatus status(int target) const { return {{}, count, target, earnedDate(dates, target)}; }
 };
 
-// The date of the first visit to the target-th place, counted in order of
-// first visits; nothing when too few places carry a date.
-std::optional<Date> earnedDate(std::vector<Date> dates, int target) {
-    if (target <= 0 || dates.size() < static_cast<std::size_t>(target))
-        return std::nullopt;
-    std::sort(dates.begin(), dates.end());
-    return dates[static_cast<std::size_t>(target - 1)];
-}
-
-BadgeStatus countPlaces(const std::vector<const Visited*>& places, int target) {
-    std::vector<Date> dates;
-    for (const Visited* visited : places) {
-        if (visited->firstDate)
-            dates.push_back(*visited->firstDate);
+// Groups places by a key and tallies the groups, each by its earliest visit.
+template <class Key, class Hash = std::hash<Key>>
+class GroupTally {
+public:
+    void add(const Key& key, const std::optional<Date>& date) {
+        const auto [found, isNew] = m_firstDates.try_emplace(key, date);
+        if (!isNew && date && (!found->second || *date < *found->second))
+            found->second = date;
     }
-    BadgeStatus status;
-    status.current = static_cast<int>(places.size());
-    status.target = target;
-    status.earnedOn = earnedDate(std::move(dates), target);
-    return status;
-}
-
-std::vector<const Visited*> inCollection(const std::vector<Visited>& visited,
-                                         const CollectionID& collection) {
-    std::vector<const Visited*> result;
-    for (const Visited& entry : visited) {
-        if (std::find(entry.checklists.begin(), entry.checklists.end(), collection) != entry.checklists.end())
-            result.push_back(&entry);
+    Tally tally() const {
+        Tally tally;
+        for (const auto& [key, first] : m_firstDates)
+            tally.add(first);
+        tally.sort();
+        return tally;
     }
-    return result;
-}
 
-// Groups the places by a key and counts the groups; the earned date is the
-// day the target-th group was first visited.
-template <class Key, class KeyOf>
-BadgeStatus countGroups(const std::vector<Visited>& visited, int target, KeyOf keyOf) {
-    std::map<Key, std::optional<Date>> firstDates;
-    for (const Visited& entry : visited) {
-        const std::optional<Key> key = keyOf(*entry.place);
-        if (!key)
-            continue;
-        std::optional<Date>& first = firstDates[*key];
-        if (entry.firstDate && (!first || *entry.firstDate < *first))
-            first = entry.firstDate;
-    }
-    std::vector<Date> dates;
-    for (const auto& [key, first] : firstDates) {
-        if (first)
-            dates.push_back(*first);
-    }
-    BadgeStatus status;
-    status.current = static_cast<int>(firstDates.size());
-    status.target = target;
-    status.earnedOn = earnedDate(std::move(dates), target);
-    return status;
-}
+private:
+    std::unordered_map<Key, std::optional<Date>, Hash> m_firstDates;
+};
 
-BadgeStatus evaluateRule(const Badge::Rule& rule, const PlaceCatalog& catalog,
-                         const std::vector<Visited>& visited) {
+struct StringHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
+};
+
+// Everything the rules count, worked out in one pass over the visited
+// catalog places.
+struct Tallies {
+    Tally places;
+    std::map<CollectionID, Tally> checklists;
+    Tally countries;
+    Tally continents;
+    std::set<Sport> sports;
+    std::set<League> leagues;
+
+    Tallies(const PlaceCatalog& catalog, const VisitLog& log) {
+        GroupTally<QString, StringHash> byCountry;
+        GroupTally<Continent> byContinent;
+        const auto& entries = log.entries();
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+            if (!it->visited())
+                continue;
+            const Place* place = catalog[it.key()];
+            if (!place)
+                continue;
+            const std::optional<Date> first = it->firstDate();
+            places.add(first);
+            for (const CollectionID& collection : CollectionID::collections(*place))
+                checklists[collection].add(first);
+            if (!place->country.isEmpty())
+                byCountry.add(place->country, first);
+            if (const auto continent = continent::ofCountry(place->country.toUpper()))
+                byContinent.add(*continent, first);
+            for (const Tenant& tenant : place->tenants) {
+                sports.insert(league::sport(tenant.league));
+                leagues.insert(tenant.league);
+            }
+        }
+        places.sort();
+        for (auto& [collection, tally] : checklists)
+            tally.sort();
+        countries = byCountry.tally();
+        continents = byContinent.tally();
+    }
+
+    const Tally& in(const CollectionID& collection) const {
+        static const Tally none;
+        const auto found = checklists.find(collection);
+        return found == checklists.end() ? none : found->second;
+    }
+};
+
+BadgeStatus evaluateRule(const Badge::Rule& rule, const PlaceCatalog& catalog, const Tallies& tallies) {
     using Case = Badge::Rule::Case;
     switch (rule.kind) {
-    case Case::any: {
-        std::vector<const Visited*> all;
-        for (const Visited& entry : visited)
-            all.push_back(&entry);
-        return countPlaces(all, rule.n);
-    }
+    case Case::any:
+        return tallies.places.status(rule.n);
     case Case::count:
         if (!rule.collection)
             return {{}, 0, rule.n, std::nullopt};
-        return countPlaces(inCollection(visited, *rule.collection), rule.n);
+        return tallies.in(*rule.collection).status(rule.n);
     case Case::complete:
         if (!rule.collection)
             return {};
-        return countPlaces(inCollection(visited, *rule.collection), catalog.count(*rule.collection));
+        return tallies.in(*rule.collection).status(catalog.count(*rule.collection));
     case Case::countries:
-        return countGroups<QString>(visited, rule.n, [](const Place& place) -> std::optional<QString> {
-            if (place.country.isEmpty())
-                return std::nullopt;
-            return place.country;
-        });
+        return tallies.countries.status(rule.n);
     case Case::continents:
-        return countGroups<Continent>(visited, rule.n, [](const Place& place) {
-            return continent::ofCountry(place.country.toUpper());
-        });
-    case Case::sports: {
-        std::set<Sport> sports;
-        for (const Visited& entry : visited) {
-            for (const Tenant& tenant : entry.place->tenants)
-                sports.insert(league::sport(tenant.league));
-        }
-        return {{}, static_cast<int>(sports.size()), rule.n, std::nullopt};
-    }
+        return tallies.continents.status(rule.n);
+    case Case::sports:
+        return {{}, static_cast<int>(tallies.sports.size()), rule.n, std::nullopt};
     case Case::eachLeague: {
-        int current = 0;
-        for (League league : rule.leagues) {
-            const bool hosted = std::any_of(visited.begin(), visited.end(), [&](const Visited& entry) {
-                return std::any_of(entry.place->tenants.begin(), entry.place->tenants.end(),
-                                   [&](const Tenant& tenant) { return tenant.league == league; });
-            });
-            if (hosted)
-                ++current;
-        }
-        return {{}, current, static_cast<int>(rule.leagues.size()), std::nullopt};
+        const auto hosted = std::count_if(rule.leagues.begin(), rule.leagues.end(),
+                                          [&](League league) { return tallies.leagues.count(league) > 0; });
+        return {{}, static_cast<int>(hosted), static_cast<int>(rule.leagues.size()), std::nullopt};
     }
     }
     return {};
@@ -220,14 +230,12 @@ std::vector<Badge> Badges::all(const PlaceCatalog& catalog) {
 }
 
 std::vector<BadgeStatus> Badges::evaluate(const PlaceCatalog& catalog, const VisitLog& log) {
-    std::vector<Visited> visited;
-    for (const QString& id : log.visitedIDs()) {
-        if (const Place* place = catalog[id])
-            visited.push_back({place, log[id].firstDate(), CollectionID::collections(*place)});
-    }
+    const Tallies tallies(catalog, log);
+    std::vector<Badge> badges = all(catalog);
     std::vector<BadgeStatus> statuses;
-    for (Badge& badge : all(catalog)) {
-        BadgeStatus status = evaluateRule(badge.rule, catalog, visited);
+    statuses.reserve(badges.size());
+    for (Badge& badge : badges) {
+        BadgeStatus status = evaluateRule(badge.rule, catalog, tallies);
         status.badge = std::move(badge);
         statuses.push_back(std::move(status));
     }
