@@ -1,7 +1,7 @@
 // One tick of the globe controller with the shipped catalog pinned: at rest,
 // after a camera move (labels laid out again), back across a zoom level
 // (clusters kept) and into a level whose clusters must be made (the whole
-// catalog clustered again).
+// catalog clustered again); and the clustering of a level by itself.
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "bench/support/QtBenchmarkMain.h"
@@ -100,6 +100,25 @@ void BM_TickIntoUnclusteredZoomLevel(benchmark::State& state) {
     state.counters["clusters"] = double(globe.controller.clusters().size());
 }
 BENCHMARK(BM_TickIntoUnclusteredZoomLevel)->Unit(benchmark::kMicrosecond);
+
+// Clustering alone: the shipped catalog's pins clustered at the radius of a
+// zoom level on a 1440 × 900 view, from the closest level to the farthest
+// (BM_TickIntoUnclusteredZoomLevel crosses into levels 7 and 8).
+void BM_ClusterZoomLevel(benchmark::State& state) {
+    std::vector<sitemere::ClusterInput> inputs;
+    if (auto loaded = placesdata::loadPlaceCatalog())
+        for (const sitemere::Place& place : loaded->places())
+            inputs.push_back({place.coordinate(), 0, false});
+    sitemere::PinClusterer clusterer(inputs);
+    const double radius = GlobeController::clusterRadius(int(state.range(0)), 900);
+    std::vector<sitemere::PinCluster> clusters;
+    for (auto _ : state) {
+        clusterer.cluster(radius, clusters);
+        benchmark::DoNotOptimize(clusters.data());
+    }
+    state.counters["clusters"] = double(clusters.size());
+}
+BENCHMARK(BM_ClusterZoomLevel)->Arg(-16)->Arg(-8)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,42 +11,26 @@ namespace {
 
 bool isFinite(const Vector3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
-// Cell coordinates stay within ±(2^20 - 1): a unit vector's components lie in
-// [-1, 1], a seed reaches at most a cell beyond, and cells are at least
-// 2e-6 wide.
-constexpr int cellBias = 1 << 20;
+// Cell coordinates along each axis stay within [-511, 510]: at most 510
+// cells per unit, a unit vector's components lie in [-1, 1], and a seed's
+// reach adds at most half a cell (cells are twice the reach wide, or wider
+// where they are held to 510 per unit).
+constexpr double maxCellsPerUnit = 510;
+constexpr int cellBias = 512;
 
-// The cell along one axis: floor(x) for |x| < 2^20, without a library call.
-int cellOf(double x) {
-    const int truncated = static_cast<int>(x);
-    return truncated - (x < truncated ? 1 : 0);
+// The cell along one axis, for |x| < 1024: floor(x) without a library call
+// or a branch. Rounding in the addition may move x onto the next integer,
+// but the cell still never decreases as x grows, which is all the grid needs.
+int cellOf(double x) { return static_cast<int>(x + 1024.0) - 1024; }
+
+// Three cell coordinates in one key of 30 bits that is never 0.
+std::uint32_t packCell(int x, int y, int z) {
+    return (std::uint32_t(x + cellBias) << 20) | (std::uint32_t(y + cellBias) << 10) | std::uint32_t(z + cellBias);
 }
 
-// Three cell coordinates in one key that is never 0.
-std::uint64_t packCell(int x, int y, int z) {
-    return (std::uint64_t(x + cellBias) << 42) | (std::uint64_t(y + cellBias) << 21) | std::uint64_t(z + cellBias);
-}
-
-// The key's slot in a table of 2^(64 - shift) slots (Fibonacci hashing).
-std::size_t slotOf(std::uint64_t key, int shift) {
-    return std::size_t((key * 0x9e3779b97f4a7c15ULL) >> shift);
-}
-
-// Sorts ascending; most clusters hold a handful of pins, which an insertion
-// sort orders with less overhead than std::sort.
-void sortSmall(std::vector<int>& values) {
-    if (values.size() > 16) {
-        std::sort(values.begin(), values.end());
-        return;
-    }
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        const int value = values[i];
-        std::size_t j = i;
-        for (; j > 0 && values[j - 1] > value; --j)
-            values[j] = values[j - 1];
-        values[j] = value;
-    }
-}
+// The key spread over 64 bits (Fibonacci hashing); its top bits pick the
+// table slot and the bitmap bit.
+std::uint64_t hashOf(std::uint32_t key) { return key * 0x9e3779b97f4a7c15ULL; }
 
 // The most frequent style; on a tie the smallest style number.
 int majorityStyle(const std::vector<std::pair<int, int>>& counts) {
@@ -73,9 +57,13 @@ PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) : m_inputs(std::mov
     const int n = static_cast<int>(m_inputs.size());
     m_vectors.reserve(m_inputs.size());
     m_placed.reserve(m_inputs.size());
+    m_visited.reserve(m_inputs.size());
+    m_styles.reserve(m_inputs.size());
     for (const ClusterInput& input : m_inputs) {
         m_vectors.push_back(input.point.unitVector());
         m_placed.push_back(isFinite(m_vectors.back()));
+        m_visited.push_back(input.visited);
+        m_styles.push_back(input.style);
     }
     m_seeds.resize(m_inputs.size());
     for (int i = 0; i < n; ++i)
@@ -83,67 +71,91 @@ PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) : m_inputs(std::mov
     std::stable_partition(m_seeds.begin(), m_seeds.end(), [&](int i) { return m_inputs[i].visited; });
 }
 
-void PinClusterer::buildGrid(double cell) {
+void PinClusterer::buildGrid(double cellsPerUnit) {
     const std::size_t n = m_inputs.size();
     int bits = 4;
     while ((std::size_t(1) << bits) < 2 * n)
         ++bits;
     const std::size_t mask = (std::size_t(1) << bits) - 1;
     m_slotShift = 64 - bits;
-    m_slotKeys.assign(mask + 1, 0);
-    m_slotCells.resize(mask + 1);
+    m_slots.assign(mask + 1, 0);
+    // Eight bits a slot: a 64-bit word of the bitmap covers eight slots.
+    m_occupiedShift = m_slotShift - 3;
+    m_occupied.assign((mask + 1) / 8, 0);
     m_pinCell.assign(n, -1);
-    m_cellStart.clear();
-    // Multiplying by the reciprocal is monotonic, as is the cell of a
-    // coordinate, so a pin within reach of a seed lies within the cells that
-    // the seed's reach spans.
-    m_cellsPerUnit = 1 / cell;
-    const double perUnit = m_cellsPerUnit;
+    m_cells.clear();
     for (std::size_t i = 0; i < n; ++i) {
         if (!m_placed[i])
             continue;
         const Vector3& v = m_vectors[i];
-        const std::uint64_t key = packCell(cellOf(v[0] * perUnit), cellOf(v[1] * perUnit), cellOf(v[2] * perUnit));
-        std::size_t slot = slotOf(key, m_slotShift);
-        while (m_slotKeys[slot] != 0 && m_slotKeys[slot] != key)
+        const std::uint32_t key =
+            packCell(cellOf(v[0] * cellsPerUnit), cellOf(v[1] * cellsPerUnit), cellOf(v[2] * cellsPerUnit));
+        const std::uint64_t hash = hashOf(key);
+        const std::uint64_t bit = hash >> m_occupiedShift;
+        m_occupied[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+        std::size_t slot = std::size_t(hash >> m_slotShift);
+        while (m_slots[slot] != 0 && std::uint32_t(m_slots[slot] >> 32) != key)
             slot = (slot + 1) & mask;
-        if (m_slotKeys[slot] == 0) {
-            m_slotKeys[slot] = key;
-            m_slotCells[slot] = static_cast<int>(m_cellStart.size());
-            m_cellStart.push_back(0);
+        if (m_slots[slot] == 0) {
+            m_slots[slot] = (std::uint64_t(key) << 32) | m_cells.size();
+            m_cells.emplace_back();
         }
-        const int found = m_slotCells[slot];
-        m_pinCell[i] = found;
-        ++m_cellStart[std::size_t(found)];
+        const auto cell = std::uint32_t(m_slots[slot]);
+        m_pinCell[i] = int(cell);
+        ++m_cells[cell].end; // counted here, placed below
     }
-    // Counts to starting offsets, with the end as the last entry.
     int offset = 0;
-    for (int& start : m_cellStart) {
-        const int count = start;
-        start = offset;
-        offset += count;
+    for (Cell& cell : m_cells) {
+        cell.begin = offset;
+        offset += cell.end;
+        cell.end = cell.begin;
     }
-    m_cellStart.push_back(offset);
-    m_cellPins.resize(std::size_t(offset));
-    m_cellVectors.resize(std::size_t(offset));
-    m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (m_pinCell[i] < 0)
-            continue;
-        const auto at = std::size_t(m_cellFill[std::size_t(m_pinCell[i])]++);
-        m_cellPins[at] = static_cast<int>(i);
-        m_cellVectors[at] = m_vectors[i];
-    }
-    // Filled: m_cellFill now marks where each cell's pins end, and the
-    // clustering moves that end down as pins are taken.
+    // In list order, so each cell's pins are ascending.
+    m_gridPins.resize(std::size_t(offset));
+    for (std::size_t i = 0; i < n; ++i)
+        if (m_pinCell[i] >= 0)
+            m_gridPins[std::size_t(m_cells[std::size_t(m_pinCell[i])].end++)] = {m_vectors[i], int(i)};
 }
 
-int PinClusterer::findCell(std::uint64_t key) const {
-    const std::size_t mask = m_slotKeys.size() - 1;
-    for (std::size_t slot = slotOf(key, m_slotShift); m_slotKeys[slot] != 0; slot = (slot + 1) & mask)
-        if (m_slotKeys[slot] == key)
-            return m_slotCells[slot];
-    return -1;
+PinClusterer::Cell* PinClusterer::findCell(std::uint32_t key) {
+    const std::uint64_t hash = hashOf(key);
+    const std::uint64_t bit = hash >> m_occupiedShift;
+    if (!((m_occupied[bit >> 6] >> (bit & 63)) & 1))
+        return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::size_t(hash >> m_slotShift); m_slots[slot] != 0; slot = (slot + 1) & mask)
+        if (std::uint32_t(m_slots[slot] >> 32) == key)
+            return &m_cells[std::uint32_t(m_slots[slot])];
+    return nullptr;
+}
+
+void PinClusterer::mergeRuns(std::vector<int>& members) {
+    // Each run merged into the ones before it (a seed reaches a few cells),
+    // choosing each next value without a branch: which run gives it is
+    // anyone's guess.
+    if (m_merged.size() < members.size())
+        m_merged.resize(members.size());
+    int* const values = members.data();
+    int* const merged = m_merged.data();
+    for (std::size_t r = 1; r < m_runEnds.size(); ++r) {
+        const std::size_t middle = m_runEnds[r - 1];
+        const std::size_t end = m_runEnds[r];
+        if (values[middle - 1] < values[middle])
+            continue; // the runs follow each other already
+        std::size_t i = 0;
+        std::size_t j = middle;
+        std::size_t out = 0;
+        while (i < middle && j < end) {
+            const bool second = values[j] < values[i];
+            merged[out++] = second ? values[j] : values[i];
+            j += second;
+            i += !second;
+        }
+        while (i < middle)
+            merged[out++] = values[i++];
+        // What is left of the second run is in place already.
+        std::copy(merged, merged + out, values);
+    }
 }
 
 void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
@@ -156,12 +168,11 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         next.members.clear();
         return next;
     };
-    const auto single = [&](int index) {
-        PinCluster& alone = nextCluster();
+    const auto single = [&](PinCluster& alone, int index) {
         const ClusterInput& input = m_inputs[std::size_t(index)];
         alone.center = input.point;
         alone.direction = m_vectors[std::size_t(index)];
-        alone.members.push_back(index);
+        alone.members.assign(1, index);
         alone.visitedCount = input.visited ? 1 : 0;
         alone.style = input.style;
     };
@@ -169,7 +180,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
 
     if (!(radius > 0)) {
         for (int i = 0; i < n; ++i)
-            single(i);
+            single(nextCluster(), i);
         clusters.resize(used);
         return;
     }
@@ -178,20 +189,21 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     // cells along each axis (three only when rounding widens the reach), so a
     // seed looks into eight cells rather than twenty-seven.
     const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
-    const double cell = std::max(2 * chord, 0.000002);
+    const double perUnit = std::min(1 / (2 * chord), maxCellsPerUnit);
     const double limit = chord * chord;
     // A hair more than the chord, so rounding never drops a cell in reach.
     const double reach = chord * (1 + 1e-9) + 1e-12;
-    buildGrid(cell);
-    const double perUnit = m_cellsPerUnit;
+    buildGrid(perUnit);
 
     m_taken.assign(m_inputs.size(), 0);
+    m_found.resize(m_inputs.size());
     for (int s : m_seeds) {
         if (m_taken[s])
             continue;
+        m_taken[s] = 1;
+        PinCluster& cluster = nextCluster();
         if (!m_placed[s]) {
-            m_taken[s] = 1;
-            single(s);
+            single(cluster, s);
             continue;
         }
 
@@ -202,43 +214,56 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
             low[axis] = cellOf((vs[axis] - reach) * perUnit);
             high[axis] = cellOf((vs[axis] + reach) * perUnit);
         }
-        PinCluster& cluster = nextCluster();
-        std::vector<int>& members = cluster.members;
+        std::size_t foundCount = 0;
+        m_runEnds.clear();
         for (int x = low[0]; x <= high[0]; ++x) {
             for (int y = low[1]; y <= high[1]; ++y) {
                 for (int z = low[2]; z <= high[2]; ++z) {
-                    const int found = findCell(packCell(x, y, z));
-                    if (found < 0)
+                    Cell* cell = findCell(packCell(x, y, z));
+                    if (!cell)
                         continue;
-                    // A pin that joins leaves its cell's list (swapped with
-                    // the last one still there), so no later seed reads it.
-                    int& end = m_cellFill[std::size_t(found)];
-                    for (int k = m_cellStart[std::size_t(found)]; k < end;) {
-                        const int j = m_cellPins[std::size_t(k)];
-                        const Vector3& vj = m_cellVectors[std::size_t(k)];
-                        const double ex = vj[0] - vs[0];
-                        const double ey = vj[1] - vs[1];
-                        const double ez = vj[2] - vs[2];
-                        if (m_taken[j] || !(ex * ex + ey * ey + ez * ez <= limit)) {
-                            ++k;
-                            continue;
-                        }
-                        m_taken[j] = 1;
-                        members.push_back(j);
-                        --end;
-                        std::swap(m_cellPins[std::size_t(k)], m_cellPins[std::size_t(end)]);
-                        std::swap(m_cellVectors[std::size_t(k)], m_cellVectors[std::size_t(end)]);
+                    // The pins that join leave the cell; those that stay
+                    // close up in their order, so no later seed reads a
+                    // taken pin and each cell adds an ascending run. No
+                    // branch on the distance: a pin is written to both
+                    // places, and only one of them keeps it.
+                    int* found = m_found.data() + foundCount;
+                    int joined = 0;
+                    int kept = cell->begin;
+                    for (int k = cell->begin; k < cell->end; ++k) {
+                        const GridPin candidate = m_gridPins[std::size_t(k)];
+                        const double ex = candidate.vector[0] - vs[0];
+                        const double ey = candidate.vector[1] - vs[1];
+                        const double ez = candidate.vector[2] - vs[2];
+                        const bool within = ex * ex + ey * ey + ez * ez <= limit;
+                        found[joined] = candidate.pin;
+                        joined += within;
+                        m_gridPins[std::size_t(kept)] = candidate;
+                        kept += !within;
+                    }
+                    cell->end = kept;
+                    if (joined > 0) {
+                        foundCount += std::size_t(joined);
+                        m_runEnds.push_back(foundCount);
                     }
                 }
             }
         }
+        std::vector<int>& members = cluster.members;
+        members.assign(m_found.begin(), m_found.begin() + std::ptrdiff_t(foundCount));
+        for (int m : members)
+            m_taken[std::size_t(m)] = 1;
         // The seed lies within its own reach, so the scan has taken it; this
         // only guards against a grid that missed it.
-        if (!m_taken[s]) {
-            m_taken[s] = 1;
+        if (std::find(members.begin(), members.end(), s) == members.end()) {
             members.push_back(s);
+            m_runEnds.push_back(members.size());
         }
-        sortSmall(members);
+        if (members.size() == 1) {
+            single(cluster, s);
+            continue;
+        }
+        mergeRuns(members);
 
         Vector3 sum{0, 0, 0};
         int visitedCount = 0;
@@ -247,9 +272,8 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
             sum[0] += m_vectors[m][0];
             sum[1] += m_vectors[m][1];
             sum[2] += m_vectors[m][2];
-            if (m_inputs[m].visited)
-                ++visitedCount;
-            const int style = m_inputs[m].style;
+            visitedCount += m_visited[m];
+            const int style = m_styles[m];
             const auto entry = std::find_if(m_styleCounts.begin(), m_styleCounts.end(),
                                             [style](const auto& e) { return e.first == style; });
             if (entry == m_styleCounts.end())
@@ -258,15 +282,10 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                 ++entry->second;
         }
 
-        if (members.size() == 1) {
-            cluster.center = m_inputs[s].point;
-            cluster.direction = m_vectors[s];
-        } else {
-            cluster.center = GeoPoint::fromUnitVector(sum);
-            const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-            cluster.direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
-                                                : cluster.center.unitVector(); // members that cancel out
-        }
+        cluster.center = GeoPoint::fromUnitVector(sum);
+        const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+        cluster.direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
+                                            : cluster.center.unitVector(); // members that cancel out
         cluster.visitedCount = visitedCount;
         cluster.style = majorityStyle(m_styleCounts);
     }

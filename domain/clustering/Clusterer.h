@@ -66,31 +66,50 @@ class PinClusterer {
     void cluster(double radius, std::vector<PinCluster>& clusters);
 
   private:
-    // Lays the grid of cells `cell` wide over the placed pins' unit vectors.
-    void buildGrid(double cell);
-    // The number of the cell with the packed key, or -1 when no pin lies in it.
-    int findCell(std::uint64_t key) const;
+    // A pin on the grid: its unit vector beside its index, so that a seed
+    // reads a cell's pins in one sweep.
+    struct GridPin {
+        Vector3 vector;
+        int pin = 0;
+    };
+    // The pins of one grid cell not taken yet: m_gridPins[begin .. end), in
+    // ascending order.
+    struct Cell {
+        int begin = 0;
+        int end = 0;
+    };
+
+    // Lays the grid, 1 / cellsPerUnit wide cells, over the placed pins' unit
+    // vectors.
+    void buildGrid(double cellsPerUnit);
+    // The cell with the packed key, or null when no pin lies in it.
+    Cell* findCell(std::uint32_t key);
+    // Sorts `members`, ascending runs that end at m_runEnds, by merging them.
+    void mergeRuns(std::vector<int>& members);
 
     std::vector<ClusterInput> m_inputs;
     std::vector<Vector3> m_vectors;
-    std::vector<char> m_placed; // a finite unit vector, so a place on the grid
-    std::vector<int> m_seeds;   // visited pins first, each group in list order
+    std::vector<char> m_placed;  // a finite unit vector, so a place on the grid
+    std::vector<char> m_visited; // each input's flag, packed for the summing
+    std::vector<int> m_styles;   // and its style
+    std::vector<int> m_seeds;    // visited pins first, each group in list order
 
     // The grid: its cells in an open-addressed table whose size is a power of
-    // two, keyed by the cell's packed coordinates (0 marks a free slot); cell c
-    // holds the pins m_cellPins[m_cellStart[c] .. m_cellFill[c]), whose unit
-    // vectors m_cellVectors holds at the same places.
-    double m_cellsPerUnit = 0;
-    std::vector<std::uint64_t> m_slotKeys;
-    std::vector<int> m_slotCells;
+    // two, each slot holding a cell's packed coordinates in its high half and
+    // the cell's number in its low half (0 marks a free slot), and a bitmap
+    // eight times larger that tells most empty cells apart without a probe.
+    std::vector<std::uint64_t> m_slots;
     int m_slotShift = 0;
-    std::vector<int> m_cellStart;
-    std::vector<int> m_cellFill;
-    std::vector<int> m_cellPins;
-    std::vector<Vector3> m_cellVectors;
+    std::vector<std::uint64_t> m_occupied;
+    int m_occupiedShift = 0;
+    std::vector<Cell> m_cells;
+    std::vector<GridPin> m_gridPins;
     std::vector<int> m_pinCell; // per pin, -1 off the grid
 
     std::vector<char> m_taken;
+    std::vector<int> m_found; // a seed's members as its scan finds them
+    std::vector<std::size_t> m_runEnds;
+    std::vector<int> m_merged;
     std::vector<std::pair<int, int>> m_styleCounts;
 };
 

@@ -259,3 +259,20 @@ TEST(PinClusterer, EveryZoomLevelsRadiusMatchesAPlainPairwisePass) {
         EXPECT_EQ(membersOf(clusters), pairwiseClusters(inputs, radius)) << level;
     }
 }
+
+// Below a few hundredths of a degree the grid's cells stop shrinking with the
+// radius (so their coordinates stay small): pins a few metres apart must still
+// group exactly as the pairwise pass groups them, in clumps that span several
+// cells, across the date line and at a pole.
+TEST(PinClusterer, TinyRadiiMatchAPlainPairwisePass) {
+    std::vector<ClusterInput> inputs;
+    for (const GeoPoint centre : {GeoPoint{47.3769, 8.5417}, GeoPoint{0, 180}, GeoPoint{90, 0}, GeoPoint{-33.86, 151.21}})
+        for (int k = 0; k < 30; ++k)
+            inputs.push_back(pin(centre.latitude - 0.00004 * (k % 6), centre.longitude + 0.00007 * (k / 6), k % 4 == 0, k % 3));
+    sitemere::PinClusterer clusterer(inputs);
+    std::vector<PinCluster> clusters;
+    for (const double radius : {1e-9, 3e-7, 1e-6, 4e-6, 2e-5, 1e-4, 1e-3}) {
+        clusterer.cluster(radius, clusters);
+        EXPECT_EQ(membersOf(clusters), pairwiseClusters(inputs, radius)) << radius;
+    }
+}
