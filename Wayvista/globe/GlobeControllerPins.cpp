@@ -163,17 +163,22 @@ void GlobeController::updateLabels() {
     if (!through)
         return; // no view: the labels stay as they are
 
-    std::vector<int> candidates;
+    // Only the largest clusters are tried, so the work is bounded whatever the
+    // number of places: clusters of several places, largest first and equal
+    // counts in their order (a stable counting sort on the count).
+    int largest = 0;
+    for (const sitemere::PinCluster& cluster : m_clusters)
+        largest = std::max(largest, cluster.count());
+    std::vector<size_t> starts(size_t(std::max(largest, 1)) + 1, 0);
+    for (const sitemere::PinCluster& cluster : m_clusters)
+        if (cluster.count() > 1)
+            ++starts[size_t(largest - cluster.count()) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> candidates(starts.back());
     for (size_t i = 0; i < m_clusters.size(); ++i)
         if (m_clusters[i].count() > 1)
-            candidates.push_back(int(i));
-    // Only the largest clusters are tried, so the work is bounded whatever the
-    // number of places; equal counts keep their order.
+            candidates[starts[size_t(largest - m_clusters[i].count())]++] = int(i);
     const size_t tried = std::min(candidates.size(), labelCandidates);
-    const auto larger = [&](int a, int b) {
-        return m_clusters[size_t(a)].count() > m_clusters[size_t(b)].count();
-    };
-    std::stable_sort(candidates.begin(), candidates.end(), larger);
 
     std::vector<ClusterLabel> labels;
     labels.reserve(labelLimit);

@@ -50,28 +50,41 @@ GeometryPtr sphere(int rows, int columns) {
                                 std::move(indices));
 }
 
-TangentFrame tangentFrame(const Vector3& c) {
+namespace {
+
+// The tangent frame's arithmetic, inlined into the pin loop below.
+inline TangentFrame frameAt(const Vector3& c) {
     const Vector3 up{0, 1, 0};
     const Vector3 across = vec::cross(up, c);
     const Vector3 east = vec::length(across) < 1e-6 ? Vector3{1, 0, 0} : vec::normalized(across);
     return {east, vec::normalized(vec::cross(c, east))};
 }
 
+} // namespace
+
+TangentFrame tangentFrame(const Vector3& c) { return frameAt(c); }
+
 GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
     if (quads.empty())
         return nullptr;
-    // Straight into the mesh: the pins are laid out again at every zoom level.
+    // Straight into the mesh, sized once: the pins are laid out again at
+    // every zoom level.
+    const std::size_t count = quads.size();
     platform::scene::Mesh mesh;
-    mesh.positions.reserve(quads.size() * 4);
-    mesh.normals.reserve(quads.size() * 4);
-    mesh.texcoords.reserve(quads.size() * 4);
-    std::vector<std::uint32_t> indices;
-    indices.reserve(quads.size() * 6);
-    for (const PinQuad& quad : quads) {
+    mesh.positions.resize(count * 4);
+    mesh.normals.resize(count * 4);
+    mesh.texcoords.resize(count * 4);
+    std::vector<std::uint32_t> indices(count * 6);
+    platform::scene::Vec3* position = mesh.positions.data();
+    platform::scene::Vec3* normal = mesh.normals.data();
+    platform::scene::Vec2* texcoord = mesh.texcoords.data();
+    std::uint32_t* index = indices.data();
+    for (std::size_t q = 0; q < count; ++q) {
+        const PinQuad& quad = quads[q];
         const Vector3 centre = vec::scaled(quad.center, lift);
-        const auto [e, n] = tangentFrame(quad.center);
+        const auto [e, n] = frameAt(quad.center);
         const double h = quad.size * 0.5;
-        const auto b = std::uint32_t(mesh.positions.size());
+        const auto b = std::uint32_t(q * 4);
         const Vector3 corners[4] = {vec::plus(vec::scaled(e, -1), vec::scaled(n, -1)),
                                     vec::plus(e, vec::scaled(n, -1)), vec::plus(vec::scaled(e, -1), n),
                                     vec::plus(e, n)};
@@ -82,11 +95,12 @@ GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
         for (int k = 0; k < 4; ++k) {
             const Vector3 offset = vec::scaled(corners[k], h);
             const Vector3 p = vec::plus(centre, offset);
-            mesh.positions.emplace_back(float(p[0]), float(p[1]), float(p[2]));
-            mesh.normals.emplace_back(float(offset[0]), float(offset[1]), float(offset[2]));
-            mesh.texcoords.emplace_back(uvs[k][0], uvs[k][1]);
+            *position++ = platform::scene::Vec3(float(p[0]), float(p[1]), float(p[2]));
+            *normal++ = platform::scene::Vec3(float(offset[0]), float(offset[1]), float(offset[2]));
+            *texcoord++ = platform::scene::Vec2(uvs[k][0], uvs[k][1]);
         }
-        indices.insert(indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+        for (const std::uint32_t corner : {b, b + 1, b + 3, b, b + 3, b + 2})
+            *index++ = corner;
     }
     mesh.elements.push_back(std::move(indices));
     return Geometry::makeMesh(std::move(mesh));
