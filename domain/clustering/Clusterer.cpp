@@ -13,8 +13,8 @@ bool isFinite(const Vector3& v) { return std::isfinite(v[0]) && std::isfinite(v[
 
 // Cell coordinates along each axis stay within [-511, 510]: at most 510
 // cells per unit, a unit vector's components lie in [-1, 1], and a seed's
-// reach adds at most half a cell (cells are twice the reach wide, or wider
-// where they are held to 510 per unit).
+// reach adds less than half a cell (cells are three times the reach wide, or
+// wider where they are held to 510 per unit).
 constexpr double maxCellsPerUnit = 510;
 constexpr int cellBias = 512;
 
@@ -185,11 +185,12 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         return;
     }
 
-    // Cells twice the reach wide: the pins within reach of a seed lie in two
-    // cells along each axis (three only when rounding widens the reach), so a
-    // seed looks into eight cells rather than twenty-seven.
+    // Cells three times the reach wide: the pins within reach of a seed lie
+    // in one or two cells along each axis, so a seed looks into five cells on
+    // average; narrower cells would hold fewer pins to test, but a seed would
+    // look into more of them, and a look costs more than a test.
     const double chord = 2 * std::sin(std::min(std::numbers::pi, radius) * 0.5);
-    const double perUnit = std::min(1 / (2 * chord), maxCellsPerUnit);
+    const double perUnit = std::min(1 / (3 * chord), maxCellsPerUnit);
     const double limit = chord * chord;
     // A hair more than the chord, so rounding never drops a cell in reach.
     const double reach = chord * (1 + 1e-9) + 1e-12;
