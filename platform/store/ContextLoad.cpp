@@ -23,6 +23,7 @@ constexpr qint64 rowsPerJob = 512;
 struct Job {
     int entity = 0;
     RowRange range;
+    std::size_t expectedRows = 0;
     ReadRows rows;
     std::optional<StoreError> error;
 };
@@ -50,32 +51,41 @@ Status Context::load(const QStringList& entityNames) {
     }
     if (order.empty())
         return success();
-    if (m_database->isInMemory()) {
+    const auto oneByOne = [&]() -> Status {
         for (int index : order) {
             if (Status loaded = ensureLoaded(index); !loaded)
                 return loaded;
         }
         return success();
-    }
+    };
+    if (m_database->isInMemory())
+        return oneByOne();
 
     // Split each table by its row ids, which the store hands out densely. The
     // first and last parts reach to the ends of the range, so a row added
-    // since the bounds were read is still read.
+    // since the bounds were read is still read. The bounds come from a
+    // reader, which the first part then reads with: the context's own
+    // connection need not take its time to learn the schema.
+    auto planner = m_database->takeReader();
+    if (!planner)
+        return oneByOne();
     std::vector<Job> jobs;
     std::vector<std::pair<std::size_t, std::size_t>> jobsOf(m_entities.size(), {0, 0});
     const int maxJobs = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
     for (int index : order) {
-        auto bounds = m_database->statement(m_entities[size_t(index)].layout.rowIdBoundsSql());
-        if (!bounds)
-            return bounds.error();
+        auto bounds = (*planner)->statement(m_entities[size_t(index)].layout.rowIdBoundsSql());
+        const int code = bounds ? (*bounds)->step() : SQLITE_ERROR;
+        if (code != SQLITE_ROW) {
+            if (bounds)
+                (*bounds)->reset();
+            m_database->giveBackReader(std::move(*planner));
+            return oneByOne();
+        }
         Statement& query = **bounds;
-        const int code = query.step();
-        const bool empty = code != SQLITE_ROW || query.isNull(0);
+        const bool empty = query.isNull(0);
         const qint64 first = empty ? 0 : query.integer(0);
         const qint64 last = empty ? 0 : query.integer(1);
         query.reset();
-        if (code != SQLITE_ROW)
-            return m_database->error(code, QStringLiteral("The records could not be read"));
         // Ids out of the store's own pattern (a file changed by hand) are read whole.
         const bool dense = !empty && first > 0 && last >= first && last - first < rowsPerJob * maxJobs * 64;
         const qint64 span = dense ? last - first + 1 : 0;
@@ -84,6 +94,7 @@ Status Context::load(const QStringList& entityNames) {
         for (qint64 part = 0; part < parts; ++part) {
             Job job;
             job.entity = index;
+            job.expectedRows = std::size_t(span / parts);
             if (part > 0)
                 job.range.first = first + span / parts * part;
             if (part + 1 < parts)
@@ -91,6 +102,7 @@ Status Context::load(const QStringList& entityNames) {
             jobs.push_back(std::move(job));
         }
     }
+    m_database->giveBackReader(std::move(*planner));
 
     runSharedJobs(int(jobs.size()), [&](int at) {
         Job& job = jobs[size_t(at)];
@@ -101,6 +113,8 @@ Status Context::load(const QStringList& entityNames) {
             job.error = reader.error();
             return;
         }
+        job.rows.objects.reserve(job.expectedRows);
+        job.rows.parents.reserve(job.expectedRows * layout.foreignKeys.size());
         auto statement = (*reader)->statement(layout.selectRangeSql(*entity));
         if (statement) {
             (*statement)->bindInteger(1, job.range.first);
