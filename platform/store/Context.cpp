@@ -104,11 +104,16 @@ void Context::joinReadRows(int entityIndex, ReadRows rows) {
         rows.objects.resize(kept);
         rows.parents.resize(kept * parentCount);
     }
-    // Rows come in row id order, so each one joins the identity map at its end.
     for (const std::shared_ptr<ObjectData>& object : rows.objects) {
         object->context = this;
         object->state = ObjectState::persistent;
-        state.registered.emplace_hint(state.registered.end(), object->rowId, object);
+    }
+    if (state.registered.empty() && rows.byRowId.size() == rows.objects.size()) {
+        state.registered = std::move(rows.byRowId);
+    } else {
+        // Rows come in row id order, so each one joins the identity map at its end.
+        for (const std::shared_ptr<ObjectData>& object : rows.objects)
+            state.registered.emplace_hint(state.registered.end(), object->rowId, object);
     }
     for (std::size_t i = 0; i < parentCount; ++i)
         linkReadRows(entityIndex, int(i), rows.objects, rows.parents);

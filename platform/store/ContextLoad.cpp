@@ -121,6 +121,8 @@ Status Context::load(const QStringList& entityNames) {
             (*statement)->bindInteger(2, job.range.last);
             if (Status read = readRows(**reader, **statement, entity, layout, job.rows); !read)
                 job.error = read.error();
+            else
+                job.rows.indexByRowId();
         } else {
             job.error = statement.error();
         }
@@ -143,6 +145,9 @@ Status Context::load(const QStringList& entityNames) {
             rows.objects.insert(rows.objects.end(), std::make_move_iterator(jobs[at].rows.objects.begin()),
                                 std::make_move_iterator(jobs[at].rows.objects.end()));
             rows.parents.insert(rows.parents.end(), jobs[at].rows.parents.begin(), jobs[at].rows.parents.end());
+            auto& later = jobs[at].rows.byRowId;
+            while (!later.empty())
+                rows.byRowId.insert(rows.byRowId.end(), later.extract(later.begin()));
         }
         joinReadRows(index, std::move(rows));
     }

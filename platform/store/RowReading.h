@@ -7,6 +7,7 @@
 #include "platform/store/TableLayout.h"
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,14 @@ struct ReadRows {
     std::vector<std::shared_ptr<detail::ObjectData>> objects;
     // Each row's parent row ids (0 for none), the layout's foreign keys side by side.
     std::vector<qint64> parents;
+    // The objects by row id, when the reader made the identity map's entries
+    // too (on its own thread, so that joining them allocates nothing).
+    std::map<qint64, std::shared_ptr<detail::ObjectData>> byRowId;
+
+    void indexByRowId() {
+        for (const auto& object : objects)
+            byRowId.emplace_hint(byRowId.end(), object->rowId, object);
+    }
 };
 
 // Row ids from `first` to `last`, both included.

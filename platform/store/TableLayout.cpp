@@ -65,8 +65,10 @@ QString TableLayout::selectRangeSql(const Entity& entity) const {
         .arg(columns.join(u','), quoted(table), quoted(rowIdColumn));
 }
 
+// Each bound in a query of its own: the engine finds a lone min() or max()
+// at one end of the row id order, but scans the whole table for both at once.
 QString TableLayout::rowIdBoundsSql() const {
-    return QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(quoted(rowIdColumn), quoted(table));
+    return QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)").arg(quoted(rowIdColumn), quoted(table));
 }
 
 QString TableLayout::insertSql(const Entity& entity) const {
