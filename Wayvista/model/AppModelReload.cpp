@@ -8,8 +8,12 @@
 
 #include <QFuture>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
+
+#include <algorithm>
+#include <vector>
 
 namespace wayvista {
 
@@ -49,15 +53,33 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
     return keepers;
 }
 
+// The records' summaries are worked out in parts on the thread pool (the
+// calling thread takes part): every kind they read is loaded already, so
+// reading them changes nothing in the context, and nothing else touches it
+// until they are done.
 sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
-    QHash<QString, sitemere::VisitSummary> entries;
-    entries.reserve(qsizetype(records.size()));
-    for (const auto& [placeID, record] : records) {
-        sitemere::VisitSummary summary = record.summary();
-        if (summary.visited() || summary.wantToGo)
-            entries.insert(placeID, std::move(summary));
+    constexpr std::size_t recordsPerPart = 256;
+    std::vector<const std::pair<const QString, PlaceRecord>*> entries;
+    entries.reserve(records.size());
+    for (const auto& entry : records)
+        entries.push_back(&entry);
+    std::vector<sitemere::VisitSummary> summaries(entries.size());
+    std::vector<std::size_t> parts;
+    for (std::size_t first = 0; first < entries.size(); first += recordsPerPart)
+        parts.push_back(first);
+    QtConcurrent::blockingMap(parts, [&](std::size_t first) {
+        const std::size_t end = std::min(first + recordsPerPart, entries.size());
+        for (std::size_t at = first; at < end; ++at)
+            summaries[at] = entries[at]->second.summary();
+    });
+
+    QHash<QString, sitemere::VisitSummary> log;
+    log.reserve(qsizetype(records.size()));
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        if (summaries[at].visited() || summaries[at].wantToGo)
+            log.insert(entries[at]->first, std::move(summaries[at]));
     }
-    return sitemere::VisitLog(std::move(entries));
+    return sitemere::VisitLog(std::move(log));
 }
 
 } // namespace
@@ -72,7 +94,8 @@ struct AppModel::CruiseReload {
 };
 
 void AppModel::reload(platform::store::Context& context) {
-    // Every table the reload needs, read side by side first. A store that
+    // Every table the reload needs, read side by side first (the log below
+    // relies on it). A store that
     // cannot be read changes nothing: what the model shows would otherwise
     // be taken for the user's records (and the next reload that can read
     // them would announce every badge again).
