@@ -126,8 +126,8 @@ void GlobeController::click(double x, double y) {
         return;
     }
     if (m_distance > clusterListDistance) {
-        flyTo(cluster->center.latitude, cluster->center.longitude,
-              std::max(1 + 0.4 * (m_distance - 1), minDistance));
+        const sitemere::GeoPoint centre = cluster->center();
+        flyTo(centre.latitude, centre.longitude, std::max(1 + 0.4 * (m_distance - 1), minDistance));
         return;
     }
     emit clusterListRequested(ids);
@@ -135,8 +135,8 @@ void GlobeController::click(double x, double y) {
 
 void GlobeController::doubleClick(double x, double y) {
     if (const auto cluster = hitCluster(x, y)) {
-        flyTo(cluster->center.latitude, cluster->center.longitude,
-              std::max(1 + 0.45 * (m_distance - 1), minDistance));
+        const sitemere::GeoPoint centre = cluster->center();
+        flyTo(centre.latitude, centre.longitude, std::max(1 + 0.45 * (m_distance - 1), minDistance));
         return;
     }
     zoomBy(1.8);

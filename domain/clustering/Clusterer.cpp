@@ -170,7 +170,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     };
     const auto single = [&](PinCluster& alone, int index) {
         const ClusterInput& input = m_inputs[std::size_t(index)];
-        alone.center = input.point;
+        alone.lonePoint = input.point;
         alone.direction = m_vectors[std::size_t(index)];
         alone.members.assign(1, index);
         alone.visitedCount = input.visited ? 1 : 0;
@@ -283,10 +283,10 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                 ++entry->second;
         }
 
-        cluster.center = GeoPoint::fromUnitVector(sum);
         const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
         cluster.direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
-                                            : cluster.center.unitVector(); // members that cancel out
+                                            : GeoPoint::fromUnitVector(sum).unitVector(); // members that cancel out
+        cluster.lonePoint = {};
         cluster.visitedCount = visitedCount;
         cluster.style = majorityStyle(m_styleCounts);
     }

@@ -22,16 +22,21 @@ struct ClusterInput {
 // One drawn group of pins. Members are indices into the clustered list,
 // ascending and never empty.
 struct PinCluster {
-    GeoPoint center;
     std::vector<int> members;
     int visitedCount = 0;
     int style = 0;
-    // The unit vector of `center` as the clustering found it: a lone pin's
-    // own, else the members' mean direction. Drawing and picking use it
-    // rather than turning the centre back into a vector.
+    // Where the cluster stands as a unit vector: a lone pin's own, else the
+    // members' mean direction. Drawing, labels and picking use it.
     Vector3 direction{0, 0, 0};
+    // A lone pin's point as it was given, to the last digit and even when it
+    // is not finite; unused when the cluster holds more pins.
+    GeoPoint lonePoint;
 
     int count() const { return static_cast<int>(members.size()); }
+    // Where the cluster stands in degrees: a lone pin's point, else the
+    // position of `direction`. Worked out when asked for (a click), not for
+    // every cluster of every zoom level.
+    GeoPoint center() const { return members.size() == 1 ? lonePoint : GeoPoint::fromUnitVector(direction); }
 
     bool operator==(const PinCluster&) const = default;
 };

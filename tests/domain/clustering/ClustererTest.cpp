@@ -87,8 +87,8 @@ TEST(Clusterer, RadiusNotAboveZeroKeepsEveryPinAlone) {
     for (double radius : {0.0, -0.5, std::nan("")}) {
         const auto clusters = Clusterer::cluster(inputs, radius);
         ASSERT_EQ(clusters.size(), 2u) << radius;
-        EXPECT_EQ(clusters[0], (PinCluster{inputs[0].point, {0}, 0, 3, inputs[0].point.unitVector()}));
-        EXPECT_EQ(clusters[1], (PinCluster{inputs[1].point, {1}, 1, 1, inputs[1].point.unitVector()}));
+        EXPECT_EQ(clusters[0], (PinCluster{{0}, 0, 3, inputs[0].point.unitVector(), inputs[0].point}));
+        EXPECT_EQ(clusters[1], (PinCluster{{1}, 1, 1, inputs[1].point.unitVector(), inputs[1].point}));
     }
 }
 
@@ -143,21 +143,29 @@ TEST(Clusterer, CentreIsTheSeedsPointOrTheMeanDirection) {
     const GeoPoint odd{12.3456789012345, -98.7654321098765};
     const auto single = Clusterer::cluster({{odd, 0, false}, pin(-60, 60)}, 1 * degree);
     ASSERT_EQ(single.size(), 2u);
-    EXPECT_EQ(single[0].center, odd);
+    EXPECT_EQ(single[0].center(), odd);
+    EXPECT_EQ(single[0].direction, odd.unitVector());
 
+    // Two pins on one point: their mean direction is the point's, to a few
+    // units in the last place.
     const auto pair = Clusterer::cluster({{odd, 0, false}, {odd, 0, false}}, 1 * degree);
     ASSERT_EQ(pair.size(), 1u);
-    const auto v = odd.unitVector();
-    EXPECT_EQ(pair[0].center, GeoPoint::fromUnitVector({v[0] + v[0], v[1] + v[1], v[2] + v[2]}));
+    EXPECT_EQ(pair[0].center(), GeoPoint::fromUnitVector(pair[0].direction));
+    EXPECT_NEAR(pair[0].center().latitude, odd.latitude, 1e-12);
+    EXPECT_NEAR(pair[0].center().longitude, odd.longitude, 1e-12);
 
     const auto spread = Clusterer::cluster({pin(0, -1), pin(0, 1)}, 3 * degree);
     ASSERT_EQ(spread.size(), 1u);
-    EXPECT_NEAR(spread[0].center.latitude, 0, 1e-12);
-    EXPECT_NEAR(spread[0].center.longitude, 0, 1e-12);
-    // The direction drawn is the centre's, without a trip through degrees.
+    EXPECT_NEAR(spread[0].center().latitude, 0, 1e-12);
+    EXPECT_NEAR(spread[0].center().longitude, 0, 1e-12);
     EXPECT_NEAR(spread[0].direction[0], 0, 1e-15);
     EXPECT_NEAR(spread[0].direction[2], 1, 1e-15);
-    EXPECT_EQ(single[0].direction, odd.unitVector());
+
+    // Members that cancel out still stand somewhere on the globe.
+    const auto opposite = Clusterer::cluster({pin(0, 0), pin(0, 180)}, std::numbers::pi);
+    ASSERT_EQ(opposite.size(), 1u);
+    EXPECT_NEAR(std::hypot(opposite[0].direction[0], opposite[0].direction[1], opposite[0].direction[2]), 1, 1e-12);
+    EXPECT_TRUE(std::isfinite(opposite[0].center().latitude) && std::isfinite(opposite[0].center().longitude));
 }
 
 TEST(Clusterer, RadiusBeyondPiActsAsPi) {
@@ -195,8 +203,8 @@ TEST(Clusterer, NonFinitePinsStandAlone) {
     const auto clusters = Clusterer::cluster(inputs, 1 * degree);
     EXPECT_EQ(membersOf(clusters), (std::vector<std::vector<int>>{{1}, {0, 2}, {3}, {4}}));
     EXPECT_EQ(clusters[0].visitedCount, 1);
-    EXPECT_TRUE(std::isnan(clusters[0].center.latitude));
-    EXPECT_TRUE(std::isinf(clusters[2].center.latitude));
+    EXPECT_TRUE(std::isnan(clusters[0].center().latitude));
+    EXPECT_TRUE(std::isinf(clusters[2].center().latitude));
 }
 
 // One clusterer run at radius after radius (as the globe zooms in and out)
@@ -224,7 +232,7 @@ TEST(PinClusterer, RunAfterRunMatchesAPlainPairwisePass) {
         ASSERT_EQ(clusters.size(), fresh.size()) << radius;
         for (size_t i = 0; i < fresh.size(); ++i) {
             using Bits = std::array<std::uint64_t, 2>;
-            EXPECT_EQ(std::bit_cast<Bits>(clusters[i].center), std::bit_cast<Bits>(fresh[i].center))
+            EXPECT_EQ(std::bit_cast<Bits>(clusters[i].center()), std::bit_cast<Bits>(fresh[i].center()))
                 << radius << " " << i;
             EXPECT_EQ(clusters[i].visitedCount, fresh[i].visitedCount) << radius << " " << i;
             EXPECT_EQ(clusters[i].style, fresh[i].style) << radius << " " << i;

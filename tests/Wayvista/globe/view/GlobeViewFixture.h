@@ -79,7 +79,7 @@ class GlobeViewTest : public ::testing::Test {
         EXPECT_TRUE(through && !globe().clusters().empty());
         if (!through || globe().clusters().empty())
             return {};
-        const auto point = through->visible(globe().clusters().front().center.unitVector(),
+        const auto point = through->visible(globe().clusters().front().direction,
                                             wayvista::GlobeController::pickMargin);
         EXPECT_TRUE(point);
         return point.value_or(QPointF());

@@ -56,7 +56,7 @@ class GlobeLabelsTest : public GlobeViewTest {
         for (const wayvista::ClusterLabel& badge : drawn) {
             SCOPED_TRACE(badge.id);
             ASSERT_LT(size_t(badge.id), globe().clusters().size());
-            const auto unit = globe().clusters()[size_t(badge.id)].center.unitVector();
+            const auto unit = globe().clusters()[size_t(badge.id)].direction;
             const double lift = wayvista::GlobeViewport::lift;
             const auto pin = view->sceneView()->projectPoint(
                 platform::scene::Vec3(float(unit[0] * lift), float(unit[1] * lift), float(unit[2] * lift)));
