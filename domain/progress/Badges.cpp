@@ -94,6 +94,7 @@ public:
         if (!isNew && date && (!found->second || *date < *found->second))
             found->second = date;
     }
+    const std::unordered_map<Key, std::optional<Date>, Hash>& firstDates() const { return m_firstDates; }
     Tally tally() const {
         Tally tally;
         for (const auto& [key, first] : m_firstDates)
@@ -136,8 +137,6 @@ struct Tallies {
                 checklists[collection].add(first);
             if (!place->country.isEmpty())
                 byCountry.add(place->country, first);
-            if (const auto continent = continent::ofCountry(place->country.toUpper()))
-                byContinent.add(*continent, first);
             for (const Tenant& tenant : place->tenants) {
                 sports.insert(league::sport(tenant.league));
                 leagues.insert(tenant.league);
@@ -147,6 +146,12 @@ struct Tallies {
         for (auto& [collection, tally] : checklists)
             tally.sort();
         countries = byCountry.tally();
+        // A continent follows from the country alone, so each country is
+        // looked up once, with its earliest visit.
+        for (const auto& [country, firstVisit] : byCountry.firstDates()) {
+            if (const auto continent = continent::ofCountry(country))
+                byContinent.add(*continent, firstVisit);
+        }
         continents = byContinent.tally();
     }
 
