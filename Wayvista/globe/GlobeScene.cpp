@@ -127,8 +127,37 @@ void GlobeScene::buildEarth() {
     m_scene->rootNode()->addChild(m_earth);
 }
 
+GeometryPtr GlobeScene::haloRing() {
+    // The glow's picture is clear inside 0.728 of its radius and beyond it:
+    // a ring from a little inside that (a few texels of slack for the
+    // filtering) to a polygon around the circle draws the same as the
+    // square, without a renderer testing the pixels behind the globe and
+    // blending the clear corners.
+    constexpr int segments = 64;
+    constexpr float inner = 0.70f;
+    const float outer = 1 / std::cos(float(std::numbers::pi) / segments); // the edges touch the circle
+    Mesh mesh;
+    std::vector<std::uint32_t> indices;
+    for (int i = 0; i <= segments; ++i) {
+        const float angle = 2 * float(std::numbers::pi) * float(i) / segments;
+        for (const float radius : {inner, outer}) {
+            const float x = radius * std::cos(angle), y = radius * std::sin(angle);
+            mesh.positions.emplace_back(x, y, 0);
+            mesh.normals.emplace_back(0, 0, 1);
+            // As on the square: u across, v down from the top.
+            mesh.texcoords.emplace_back(0.5f + 0.5f * x, 0.5f - 0.5f * y);
+        }
+        if (i < segments) {
+            const auto a = std::uint32_t(2 * i); // inner, then outer, of this spoke
+            indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        }
+    }
+    mesh.elements.push_back(std::move(indices));
+    return Geometry::makeMesh(std::move(mesh));
+}
+
 void GlobeScene::buildHalo() {
-    auto plane = Geometry::plane(2, 2);
+    auto plane = haloRing();
     auto& material = m_haloMaterial;
     material->lightingModel = LightingModel::constant;
     material->blendMode = BlendMode::add;

@@ -106,6 +106,9 @@ public:
                                         int components) {
         return globeMesh::makeSource(std::move(floats), semantic, components);
     }
+    // The mesh the limb glow is drawn on: the ring of a 2 × 2 square that its
+    // picture is not clear in.
+    static platform::scene::GeometryPtr haloRing();
     // The generated textures: limb glow and selection ring. Each call draws
     // afresh; scenes share one drawing of each. Safe on any thread.
     static QImage haloImage();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Wayvista/globe/GlobeScene.h"
@@ -119,4 +120,22 @@ TEST_F(GlobeRender, NorthIsUpAndEastIsRight) {
     EXPECT_LT(image.pixelColor(cx - 40, cy - 40).green(), 50);
     EXPECT_GT(image.pixelColor(cx + 40, cy + 40).green(), 200); // south-east: green
     EXPECT_LT(image.pixelColor(cx + 40, cy + 40).red(), 50);
+}
+
+TEST_F(GlobeRender, TheGlowsRingDrawsWhatTheWholeSquareOfItsPictureWould) {
+    GlobeScene scene;
+    const QImage ring = renderGlobe(renderer, scene, GlobeLook::day);
+    auto square = platform::scene::Geometry::plane(2, 2);
+    square->setMaterials(scene.halo()->geometry->materials());
+    scene.halo()->geometry = square;
+    const QImage whole = renderGlobe(renderer, scene, GlobeLook::day);
+    ASSERT_EQ(ring.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < ring.height(); ++y)
+        for (int x = 0; x < ring.width(); ++x) {
+            const QColor a = ring.pixelColor(x, y), b = whole.pixelColor(x, y);
+            differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                   std::abs(a.blue() - b.blue())}) > 2;
+        }
+    EXPECT_EQ(differing, 0);
 }
