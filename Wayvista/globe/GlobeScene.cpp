@@ -123,6 +123,9 @@ void GlobeScene::buildEarth() {
     m_earthMaterial->emission.mipFilter = MipFilter::linear;
     m_earthMaterial->reflective.setColor(Vec4(0.35f, 0.62f, 1.0f, 1.0f));
     m_earthMaterial->fresnelExponent = 3.2f;
+    // Its triangles are a few pixels across: lit at their corners, the globe
+    // looks the same and costs a software renderer a good part less.
+    m_earthMaterial->lightsCornersInSoftware = true;
     m_earth->name = QStringLiteral("earth");
     m_scene->rootNode()->addChild(m_earth);
 }

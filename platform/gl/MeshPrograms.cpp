@@ -21,6 +21,7 @@ QByteArray header(const MeshVariant& variant) {
         {MeshVariant::light, "LIGHT"},            {MeshVariant::specular, "SPECULAR"},
         {MeshVariant::emissionMap, "EMISSION_MAP"}, {MeshVariant::emission, "EMISSION"},
         {MeshVariant::reflective, "REFLECTIVE"},  {MeshVariant::smoothEmission, "SMOOTH_EMISSION"},
+        {MeshVariant::vertexLighting, "VERTEX_LIGHTING"},
     };
     for (const auto& [flag, name] : defines)
         if (variant.flags & flag)

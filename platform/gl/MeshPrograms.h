@@ -19,6 +19,7 @@ struct MeshVariant {
         emission = 1 << 5,
         reflective = 1 << 6,
         smoothEmission = 1 << 7, // the emission map softened where magnified
+        vertexLighting = 1 << 8, // light and reflection worked out at the corners
     };
     std::uint32_t flags = 0;
     int lighting = 0; // 0 constant, 1 Lambert, 2 Blinn

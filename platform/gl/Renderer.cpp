@@ -293,6 +293,9 @@ MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh
     set(MeshVariant::smoothEmission, emission != nullptr && m.emission.magnifiedSmoothing > 0);
     set(MeshVariant::emission, !emission && m.emission.color.toVector3D() * m.emission.intensity != Vec3());
     set(MeshVariant::reflective, m.reflective.color.toVector3D() * m.reflective.intensity != Vec3());
+    set(MeshVariant::vertexLighting, m_software && m.lightsCornersInSoftware && !m.doubleSided &&
+                                         !(variant.flags & MeshVariant::specular) &&
+                                         (variant.lighting != 0 || (variant.flags & MeshVariant::reflective)));
     QString error;
     MeshPrograms::Program* program = m_meshPrograms.get(variant, error);
     if (!error.isEmpty())

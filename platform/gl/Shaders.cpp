@@ -15,6 +15,15 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vTexcoord;
 out vec4 vColor;
+#ifdef VERTEX_LIGHTING
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uFresnelExponent;
+out vec3 vLight;     // what lights the surface here
+out float vFresnel;  // how much of the reflective colour shows here
+#endif
 void main() {
     // Meshes that keep a corner's offset from its sprite centre in the normal
     // grow about that centre.
@@ -25,6 +34,20 @@ void main() {
     vTexcoord = aTexcoord;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     gl_Position = uViewProjection * world;
+#ifdef VERTEX_LIGHTING
+    // As the fragment shader works it out for every pixel, here for the
+    // corners of a one-sided surface.
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vLight = vec3(1.0);
+#if LIGHTING != 0
+    vLight = uAmbient;
+#ifdef LIGHT
+    vLight += uLightColor * max(dot(n, uLightDirection), 0.0);
+#endif
+#endif
+    vFresnel = pow(clamp(1.0 - dot(n, v), 0.0, 1.0), uFresnelExponent);
+#endif
 }
 )";
 
@@ -33,6 +56,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vTexcoord;
 in vec4 vColor;
+#ifdef VERTEX_LIGHTING
+in vec3 vLight;
+in float vFresnel;
+#endif
 uniform vec4 uDiffuseColor; // premultiplied
 uniform sampler2D uDiffuseMap;
 uniform float uDiffuseIntensity;
@@ -74,12 +101,14 @@ void main() {
 #else
     base *= uDiffuseIntensity;
 #endif
-#if LIGHTING != 0 || defined(REFLECTIVE)
+#if (LIGHTING != 0 || defined(REFLECTIVE)) && !defined(VERTEX_LIGHTING)
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
 #endif
     vec3 color = base.rgb;
-#if LIGHTING != 0
+#if defined(VERTEX_LIGHTING) && LIGHTING != 0
+    color = base.rgb * vLight;
+#elif LIGHTING != 0
     vec3 light = uAmbient;
 #ifdef LIGHT
     light += uLightColor * max(dot(n, uLightDirection), 0.0);
@@ -97,7 +126,9 @@ void main() {
 #elif defined(EMISSION)
     color += uEmissionColor * uEmissionIntensity;
 #endif
-#ifdef REFLECTIVE
+#if defined(REFLECTIVE) && defined(VERTEX_LIGHTING)
+    color += uReflective * vFresnel * base.a;
+#elif defined(REFLECTIVE)
     color += uReflective * pow(clamp(1.0 - dot(n, v), 0.0, 1.0), uFresnelExponent) * base.a;
 #endif
     fragColor = vec4(color, base.a) * uOpacity;

@@ -63,6 +63,11 @@ public:
     bool writesToDepthBuffer = true;
     bool readsFromDepthBuffer = true;
     bool doubleSided = false;
+    // A one-sided surface of triangles a few pixels across (a finely divided
+    // sphere) may be lit at its corners rather than at every pixel on a
+    // software renderer: the same to the eye, at a fraction of the cost.
+    // Specular highlights stay with every pixel.
+    bool lightsCornersInSoftware = false;
     // When set, every vertex moves along its normal by (pinScale - 1): meshes
     // that keep a corner's offset from its sprite centre in the normal grow
     // about that centre without being rebuilt.

@@ -6,6 +6,7 @@
 #include "Wayvista/globe/GlobeScene.h"
 #include "SceneTextures.h"
 #include "platform/gl/OffscreenRenderer.h"
+#include "platform/gl/Renderer.h"
 #include "platform/scene/RenderList.h"
 
 using namespace wayvista;
@@ -138,4 +139,35 @@ TEST_F(GlobeRender, TheGlowsRingDrawsWhatTheWholeSquareOfItsPictureWould) {
                                    std::abs(a.blue() - b.blue())}) > 2;
         }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(GlobeRender, LitAtItsCornersTheEarthLooksAsLitAtEveryPixel) {
+    if (!renderer.renderer()->isSoftware())
+        GTEST_SKIP() << "only software renderers light at the corners";
+    const double outline = kSize.height() / 2.0 / std::tan(16 * M_PI / 180) / std::sqrt(kDistance * kDistance - 1);
+    for (const GlobeLook look : {GlobeLook::day, GlobeLook::night}) {
+        SCOPED_TRACE(int(look));
+        GlobeScene scene;
+        scene.setLeanEarth(true);
+        scene.setEarthRadiusInPixels(outline);
+        const QImage corners = renderGlobe(renderer, scene, look);
+        scene.earthMaterial()->lightsCornersInSoftware = false;
+        const QImage pixels = renderGlobe(renderer, scene, look);
+        // Only the outermost pixels of the outline, where the reflection
+        // grows fastest, may differ by more than a few levels.
+        int inside = 0, edge = 0;
+        double total = 0;
+        for (int y = 0; y < corners.height(); ++y)
+            for (int x = 0; x < corners.width(); ++x) {
+                const QColor a = corners.pixelColor(x, y), b = pixels.pixelColor(x, y);
+                const int difference = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                                 std::abs(a.blue() - b.blue())});
+                const double fromCentre = std::hypot(x + 0.5 - kSize.width() / 2.0, y + 0.5 - kSize.height() / 2.0);
+                (fromCentre < outline - 2 ? inside : edge) = std::max(fromCentre < outline - 2 ? inside : edge, difference);
+                total += difference;
+            }
+        EXPECT_LE(inside, 5);
+        EXPECT_LE(edge, 12);
+        EXPECT_LT(total / (corners.width() * corners.height()), 0.3);
+    }
 }
