@@ -8,7 +8,9 @@ namespace platform::gl {
 
 // Fills `target` (RGB32, its size as it is) with `source` (RGB32) stretched
 // over it with bilinear filtering, each target pixel sampled at its centre.
-// The rows are shared out over the thread pool.
+// Exactly twice the size (a moving view's frame) takes a path of its own, on
+// this thread, within a level or two of the exact blend; other sizes share
+// their rows out over the thread pool.
 void scaleFrameUp(const QImage& source, QImage& target);
 
 } // namespace platform::gl
