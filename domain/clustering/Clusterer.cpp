@@ -201,9 +201,9 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     for (int s : m_seeds) {
         if (m_taken[s])
             continue;
-        m_taken[s] = 1;
         PinCluster& cluster = nextCluster();
         if (!m_placed[s]) {
+            m_taken[s] = 1;
             single(cluster, s);
             continue;
         }
@@ -256,7 +256,8 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
             m_taken[std::size_t(m)] = 1;
         // The seed lies within its own reach, so the scan has taken it; this
         // only guards against a grid that missed it.
-        if (std::find(members.begin(), members.end(), s) == members.end()) {
+        if (!m_taken[s]) {
+            m_taken[s] = 1;
             members.push_back(s);
             m_runEnds.push_back(members.size());
         }
