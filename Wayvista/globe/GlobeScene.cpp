@@ -245,6 +245,23 @@ void GlobeScene::setLeanEarth(bool lean) {
         return;
     m_leanEarth = lean;
     setEarthRadiusInPixels(m_earthRadiusPixels);
+    softenNightLightsAsNeeded();
+}
+
+void GlobeScene::setEarthPixelsPerRadian(double pixels) {
+    m_earthPixelsPerRadian = pixels;
+    softenNightLightsAsNeeded();
+}
+
+void GlobeScene::softenNightLightsAsNeeded() {
+    MaterialProperty& lights = m_earthMaterial->emission;
+    if (m_shownLook != GlobeLook::night || !lights.hasImage())
+        return;
+    // A fifth of slack for the rounding of the shader's per-pixel measure.
+    const double texelsPerRadian = lights.image.width() / (2 * std::numbers::pi);
+    const bool magnified = !m_leanEarth || !(m_earthPixelsPerRadian > 0) ||
+                           m_earthPixelsPerRadian > 0.8 * texelsPerRadian;
+    lights.magnifiedSmoothing = magnified ? nightLightsSmoothing : 0.0f;
 }
 
 void GlobeScene::setEarthRadiusInPixels(double radius) {
@@ -368,6 +385,7 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
     }
     m_shownLook = look;
     m_showsPreview = preview;
+    softenNightLightsAsNeeded();
     m_scene->rootNode()->hidden = false;
     if (m_changed)
         m_changed();

@@ -126,6 +126,12 @@ public:
     void takeSharedArt();
     // How much the night lights are softened where drawn larger than their texels.
     static constexpr float nightLightsSmoothing = 2.0f;
+    // How many pixels a radian of the globe's surface spans where it faces
+    // the camera, where it is drawn largest. A lean Earth whose night lights
+    // are nowhere drawn larger than their texels skips their softening: it
+    // changes nothing there, and a software renderer pays for its four
+    // samples a pixel all the same.
+    void setEarthPixelsPerRadian(double pixels);
 
 private:
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
@@ -159,6 +165,8 @@ private:
     bool m_leanEarth = false;
     int m_earthRows = earthRows;
     double m_earthRadiusPixels = 0; // 0 before it is known
+    double m_earthPixelsPerRadian = 0; // 0 before it is known
+    void softenNightLightsAsNeeded();
     // The spheres made so far, by rows: the outline changes size all the
     // time while zooming, and each is made and goes up to the GPU once.
     std::map<int, platform::scene::GeometryPtr> m_spheres;

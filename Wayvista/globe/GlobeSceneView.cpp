@@ -75,8 +75,14 @@ void GlobeSceneView::prepareToDraw(double renderScale) {
         return;
     GlobeScene& scene = m_controller->scene();
     scene.setLeanEarth(true);
-    if (const auto viewport = m_controller->viewport())
-        scene.setEarthRadiusInPixels(viewport->globeRadius() * devicePixelRatioF() * renderScale);
+    if (const auto viewport = m_controller->viewport()) {
+        const double radius = viewport->globeRadius() * devicePixelRatioF() * renderScale;
+        scene.setEarthRadiusInPixels(radius);
+        // Where the surface faces the camera, from its distance: the outline
+        // lies further off, foreshortened.
+        const double distance = viewport->camera().distance;
+        scene.setEarthPixelsPerRadian(radius * std::sqrt((distance + 1) / (distance - 1)));
+    }
 }
 
 void GlobeSceneView::press(QMouseEvent* event, bool secondClick) {

@@ -171,3 +171,43 @@ TEST_F(GlobeRender, LitAtItsCornersTheEarthLooksAsLitAtEveryPixel) {
         EXPECT_LT(total / (corners.width() * corners.height()), 0.3);
     }
 }
+
+TEST_F(GlobeRender, ALeanEarthSoftensItsNightLightsOnlyWhereTheyAreDrawnLargerThanTheirTexels) {
+    GlobeScene scene;
+    scene.setLeanEarth(true);
+    const QImage plain = renderGlobe(renderer, scene, GlobeLook::night);
+    auto& lights = scene.earthMaterial()->emission;
+    ASSERT_TRUE(lights.hasImage());
+    const double texelsPerRadian = lights.image.width() / (2 * M_PI);
+    // This small view draws a radian of the surface over far fewer pixels
+    // than the map has texels: no softening, and the same picture as with it.
+    const double pixelsPerRadian = kSize.height() / 2.0 / std::tan(16 * M_PI / 180) / (kDistance - 1);
+    ASSERT_LT(pixelsPerRadian, texelsPerRadian / 2);
+    scene.setEarthPixelsPerRadian(pixelsPerRadian);
+    EXPECT_EQ(lights.magnifiedSmoothing, 0.0f);
+    const QImage unsoftened = renderGlobe(renderer, scene, GlobeLook::night);
+    lights.magnifiedSmoothing = GlobeScene::nightLightsSmoothing;
+    const QImage softened = renderGlobe(renderer, scene, GlobeLook::night);
+    int largest = 0;
+    for (int y = 0; y < softened.height(); ++y)
+        for (int x = 0; x < softened.width(); ++x) {
+            const QColor a = unsoftened.pixelColor(x, y), b = softened.pixelColor(x, y);
+            largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                std::abs(a.blue() - b.blue())});
+        }
+    EXPECT_LE(largest, 1);
+    EXPECT_EQ(plain.size(), softened.size());
+
+    // Up close the lights are magnified and softened again; a full Earth
+    // (a GPU's) always softens them.
+    scene.setEarthPixelsPerRadian(texelsPerRadian * 2);
+    EXPECT_EQ(lights.magnifiedSmoothing, GlobeScene::nightLightsSmoothing);
+    scene.setEarthPixelsPerRadian(pixelsPerRadian);
+    EXPECT_EQ(lights.magnifiedSmoothing, 0.0f);
+    scene.setLeanEarth(false);
+    EXPECT_EQ(lights.magnifiedSmoothing, GlobeScene::nightLightsSmoothing);
+    // And the day look leaves the lights' settings alone.
+    scene.setLeanEarth(true);
+    renderGlobe(renderer, scene, GlobeLook::day);
+    EXPECT_FALSE(lights.hasImage());
+}
