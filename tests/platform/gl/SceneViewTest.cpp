@@ -77,6 +77,13 @@ struct ShownView {
         QObject::connect(&view, &SceneView::aboutToDraw, [this] { ++draws; });
         QObject::connect(&view, &SceneView::frameSwapped, [this] { ++swaps; });
     }
+    // Shows the view drawing only the frames asked for, and waits for its first.
+    bool showUntilFirstFrame() {
+        view.setRendersContinuously(false);
+        view.resize(200, 100);
+        view.show();
+        return waitFor([this] { return swaps >= 1; });
+    }
     template <typename Done> bool waitFor(Done done) {
         QElapsedTimer waited;
         waited.start();
@@ -126,10 +133,7 @@ TEST(SceneView, BothPresentationsShowTheSamePictureTheRightWayUp) {
         square->geometry->setMaterials({flat({0, 1, 0, 1})});
         square->setPosition({-1.4f, 0.6f, 0});
         shown.scene->rootNode()->addChild(square);
-        shown.view.setRendersContinuously(false);
-        shown.view.resize(200, 100);
-        shown.view.show();
-        ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+        ASSERT_TRUE(shown.showUntilFirstFrame());
         shots.push_back(shown.view.grab().toImage().convertToFormat(QImage::Format_RGB32));
         const QImage& shot = shots.back();
         ASSERT_EQ(shot.size(), QSize(200, 100));
@@ -192,10 +196,7 @@ TEST(SceneView, WhatIsPaintedOverTheSceneShowsInEitherPresentation) {
 TEST(SceneView, ARepaintThatAsksForNoFrameShowsTheLastOne) {
     PresentedAs presented(SceneView::Presentation::readBack);
     ShownView shown;
-    shown.view.setRendersContinuously(false);
-    shown.view.resize(200, 100);
-    shown.view.show();
-    ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+    ASSERT_TRUE(shown.showUntilFirstFrame());
     const int drawn = shown.draws;
     // What a widget above the view or an uncovered window asks for.
     shown.view.repaint();
@@ -210,10 +211,7 @@ TEST(SceneView, ARepaintThatAsksForNoFrameShowsTheLastOne) {
 
 TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
     ShownView shown;
-    shown.view.setRendersContinuously(false); // frames only when asked for
-    shown.view.resize(200, 100);
-    shown.view.show();
-    ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+    ASSERT_TRUE(shown.showUntilFirstFrame());
     if (!shown.view.rendersInSoftware())
         GTEST_SKIP() << "the reduced frames are for software renderers";
     EXPECT_FALSE(shown.view.lastFrameReduced());
@@ -237,10 +235,7 @@ TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
 TEST(SceneView, FramesAskedForTogetherAreDrawnOnceAndAHiddenViewDrawsNone) {
     PresentedAs presented(SceneView::Presentation::readBack);
     ShownView shown;
-    shown.view.setRendersContinuously(false);
-    shown.view.resize(200, 100);
-    shown.view.show();
-    ASSERT_TRUE(shown.waitFor([&] { return shown.swaps >= 1; }));
+    ASSERT_TRUE(shown.showUntilFirstFrame());
     const int drawn = shown.draws, swapped = shown.swaps;
     shown.view.requestFrame();
     shown.view.requestFrame();
