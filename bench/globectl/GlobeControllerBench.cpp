@@ -34,6 +34,9 @@ struct Globe {
         controller.attach(&view);
         controller.stopTimer(); // the benchmark ticks by hand
         controller.setSpinAllowed(false);
+        // A seasonal scene would turn the globe to its target, which moves
+        // with the time of day: every run looks at the same side of the Earth.
+        controller.setSeasonOverride(sitemere::SeasonOverride::off());
         controller.setPlaces(catalog.places(), {}, std::nullopt, false);
         step();
     }
