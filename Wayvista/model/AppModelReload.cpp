@@ -95,10 +95,9 @@ struct AppModel::CruiseReload {
 
 void AppModel::reload(platform::store::Context& context) {
     // Every table the reload needs, read side by side first (the log below
-    // relies on it). A store that
-    // cannot be read changes nothing: what the model shows would otherwise
-    // be taken for the user's records (and the next reload that can read
-    // them would announce every badge again).
+    // relies on it). A store that cannot be read changes nothing: what the
+    // model shows would otherwise be taken for the user's records (and the
+    // next reload that can read them would announce every badge again).
     if (const auto loaded = context.load(
             {PlaceRecord::entityName, VisitEntry::entityName, HomeSetting::entityName, CruiseRecord::entityName});
         !loaded) {
