@@ -157,16 +157,30 @@ CollectionID CollectionID::style(const Place& place) {
         return usNationalParks();
     if (place.is(PlaceKind::nationalPark))
         return worldNationalParks();
-    if (const auto sports = place.sports(); !sports.empty())
-        return sport(sports.front());
+    if (const auto first = place.firstSport())
+        return sport(*first);
     if (place.is(PlaceKind::aquarium) && !place.is(PlaceKind::zoo))
         return aquariums();
     return zoos();
 }
 
 std::vector<CollectionID> CollectionID::collections(const Place& place) {
+    const std::uint32_t bits = checklistBits(place);
     std::vector<CollectionID> result;
-    for (const CollectionID& collection : checklists()) {
+    const auto& lists = checklists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (bits >> i & 1)
+            result.push_back(lists[i]);
+    }
+    return result;
+}
+
+std::uint32_t CollectionID::checklistBits(const Place& place) {
+    const auto& lists = checklists();
+    static_assert(league::allCases.size() + 4 <= 32);
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const CollectionID& collection = lists[i];
         bool contains = false;
         switch (collection.m_case) {
         case Case::league:
@@ -191,9 +205,9 @@ std::vector<CollectionID> CollectionID::collections(const Place& place) {
             break;
         }
         if (contains)
-            result.push_back(collection);
+            bits |= std::uint32_t(1) << i;
     }
-    return result;
+    return bits;
 }
 
 CollectionID CollectionID::fromJson(const QJsonValue& value, const QString& path) {

@@ -76,6 +76,9 @@ class CollectionID {
     // The checklists that contain the place, in checklist order. League
     // membership follows the place's teams alone.
     static std::vector<CollectionID> collections(const Place& place);
+    // The same as bits: bit i is set when the place counts in checklists()[i].
+    // Builds no list, for passes over many places.
+    static std::uint32_t checklistBits(const Place& place);
 
     QJsonValue toJson() const { return id(); }
     // Throws json::DecodeFailure ("unknown collection <text>") for anything

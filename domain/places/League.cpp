@@ -1,5 +1,8 @@
 #include "domain/places/League.h"
 
+#include <array>
+#include <string_view>
+
 namespace sitemere::league {
 
 namespace {
@@ -44,10 +47,24 @@ const Row& row(League league) {
     return index < std::size(rows) ? rows[index] : none;
 }
 
+// Each row's place among the raw values in ascending order.
+constexpr std::array<int, std::size(rows)> rawValueRanks = [] {
+    std::array<int, std::size(rows)> ranks{};
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        for (const Row& other : rows)
+            ranks[i] += std::string_view(other.raw) < std::string_view(rows[i].raw) ? 1 : 0;
+    return ranks;
+}();
+
 } // namespace
 
 QString rawValue(League league) {
     return QString::fromLatin1(row(league).raw);
+}
+
+int rawValueRank(League league) {
+    const auto index = static_cast<std::size_t>(league);
+    return index < std::size(rows) ? rawValueRanks[index] : -1;
 }
 
 std::optional<League> fromRawValue(const QString& raw) {

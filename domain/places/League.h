@@ -43,6 +43,10 @@ struct VenueNoun {
 };
 
 QString rawValue(League league);
+// Where the raw value falls among all of them in ascending order ("bundesliga"
+// is 0): a sort key that builds no string. A value from outside the
+// enumeration, whose raw value is empty, comes before all.
+int rawValueRank(League league);
 inline QString id(League league) {
     return rawValue(league);
 }

@@ -11,9 +11,9 @@ namespace {
 
 // Sorting by raw value rather than declaration order is what the file's
 // consumers expect (it decides which sport styles a shared venue).
-template <class T, class RawValue>
-std::vector<T> distinctByRawValue(std::vector<T> values, RawValue rawValue) {
-    std::stable_sort(values.begin(), values.end(), [&](T a, T b) { return rawValue(a) < rawValue(b); });
+template <class T, class RawValueRank>
+std::vector<T> distinctByRawValue(std::vector<T> values, RawValueRank rank) {
+    std::stable_sort(values.begin(), values.end(), [&](T a, T b) { return rank(a) < rank(b); });
     values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
 }
@@ -37,7 +37,7 @@ std::vector<League> Place::leagues() const {
     result.reserve(tenants.size());
     for (const Tenant& tenant : tenants)
         result.push_back(tenant.league);
-    return distinctByRawValue(std::move(result), [](League l) { return league::rawValue(l); });
+    return distinctByRawValue(std::move(result), [](League l) { return league::rawValueRank(l); });
 }
 
 std::vector<Sport> Place::sports() const {
@@ -45,7 +45,17 @@ std::vector<Sport> Place::sports() const {
     result.reserve(tenants.size());
     for (const Tenant& tenant : tenants)
         result.push_back(league::sport(tenant.league));
-    return distinctByRawValue(std::move(result), [](Sport s) { return sport::rawValue(s); });
+    return distinctByRawValue(std::move(result), [](Sport s) { return sport::rawValueRank(s); });
+}
+
+std::optional<Sport> Place::firstSport() const {
+    std::optional<Sport> first;
+    for (const Tenant& tenant : tenants) {
+        const Sport sport = league::sport(tenant.league);
+        if (!first || sport::rawValueRank(sport) < sport::rawValueRank(*first))
+            first = sport;
+    }
+    return first;
 }
 
 Glyph Place::glyph() const {

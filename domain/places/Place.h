@@ -56,6 +56,8 @@ struct Place {
     // The distinct sports of the tenants' leagues, ascending by raw value
     // ("americanFootball" before "soccer"); the first styles a shared venue.
     std::vector<Sport> sports() const;
+    // The first of sports(), found without making the list.
+    std::optional<Sport> firstSport() const;
     // The first tenant's sport; else fish for an aquarium that is no zoo, paw
     // for a zoo, mountain for anything else.
     Glyph glyph() const;

@@ -2,6 +2,9 @@
 
 #include "domain/places/League.h"
 
+#include <array>
+#include <string_view>
+
 namespace sitemere::sport {
 
 namespace {
@@ -31,10 +34,24 @@ const Row& row(Sport sport) {
     return index < std::size(rows) ? rows[index] : none;
 }
 
+// Each row's place among the raw values in ascending order.
+constexpr std::array<int, std::size(rows)> rawValueRanks = [] {
+    std::array<int, std::size(rows)> ranks{};
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        for (const Row& other : rows)
+            ranks[i] += std::string_view(other.raw) < std::string_view(rows[i].raw) ? 1 : 0;
+    return ranks;
+}();
+
 } // namespace
 
 QString rawValue(Sport sport) {
     return QString::fromLatin1(row(sport).raw);
+}
+
+int rawValueRank(Sport sport) {
+    const auto index = static_cast<std::size_t>(sport);
+    return index < std::size(rows) ? rawValueRanks[index] : -1;
 }
 
 std::optional<Sport> fromRawValue(const QString& raw) {

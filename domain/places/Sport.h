@@ -24,6 +24,10 @@ inline constexpr std::array<Sport, 6> allCases = {Sport::baseball,   Sport::amer
                                                   Sport::soccer,     Sport::motorsport};
 
 QString rawValue(Sport sport);
+// Where the raw value falls among all of them in ascending order
+// ("americanFootball" is 0): a sort key that builds no string. A value from
+// outside the enumeration, whose raw value is empty, comes before all.
+int rawValueRank(Sport sport);
 inline QString id(Sport sport) {
     return rawValue(sport);
 }

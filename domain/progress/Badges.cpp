@@ -7,7 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <map>
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 
@@ -115,7 +116,7 @@ struct StringHash {
 // catalog places.
 struct Tallies {
     Tally places;
-    std::map<CollectionID, Tally> checklists;
+    std::vector<Tally> checklists = std::vector<Tally>(CollectionID::checklists().size()); // in checklist order
     Tally countries;
     Tally continents;
     std::set<Sport> sports;
@@ -133,8 +134,8 @@ struct Tallies {
                 continue;
             const std::optional<Date> first = it->firstDate();
             places.add(first);
-            for (const CollectionID& collection : CollectionID::collections(*place))
-                checklists[collection].add(first);
+            for (std::uint32_t bits = CollectionID::checklistBits(*place); bits != 0; bits &= bits - 1)
+                checklists[std::size_t(std::countr_zero(bits))].add(first);
             if (!place->country.isEmpty())
                 byCountry.add(place->country, first);
             for (const Tenant& tenant : place->tenants) {
@@ -143,7 +144,7 @@ struct Tallies {
             }
         }
         places.sort();
-        for (auto& [collection, tally] : checklists)
+        for (Tally& tally : checklists)
             tally.sort();
         countries = byCountry.tally();
         // A continent follows from the country alone, so each country is
@@ -157,8 +158,9 @@ struct Tallies {
 
     const Tally& in(const CollectionID& collection) const {
         static const Tally none;
-        const auto found = checklists.find(collection);
-        return found == checklists.end() ? none : found->second;
+        const auto& lists = CollectionID::checklists();
+        const auto found = std::find(lists.begin(), lists.end(), collection);
+        return found == lists.end() ? none : checklists[std::size_t(found - lists.begin())];
     }
 };
 

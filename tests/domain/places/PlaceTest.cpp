@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace sitemere;
 
 namespace {
@@ -116,6 +118,21 @@ TEST(PlaceTest, LeaguesAndSportsAreDistinctAndSortedByRawValue) {
     const Place shared = venue({{"A", League::wnba}, {"B", League::nba}, {"C", League::nba}});
     EXPECT_EQ(shared.leagues(), (std::vector{League::nba, League::wnba}));
     EXPECT_EQ(shared.sports(), (std::vector{Sport::basketball}));
+
+    // Every league, last declared first: the order is the raw values' own.
+    std::vector<Tenant> everyLeague;
+    for (auto league = league::allCases.rbegin(); league != league::allCases.rend(); ++league)
+        everyLeague.push_back({QStringLiteral("T"), *league});
+    const Place all = venue(everyLeague);
+    std::vector<League> leagues(league::allCases.begin(), league::allCases.end());
+    std::sort(leagues.begin(), leagues.end(),
+              [](League a, League b) { return league::rawValue(a) < league::rawValue(b); });
+    std::vector<Sport> sports(sport::allCases.begin(), sport::allCases.end());
+    std::sort(sports.begin(), sports.end(), [](Sport a, Sport b) { return sport::rawValue(a) < sport::rawValue(b); });
+    EXPECT_EQ(all.leagues(), leagues);
+    EXPECT_EQ(all.sports(), sports);
+    EXPECT_EQ(all.firstSport(), sports.front());
+    EXPECT_EQ(venue({}).firstSport(), std::nullopt);
 }
 
 TEST(PlaceTest, LocationLineJoinsAreaAndCountryText) {
