@@ -28,6 +28,7 @@
 #include <QUuid>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -215,6 +216,10 @@ class GlobeController : public QObject {
     // --- Pins, clusters and labels ------------------------------------------------
     // The places to pin, coloured by the collection in focus (none: each
     // place by its own kind); with `frame` the camera flies to show them.
+    // The shared form keeps the caller's list without copying it.
+    using PlaceList = std::shared_ptr<const std::vector<sitemere::Place>>;
+    void setPlaces(PlaceList places, const sitemere::VisitLog& log, const std::optional<sitemere::CollectionID>& focus,
+                   bool frame);
     void setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
                    const std::optional<sitemere::CollectionID>& focus, bool frame);
     void framePlaces(const std::vector<sitemere::Place>& places);
@@ -225,7 +230,7 @@ class GlobeController : public QObject {
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
                                            double reach);
 
-    const std::vector<sitemere::Place>& places() const { return m_places; }
+    const std::vector<sitemere::Place>& places() const { return *m_places; }
     const std::vector<sitemere::ClusterInput>& inputs() const { return m_clusterer.inputs(); }
     const std::vector<sitemere::PinCluster>& clusters() const { return m_clusters; }
     static constexpr int noLevel = std::numeric_limits<int>::min();
@@ -384,7 +389,7 @@ class GlobeController : public QObject {
     std::optional<QString> m_seasonNote;
     std::set<int> m_coveredLabels;
 
-    std::vector<sitemere::Place> m_places;
+    PlaceList m_places = std::make_shared<const std::vector<sitemere::Place>>(); // never null
     sitemere::PinClusterer m_clusterer;
     std::vector<sitemere::PinCluster> m_clusters;
     int m_clusterLevel = noLevel;

@@ -109,9 +109,9 @@ void GlobeController::click(double x, double y) {
     ids.reserve(cluster->members.size());
     std::optional<sitemere::GeoPoint> only;
     for (int index : cluster->members) {
-        if (index >= 0 && size_t(index) < m_places.size()) {
-            ids.push_back(m_places[size_t(index)].id);
-            only = m_places[size_t(index)].coordinate();
+        if (index >= 0 && size_t(index) < m_places->size()) {
+            ids.push_back((*m_places)[size_t(index)].id);
+            only = (*m_places)[size_t(index)].coordinate();
         }
     }
     if (ids.empty())

@@ -51,11 +51,16 @@ int GlobeController::pinRow(const sitemere::Place& place) const {
 
 void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
                                 const std::optional<CollectionID>& focus, bool frame) {
-    m_places = std::move(places);
+    setPlaces(std::make_shared<const std::vector<sitemere::Place>>(std::move(places)), log, focus, frame);
+}
+
+void GlobeController::setPlaces(PlaceList places, const sitemere::VisitLog& log,
+                                const std::optional<CollectionID>& focus, bool frame) {
+    m_places = places ? std::move(places) : std::make_shared<const std::vector<sitemere::Place>>();
     m_focus = focus;
     std::vector<sitemere::ClusterInput> inputs;
-    inputs.reserve(m_places.size());
-    for (const sitemere::Place& place : m_places)
+    inputs.reserve(m_places->size());
+    for (const sitemere::Place& place : *m_places)
         inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
     // Pins that stand and look as before keep their clusters (a reload that
     // changed no visit or place).
@@ -65,8 +70,8 @@ void GlobeController::setPlaces(std::vector<sitemere::Place> places, const sitem
         m_clusteredLevels.clear();
         markDirty();
     }
-    if (frame && !m_places.empty())
-        framePlaces(m_places);
+    if (frame && !m_places->empty())
+        framePlaces(*m_places);
 }
 
 void GlobeController::framePlaces(const std::vector<sitemere::Place>& places) {

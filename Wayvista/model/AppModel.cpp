@@ -214,8 +214,8 @@ void AppModel::setPhotoFolders(const QStringList& folders) {
 }
 
 void AppModel::syncGlobe(bool frame) {
-    m_globe->setPlaces(m_cruisesShown ? std::vector<sitemere::Place>{} : pins(), m_log, m_focus,
-                       frame && !m_cruisesShown);
+    m_globe->setPlaces(m_cruisesShown ? std::make_shared<const std::vector<sitemere::Place>>() : sharedPins(), m_log,
+                       m_focus, frame && !m_cruisesShown);
     syncCruiseLayer();
     if (!frame || !m_cruisesShown || m_selectedCruiseID)
         return;
@@ -247,6 +247,12 @@ std::vector<sitemere::Place> AppModel::pins() const {
             shown.push_back(std::move(place));
     }
     return shown;
+}
+
+std::shared_ptr<const std::vector<sitemere::Place>> AppModel::sharedPins() const {
+    if (!m_focus && m_filter == VisitFilter::all)
+        return m_catalog.sharedPlaces();
+    return std::make_shared<const std::vector<sitemere::Place>>(pins());
 }
 
 AppModel::CruiseList AppModel::visibleCruises() const {

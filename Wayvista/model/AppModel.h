@@ -163,6 +163,9 @@ public:
     void syncCruiseLayer();
     // The places to pin: the focus's places (or all), passed by the filter.
     std::vector<sitemere::Place> pins() const;
+    // The same as one shared list: the catalog's own when every place is
+    // pinned, so that handing it to the globe copies nothing.
+    std::shared_ptr<const std::vector<sitemere::Place>> sharedPins() const;
     // The cruises passed by the filter.
     CruiseList visibleCruises() const;
     std::optional<sitemere::Cruise> selectedCruise() const;

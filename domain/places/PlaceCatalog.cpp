@@ -150,6 +150,10 @@ const std::vector<Place>& PlaceCatalog::places() const {
     return m_data->places;
 }
 
+std::shared_ptr<const std::vector<Place>> PlaceCatalog::sharedPlaces() const {
+    return {m_data, &m_data->places};
+}
+
 const Place* PlaceCatalog::place(const QString& id) const {
     const auto it = m_data->index.constFind(id);
     return it == m_data->index.constEnd() ? nullptr : &m_data->places[static_cast<std::size_t>(*it)];

@@ -76,6 +76,9 @@ class PlaceCatalog {
     const QString& version() const;
     const QString& built() const;
     const std::vector<Place>& places() const;
+    // The same list as a handle of its own, shared rather than copied: it
+    // keeps the catalog's data alive as long as it is held.
+    std::shared_ptr<const std::vector<Place>> sharedPlaces() const;
 
     // The place with that id (the last one when an id repeats), or nullptr.
     // The pointer lives as long as any copy of this catalog.

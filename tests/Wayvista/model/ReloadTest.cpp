@@ -151,7 +151,8 @@ TEST_F(AppModelTest, AReloadHandsTheGlobeItsPinsAndPublishesTheSnapshotLast) {
     appmodeltest::SignalCount logChanged(model.get(), &AppModel::logChanged);
     model->reload(context());
     EXPECT_EQ(logChanged.count(), 0); // an empty log stays empty
-    EXPECT_EQ(model->globe().places().size(), model->catalog().places().size());
+    // Every place is pinned: the globe holds the catalog's own list, not a copy.
+    EXPECT_EQ(&model->globe().places(), &model->catalog().places());
     model->addVisit(catalogPlace("z2"), std::nullopt, context());
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("0"), QStringLiteral("1")}));
     EXPECT_EQ(logChanged.count(), 1);
