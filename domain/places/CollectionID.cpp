@@ -176,37 +176,27 @@ std::vector<CollectionID> CollectionID::collections(const Place& place) {
 }
 
 std::uint32_t CollectionID::checklistBits(const Place& place) {
-    const auto& lists = checklists();
-    static_assert(league::allCases.size() + 4 <= 32);
+    // The leagues come first in checklists(), in declaration order, then the
+    // four kinds of place.
+    constexpr std::size_t leagues = league::allCases.size();
+    constexpr std::size_t zooBit = leagues, aquariumBit = leagues + 1, usParkBit = leagues + 2,
+                          worldParkBit = leagues + 3;
+    static_assert(worldParkBit < 32);
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const CollectionID& collection = lists[i];
-        bool contains = false;
-        switch (collection.m_case) {
-        case Case::league:
-            contains = std::any_of(place.tenants.begin(), place.tenants.end(), [&](const Tenant& tenant) {
-                return tenant.league == static_cast<League>(collection.m_value);
-            });
-            break;
-        case Case::zoos:
-            contains = place.is(PlaceKind::zoo);
-            break;
-        case Case::aquariums:
-            contains = place.is(PlaceKind::aquarium);
-            break;
-        case Case::usNationalParks:
-            contains = place.isUSNationalPark;
-            break;
-        case Case::worldNationalParks:
-            contains = place.is(PlaceKind::nationalPark);
-            break;
-        case Case::sport:
-        case Case::allStadiums:
-            break;
-        }
-        if (contains)
-            bits |= std::uint32_t(1) << i;
+    for (const Tenant& tenant : place.tenants) {
+        if (const auto league = static_cast<std::size_t>(tenant.league); league < leagues)
+            bits |= std::uint32_t(1) << league;
     }
+    for (PlaceKind kind : place.kinds) {
+        switch (kind) {
+        case PlaceKind::zoo: bits |= std::uint32_t(1) << zooBit; break;
+        case PlaceKind::aquarium: bits |= std::uint32_t(1) << aquariumBit; break;
+        case PlaceKind::nationalPark: bits |= std::uint32_t(1) << worldParkBit; break;
+        case PlaceKind::venue: break;
+        }
+    }
+    if (place.isUSNationalPark)
+        bits |= std::uint32_t(1) << usParkBit;
     return bits;
 }
 

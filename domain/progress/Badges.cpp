@@ -126,6 +126,7 @@ struct Tallies {
         GroupTally<QString, StringHash> byCountry;
         GroupTally<Continent> byContinent;
         const auto& entries = log.entries();
+        places.dates.reserve(std::size_t(entries.size()));
         for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
             if (!it->visited())
                 continue;
