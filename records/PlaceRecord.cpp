@@ -79,7 +79,11 @@ sitemere::VisitSummary PlaceRecord::summary() const {
     sitemere::VisitSummary summary;
     summary.wantToGo = wantToGo();
     std::optional<double> latestRated;
-    for (const VisitEntry& visit : visits()) {
+    forEachMember(field::visits, [&](const Model& member) {
+        const auto entry = VisitEntry::from(member);
+        if (!entry)
+            return;
+        const VisitEntry& visit = *entry;
         const auto date = visit.date();
         if (date)
             summary.dates.push_back(*date);
@@ -87,7 +91,7 @@ sitemere::VisitSummary PlaceRecord::summary() const {
             ++summary.undated;
         const int rating = visit.rating();
         if (rating <= 0)
-            continue;
+            return;
         // Among rated visits the latest moment wins; on a tie the first in
         // stored order keeps it.
         const double moment = (date ? *date : visit.created()).secondsSinceReference;
@@ -95,7 +99,7 @@ sitemere::VisitSummary PlaceRecord::summary() const {
             latestRated = moment;
             summary.rating = rating;
         }
-    }
+    });
     return summary;
 }
 

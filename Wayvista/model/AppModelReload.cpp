@@ -4,11 +4,11 @@
 
 #include "Wayvista/Logging.h"
 #include "domain/progress/Badges.h"
+#include "platform/store/SharedJobs.h"
 #include "records/Fetch.h"
 
 #include <QFuture>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
@@ -56,18 +56,19 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
 // The records' summaries are worked out in parts on the thread pool (the
 // calling thread takes part): every kind they read is loaded already, so
 // reading them changes nothing in the context, and nothing else touches it
-// until they are done.
+// until they are done. The calling thread works through the parts no pool
+// thread has taken, so a busy pool holds it up no longer than the parts
+// already under way.
 sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
-    constexpr std::size_t recordsPerPart = 256;
+    constexpr std::size_t recordsPerPart = 128;
     std::vector<const std::pair<const QString, PlaceRecord>*> entries;
     entries.reserve(records.size());
     for (const auto& entry : records)
         entries.push_back(&entry);
     std::vector<sitemere::VisitSummary> summaries(entries.size());
-    std::vector<std::size_t> parts;
-    for (std::size_t first = 0; first < entries.size(); first += recordsPerPart)
-        parts.push_back(first);
-    QtConcurrent::blockingMap(parts, [&](std::size_t first) {
+    const int parts = int((entries.size() + recordsPerPart - 1) / recordsPerPart);
+    platform::store::runSharedJobs(parts, [&](int part) {
+        const std::size_t first = std::size_t(part) * recordsPerPart;
         const std::size_t end = std::min(first + recordsPerPart, entries.size());
         for (std::size_t at = first; at < end; ++at)
             summaries[at] = entries[at]->second.summary();
@@ -77,7 +78,7 @@ sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
     log.reserve(qsizetype(records.size()));
     for (std::size_t at = 0; at < entries.size(); ++at) {
         if (summaries[at].visited() || summaries[at].wantToGo)
-            log.insert(entries[at]->first, std::move(summaries[at]));
+            log.emplace(entries[at]->first, std::move(summaries[at]));
     }
     return sitemere::VisitLog(std::move(log));
 }

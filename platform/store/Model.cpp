@@ -119,6 +119,13 @@ Status Model::setToOne(int relationship, const Model& target) {
 }
 
 std::vector<Model> Model::toMany(int relationship) const {
+    std::vector<Model> result;
+    result.reserve(d->links[size_t(relationship)].members.size());
+    forEachMember(relationship, [&](const Model& member) { result.push_back(member); });
+    return result;
+}
+
+void Model::forEachMember(int relationship, const std::function<void(const Model&)>& visit) const {
     const Relationship& spec = d->entity->relationships[size_t(relationship)];
     if (d->context && d->state == ObjectState::persistent) {
         const Status loaded = d->context->ensureLoaded(spec.destinationIndex);
@@ -126,11 +133,8 @@ std::vector<Model> Model::toMany(int relationship) const {
             qCWarning(storeLog, "%s", qPrintable(loaded.error().message));
     }
     const auto& members = d->links[size_t(relationship)].members;
-    std::vector<Model> result;
-    result.reserve(members.size());
     for (const auto& member : members)
-        result.emplace_back(member);
-    return result;
+        visit(Model(member));
 }
 
 int Model::toManyCount(int relationship) const { return int(toMany(relationship).size()); }

@@ -40,6 +40,9 @@ public:
     // The members of a to-many relationship in stored order, then in the
     // order they joined.
     std::vector<Model> toMany(int relationship) const;
+    // Hands each member that toMany would list to `visit`, in the same order,
+    // without making the list; `visit` must not change this relationship.
+    void forEachMember(int relationship, const std::function<void(const Model&)>& visit) const;
     int toManyCount(int relationship) const;
 
     friend bool operator==(const Model& a, const Model& b) { return a.d == b.d; }
