@@ -65,7 +65,7 @@ void GlobeController::setPlaces(PlaceList places, const sitemere::VisitLog& log,
     // Pins that stand and look as before keep their clusters (a reload that
     // changed no visit or place).
     if (inputs != m_clusterer.inputs() || m_clusterLevel == noLevel) {
-        m_clusterer = sitemere::PinClusterer(std::move(inputs));
+        m_clusterer.setInputs(std::move(inputs));
         m_clusterLevel = noLevel;
         m_clusteredLevels.clear();
         markDirty();

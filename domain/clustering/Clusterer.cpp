@@ -29,21 +29,8 @@ std::uint32_t packCell(int x, int y, int z) {
 }
 
 // The key spread over 64 bits (Fibonacci hashing); its top bits pick the
-// table slot and the bitmap bit.
+// bucket.
 std::uint64_t hashOf(std::uint32_t key) { return key * 0x9e3779b97f4a7c15ULL; }
-
-// The most frequent style; on a tie the smallest style number.
-int majorityStyle(const std::vector<std::pair<int, int>>& counts) {
-    int best = 0;
-    int bestCount = 0;
-    for (const auto& [style, count] : counts) {
-        if (count > bestCount || (count == bestCount && style < best)) {
-            best = style;
-            bestCount = count;
-        }
-    }
-    return best;
-}
 
 } // namespace
 
@@ -53,81 +40,77 @@ std::vector<PinCluster> Clusterer::cluster(const std::vector<ClusterInput>& inpu
     return result;
 }
 
-PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) : m_inputs(std::move(inputs)) {
-    const int n = static_cast<int>(m_inputs.size());
-    m_vectors.reserve(m_inputs.size());
-    m_placed.reserve(m_inputs.size());
-    m_visited.reserve(m_inputs.size());
-    m_styles.reserve(m_inputs.size());
-    for (const ClusterInput& input : m_inputs) {
-        m_vectors.push_back(input.point.unitVector());
-        m_placed.push_back(isFinite(m_vectors.back()));
-        m_visited.push_back(input.visited);
-        m_styles.push_back(input.style);
+PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) { setInputs(std::move(inputs)); }
+
+void PinClusterer::setInputs(std::vector<ClusterInput> inputs) {
+    m_inputs = std::move(inputs);
+    const std::size_t n = m_inputs.size();
+    m_vectors.resize(n);
+    m_placed.resize(n);
+    m_visited.resize(n);
+    m_styleRank.resize(n);
+    m_styles.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ClusterInput& input = m_inputs[i];
+        m_vectors[i] = input.point.unitVector();
+        m_placed[i] = isFinite(m_vectors[i]);
+        m_visited[i] = input.visited;
+        // Pins of one kind mostly come together: a style is listed when it
+        // differs from the one before, and the list made distinct below.
+        if (m_styles.empty() || m_styles.back() != input.style)
+            m_styles.push_back(input.style);
     }
-    m_seeds.resize(m_inputs.size());
-    for (int i = 0; i < n; ++i)
-        m_seeds[i] = i;
-    std::stable_partition(m_seeds.begin(), m_seeds.end(), [&](int i) { return m_inputs[i].visited; });
+    std::sort(m_styles.begin(), m_styles.end());
+    m_styles.erase(std::unique(m_styles.begin(), m_styles.end()), m_styles.end());
+    for (std::size_t i = 0; i < n; ++i)
+        m_styleRank[i] =
+            int(std::lower_bound(m_styles.begin(), m_styles.end(), m_inputs[i].style) - m_styles.begin());
+    m_styleCounts.assign(m_styles.size(), 0);
+
+    m_seeds.clear();
+    m_seeds.reserve(n);
+    for (const bool visited : {true, false})
+        for (std::size_t i = 0; i < n; ++i)
+            if (m_inputs[i].visited == visited)
+                m_seeds.push_back(int(i));
 }
 
 void PinClusterer::buildGrid(double cellsPerUnit) {
     const std::size_t n = m_inputs.size();
+    // About two buckets a pin, so that few cells share one.
     int bits = 4;
     while ((std::size_t(1) << bits) < 2 * n)
         ++bits;
-    const std::size_t mask = (std::size_t(1) << bits) - 1;
-    m_slotShift = 64 - bits;
-    m_slots.assign(mask + 1, 0);
-    // Eight bits a slot: a 64-bit word of the bitmap covers eight slots.
-    m_occupiedShift = m_slotShift - 3;
-    m_occupied.assign((mask + 1) / 8, 0);
-    m_pinCell.assign(n, -1);
-    m_cells.clear();
+    m_bucketShift = 64 - bits;
+    m_buckets.assign(std::size_t(1) << bits, Bucket{});
+    m_pinBucket.resize(n);
+    int placed = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!m_placed[i])
+        if (!m_placed[i]) {
+            m_pinBucket[i] = -1;
             continue;
-        const Vector3& v = m_vectors[i];
-        const std::uint32_t key =
-            packCell(cellOf(v[0] * cellsPerUnit), cellOf(v[1] * cellsPerUnit), cellOf(v[2] * cellsPerUnit));
-        const std::uint64_t hash = hashOf(key);
-        const std::uint64_t bit = hash >> m_occupiedShift;
-        m_occupied[bit >> 6] |= std::uint64_t(1) << (bit & 63);
-        std::size_t slot = std::size_t(hash >> m_slotShift);
-        while (m_slots[slot] != 0 && std::uint32_t(m_slots[slot] >> 32) != key)
-            slot = (slot + 1) & mask;
-        if (m_slots[slot] == 0) {
-            m_slots[slot] = (std::uint64_t(key) << 32) | m_cells.size();
-            m_cells.emplace_back();
         }
-        const auto cell = std::uint32_t(m_slots[slot]);
-        m_pinCell[i] = int(cell);
-        ++m_cells[cell].end; // counted here, placed below
+        const Vector3& v = m_vectors[i];
+        const std::size_t bucket =
+            bucketOf(packCell(cellOf(v[0] * cellsPerUnit), cellOf(v[1] * cellsPerUnit), cellOf(v[2] * cellsPerUnit)));
+        m_pinBucket[i] = int(bucket);
+        ++m_buckets[bucket].end; // counted here, placed below
+        ++placed;
     }
     int offset = 0;
-    for (Cell& cell : m_cells) {
-        cell.begin = offset;
-        offset += cell.end;
-        cell.end = cell.begin;
+    for (Bucket& bucket : m_buckets) {
+        bucket.begin = offset;
+        offset += bucket.end;
+        bucket.end = bucket.begin;
     }
-    // In list order, so each cell's pins are ascending.
-    m_gridPins.resize(std::size_t(offset));
+    // In list order, so each bucket's pins are ascending.
+    m_gridPins.resize(std::size_t(placed));
     for (std::size_t i = 0; i < n; ++i)
-        if (m_pinCell[i] >= 0)
-            m_gridPins[std::size_t(m_cells[std::size_t(m_pinCell[i])].end++)] = {m_vectors[i], int(i)};
+        if (m_pinBucket[i] >= 0)
+            m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)] = {m_vectors[i], int(i)};
 }
 
-PinClusterer::Cell* PinClusterer::findCell(std::uint32_t key) {
-    const std::uint64_t hash = hashOf(key);
-    const std::uint64_t bit = hash >> m_occupiedShift;
-    if (!((m_occupied[bit >> 6] >> (bit & 63)) & 1))
-        return nullptr;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = std::size_t(hash >> m_slotShift); m_slots[slot] != 0; slot = (slot + 1) & mask)
-        if (std::uint32_t(m_slots[slot] >> 32) == key)
-            return &m_cells[std::uint32_t(m_slots[slot])];
-    return nullptr;
-}
+std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return std::size_t(hashOf(key) >> m_bucketShift); }
 
 void PinClusterer::mergeRuns(std::vector<int>& members) {
     // Each run merged into the ones before it (a seed reaches a few cells),
@@ -209,6 +192,9 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         }
 
         const Vector3& vs = m_vectors[s];
+        const double sx = vs[0];
+        const double sy = vs[1];
+        const double sz = vs[2];
         int low[3];
         int high[3];
         for (int axis = 0; axis < 3; ++axis) {
@@ -220,29 +206,35 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         for (int x = low[0]; x <= high[0]; ++x) {
             for (int y = low[1]; y <= high[1]; ++y) {
                 for (int z = low[2]; z <= high[2]; ++z) {
-                    Cell* cell = findCell(packCell(x, y, z));
-                    if (!cell)
-                        continue;
-                    // The pins that join leave the cell; those that stay
+                    Bucket& bucket = m_buckets[bucketOf(packCell(x, y, z))];
+                    // The pins that join leave the bucket; those that stay
                     // close up in their order, so no later seed reads a
-                    // taken pin and each cell adds an ascending run. No
+                    // taken pin and each bucket adds an ascending run (a
+                    // bucket met twice adds nothing the second time). No
                     // branch on the distance: a pin is written to both
                     // places, and only one of them keeps it.
                     int* found = m_found.data() + foundCount;
                     int joined = 0;
-                    int kept = cell->begin;
-                    for (int k = cell->begin; k < cell->end; ++k) {
-                        const GridPin candidate = m_gridPins[std::size_t(k)];
-                        const double ex = candidate.vector[0] - vs[0];
-                        const double ey = candidate.vector[1] - vs[1];
-                        const double ez = candidate.vector[2] - vs[2];
+                    int kept = bucket.begin;
+                    GridPin* const pins = m_gridPins.data();
+                    for (int k = bucket.begin; k < bucket.end; ++k) {
+                        // Field by field: a copy of the whole pin would go
+                        // through the stack and stall its reads.
+                        const double px = pins[k].vector[0];
+                        const double py = pins[k].vector[1];
+                        const double pz = pins[k].vector[2];
+                        const int pin = pins[k].pin;
+                        const double ex = px - sx;
+                        const double ey = py - sy;
+                        const double ez = pz - sz;
                         const bool within = ex * ex + ey * ey + ez * ez <= limit;
-                        found[joined] = candidate.pin;
+                        found[joined] = pin;
                         joined += within;
-                        m_gridPins[std::size_t(kept)] = candidate;
+                        pins[kept].vector = {px, py, pz};
+                        pins[kept].pin = pin;
                         kept += !within;
                     }
-                    cell->end = kept;
+                    bucket.end = kept;
                     if (joined > 0) {
                         foundCount += std::size_t(joined);
                         m_runEnds.push_back(foundCount);
@@ -269,27 +261,31 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
 
         Vector3 sum{0, 0, 0};
         int visitedCount = 0;
-        m_styleCounts.clear();
+        // The most frequent style, on a tie the smallest: counted by rank,
+        // the leader kept as the counts grow.
+        int best = 0;
+        int bestCount = 0;
         for (int m : members) {
             sum[0] += m_vectors[m][0];
             sum[1] += m_vectors[m][1];
             sum[2] += m_vectors[m][2];
             visitedCount += m_visited[m];
-            const int style = m_styles[m];
-            const auto entry = std::find_if(m_styleCounts.begin(), m_styleCounts.end(),
-                                            [style](const auto& e) { return e.first == style; });
-            if (entry == m_styleCounts.end())
-                m_styleCounts.emplace_back(style, 1);
-            else
-                ++entry->second;
+            const int rank = m_styleRank[m];
+            const int count = ++m_styleCounts[std::size_t(rank)];
+            if (count > bestCount || (count == bestCount && rank < best)) {
+                best = rank;
+                bestCount = count;
+            }
         }
+        for (int m : members)
+            m_styleCounts[std::size_t(m_styleRank[m])] = 0;
 
         const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
         cluster.direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
                                             : GeoPoint::fromUnitVector(sum).unitVector(); // members that cancel out
         cluster.lonePoint = {};
         cluster.visitedCount = visitedCount;
-        cluster.style = majorityStyle(m_styleCounts);
+        cluster.style = m_styles[std::size_t(best)];
     }
     clusters.resize(used);
 }

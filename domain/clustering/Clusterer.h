@@ -57,12 +57,15 @@ struct Clusterer {
 // Clusters one list of pins again and again as the radius changes (one run per
 // zoom level), giving exactly what Clusterer::cluster gives. What does not
 // change with the radius (each pin's unit vector, the seed order) is worked
-// out once, and the grid's and the result's storage are kept between runs.
+// out once for a list, and every buffer's storage is kept between runs and
+// between lists.
 class PinClusterer {
   public:
     PinClusterer() = default;
     explicit PinClusterer(std::vector<ClusterInput> inputs);
 
+    // Replaces the pins to group.
+    void setInputs(std::vector<ClusterInput> inputs);
     const std::vector<ClusterInput>& inputs() const { return m_inputs; }
     // The unit vector of the pin's point, worked out once.
     const Vector3& unitVector(int pin) const { return m_vectors[std::size_t(pin)]; }
@@ -72,14 +75,14 @@ class PinClusterer {
 
   private:
     // A pin on the grid: its unit vector beside its index, so that a seed
-    // reads a cell's pins in one sweep.
+    // reads a bucket's pins in one sweep.
     struct GridPin {
         Vector3 vector;
         int pin = 0;
     };
-    // The pins of one grid cell not taken yet: m_gridPins[begin .. end), in
+    // The pins of one grid bucket not taken yet: m_gridPins[begin .. end), in
     // ascending order.
-    struct Cell {
+    struct Bucket {
         int begin = 0;
         int end = 0;
     };
@@ -87,35 +90,32 @@ class PinClusterer {
     // Lays the grid, 1 / cellsPerUnit wide cells, over the placed pins' unit
     // vectors.
     void buildGrid(double cellsPerUnit);
-    // The cell with the packed key, or null when no pin lies in it.
-    Cell* findCell(std::uint32_t key);
+    // The bucket of a cell's packed coordinates.
+    std::size_t bucketOf(std::uint32_t key) const;
     // Sorts `members`, ascending runs that end at m_runEnds, by merging them.
     void mergeRuns(std::vector<int>& members);
 
     std::vector<ClusterInput> m_inputs;
     std::vector<Vector3> m_vectors;
-    std::vector<char> m_placed;  // a finite unit vector, so a place on the grid
-    std::vector<char> m_visited; // each input's flag, packed for the summing
-    std::vector<int> m_styles;   // and its style
-    std::vector<int> m_seeds;    // visited pins first, each group in list order
+    std::vector<char> m_placed;   // a finite unit vector, so a place on the grid
+    std::vector<char> m_visited;  // each input's flag, packed for the summing
+    std::vector<int> m_styleRank; // each input's style as its rank among the styles
+    std::vector<int> m_styles;    // the distinct styles, ascending
+    std::vector<int> m_seeds;     // visited pins first, each group in list order
 
-    // The grid: its cells in an open-addressed table whose size is a power of
-    // two, each slot holding a cell's packed coordinates in its high half and
-    // the cell's number in its low half (0 marks a free slot), and a bitmap
-    // eight times larger that tells most empty cells apart without a probe.
-    std::vector<std::uint64_t> m_slots;
-    int m_slotShift = 0;
-    std::vector<std::uint64_t> m_occupied;
-    int m_occupiedShift = 0;
-    std::vector<Cell> m_cells;
+    // The grid: a cell's pins lie in the bucket its coordinates hash to, the
+    // buckets one after another in m_gridPins (a counting sort). Cells that
+    // share a bucket only add pins to test, so no cell needs a table entry.
+    std::vector<Bucket> m_buckets;
+    int m_bucketShift = 0;
     std::vector<GridPin> m_gridPins;
-    std::vector<int> m_pinCell; // per pin, -1 off the grid
+    std::vector<int> m_pinBucket; // per pin, -1 off the grid
 
     std::vector<char> m_taken;
     std::vector<int> m_found; // a seed's members as its scan finds them
     std::vector<std::size_t> m_runEnds;
     std::vector<int> m_merged;
-    std::vector<std::pair<int, int>> m_styleCounts;
+    std::vector<int> m_styleCounts; // per style rank, zero between clusters
 };
 
 } // namespace sitemere

@@ -284,3 +284,33 @@ TEST(PinClusterer, TinyRadiiMatchAPlainPairwisePass) {
         EXPECT_EQ(membersOf(clusters), pairwiseClusters(inputs, radius)) << radius;
     }
 }
+
+// A clusterer given a new list keeps its buffers: nothing of the old list (its
+// length, its styles, its grid) may show in the new list's clusters.
+TEST(PinClusterer, ANewListClustersAsAFreshClustererWould) {
+    std::vector<ClusterInput> first;
+    for (int i = 0; i < 300; ++i)
+        first.push_back(pin(std::fmod(i * 3.7, 50), std::fmod(i * 5.3, 80), i % 9 == 0, 100 + i % 23));
+    std::vector<ClusterInput> second;
+    for (int i = 0; i < 40; ++i)
+        second.push_back(pin(20 + (i % 8) * 0.3, 30 + (i / 8) * 0.4, i % 5 == 0, (i * 7) % 3 - 1));
+    second[11].point.longitude = std::numeric_limits<double>::infinity();
+
+    sitemere::PinClusterer clusterer(first);
+    std::vector<PinCluster> clusters;
+    clusterer.cluster(2 * degree, clusters);
+    for (const auto* inputs : {&second, &first, &second}) {
+        clusterer.setInputs(*inputs);
+        EXPECT_EQ(clusterer.inputs(), *inputs);
+        for (const double radius : {1 * degree, 0.4 * degree}) {
+            clusterer.cluster(radius, clusters);
+            const auto fresh = Clusterer::cluster(*inputs, radius);
+            EXPECT_EQ(membersOf(clusters), pairwiseClusters(*inputs, radius)) << radius;
+            ASSERT_EQ(clusters.size(), fresh.size()) << radius;
+            for (size_t i = 0; i < fresh.size(); ++i) {
+                EXPECT_EQ(clusters[i].style, fresh[i].style) << radius << " " << i;
+                EXPECT_EQ(clusters[i].visitedCount, fresh[i].visitedCount) << radius << " " << i;
+            }
+        }
+    }
+}
