@@ -22,6 +22,37 @@ constexpr double labelMargin = 0.05;
 constexpr size_t labelCandidates = 140;
 constexpr size_t labelLimit = 90;
 
+// A pin's edge at pin scale 1: a cluster's grows with the tenth power of its
+// count, up to 1.75 times a lone pin's at a hundred places.
+double pinSize(int count) {
+    if (count <= 1)
+        return basePinSize;
+    // Worked out once for the counts below the cap, as a relayout needs them.
+    constexpr int tabled = 128;
+    static const std::array<double, tabled> sizes = [] {
+        std::array<double, tabled> table{};
+        for (int c = 2; c < tabled; ++c)
+            table[size_t(c)] = basePinSize * std::min(1.15 + 0.3 * std::log10(double(c)), 1.75);
+        return table;
+    }();
+    return count < tabled ? sizes[size_t(count)]
+                          : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
+}
+
+// The atlas rectangle of a style (an atlas row) and column: the atlas's rows
+// and columns worked out once.
+TextureRect atlasRect(int row, int column) {
+    static const std::vector<std::array<TextureRect, PinAtlas::columns>> rects = [] {
+        std::vector<std::array<TextureRect, PinAtlas::columns>> table(PinAtlas::rows().size());
+        for (size_t r = 0; r < table.size(); ++r)
+            for (int c = 0; c < PinAtlas::columns; ++c)
+                table[r][size_t(c)] = PinAtlas::rect(int(r), c);
+        return table;
+    }();
+    // Rows beyond the atlas are held to it, as PinAtlas::rect holds them.
+    return rects[size_t(std::clamp(row, 0, int(rects.size()) - 1))][size_t(column)];
+}
+
 // A distance the layout can use even when a writer left a bad one behind.
 double layoutDistance(double distance) {
     if (!std::isfinite(distance))
@@ -156,10 +187,9 @@ PinQuad GlobeController::pinQuad(int index) const {
     const int count = cluster.count();
     PinQuad quad;
     quad.center = cluster.direction;
-    quad.size =
-        count <= 1 ? basePinSize : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
+    quad.size = pinSize(count);
     const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
-    quad.uv = PinAtlas::rect(cluster.style, column);
+    quad.uv = atlasRect(cluster.style, column);
     return quad;
 }
 

@@ -81,24 +81,40 @@ GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
     std::uint32_t* index = indices.data();
     for (std::size_t q = 0; q < count; ++q) {
         const PinQuad& quad = quads[q];
-        const Vector3 centre = vec::scaled(quad.center, lift);
-        const auto [e, n] = frameAt(quad.center);
+        const Vector3& c = quad.center;
+        // The tangent frame with one root and one division: away from the
+        // poles east is up × c = (cz, 0, −cx) over its length r, and north,
+        // c × east, is (−cx·cy, r², −cy·cz) / r, of the unit length of c.
+        TangentFrame frame;
+        const double r2 = c[0] * c[0] + c[2] * c[2];
+        if (r2 >= 1e-12) {
+            const double inverse = 1 / std::sqrt(r2);
+            frame = {{c[2] * inverse, 0, -c[0] * inverse},
+                     {-c[0] * c[1] * inverse, r2 * inverse, -c[1] * c[2] * inverse}};
+        } else {
+            frame = frameAt(c); // east is +x at the poles
+        }
+        const auto& [e, n] = frame;
         const double h = quad.size * 0.5;
-        const auto b = std::uint32_t(q * 4);
-        const Vector3 corners[4] = {vec::plus(vec::scaled(e, -1), vec::scaled(n, -1)),
-                                    vec::plus(e, vec::scaled(n, -1)), vec::plus(vec::scaled(e, -1), n),
-                                    vec::plus(e, n)};
+        const double ex = e[0] * h, ey = e[1] * h, ez = e[2] * h;
+        const double nx = n[0] * h, ny = n[1] * h, nz = n[2] * h;
+        const double cx = c[0] * lift, cy = c[1] * lift, cz = c[2] * lift;
+        // Corners from the bottom left, row by row.
+        const double offsets[4][3] = {{-ex - nx, -ey - ny, -ez - nz},
+                                      {ex - nx, ey - ny, ez - nz},
+                                      {-ex + nx, -ey + ny, -ez + nz},
+                                      {ex + nx, ey + ny, ez + nz}};
         const float uvs[4][2] = {{quad.uv.u0, quad.uv.v1},
                                  {quad.uv.u1, quad.uv.v1},
                                  {quad.uv.u0, quad.uv.v0},
                                  {quad.uv.u1, quad.uv.v0}};
         for (int k = 0; k < 4; ++k) {
-            const Vector3 offset = vec::scaled(corners[k], h);
-            const Vector3 p = vec::plus(centre, offset);
-            *position++ = platform::scene::Vec3(float(p[0]), float(p[1]), float(p[2]));
-            *normal++ = platform::scene::Vec3(float(offset[0]), float(offset[1]), float(offset[2]));
+            const double* o = offsets[k];
+            *position++ = platform::scene::Vec3(float(cx + o[0]), float(cy + o[1]), float(cz + o[2]));
+            *normal++ = platform::scene::Vec3(float(o[0]), float(o[1]), float(o[2]));
             *texcoord++ = platform::scene::Vec2(uvs[k][0], uvs[k][1]);
         }
+        const auto b = std::uint32_t(q * 4);
         for (const std::uint32_t corner : {b, b + 1, b + 3, b, b + 3, b + 2})
             *index++ = corner;
     }
