@@ -77,7 +77,8 @@ Status Context::ensureLoaded(int entityIndex) {
         return statement.error();
     }
     ReadRows rows;
-    const Status read = readRows(*m_database, **statement, m_schema.entities()[size_t(entityIndex)], state.layout, rows);
+    const Status read =
+        readRows(*m_database, **statement, m_schema.entities()[size_t(entityIndex)], state.layout, this, rows);
     state.loading = false;
     if (!read)
         return read;
@@ -103,10 +104,6 @@ void Context::joinReadRows(int entityIndex, ReadRows rows) {
         }
         rows.objects.resize(kept);
         rows.parents.resize(kept * parentCount);
-    }
-    for (const std::shared_ptr<ObjectData>& object : rows.objects) {
-        object->context = this;
-        object->state = ObjectState::persistent;
     }
     if (state.registered.empty() && rows.byRowId.size() == rows.objects.size()) {
         state.registered = std::move(rows.byRowId);

@@ -119,7 +119,7 @@ Status Context::load(const QStringList& entityNames) {
         if (statement) {
             (*statement)->bindInteger(1, job.range.first);
             (*statement)->bindInteger(2, job.range.last);
-            if (Status read = readRows(**reader, **statement, entity, layout, job.rows); !read)
+            if (Status read = readRows(**reader, **statement, entity, layout, this, job.rows); !read)
                 job.error = read.error();
             else
                 job.rows.indexByRowId();

@@ -25,12 +25,14 @@ Value readColumn(const Statement& statement, int column, const Attribute& attrib
 }
 
 Status readRows(Database& database, Statement& query, const std::shared_ptr<const Entity>& entityPointer,
-                const TableLayout& layout, ReadRows& rows) {
+                const TableLayout& layout, Context* owner, ReadRows& rows) {
     const Entity& entity = *entityPointer;
     const std::size_t parentCount = layout.foreignKeys.size();
     int code;
     while ((code = query.step()) == SQLITE_ROW) {
         auto object = std::make_shared<detail::ObjectData>(entityPointer, false);
+        object->context = owner;
+        object->state = ObjectState::persistent;
         object->rowId = query.integer(0);
         int column = 1;
         for (int attribute : layout.columnAttributes)

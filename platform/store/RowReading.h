@@ -39,10 +39,11 @@ struct RowRange {
 Value readColumn(const Statement& statement, int column, const Attribute& attribute);
 
 // Reads the rows of `entity` in `range` from `statement` (the layout's
-// selectRangeSql, or selectAllSql for every row), appending them to `rows`.
-// Touches nothing but the statement and the new objects, so it may run on
-// any thread that owns the statement's connection.
+// selectRangeSql, or selectAllSql for every row), appending them to `rows`
+// as stored objects of `owner`, which they join later. Touches nothing but
+// the statement and the new objects, so it may run on any thread that owns
+// the statement's connection.
 Status readRows(Database& database, Statement& statement, const std::shared_ptr<const Entity>& entity,
-                const TableLayout& layout, ReadRows& rows);
+                const TableLayout& layout, Context* owner, ReadRows& rows);
 
 } // namespace platform::store
