@@ -155,13 +155,18 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     if (!existing.isWritable())
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The record store %1 cannot be written.").arg(shown(path))};
-    const auto state = checkStoreFile(schema, path);
+    Connection checked;
+    const auto state = checkStoreFile(schema, path, &checked);
     if (!state)
         return state.error();
 
     auto db = openConnection(path, false);
     if (!db)
         return db.error();
+    // The check's connection goes on as the first reader, sparing the first
+    // reading ahead a connection of its own and its reading of the schema.
+    if (checked.db)
+        (*db)->giveBackReader(std::unique_ptr<Database>(new Database(checked.release(), path)));
     // A database without tables (an empty file, or one whose making was cut
     // short by an earlier version of the program) becomes a new store.
     if (*state == StoreFileState::empty) {

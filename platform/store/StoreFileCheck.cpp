@@ -73,9 +73,11 @@ Status settle(const QString& path) {
     return success();
 }
 
-Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle) {
+Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, Connection* keep) {
     Connection connection;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
+    // Used from one thread at a time, here and as a reader afterwards.
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     const QString damaged = QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path));
     if (opened != SQLITE_OK)
         return engineError(connection.db, opened,
@@ -90,7 +92,7 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         const Status settled = settle(path);
         if (!settled)
             return settled.error();
-        return inspect(schema, path, true);
+        return inspect(schema, path, true, keep);
     }
 
     const auto tables = texts(connection.db, QStringLiteral("SELECT name FROM sqlite_master"), damaged);
@@ -156,13 +158,17 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
             return StoreError{StoreError::Kind::corrupt,
                               damaged + QStringLiteral(" (%1).").arg(problems->value(0))};
     }
+    if (keep) {
+        sqlite3_close_v2(keep->release());
+        keep->db = connection.release();
+    }
     return StoreFileState::store;
 }
 
 } // namespace
 
-Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path) {
-    return inspect(schema, path, true);
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep) {
+    return inspect(schema, path, true, keep);
 }
 
 } // namespace platform::store

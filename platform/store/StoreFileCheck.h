@@ -17,13 +17,6 @@ enum class StoreFileState {
     store, // one of our stores, of this schema, whose record tables read back sound
 };
 
-// Checks the file at `path` through a read-only connection. A file that fails
-// a check gives an error naming it and is not written. The one exception is a
-// rollback journal left by a writer that was killed mid-transaction: the
-// database is not damaged, only unfinished, and the journal is rolled back
-// (as any writer would on its next open) before the file is checked.
-Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path);
-
 // Runs a query whose rows are single texts; a failure is an error prefixed
 // with `what`.
 Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what);
@@ -50,5 +43,16 @@ struct Connection {
 };
 
 inline constexpr int busyTimeoutMs = 5000;
+
+// Checks the file at `path` through a read-only connection. A file that fails
+// a check gives an error naming it and is not written. The one exception is a
+// rollback journal left by a writer that was killed mid-transaction: the
+// database is not damaged, only unfinished, and the journal is rolled back
+// (as any writer would on its next open) before the file is checked.
+//
+// With `keep`, the read-only connection of a file found to be a sound
+// store is handed over to it: it has read the schema and the record tables'
+// pages already, and can go on as the store's first reader.
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep = nullptr);
 
 } // namespace platform::store
