@@ -1,13 +1,16 @@
 #include "platform/store/Context.h"
 
 #include "platform/store/RowReading.h"
+#include "platform/store/SharedJobs.h"
 #include "platform/store/StoreLogging.h"
 
 #include <QDebug>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace platform::store {
@@ -121,6 +124,11 @@ void Context::joinReadRows(int entityIndex, ReadRows rows) {
 // Each parent's member list grows once, and parents are found in a table by
 // row id when their ids are dense (as the store hands them out), else by
 // halves in a sorted list; a parent not registered here stays unlinked.
+//
+// Many rows are linked with the thread pool's help, in two rounds whose
+// parts touch objects of their own only: the children in parts of rows take
+// their parents, then the parents in parts of parents take their children
+// in row order. Only the reference counts are shared, and they are atomic.
 void Context::linkReadRows(int entityIndex, int key, const std::vector<std::shared_ptr<ObjectData>>& rows,
                            const std::vector<qint64>& parents) {
     const Entity& entity = *m_schema.entities()[size_t(entityIndex)];
@@ -157,27 +165,49 @@ void Context::linkReadRows(int entityIndex, int key, const std::vector<std::shar
         return at != candidateIds.end() && *at == rowId ? int(at - candidateIds.begin()) : -1;
     };
 
+    constexpr std::size_t rowsPerPart = 512;
+    const int parts = int(std::min<std::size_t>((rows.size() + rowsPerPart - 1) / rowsPerPart,
+                                                std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()))));
+    const auto inParts = [parts](const std::function<void(int)>& part) {
+        if (parts <= 1)
+            part(0);
+        else
+            runSharedJobs(parts, part);
+    };
+    const auto slice = [parts](std::size_t count, int part) {
+        return std::pair(count * std::size_t(part) / std::size_t(std::max(parts, 1)),
+                         count * std::size_t(part + 1) / std::size_t(std::max(parts, 1)));
+    };
+
     std::vector<int> parentOf(rows.size());
-    std::vector<int> children(candidates.size(), 0);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        parentOf[r] = find(parents[r * parentCount + std::size_t(key)]);
-        if (parentOf[r] >= 0)
-            ++children[std::size_t(parentOf[r])];
-    }
-    const auto inverse = std::size_t(relationship.inverseIndex);
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-        if (children[c] > 0) {
-            auto& members = (*candidates[c])->links[inverse].members;
-            members.reserve(members.size() + std::size_t(children[c]));
+    inParts([&](int part) {
+        const auto [begin, end] = slice(rows.size(), part);
+        for (std::size_t r = begin; r < end; ++r) {
+            parentOf[r] = find(parents[r * parentCount + std::size_t(key)]);
+            if (parentOf[r] >= 0)
+                rows[r]->links[std::size_t(relationshipIndex)].target = *candidates[std::size_t(parentOf[r])];
         }
-    }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (parentOf[r] < 0)
-            continue;
-        const std::shared_ptr<ObjectData>& parent = *candidates[std::size_t(parentOf[r])];
-        rows[r]->links[std::size_t(relationshipIndex)].target = parent;
-        parent->links[inverse].members.push_back(rows[r]);
-    }
+    });
+    const auto inverse = std::size_t(relationship.inverseIndex);
+    inParts([&](int part) {
+        const auto [first, last] = slice(candidates.size(), part);
+        std::vector<int> children(last - first, 0);
+        for (const int parent : parentOf) {
+            if (parent >= 0 && std::size_t(parent) >= first && std::size_t(parent) < last)
+                ++children[std::size_t(parent) - first];
+        }
+        for (std::size_t c = first; c < last; ++c) {
+            if (children[c - first] > 0) {
+                auto& members = (*candidates[c])->links[inverse].members;
+                members.reserve(members.size() + std::size_t(children[c - first]));
+            }
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const int parent = parentOf[r];
+            if (parent >= 0 && std::size_t(parent) >= first && std::size_t(parent) < last)
+                (*candidates[std::size_t(parent)])->links[inverse].members.push_back(rows[r]);
+        }
+    });
 }
 
 // Loads every entity that a delete of `entityIndex` can cascade into, so that
