@@ -145,11 +145,22 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     std::size_t used = 0;
     // The next cluster to fill, reusing an earlier run's members storage.
     const auto nextCluster = [&]() -> PinCluster& {
-        if (used == clusters.size())
+        if (used == clusters.size()) {
             clusters.emplace_back();
+            if (!m_spareMembers.empty()) {
+                clusters.back().members = std::move(m_spareMembers.back());
+                m_spareMembers.pop_back();
+            }
+        }
         PinCluster& next = clusters[used++];
         next.members.clear();
         return next;
+    };
+    // The clusters left over keep their member lists' storage for later runs.
+    const auto finish = [&] {
+        for (std::size_t i = used; i < clusters.size(); ++i)
+            m_spareMembers.push_back(std::move(clusters[i].members));
+        clusters.resize(used);
     };
     const auto single = [&](PinCluster& alone, int index) {
         const ClusterInput& input = m_inputs[std::size_t(index)];
@@ -164,7 +175,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     if (!(radius > 0)) {
         for (int i = 0; i < n; ++i)
             single(nextCluster(), i);
-        clusters.resize(used);
+        finish();
         return;
     }
 
@@ -287,7 +298,7 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
         cluster.visitedCount = visitedCount;
         cluster.style = m_styles[std::size_t(best)];
     }
-    clusters.resize(used);
+    finish();
 }
 
 } // namespace sitemere

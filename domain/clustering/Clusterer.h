@@ -116,6 +116,10 @@ class PinClusterer {
     std::vector<std::size_t> m_runEnds;
     std::vector<int> m_merged;
     std::vector<int> m_styleCounts; // per style rank, zero between clusters
+    // The member lists of clusters a run had no use for, kept for the next
+    // run that makes more clusters: zoom levels alternate between more and
+    // fewer of them.
+    std::vector<std::vector<int>> m_spareMembers;
 };
 
 } // namespace sitemere
