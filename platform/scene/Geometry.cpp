@@ -1,6 +1,9 @@
 #include "platform/scene/Geometry.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 namespace platform::scene {
@@ -19,6 +22,32 @@ std::size_t Mesh::triangleCount() const {
     return count;
 }
 
+namespace {
+
+// Whether every index is below `count` and every position finite, told by one
+// pass over each without a branch per value (large meshes are made again as
+// a person zooms); a mesh that fails is looked at again for its first fault.
+bool plainlySound(const Mesh& mesh, std::size_t count) {
+    for (const auto& element : mesh.elements) {
+        if (element.size() % 3 != 0)
+            return false;
+        std::uint32_t highest = 0;
+        for (const std::uint32_t index : element)
+            highest = std::max(highest, index);
+        if (!element.empty() && highest >= count)
+            return false;
+    }
+    // A coordinate is not finite when its exponent bits are all set.
+    static_assert(sizeof(Vec3) == 3 * sizeof(std::uint32_t));
+    std::uint32_t notFinite = 0;
+    for (const Vec3& p : mesh.positions)
+        for (const std::uint32_t bits : std::bit_cast<std::array<std::uint32_t, 3>>(p))
+            notFinite |= std::uint32_t((~bits & 0x7f800000u) == 0);
+    return notFinite == 0;
+}
+
+} // namespace
+
 QString Mesh::validate() const {
     const std::size_t n = positions.size();
     if (!normals.empty() && normals.size() != n)
@@ -27,6 +56,8 @@ QString Mesh::validate() const {
         return QStringLiteral("texture coordinate count %1 differs from vertex count %2").arg(texcoords.size()).arg(n);
     if (!colors.empty() && colors.size() != n)
         return QStringLiteral("colour count %1 differs from vertex count %2").arg(colors.size()).arg(n);
+    if (plainlySound(*this, n))
+        return {};
     for (std::size_t e = 0; e < elements.size(); ++e) {
         if (elements[e].size() % 3 != 0)
             return QStringLiteral("element %1 has %2 indices, not a multiple of 3").arg(e).arg(elements[e].size());

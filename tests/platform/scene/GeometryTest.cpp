@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -180,4 +181,42 @@ TEST(SceneGeometry, CustomSourcesAreCheckedAndCylindersChangeHeight) {
     for (const Vec3& p : rein->mesh().positions)
         top = std::max(top, p.y());
     EXPECT_FLOAT_EQ(top, 1.25f);
+}
+
+// A mesh is refused for any coordinate that is not finite, wherever it lies,
+// and for an index past the vertices in any element; the largest and the
+// tiniest finite values pass.
+TEST(SceneGeometry, AMeshWithACoordinateNotFiniteOrAnIndexTooFarIsRefused) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int vertex; // which of the six vertices is changed
+        int axis;
+        float value;
+        bool sound;
+    } cases[] = {
+        {5, 2, nan, false},
+        {0, 0, inf, false},
+        {3, 1, -inf, false},
+        {2, 0, std::numeric_limits<float>::max(), true},
+        {4, 1, -std::numeric_limits<float>::denorm_min(), true},
+    };
+    for (const auto& c : cases) {
+        Mesh mesh;
+        for (int i = 0; i < 6; ++i)
+            mesh.positions.emplace_back(float(i), float(i % 2), 1.0f);
+        mesh.elements = {{0, 1, 2}, {3, 4, 5}};
+        mesh.positions[size_t(c.vertex)][c.axis] = c.value;
+        const QString problem = mesh.validate();
+        EXPECT_EQ(problem.isEmpty(), c.sound) << c.vertex << " " << c.axis << " " << problem.toStdString();
+        if (!c.sound) {
+            EXPECT_TRUE(problem.contains("not finite")) << problem.toStdString();
+        }
+    }
+
+    Mesh far;
+    for (int i = 0; i < 6; ++i)
+        far.positions.emplace_back(float(i), 0.0f, 0.0f);
+    far.elements = {{0, 1, 2}, {3, 4, 6}};
+    EXPECT_EQ(far.validate(), QStringLiteral("element 1 refers to vertex 6 of 6"));
 }
