@@ -85,8 +85,9 @@ void GlobeController::setCruises(std::vector<sitemere::Cruise> cruises,
 }
 
 void GlobeController::updateCruiseLabels() {
-    const auto through = viewport();
-    if (!through || !m_selectedCruise) {
+    // Without a selected cruise there is nothing to project: no view worked out.
+    const auto through = m_selectedCruise ? viewport() : std::nullopt;
+    if (!through) {
         setCruiseLabels({});
         return;
     }
