@@ -103,11 +103,16 @@ void PinClusterer::buildGrid(double cellsPerUnit) {
         offset += bucket.end;
         bucket.end = bucket.begin;
     }
-    // In list order, so each bucket's pins are ascending.
+    // In list order, so each bucket's pins are ascending. Field by field: a
+    // whole pin made first would go through the stack and stall its copy.
     m_gridPins.resize(std::size_t(placed));
-    for (std::size_t i = 0; i < n; ++i)
-        if (m_pinBucket[i] >= 0)
-            m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)] = {m_vectors[i], int(i)};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_pinBucket[i] < 0)
+            continue;
+        GridPin& at = m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)];
+        at.vector = m_vectors[i];
+        at.pin = int(i);
+    }
 }
 
 std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return std::size_t(hashOf(key) >> m_bucketShift); }
