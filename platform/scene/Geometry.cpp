@@ -1,10 +1,9 @@
 #include "platform/scene/Geometry.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace platform::scene {
 
@@ -37,12 +36,14 @@ bool plainlySound(const Mesh& mesh, std::size_t count) {
         if (!element.empty() && highest >= count)
             return false;
     }
-    // A coordinate is not finite when its exponent bits are all set.
-    static_assert(sizeof(Vec3) == 3 * sizeof(std::uint32_t));
-    std::uint32_t notFinite = 0;
-    for (const Vec3& p : mesh.positions)
-        for (const std::uint32_t bits : std::bit_cast<std::array<std::uint32_t, 3>>(p))
-            notFinite |= std::uint32_t((~bits & 0x7f800000u) == 0);
+    // The coordinates as one run of floats (as they go to the GPU), each
+    // compared with the largest finite float: NaN and infinity fail.
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    const float* coordinates = reinterpret_cast<const float*>(mesh.positions.data());
+    const std::size_t coordinateCount = mesh.positions.size() * 3;
+    int notFinite = 0;
+    for (std::size_t i = 0; i < coordinateCount; ++i)
+        notFinite |= int(!(std::abs(coordinates[i]) <= std::numeric_limits<float>::max()));
     return notFinite == 0;
 }
 
