@@ -77,9 +77,10 @@ void PinClusterer::setInputs(std::vector<ClusterInput> inputs) {
 
 void PinClusterer::buildGrid(double cellsPerUnit) {
     const std::size_t n = m_inputs.size();
-    // About two buckets a pin, so that few cells share one.
+    // About a bucket a pin: a few cells share one, which costs a seed a few
+    // tests but keeps the table small enough to stay in the cache.
     int bits = 4;
-    while ((std::size_t(1) << bits) < 2 * n)
+    while ((std::size_t(1) << bits) < n)
         ++bits;
     m_bucketShift = 64 - bits;
     m_buckets.assign(std::size_t(1) << bits, Bucket{});
@@ -103,16 +104,11 @@ void PinClusterer::buildGrid(double cellsPerUnit) {
         offset += bucket.end;
         bucket.end = bucket.begin;
     }
-    // In list order, so each bucket's pins are ascending. Field by field: a
-    // whole pin made first would go through the stack and stall its copy.
+    // In list order, so each bucket's pins are ascending.
     m_gridPins.resize(std::size_t(placed));
-    for (std::size_t i = 0; i < n; ++i) {
-        if (m_pinBucket[i] < 0)
-            continue;
-        GridPin& at = m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)];
-        at.vector = m_vectors[i];
-        at.pin = int(i);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (m_pinBucket[i] >= 0)
+            m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)] = int(i);
 }
 
 std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return std::size_t(hashOf(key) >> m_bucketShift); }
@@ -232,22 +228,17 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                     int* found = m_found.data() + foundCount;
                     int joined = 0;
                     int kept = bucket.begin;
-                    GridPin* const pins = m_gridPins.data();
+                    int* const pins = m_gridPins.data();
+                    const Vector3* const vectors = m_vectors.data();
                     for (int k = bucket.begin; k < bucket.end; ++k) {
-                        // Field by field: a copy of the whole pin would go
-                        // through the stack and stall its reads.
-                        const double px = pins[k].vector[0];
-                        const double py = pins[k].vector[1];
-                        const double pz = pins[k].vector[2];
-                        const int pin = pins[k].pin;
-                        const double ex = px - sx;
-                        const double ey = py - sy;
-                        const double ez = pz - sz;
+                        const int pin = pins[k];
+                        const double ex = vectors[pin][0] - sx;
+                        const double ey = vectors[pin][1] - sy;
+                        const double ez = vectors[pin][2] - sz;
                         const bool within = ex * ex + ey * ey + ez * ez <= limit;
                         found[joined] = pin;
                         joined += within;
-                        pins[kept].vector = {px, py, pz};
-                        pins[kept].pin = pin;
+                        pins[kept] = pin;
                         kept += !within;
                     }
                     bucket.end = kept;

@@ -74,12 +74,6 @@ class PinClusterer {
     void cluster(double radius, std::vector<PinCluster>& clusters);
 
   private:
-    // A pin on the grid: its unit vector beside its index, so that a seed
-    // reads a bucket's pins in one sweep.
-    struct GridPin {
-        Vector3 vector;
-        int pin = 0;
-    };
     // The pins of one grid bucket not taken yet: m_gridPins[begin .. end), in
     // ascending order.
     struct Bucket {
@@ -108,7 +102,9 @@ class PinClusterer {
     // share a bucket only add pins to test, so no cell needs a table entry.
     std::vector<Bucket> m_buckets;
     int m_bucketShift = 0;
-    std::vector<GridPin> m_gridPins;
+    // The pins by bucket, as indices: a seed reads their vectors from
+    // m_vectors, which stays in the cache, and the grid is a seventh as large.
+    std::vector<int> m_gridPins;
     std::vector<int> m_pinBucket; // per pin, -1 off the grid
 
     std::vector<char> m_taken;
