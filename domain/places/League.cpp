@@ -1,7 +1,8 @@
 #include "domain/places/League.h"
 
-#include <array>
-#include <string_view>
+#include "domain/support/RawValueRanks.h"
+
+#include <iterator>
 
 namespace sitemere::league {
 
@@ -47,14 +48,7 @@ const Row& row(League league) {
     return index < std::size(rows) ? rows[index] : none;
 }
 
-// Each row's place among the raw values in ascending order.
-constexpr std::array<int, std::size(rows)> rawValueRanks = [] {
-    std::array<int, std::size(rows)> ranks{};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        for (const Row& other : rows)
-            ranks[i] += std::string_view(other.raw) < std::string_view(rows[i].raw) ? 1 : 0;
-    return ranks;
-}();
+constexpr auto rankOfRow = rawValueRanks(rows);
 
 } // namespace
 
@@ -64,7 +58,7 @@ QString rawValue(League league) {
 
 int rawValueRank(League league) {
     const auto index = static_cast<std::size_t>(league);
-    return index < std::size(rows) ? rawValueRanks[index] : -1;
+    return index < std::size(rows) ? rankOfRow[index] : -1;
 }
 
 std::optional<League> fromRawValue(const QString& raw) {

@@ -1,9 +1,9 @@
 #include "domain/places/Sport.h"
 
 #include "domain/places/League.h"
+#include "domain/support/RawValueRanks.h"
 
-#include <array>
-#include <string_view>
+#include <iterator>
 
 namespace sitemere::sport {
 
@@ -34,14 +34,7 @@ const Row& row(Sport sport) {
     return index < std::size(rows) ? rows[index] : none;
 }
 
-// Each row's place among the raw values in ascending order.
-constexpr std::array<int, std::size(rows)> rawValueRanks = [] {
-    std::array<int, std::size(rows)> ranks{};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        for (const Row& other : rows)
-            ranks[i] += std::string_view(other.raw) < std::string_view(rows[i].raw) ? 1 : 0;
-    return ranks;
-}();
+constexpr auto rankOfRow = rawValueRanks(rows);
 
 } // namespace
 
@@ -51,7 +44,7 @@ QString rawValue(Sport sport) {
 
 int rawValueRank(Sport sport) {
     const auto index = static_cast<std::size_t>(sport);
-    return index < std::size(rows) ? rawValueRanks[index] : -1;
+    return index < std::size(rows) ? rankOfRow[index] : -1;
 }
 
 std::optional<Sport> fromRawValue(const QString& raw) {
