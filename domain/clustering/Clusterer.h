@@ -67,8 +67,6 @@ class PinClusterer {
     // Replaces the pins to group.
     void setInputs(std::vector<ClusterInput> inputs);
     const std::vector<ClusterInput>& inputs() const { return m_inputs; }
-    // The unit vector of the pin's point, worked out once.
-    const Vector3& unitVector(int pin) const { return m_vectors[std::size_t(pin)]; }
 
     // Replaces `clusters` with the clusters at `radius`, reusing its storage.
     void cluster(double radius, std::vector<PinCluster>& clusters);
@@ -103,7 +101,7 @@ class PinClusterer {
     std::vector<Bucket> m_buckets;
     int m_bucketShift = 0;
     // The pins by bucket, as indices: a seed reads their vectors from
-    // m_vectors, which stays in the cache, and the grid is a seventh as large.
+    // m_vectors, which stays in the cache, and the grid stays small.
     std::vector<int> m_gridPins;
     std::vector<int> m_pinBucket; // per pin, -1 off the grid
 
