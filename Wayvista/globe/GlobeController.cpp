@@ -190,10 +190,10 @@ bool GlobeController::isOccluded(const Vec3& point) const {
     return GlobeViewport(camera(), viewSize().value_or(QSizeF())).isOccluded(point);
 }
 
-void GlobeController::setLabels(std::vector<ClusterLabel> labels) {
+void GlobeController::setLabels(std::vector<ClusterLabel>& labels) {
     if (labels == m_labels)
         return;
-    m_labels = std::move(labels);
+    m_labels.swap(labels);
     requestFrame();
     emit labelsChanged();
 }

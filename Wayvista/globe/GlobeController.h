@@ -334,12 +334,17 @@ class GlobeController : public QObject {
     // Makes m_clusters the clusters at `radius`, from the levels kept when it
     // was laid out lately.
     void clusterAt(double radius);
+    // Lays the pins out anew for the clusters, and orders the clusters tried
+    // for labels.
     void updatePins();
+    void orderLabelCandidates();
     void updateLabels();
     void updateCruiseLabels();
     // Ids of the labels under the Christmas sleigh on screen; empty without it.
     std::set<int> computeCoveredLabels() const;
-    void setLabels(std::vector<ClusterLabel> labels);
+    // Takes the labels when they differ from those shown, and leaves the
+    // storage of the ones replaced in `labels`.
+    void setLabels(std::vector<ClusterLabel>& labels);
     void setCruiseLabels(std::vector<CruiseLabel> labels);
     void setMoving(bool moving);
     void setSeasonNote(std::optional<QString> note);
@@ -383,6 +388,12 @@ class GlobeController : public QObject {
     double m_fedAspect = 0;              // the view's aspect the seasonal scene last had
 
     std::vector<ClusterLabel> m_labels;
+    // The clusters tried for labels, largest first, as the clusters stand.
+    std::vector<int> m_labelCandidates;
+    // Storage kept between layouts.
+    std::vector<PinQuad> m_pinQuads;
+    std::vector<std::size_t> m_labelStarts;
+    std::vector<ClusterLabel> m_nextLabels;
     std::vector<CruiseLabel> m_cruiseLabels;
     bool m_moving = false;
     bool m_earthShown = false;

@@ -19,7 +19,7 @@ namespace {
 constexpr double basePinSize = 0.04;
 constexpr double levelBase = 1.18;
 constexpr double labelMargin = 0.05;
-constexpr size_t labelCandidates = 140;
+constexpr size_t labelCandidateLimit = 140;
 constexpr size_t labelLimit = 90;
 
 // A pin's edge at pin scale 1: a cluster's grows with the tenth power of its
@@ -51,6 +51,17 @@ TextureRect atlasRect(int row, int column) {
     }();
     // Rows beyond the atlas are held to it, as PinAtlas::rect holds them.
     return rects[size_t(std::clamp(row, 0, int(rects.size()) - 1))][size_t(column)];
+}
+
+// How a cluster is drawn: a pin of its style and size, a stack of pins for
+// more than one place, lit when any of them is visited. Written in place, as
+// the layout makes one for every cluster.
+void drawAs(const sitemere::PinCluster& cluster, PinQuad& quad) {
+    const int count = cluster.count();
+    quad.center = cluster.direction;
+    quad.size = pinSize(count);
+    const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
+    quad.uv = atlasRect(cluster.style, column);
 }
 
 // A distance the layout can use even when a writer left a bad one behind.
@@ -176,21 +187,37 @@ void GlobeController::updatePins() {
     for (const sitemere::PinCluster& cluster : m_clusters)
         ++starts[size_t(rank(cluster)) + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<PinQuad> quads(m_clusters.size());
-    for (size_t i = 0; i < m_clusters.size(); ++i)
-        quads[starts[size_t(rank(m_clusters[i]))]++] = pinQuad(int(i));
-    m_scene.setPins(quads);
+    m_pinQuads.resize(m_clusters.size());
+    for (const sitemere::PinCluster& cluster : m_clusters)
+        drawAs(cluster, m_pinQuads[starts[size_t(rank(cluster))]++]);
+    m_scene.setPins(m_pinQuads);
+    orderLabelCandidates();
 }
 
 PinQuad GlobeController::pinQuad(int index) const {
-    const sitemere::PinCluster& cluster = m_clusters.at(size_t(index));
-    const int count = cluster.count();
     PinQuad quad;
-    quad.center = cluster.direction;
-    quad.size = pinSize(count);
-    const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
-    quad.uv = atlasRect(cluster.style, column);
+    drawAs(m_clusters.at(size_t(index)), quad);
     return quad;
+}
+
+void GlobeController::orderLabelCandidates() {
+    // Only the largest clusters are tried, so the work is bounded whatever the
+    // number of places: clusters of several places, largest first and equal
+    // counts in their order (a stable counting sort on the count). They change
+    // with the clusters, not with the camera.
+    int largest = 0;
+    for (const sitemere::PinCluster& cluster : m_clusters)
+        largest = std::max(largest, cluster.count());
+    m_labelStarts.assign(size_t(std::max(largest, 1)) + 1, 0);
+    for (const sitemere::PinCluster& cluster : m_clusters)
+        if (cluster.count() > 1)
+            ++m_labelStarts[size_t(largest - cluster.count()) + 1];
+    std::partial_sum(m_labelStarts.begin(), m_labelStarts.end(), m_labelStarts.begin());
+    m_labelCandidates.resize(m_labelStarts.back());
+    for (size_t i = 0; i < m_clusters.size(); ++i)
+        if (m_clusters[i].count() > 1)
+            m_labelCandidates[m_labelStarts[size_t(largest - m_clusters[i].count())]++] = int(i);
+    m_labelCandidates.resize(std::min(m_labelCandidates.size(), labelCandidateLimit));
 }
 
 void GlobeController::updateLabels() {
@@ -198,31 +225,17 @@ void GlobeController::updateLabels() {
     if (!through)
         return; // no view: the labels stay as they are
 
-    // Only the largest clusters are tried, so the work is bounded whatever the
-    // number of places: clusters of several places, largest first and equal
-    // counts in their order (a stable counting sort on the count).
-    int largest = 0;
-    for (const sitemere::PinCluster& cluster : m_clusters)
-        largest = std::max(largest, cluster.count());
-    std::vector<size_t> starts(size_t(std::max(largest, 1)) + 1, 0);
-    for (const sitemere::PinCluster& cluster : m_clusters)
-        if (cluster.count() > 1)
-            ++starts[size_t(largest - cluster.count()) + 1];
-    std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<int> candidates(starts.back());
-    for (size_t i = 0; i < m_clusters.size(); ++i)
-        if (m_clusters[i].count() > 1)
-            candidates[starts[size_t(largest - m_clusters[i].count())]++] = int(i);
-    const size_t tried = std::min(candidates.size(), labelCandidates);
-
-    std::vector<ClusterLabel> labels;
-    labels.reserve(labelLimit);
-    for (size_t i = 0; i < tried && labels.size() < labelLimit; ++i) {
-        const sitemere::PinCluster& cluster = m_clusters[size_t(candidates[i])];
-        if (const auto point = through->visible(cluster.direction, labelMargin))
-            labels.push_back({candidates[i], *point, cluster.count(), cluster.visitedCount > 0});
+    m_nextLabels.clear();
+    m_nextLabels.reserve(labelLimit);
+    for (const int candidate : m_labelCandidates) {
+        const sitemere::PinCluster& cluster = m_clusters[size_t(candidate)];
+        if (const auto point = through->visible(cluster.direction, labelMargin)) {
+            m_nextLabels.push_back({candidate, *point, cluster.count(), cluster.visitedCount > 0});
+            if (m_nextLabels.size() == labelLimit)
+                break;
+        }
     }
-    setLabels(std::move(labels));
+    setLabels(m_nextLabels);
 }
 
 std::set<int> GlobeController::computeCoveredLabels() const {

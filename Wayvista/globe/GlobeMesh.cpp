@@ -64,23 +64,56 @@ inline TangentFrame frameAt(const Vector3& c) {
 
 TangentFrame tangentFrame(const Vector3& c) { return frameAt(c); }
 
-GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
-    if (quads.empty())
-        return nullptr;
-    // Straight into the mesh, sized once: the pins are laid out again at
-    // every zoom level.
-    const std::size_t count = quads.size();
-    platform::scene::Mesh mesh;
-    mesh.positions.resize(count * 4);
-    mesh.normals.resize(count * 4);
-    mesh.texcoords.resize(count * 4);
-    std::vector<std::uint32_t> indices(count * 6);
-    platform::scene::Vec3* position = mesh.positions.data();
-    platform::scene::Vec3* normal = mesh.normals.data();
-    platform::scene::Vec2* texcoord = mesh.texcoords.data();
-    std::uint32_t* index = indices.data();
-    for (std::size_t q = 0; q < count; ++q) {
-        const PinQuad& quad = quads[q];
+namespace {
+
+using platform::scene::Vec2;
+using platform::scene::Vec3;
+
+// Where a pin's corners go in the mesh's arrays, moved on pin by pin.
+struct PinWriter {
+    Vec3* position;
+    Vec3* normal;
+    Vec2* texcoord;
+    std::uint32_t* index;
+    std::uint32_t vertex = 0;
+
+    // A pin's corners lie at its centre plus or minus the sum and the
+    // difference of its half edges along east and north: from the bottom
+    // left, row by row, −sum, +difference, −difference, +sum. Worked out in
+    // double precision, stored in single.
+    void write(const double centre[3], const double sum[3], const double difference[3], const TextureRect& uv) {
+        position[0] = Vec3(float(centre[0] - sum[0]), float(centre[1] - sum[1]), float(centre[2] - sum[2]));
+        position[1] = Vec3(float(centre[0] + difference[0]), float(centre[1] + difference[1]),
+                           float(centre[2] + difference[2]));
+        position[2] = Vec3(float(centre[0] - difference[0]), float(centre[1] - difference[1]),
+                           float(centre[2] - difference[2]));
+        position[3] = Vec3(float(centre[0] + sum[0]), float(centre[1] + sum[1]), float(centre[2] + sum[2]));
+        const Vec3 s{float(sum[0]), float(sum[1]), float(sum[2])};
+        const Vec3 d{float(difference[0]), float(difference[1]), float(difference[2])};
+        normal[0] = -s;
+        normal[1] = d;
+        normal[2] = -d;
+        normal[3] = s;
+        texcoord[0] = Vec2(uv.u0, uv.v1);
+        texcoord[1] = Vec2(uv.u1, uv.v1);
+        texcoord[2] = Vec2(uv.u0, uv.v0);
+        texcoord[3] = Vec2(uv.u1, uv.v0);
+        const std::uint32_t b = vertex;
+        index[0] = b;
+        index[1] = b + 1;
+        index[2] = b + 3;
+        index[3] = b;
+        index[4] = b + 3;
+        index[5] = b + 2;
+        position += 4;
+        normal += 4;
+        texcoord += 4;
+        index += 6;
+        vertex += 4;
+    }
+
+    // One pin by itself.
+    void write(const PinQuad& quad, double lift) {
         const Vector3& c = quad.center;
         // The tangent frame with one root and one division: away from the
         // poles east is up × c = (cz, 0, −cx) over its length r, and north,
@@ -96,29 +129,80 @@ GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift) {
         }
         const auto& [e, n] = frame;
         const double h = quad.size * 0.5;
-        const double ex = e[0] * h, ey = e[1] * h, ez = e[2] * h;
-        const double nx = n[0] * h, ny = n[1] * h, nz = n[2] * h;
-        const double cx = c[0] * lift, cy = c[1] * lift, cz = c[2] * lift;
-        // Corners from the bottom left, row by row.
-        const double offsets[4][3] = {{-ex - nx, -ey - ny, -ez - nz},
-                                      {ex - nx, ey - ny, ez - nz},
-                                      {-ex + nx, -ey + ny, -ez + nz},
-                                      {ex + nx, ey + ny, ez + nz}};
-        const float uvs[4][2] = {{quad.uv.u0, quad.uv.v1},
-                                 {quad.uv.u1, quad.uv.v1},
-                                 {quad.uv.u0, quad.uv.v0},
-                                 {quad.uv.u1, quad.uv.v0}};
-        for (int k = 0; k < 4; ++k) {
-            const double* o = offsets[k];
-            *position++ = platform::scene::Vec3(float(cx + o[0]), float(cy + o[1]), float(cz + o[2]));
-            *normal++ = platform::scene::Vec3(float(o[0]), float(o[1]), float(o[2]));
-            *texcoord++ = platform::scene::Vec2(uvs[k][0], uvs[k][1]);
+        double sum[3];
+        double difference[3];
+        double centre[3];
+        for (int k = 0; k < 3; ++k) {
+            const double along = e[size_t(k)] * h;
+            const double up = n[size_t(k)] * h;
+            sum[k] = along + up;
+            difference[k] = along - up;
+            centre[k] = c[size_t(k)] * lift;
         }
-        const auto b = std::uint32_t(q * 4);
-        for (const std::uint32_t corner : {b, b + 1, b + 3, b, b + 3, b + 2})
-            *index++ = corner;
+        write(centre, sum, difference, quad.uv);
     }
-    mesh.elements.push_back(std::move(indices));
+
+    // Two pins at once, one in each lane of a vector of two doubles that
+    // takes the same steps as write(quad, lift): the pins come out exactly
+    // as they would one at a time, for half the instructions.
+    using Lanes = double __attribute__((vector_size(16)));
+    void write(const PinQuad& first, const PinQuad& second, double lift) {
+        const Vector3& a = first.center;
+        const Vector3& b = second.center;
+        const Lanes cx{a[0], b[0]}, cy{a[1], b[1]}, cz{a[2], b[2]};
+        const Lanes r2 = cx * cx + cz * cz;
+        if (!(r2[0] >= 1e-12 && r2[1] >= 1e-12)) {
+            write(first, lift);
+            write(second, lift);
+            return;
+        }
+        const Lanes inverse = Lanes{1, 1} / Lanes{std::sqrt(r2[0]), std::sqrt(r2[1])};
+        const Lanes e[3] = {cz * inverse, Lanes{0, 0}, -cx * inverse};
+        const Lanes n[3] = {-cx * cy * inverse, r2 * inverse, -cy * cz * inverse};
+        const Lanes h = Lanes{first.size, second.size} * Lanes{0.5, 0.5};
+        const Lanes c[3] = {cx, cy, cz};
+        Lanes sum[3];
+        Lanes difference[3];
+        Lanes centre[3];
+        for (int k = 0; k < 3; ++k) {
+            const Lanes along = e[k] * h;
+            const Lanes up = n[k] * h;
+            sum[k] = along + up;
+            difference[k] = along - up;
+            centre[k] = c[k] * Lanes{lift, lift};
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+            const double laneCentre[3] = {centre[0][lane], centre[1][lane], centre[2][lane]};
+            const double laneSum[3] = {sum[0][lane], sum[1][lane], sum[2][lane]};
+            const double laneDifference[3] = {difference[0][lane], difference[1][lane], difference[2][lane]};
+            write(laneCentre, laneSum, laneDifference, lane == 0 ? first.uv : second.uv);
+        }
+    }
+};
+
+} // namespace
+
+GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift, platform::scene::Mesh storage) {
+    if (quads.empty())
+        return nullptr;
+    // Straight into the mesh: the pins are laid out again at every zoom
+    // level, and the storage lent by the mesh they replace is written over
+    // in place (only what it lacks is allocated and cleared first).
+    const std::size_t count = quads.size();
+    platform::scene::Mesh mesh = std::move(storage);
+    mesh.positions.resize(count * 4);
+    mesh.normals.resize(count * 4);
+    mesh.texcoords.resize(count * 4);
+    mesh.colors.clear();
+    mesh.elements.resize(1);
+    std::vector<std::uint32_t>& indices = mesh.elements.front();
+    indices.resize(count * 6);
+    PinWriter writer{mesh.positions.data(), mesh.normals.data(), mesh.texcoords.data(), indices.data()};
+    std::size_t q = 0;
+    for (; q + 1 < count; q += 2)
+        writer.write(quads[q], quads[q + 1], lift);
+    if (q < count)
+        writer.write(quads[q], lift);
     return Geometry::makeMesh(std::move(mesh));
 }
 

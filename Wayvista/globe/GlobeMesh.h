@@ -48,8 +48,11 @@ TangentFrame tangentFrame(const sitemere::Vector3& unit);
 
 // The quads as one mesh, each centred at `lift` times its unit vector, north
 // up, with each corner's offset from its centre in the normal (what the
-// "pinScale" shader grows) and 32-bit indices. Null for no quads.
-platform::scene::GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift);
+// "pinScale" shader grows) and 32-bit indices. Null for no quads. The mesh is
+// built in `storage`'s buffers, whatever they hold (a mesh no longer drawn),
+// so that pins laid out again and again need no new memory.
+platform::scene::GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift,
+                                      platform::scene::Mesh storage = {});
 
 } // namespace globeMesh
 } // namespace wayvista

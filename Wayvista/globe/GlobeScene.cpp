@@ -392,7 +392,9 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
 }
 
 void GlobeScene::setPins(const std::vector<PinQuad>& quads) {
-    m_pins->geometry = globeMesh::pinQuads(quads, pinLift);
+    // The mesh being replaced lends its storage when nobody else holds it.
+    platform::scene::Mesh storage = platform::scene::Geometry::release(std::move(m_pins->geometry));
+    m_pins->geometry = globeMesh::pinQuads(quads, pinLift, std::move(storage));
     if (m_pins->geometry)
         m_pins->geometry->setMaterials({m_pinMaterial});
 }

@@ -84,6 +84,12 @@ std::shared_ptr<Geometry> Geometry::makeMesh(Mesh mesh, QString* error) {
     return std::make_shared<Geometry>(Kind::custom, std::move(mesh));
 }
 
+Mesh Geometry::release(std::shared_ptr<Geometry> geometry) {
+    if (!geometry || geometry.use_count() != 1)
+        return {};
+    return std::move(geometry->m_mesh);
+}
+
 std::shared_ptr<Geometry> Geometry::makeCustom(const std::vector<Source>& sources,
                                                std::vector<std::uint32_t> triangleIndices, QString* error) {
     auto fail = [&](const QString& message) -> std::shared_ptr<Geometry> {

@@ -42,6 +42,10 @@ public:
                                                 std::vector<std::uint32_t> triangleIndices,
                                                 QString* error = nullptr);
     static std::shared_ptr<Geometry> makeMesh(Mesh mesh, QString* error = nullptr);
+    // Lets go of a geometry and hands back its mesh, whose storage a new mesh
+    // can be built in, when nothing else holds the geometry; else (or for
+    // none) an empty mesh, and the geometry stays as it is for its holders.
+    static Mesh release(std::shared_ptr<Geometry> geometry);
 
     static std::shared_ptr<Geometry> plane(float width, float height);
     static std::shared_ptr<Geometry> box(float width, float height, float length, float chamferRadius = 0.0f);

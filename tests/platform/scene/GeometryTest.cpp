@@ -220,3 +220,25 @@ TEST(SceneGeometry, AMeshWithACoordinateNotFiniteOrAnIndexTooFarIsRefused) {
     far.elements = {{0, 1, 2}, {3, 4, 6}};
     EXPECT_EQ(far.validate(), QStringLiteral("element 1 refers to vertex 6 of 6"));
 }
+
+// A geometry let go of gives its mesh back for new work only when nobody else
+// holds it: one still held elsewhere keeps every vertex.
+TEST(SceneGeometry, ReleasingAGeometryHandsItsMeshBackOnlyWhenNothingElseHoldsIt) {
+    Mesh mesh;
+    mesh.positions = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0)};
+    mesh.elements = {{0, 1, 2}};
+    auto alone = Geometry::makeMesh(mesh);
+    ASSERT_TRUE(alone);
+    const Vec3* storage = alone->mesh().positions.data();
+    const Mesh back = Geometry::release(std::move(alone));
+    EXPECT_FALSE(alone);
+    EXPECT_EQ(back.positions.data(), storage);
+    EXPECT_EQ(back.elements, mesh.elements);
+
+    auto shared = Geometry::makeMesh(mesh);
+    const auto holder = shared;
+    EXPECT_TRUE(Geometry::release(std::move(shared)).positions.empty());
+    EXPECT_EQ(holder->mesh().positions, mesh.positions);
+    EXPECT_EQ(holder->mesh().elements, mesh.elements);
+    EXPECT_TRUE(Geometry::release(nullptr).positions.empty());
+}

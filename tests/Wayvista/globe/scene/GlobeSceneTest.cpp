@@ -243,6 +243,61 @@ TEST(GlobeScene, PinsAreOneMeshOfUprightQuads) {
     EXPECT_FALSE(scene.pins()->geometry);
 }
 
+// Pins are worked out two at a time: each comes out to the last bit as it
+// does by itself, whichever lane it takes, with an odd one at the end and a
+// pin at a pole (worked out on its own) in a pair.
+TEST(GlobeScene, EveryPinOfAMeshIsExactlyThePinMadeByItself) {
+    std::vector<PinQuad> quads;
+    const sitemere::GeoPoint points[] = {{12.5, -71.25}, {-33.9, 151.2}, {90, 0}, {51.5, -0.12},
+                                         {-89.9999999, 45}, {0, 180}, {64.1, -21.9}};
+    for (size_t i = 0; i < std::size(points); ++i)
+        quads.push_back({points[i].unitVector(), 0.04 + 0.003 * double(i), PinAtlas::rect(int(i % 3), int(i % 4))});
+    const auto all = globeMesh::pinQuads(quads, 1.0035);
+    ASSERT_TRUE(all);
+    const auto& mesh = all->mesh();
+    ASSERT_EQ(mesh.positions.size(), quads.size() * 4);
+    for (size_t q = 0; q < quads.size(); ++q) {
+        const auto alone = globeMesh::pinQuads({quads[q]}, 1.0035);
+        ASSERT_TRUE(alone);
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t v = q * 4 + k;
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_EQ(mesh.positions[v][axis], alone->mesh().positions[k][axis]) << q << " " << k;
+                EXPECT_EQ(mesh.normals[v][axis], alone->mesh().normals[k][axis]) << q << " " << k;
+            }
+            EXPECT_EQ(mesh.texcoords[v], alone->mesh().texcoords[k]) << q << " " << k;
+        }
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(mesh.elements[0][q * 6 + i], alone->mesh().elements[0][i] + q * 4);
+    }
+}
+
+// New pins are built in the storage of the mesh they replace only when
+// nothing else holds that mesh: one held (by a frame being drawn, say) keeps
+// its pins; fewer pins than before leave nothing of the old ones behind.
+TEST(GlobeScene, NewPinsLeaveAMeshStillHeldAsItWas) {
+    GlobeScene scene;
+    const TextureRect uv = PinAtlas::rect(1, 0);
+    scene.setPins({{sitemere::GeoPoint{10, 20}.unitVector(), 0.04, uv}, {sitemere::GeoPoint{-5, 60}.unitVector(), 0.04, uv}});
+    const auto held = scene.pins()->geometry;
+    ASSERT_TRUE(held);
+    const auto pinsBefore = held->mesh().positions;
+    scene.setPins({{sitemere::GeoPoint{40, -100}.unitVector(), 0.05, uv}});
+    ASSERT_TRUE(scene.pins()->geometry);
+    EXPECT_NE(scene.pins()->geometry, held);
+    EXPECT_EQ(held->mesh().positions, pinsBefore);
+    EXPECT_EQ(held->mesh().elements[0].size(), 12u);
+
+    scene.setPins({{sitemere::GeoPoint{0, 0}.unitVector(), 0.04, uv}, {{0, 1, 0}, 0.1, uv}});
+    scene.setPins({{sitemere::GeoPoint{0, 0}.unitVector(), 0.04, uv}});
+    const auto& mesh = scene.pins()->geometry->mesh();
+    EXPECT_EQ(mesh.positions.size(), 4u);
+    EXPECT_EQ(mesh.normals.size(), 4u);
+    EXPECT_EQ(mesh.texcoords.size(), 4u);
+    EXPECT_EQ(mesh.elements, (std::vector<std::vector<std::uint32_t>>{{0, 1, 3, 0, 3, 2}}));
+    EXPECT_EQ(scene.pins()->geometry->materials().front(), scene.pinMaterial());
+}
+
 TEST(GlobeScene, TheSelectionRingHidesAndReturnsStillPulsing) {
     GlobeScene scene;
     EXPECT_TRUE(scene.selection()->hidden);
