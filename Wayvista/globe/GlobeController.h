@@ -233,6 +233,7 @@ class GlobeController : public QObject {
     const std::vector<sitemere::Place>& places() const { return *m_places; }
     const std::vector<sitemere::ClusterInput>& inputs() const { return m_clusterer.inputs(); }
     const std::vector<sitemere::PinCluster>& clusters() const { return m_clusters; }
+    const std::vector<int>& clusterOfPin() const { return m_clusterOfPin; }
     static constexpr int noLevel = std::numeric_limits<int>::min();
     int clusterLevel() const { return m_clusterLevel; }
     // The zoom level of a distance: one step per factor 1.18 of (distance − 1).
@@ -268,7 +269,8 @@ class GlobeController : public QObject {
     bool hitSeasonal(double x, double y) const;
     // The cruise of the nearest port pin under the point.
     std::optional<QUuid> hitCruisePin(double x, double y) const;
-    std::optional<sitemere::PinCluster> hitCluster(double x, double y) const;
+    // The nearest cluster under the point, as its index in clusters().
+    std::optional<int> hitCluster(double x, double y) const;
 
     // --- Observed -----------------------------------------------------------------
     const std::vector<ClusterLabel>& labels() const { return m_labels; }
@@ -403,6 +405,7 @@ class GlobeController : public QObject {
     PlaceList m_places = std::make_shared<const std::vector<sitemere::Place>>(); // never null
     sitemere::PinClusterer m_clusterer;
     std::vector<sitemere::PinCluster> m_clusters;
+    std::vector<int> m_clusterOfPin; // each pin's index in m_clusters
     int m_clusterLevel = noLevel;
     double m_clusterRadius = 0; // the radius m_clusters was made at, with a level
     // Levels laid out lately for these pins, by radius, the newest last, so
@@ -410,6 +413,7 @@ class GlobeController : public QObject {
     struct ClusteredLevel {
         double radius = 0;
         std::vector<sitemere::PinCluster> clusters;
+        std::vector<int> clusterOfPin;
     };
     std::vector<ClusteredLevel> m_clusteredLevels;
 

@@ -63,13 +63,14 @@ std::optional<QUuid> GlobeController::hitCruisePin(double x, double y) const {
     return best;
 }
 
-std::optional<sitemere::PinCluster> GlobeController::hitCluster(double x, double y) const {
+std::optional<int> GlobeController::hitCluster(double x, double y) const {
     const auto through = viewport();
     if (!through)
         return std::nullopt;
-    const sitemere::PinCluster* best = nullptr;
+    std::optional<int> best;
     double bestDistance = 0;
-    for (const sitemere::PinCluster& cluster : m_clusters) {
+    for (size_t i = 0; i < m_clusters.size(); ++i) {
+        const sitemere::PinCluster& cluster = m_clusters[i];
         const auto point = through->visible(cluster.direction, pickMargin);
         if (!point)
             continue;
@@ -78,13 +79,11 @@ std::optional<sitemere::PinCluster> GlobeController::hitCluster(double x, double
         if (!(d <= reach))
             continue; // out of reach, or a point that is nowhere
         if (!best || d < bestDistance) {
-            best = &cluster;
+            best = int(i);
             bestDistance = d;
         }
     }
-    if (!best)
-        return std::nullopt;
-    return *best;
+    return best;
 }
 
 void GlobeController::click(double x, double y) {
@@ -102,13 +101,14 @@ void GlobeController::click(double x, double y) {
         return;
     }
 
-    const auto cluster = hitCluster(x, y);
-    if (!cluster)
+    const auto hit = hitCluster(x, y);
+    if (!hit)
         return;
+    const sitemere::PinCluster& cluster = m_clusters[size_t(*hit)];
     std::vector<QString> ids;
-    ids.reserve(cluster->members.size());
+    ids.reserve(size_t(cluster.count()));
     std::optional<sitemere::GeoPoint> only;
-    for (int index : cluster->members) {
+    for (int index : sitemere::clusterMembers(m_clusterOfPin, *hit)) {
         if (index >= 0 && size_t(index) < m_places->size()) {
             ids.push_back((*m_places)[size_t(index)].id);
             only = (*m_places)[size_t(index)].coordinate();
@@ -126,7 +126,7 @@ void GlobeController::click(double x, double y) {
         return;
     }
     if (m_distance > clusterListDistance) {
-        const sitemere::GeoPoint centre = cluster->center();
+        const sitemere::GeoPoint centre = cluster.center();
         flyTo(centre.latitude, centre.longitude, std::max(1 + 0.4 * (m_distance - 1), minDistance));
         return;
     }
@@ -134,8 +134,8 @@ void GlobeController::click(double x, double y) {
 }
 
 void GlobeController::doubleClick(double x, double y) {
-    if (const auto cluster = hitCluster(x, y)) {
-        const sitemere::GeoPoint centre = cluster->center();
+    if (const auto hit = hitCluster(x, y)) {
+        const sitemere::GeoPoint centre = m_clusters[size_t(*hit)].center();
         flyTo(centre.latitude, centre.longitude, std::max(1 + 0.45 * (m_distance - 1), minDistance));
         return;
     }

@@ -158,23 +158,25 @@ void GlobeController::clusterAt(double radius) {
     if (m_clusterLevel != noLevel) {
         // The level being left is kept for the way back; the oldest one kept
         // lends its storage to the new clusters.
-        std::vector<sitemere::PinCluster> spare;
+        ClusteredLevel spare;
         if (m_clusteredLevels.size() == keptLevels) {
-            spare = std::move(m_clusteredLevels.front().clusters);
+            spare = std::move(m_clusteredLevels.front());
             m_clusteredLevels.erase(m_clusteredLevels.begin());
         }
-        m_clusteredLevels.push_back({m_clusterRadius, std::move(m_clusters)});
-        m_clusters = std::move(spare);
+        m_clusteredLevels.push_back({m_clusterRadius, std::move(m_clusters), std::move(m_clusterOfPin)});
+        m_clusters = std::move(spare.clusters);
+        m_clusterOfPin = std::move(spare.clusterOfPin);
     }
     m_clusterRadius = radius;
     const auto kept = std::find_if(m_clusteredLevels.begin(), m_clusteredLevels.end(),
                                    [radius](const ClusteredLevel& level) { return level.radius == radius; });
     if (kept != m_clusteredLevels.end()) {
         m_clusters = std::move(kept->clusters);
+        m_clusterOfPin = std::move(kept->clusterOfPin);
         m_clusteredLevels.erase(kept);
         return;
     }
-    m_clusterer.cluster(radius, m_clusters);
+    m_clusterer.cluster(radius, m_clusters, m_clusterOfPin);
 }
 
 void GlobeController::updatePins() {

@@ -114,12 +114,12 @@ void BM_ClusterZoomLevel(benchmark::State& state) {
             inputs.push_back({place.coordinate(), 0, false});
     sitemere::PinClusterer clusterer(inputs);
     const double radius = GlobeController::clusterRadius(int(state.range(0)), 900);
-    std::vector<sitemere::PinCluster> clusters;
+    sitemere::Clustering clustering;
     for (auto _ : state) {
-        clusterer.cluster(radius, clusters);
-        benchmark::DoNotOptimize(clusters.data());
+        clusterer.cluster(radius, clustering.clusters, clustering.clusterOfPin);
+        benchmark::DoNotOptimize(clustering.clusters.data());
     }
-    state.counters["clusters"] = double(clusters.size());
+    state.counters["clusters"] = double(clustering.clusters.size());
 }
 BENCHMARK(BM_ClusterZoomLevel)->Arg(-16)->Arg(-8)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 

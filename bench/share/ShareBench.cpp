@@ -49,8 +49,8 @@ void BM_ClusterDefaultZoom(benchmark::State& state) {
     std::size_t clusters = 0;
     for (auto _ : state) {
         const auto result = Clusterer::cluster(pins, radius);
-        clusters = result.size();
-        benchmark::DoNotOptimize(result.data());
+        clusters = result.clusters.size();
+        benchmark::DoNotOptimize(result.clusters.data());
     }
     state.counters["clusters"] = static_cast<double>(clusters);
 }

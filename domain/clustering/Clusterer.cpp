@@ -34,9 +34,17 @@ std::uint64_t hashOf(std::uint32_t key) { return key * 0x9e3779b97f4a7c15ULL; }
 
 } // namespace
 
-std::vector<PinCluster> Clusterer::cluster(const std::vector<ClusterInput>& inputs, double radius) {
-    std::vector<PinCluster> result;
-    PinClusterer(inputs).cluster(radius, result);
+std::vector<int> clusterMembers(const std::vector<int>& clusterOfPin, int cluster) {
+    std::vector<int> members;
+    for (std::size_t i = 0; i < clusterOfPin.size(); ++i)
+        if (clusterOfPin[i] == cluster)
+            members.push_back(int(i));
+    return members;
+}
+
+Clustering Clusterer::cluster(const std::vector<ClusterInput>& inputs, double radius) {
+    Clustering result;
+    PinClusterer(inputs).cluster(radius, result.clusters, result.clusterOfPin);
     return result;
 }
 
@@ -113,70 +121,20 @@ void PinClusterer::buildGrid(double cellsPerUnit) {
 
 std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return std::size_t(hashOf(key) >> m_bucketShift); }
 
-void PinClusterer::mergeRuns(std::vector<int>& members) {
-    // Each run merged into the ones before it (a seed reaches a few cells),
-    // choosing each next value without a branch: which run gives it is
-    // anyone's guess.
-    if (m_merged.size() < members.size())
-        m_merged.resize(members.size());
-    int* const values = members.data();
-    int* const merged = m_merged.data();
-    for (std::size_t r = 1; r < m_runEnds.size(); ++r) {
-        const std::size_t middle = m_runEnds[r - 1];
-        const std::size_t end = m_runEnds[r];
-        if (values[middle - 1] < values[middle])
-            continue; // the runs follow each other already
-        std::size_t i = 0;
-        std::size_t j = middle;
-        std::size_t out = 0;
-        while (i < middle && j < end) {
-            const bool second = values[j] < values[i];
-            merged[out++] = second ? values[j] : values[i];
-            j += second;
-            i += !second;
-        }
-        while (i < middle)
-            merged[out++] = values[i++];
-        // What is left of the second run is in place already.
-        std::copy(merged, merged + out, values);
-    }
-}
-
-void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
-    std::size_t used = 0;
-    // The next cluster to fill, reusing an earlier run's members storage.
-    const auto nextCluster = [&]() -> PinCluster& {
-        if (used == clusters.size()) {
-            clusters.emplace_back();
-            if (!m_spareMembers.empty()) {
-                clusters.back().members = std::move(m_spareMembers.back());
-                m_spareMembers.pop_back();
-            }
-        }
-        PinCluster& next = clusters[used++];
-        next.members.clear();
-        return next;
-    };
-    // The clusters left over keep their member lists' storage for later runs.
-    const auto finish = [&] {
-        for (std::size_t i = used; i < clusters.size(); ++i)
-            m_spareMembers.push_back(std::move(clusters[i].members));
-        clusters.resize(used);
-    };
-    const auto single = [&](PinCluster& alone, int index) {
-        const ClusterInput& input = m_inputs[std::size_t(index)];
-        alone.lonePoint = input.point;
-        alone.direction = m_vectors[std::size_t(index)];
-        alone.members.assign(1, index);
-        alone.visitedCount = input.visited ? 1 : 0;
-        alone.style = input.style;
-    };
+void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters, std::vector<int>& clusterOfPin) {
     const int n = static_cast<int>(m_inputs.size());
+    clusters.clear();
+    // -1 until a pin joins a cluster, so it also tells which pins are taken.
+    clusterOfPin.assign(m_inputs.size(), -1);
+    const auto single = [&](int index) {
+        const ClusterInput& input = m_inputs[std::size_t(index)];
+        clusterOfPin[std::size_t(index)] = int(clusters.size());
+        clusters.push_back({1, input.visited ? 1 : 0, input.style, m_vectors[std::size_t(index)], input.point});
+    };
 
     if (!(radius > 0)) {
         for (int i = 0; i < n; ++i)
-            single(nextCluster(), i);
-        finish();
+            single(i);
         return;
     }
 
@@ -191,19 +149,17 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
     const double reach = chord * (1 + 1e-9) + 1e-12;
     buildGrid(perUnit);
 
-    m_taken.assign(m_inputs.size(), 0);
     m_found.resize(m_inputs.size());
+    int* const clusterOf = clusterOfPin.data();
     for (int s : m_seeds) {
-        if (m_taken[s])
+        if (clusterOf[s] >= 0)
             continue;
-        PinCluster& cluster = nextCluster();
         if (!m_placed[s]) {
-            m_taken[s] = 1;
-            single(cluster, s);
+            single(s);
             continue;
         }
 
-        const Vector3& vs = m_vectors[s];
+        const Vector3& vs = m_vectors[std::size_t(s)];
         const double sx = vs[0];
         const double sy = vs[1];
         const double sz = vs[2];
@@ -213,20 +169,17 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
             low[axis] = cellOf((vs[axis] - reach) * perUnit);
             high[axis] = cellOf((vs[axis] + reach) * perUnit);
         }
-        std::size_t foundCount = 0;
-        m_runEnds.clear();
+        int* const found = m_found.data();
+        int foundCount = 0;
         for (int x = low[0]; x <= high[0]; ++x) {
             for (int y = low[1]; y <= high[1]; ++y) {
                 for (int z = low[2]; z <= high[2]; ++z) {
                     Bucket& bucket = m_buckets[bucketOf(packCell(x, y, z))];
                     // The pins that join leave the bucket; those that stay
-                    // close up in their order, so no later seed reads a
-                    // taken pin and each bucket adds an ascending run (a
+                    // close up, so no later seed reads a taken pin (and a
                     // bucket met twice adds nothing the second time). No
                     // branch on the distance: a pin is written to both
                     // places, and only one of them keeps it.
-                    int* found = m_found.data() + foundCount;
-                    int joined = 0;
                     int kept = bucket.begin;
                     int* const pins = m_gridPins.data();
                     const Vector3* const vectors = m_vectors.data();
@@ -236,65 +189,53 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters) {
                         const double ey = vectors[pin][1] - sy;
                         const double ez = vectors[pin][2] - sz;
                         const bool within = ex * ex + ey * ey + ez * ez <= limit;
-                        found[joined] = pin;
-                        joined += within;
+                        found[foundCount] = pin;
+                        foundCount += within;
                         pins[kept] = pin;
                         kept += !within;
                     }
                     bucket.end = kept;
-                    if (joined > 0) {
-                        foundCount += std::size_t(joined);
-                        m_runEnds.push_back(foundCount);
-                    }
                 }
             }
         }
-        std::vector<int>& members = cluster.members;
-        members.assign(m_found.begin(), m_found.begin() + std::ptrdiff_t(foundCount));
-        for (int m : members)
-            m_taken[std::size_t(m)] = 1;
-        // The seed lies within its own reach, so the scan has taken it; this
+        // The seed lies within its own reach, so the scan has found it; this
         // only guards against a grid that missed it.
-        if (!m_taken[s]) {
-            m_taken[s] = 1;
-            members.push_back(s);
-            m_runEnds.push_back(members.size());
-        }
-        if (members.size() == 1) {
-            single(cluster, s);
+        if (std::find(found, found + foundCount, s) == found + foundCount)
+            found[foundCount++] = s;
+        if (foundCount == 1) {
+            single(s);
             continue;
         }
-        mergeRuns(members);
 
+        const int index = int(clusters.size());
         Vector3 sum{0, 0, 0};
         int visitedCount = 0;
         // The most frequent style, on a tie the smallest: counted by rank,
         // the leader kept as the counts grow.
         int best = 0;
         int bestCount = 0;
-        for (int m : members) {
-            sum[0] += m_vectors[m][0];
-            sum[1] += m_vectors[m][1];
-            sum[2] += m_vectors[m][2];
-            visitedCount += m_visited[m];
-            const int rank = m_styleRank[m];
+        for (int i = 0; i < foundCount; ++i) {
+            const int m = found[i];
+            clusterOf[m] = index;
+            sum[0] += m_vectors[std::size_t(m)][0];
+            sum[1] += m_vectors[std::size_t(m)][1];
+            sum[2] += m_vectors[std::size_t(m)][2];
+            visitedCount += m_visited[std::size_t(m)];
+            const int rank = m_styleRank[std::size_t(m)];
             const int count = ++m_styleCounts[std::size_t(rank)];
             if (count > bestCount || (count == bestCount && rank < best)) {
                 best = rank;
                 bestCount = count;
             }
         }
-        for (int m : members)
-            m_styleCounts[std::size_t(m_styleRank[m])] = 0;
+        for (int i = 0; i < foundCount; ++i)
+            m_styleCounts[std::size_t(m_styleRank[std::size_t(found[i])])] = 0;
 
         const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-        cluster.direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
-                                            : GeoPoint::fromUnitVector(sum).unitVector(); // members that cancel out
-        cluster.lonePoint = {};
-        cluster.visitedCount = visitedCount;
-        cluster.style = m_styles[std::size_t(best)];
+        const Vector3 direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
+                                                  : GeoPoint::fromUnitVector(sum).unitVector(); // members that cancel out
+        clusters.push_back({foundCount, visitedCount, m_styles[std::size_t(best)], direction, GeoPoint{}});
     }
-    finish();
 }
 
 } // namespace sitemere

@@ -19,10 +19,11 @@ struct ClusterInput {
     bool operator==(const ClusterInput&) const = default;
 };
 
-// One drawn group of pins. Members are indices into the clustered list,
-// ascending and never empty.
+// One drawn group of pins. Which pins it holds is kept apart, as each pin's
+// cluster (Clustering::clusterOfPin): drawing and labels need only the count,
+// and a click asks for the members of one cluster.
 struct PinCluster {
-    std::vector<int> members;
+    int memberCount = 0;
     int visitedCount = 0;
     int style = 0;
     // Where the cluster stands as a unit vector: a lone pin's own, else the
@@ -32,13 +33,26 @@ struct PinCluster {
     // is not finite; unused when the cluster holds more pins.
     GeoPoint lonePoint;
 
-    int count() const { return static_cast<int>(members.size()); }
+    int count() const { return memberCount; }
     // Where the cluster stands in degrees: a lone pin's point, else the
     // position of `direction`. Worked out when asked for (a click), not for
     // every cluster of every zoom level.
-    GeoPoint center() const { return members.size() == 1 ? lonePoint : GeoPoint::fromUnitVector(direction); }
+    GeoPoint center() const { return memberCount == 1 ? lonePoint : GeoPoint::fromUnitVector(direction); }
 
     bool operator==(const PinCluster&) const = default;
+};
+
+// The pins of one cluster, ascending, from each pin's cluster index.
+std::vector<int> clusterMembers(const std::vector<int>& clusterOfPin, int cluster);
+
+// The clusters of one radius and the cluster each pin belongs to.
+struct Clustering {
+    std::vector<PinCluster> clusters;
+    std::vector<int> clusterOfPin; // one per input, an index into clusters
+
+    std::vector<int> members(int cluster) const { return clusterMembers(clusterOfPin, cluster); }
+
+    bool operator==(const Clustering&) const = default;
 };
 
 // Groups pins on the sphere: every pin within `radius` (radians) of a seed pin
@@ -51,7 +65,7 @@ struct Clusterer {
     // per input. An input with a non-finite coordinate cannot be placed on the
     // grid: it gets a cluster of its own, centred on its point, when its turn
     // as a seed comes, and never joins another cluster.
-    static std::vector<PinCluster> cluster(const std::vector<ClusterInput>& inputs, double radius);
+    static Clustering cluster(const std::vector<ClusterInput>& inputs, double radius);
 };
 
 // Clusters one list of pins again and again as the radius changes (one run per
@@ -68,12 +82,12 @@ class PinClusterer {
     void setInputs(std::vector<ClusterInput> inputs);
     const std::vector<ClusterInput>& inputs() const { return m_inputs; }
 
-    // Replaces `clusters` with the clusters at `radius`, reusing its storage.
-    void cluster(double radius, std::vector<PinCluster>& clusters);
+    // Replaces `clusters` with the clusters at `radius` and `clusterOfPin`
+    // with each pin's cluster, reusing their storage.
+    void cluster(double radius, std::vector<PinCluster>& clusters, std::vector<int>& clusterOfPin);
 
   private:
-    // The pins of one grid bucket not taken yet: m_gridPins[begin .. end), in
-    // ascending order.
+    // The pins of one grid bucket not taken yet: m_gridPins[begin .. end).
     struct Bucket {
         int begin = 0;
         int end = 0;
@@ -84,8 +98,6 @@ class PinClusterer {
     void buildGrid(double cellsPerUnit);
     // The bucket of a cell's packed coordinates.
     std::size_t bucketOf(std::uint32_t key) const;
-    // Sorts `members`, ascending runs that end at m_runEnds, by merging them.
-    void mergeRuns(std::vector<int>& members);
 
     std::vector<ClusterInput> m_inputs;
     std::vector<Vector3> m_vectors;
@@ -105,15 +117,8 @@ class PinClusterer {
     std::vector<int> m_gridPins;
     std::vector<int> m_pinBucket; // per pin, -1 off the grid
 
-    std::vector<char> m_taken;
-    std::vector<int> m_found; // a seed's members as its scan finds them
-    std::vector<std::size_t> m_runEnds;
-    std::vector<int> m_merged;
+    std::vector<int> m_found;       // a seed's members as its scan finds them
     std::vector<int> m_styleCounts; // per style rank, zero between clusters
-    // The member lists of clusters a run had no use for, kept for the next
-    // run that makes more clusters: zoom levels alternate between more and
-    // fewer of them.
-    std::vector<std::vector<int>> m_spareMembers;
 };
 
 } // namespace sitemere

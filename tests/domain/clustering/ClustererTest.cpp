@@ -21,10 +21,12 @@ constexpr double degree = std::numbers::pi / 180;
 
 ClusterInput pin(double lat, double lon, bool visited = false, int style = 0) { return {{lat, lon}, style, visited}; }
 
-std::vector<std::vector<int>> membersOf(const std::vector<PinCluster>& clusters) {
+std::vector<std::vector<int>> membersOf(const sitemere::Clustering& clustering) {
     std::vector<std::vector<int>> result;
-    for (const PinCluster& c : clusters)
-        result.push_back(c.members);
+    for (size_t i = 0; i < clustering.clusters.size(); ++i) {
+        result.push_back(clustering.members(int(i)));
+        EXPECT_EQ(clustering.clusters[i].count(), int(result.back().size())) << i;
+    }
     return result;
 }
 
@@ -79,22 +81,24 @@ std::vector<std::vector<int>> pairwiseClusters(const std::vector<ClusterInput>& 
 
 TEST(Clusterer, NoInputsGiveNoClustersWhateverTheRadius) {
     for (double radius : {0.1, 0.0, -1.0, std::nan("")})
-        EXPECT_TRUE(Clusterer::cluster({}, radius).empty()) << radius;
+        EXPECT_TRUE(Clusterer::cluster({}, radius).clusters.empty()) << radius;
 }
 
 TEST(Clusterer, RadiusNotAboveZeroKeepsEveryPinAlone) {
     const std::vector<ClusterInput> inputs = {pin(10.123456789, 20.987654321, false, 3), pin(10.123456789, 20.987654321, true, 1)};
     for (double radius : {0.0, -0.5, std::nan("")}) {
-        const auto clusters = Clusterer::cluster(inputs, radius);
+        const auto clustering = Clusterer::cluster(inputs, radius);
+        const auto& clusters = clustering.clusters;
         ASSERT_EQ(clusters.size(), 2u) << radius;
-        EXPECT_EQ(clusters[0], (PinCluster{{0}, 0, 3, inputs[0].point.unitVector(), inputs[0].point}));
-        EXPECT_EQ(clusters[1], (PinCluster{{1}, 1, 1, inputs[1].point.unitVector(), inputs[1].point}));
+        EXPECT_EQ(clusters[0], (PinCluster{1, 0, 3, inputs[0].point.unitVector(), inputs[0].point}));
+        EXPECT_EQ(clusters[1], (PinCluster{1, 1, 1, inputs[1].point.unitVector(), inputs[1].point}));
+        EXPECT_EQ(clustering.clusterOfPin, (std::vector<int>{0, 1}));
     }
 }
 
 TEST(Clusterer, MembershipLimitIsInclusive) {
     // At a radius of π the chord is exactly 2, which antipodes reach exactly.
-    EXPECT_EQ(Clusterer::cluster({pin(0, 0), pin(0, 180)}, std::numbers::pi).size(), 1u);
+    EXPECT_EQ(Clusterer::cluster({pin(0, 0), pin(0, 180)}, std::numbers::pi).clusters.size(), 1u);
 
     // Find the last longitude within the chord of a small radius, then step one
     // representable value beyond it.
@@ -118,10 +122,10 @@ TEST(Clusterer, VisitedPinsSeedFirst) {
     // Index 2 (unvisited) and 5 (visited) are close; the others lie far apart.
     const std::vector<ClusterInput> inputs = {pin(0, 0),     pin(0, 40),     pin(50, 10.01), pin(0, 80),
                                               pin(-40, 120), pin(50, 10, true)};
-    const auto clusters = Clusterer::cluster(inputs, 1 * degree);
-    EXPECT_EQ(membersOf(clusters), (std::vector<std::vector<int>>{{2, 5}, {0}, {1}, {3}, {4}}));
-    EXPECT_EQ(clusters[0].visitedCount, 1);
-    EXPECT_EQ(clusters[0].count(), 2);
+    const auto clustering = Clusterer::cluster(inputs, 1 * degree);
+    EXPECT_EQ(membersOf(clustering), (std::vector<std::vector<int>>{{2, 5}, {0}, {1}, {3}, {4}}));
+    EXPECT_EQ(clustering.clusters[0].visitedCount, 1);
+    EXPECT_EQ(clustering.clusters[0].count(), 2);
 }
 
 TEST(Clusterer, StyleIsTheMajorityWithTheSmallestOnATie) {
@@ -133,7 +137,7 @@ TEST(Clusterer, StyleIsTheMajorityWithTheSmallestOnATie) {
         std::vector<ClusterInput> inputs;
         for (int style : c.styles)
             inputs.push_back(pin(10, 10 + 0.001 * static_cast<double>(inputs.size()), false, style));
-        const auto clusters = Clusterer::cluster(inputs, 1 * degree);
+        const auto clusters = Clusterer::cluster(inputs, 1 * degree).clusters;
         ASSERT_EQ(clusters.size(), 1u);
         EXPECT_EQ(clusters[0].style, c.expected);
     }
@@ -141,20 +145,20 @@ TEST(Clusterer, StyleIsTheMajorityWithTheSmallestOnATie) {
 
 TEST(Clusterer, CentreIsTheSeedsPointOrTheMeanDirection) {
     const GeoPoint odd{12.3456789012345, -98.7654321098765};
-    const auto single = Clusterer::cluster({{odd, 0, false}, pin(-60, 60)}, 1 * degree);
+    const auto single = Clusterer::cluster({{odd, 0, false}, pin(-60, 60)}, 1 * degree).clusters;
     ASSERT_EQ(single.size(), 2u);
     EXPECT_EQ(single[0].center(), odd);
     EXPECT_EQ(single[0].direction, odd.unitVector());
 
     // Two pins on one point: their mean direction is the point's, to a few
     // units in the last place.
-    const auto pair = Clusterer::cluster({{odd, 0, false}, {odd, 0, false}}, 1 * degree);
+    const auto pair = Clusterer::cluster({{odd, 0, false}, {odd, 0, false}}, 1 * degree).clusters;
     ASSERT_EQ(pair.size(), 1u);
     EXPECT_EQ(pair[0].center(), GeoPoint::fromUnitVector(pair[0].direction));
     EXPECT_NEAR(pair[0].center().latitude, odd.latitude, 1e-12);
     EXPECT_NEAR(pair[0].center().longitude, odd.longitude, 1e-12);
 
-    const auto spread = Clusterer::cluster({pin(0, -1), pin(0, 1)}, 3 * degree);
+    const auto spread = Clusterer::cluster({pin(0, -1), pin(0, 1)}, 3 * degree).clusters;
     ASSERT_EQ(spread.size(), 1u);
     EXPECT_NEAR(spread[0].center().latitude, 0, 1e-12);
     EXPECT_NEAR(spread[0].center().longitude, 0, 1e-12);
@@ -162,7 +166,7 @@ TEST(Clusterer, CentreIsTheSeedsPointOrTheMeanDirection) {
     EXPECT_NEAR(spread[0].direction[2], 1, 1e-15);
 
     // Members that cancel out still stand somewhere on the globe.
-    const auto opposite = Clusterer::cluster({pin(0, 0), pin(0, 180)}, std::numbers::pi);
+    const auto opposite = Clusterer::cluster({pin(0, 0), pin(0, 180)}, std::numbers::pi).clusters;
     ASSERT_EQ(opposite.size(), 1u);
     EXPECT_NEAR(std::hypot(opposite[0].direction[0], opposite[0].direction[1], opposite[0].direction[2]), 1, 1e-12);
     EXPECT_TRUE(std::isfinite(opposite[0].center().latitude) && std::isfinite(opposite[0].center().longitude));
@@ -173,7 +177,7 @@ TEST(Clusterer, RadiusBeyondPiActsAsPi) {
     for (int i = 0; i < 40; ++i)
         inputs.push_back(pin(-80 + 4 * i, -170 + 9 * i, i % 3 == 0, i % 4));
     EXPECT_EQ(Clusterer::cluster(inputs, 7.0), Clusterer::cluster(inputs, std::numbers::pi));
-    EXPECT_EQ(Clusterer::cluster(inputs, std::numbers::pi).size(), 1u);
+    EXPECT_EQ(Clusterer::cluster(inputs, std::numbers::pi).clusters.size(), 1u);
 }
 
 TEST(Clusterer, PolesAndTheDateLineUseTrueAngularDistance) {
@@ -190,7 +194,7 @@ TEST(Clusterer, PolesAndTheDateLineUseTrueAngularDistance) {
         {{60, 10}, {60, 10.9}, true},      // 0.45°
     };
     for (const auto& c : cases) {
-        const auto clusters = Clusterer::cluster({{c.a, 0, false}, {c.b, 0, false}}, 0.5 * degree);
+        const auto clusters = Clusterer::cluster({{c.a, 0, false}, {c.b, 0, false}}, 0.5 * degree).clusters;
         EXPECT_EQ(clusters.size(), c.together ? 1u : 2u) << c.a.latitude << "," << c.a.longitude;
     }
 }
@@ -200,16 +204,16 @@ TEST(Clusterer, NonFinitePinsStandAlone) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<ClusterInput> inputs = {pin(10, 10), pin(nan, 10, true), pin(10, 10.01), pin(inf, 0),
                                               pin(10, nan)};
-    const auto clusters = Clusterer::cluster(inputs, 1 * degree);
-    EXPECT_EQ(membersOf(clusters), (std::vector<std::vector<int>>{{1}, {0, 2}, {3}, {4}}));
-    EXPECT_EQ(clusters[0].visitedCount, 1);
-    EXPECT_TRUE(std::isnan(clusters[0].center().latitude));
-    EXPECT_TRUE(std::isinf(clusters[2].center().latitude));
+    const auto clustering = Clusterer::cluster(inputs, 1 * degree);
+    EXPECT_EQ(membersOf(clustering), (std::vector<std::vector<int>>{{1}, {0, 2}, {3}, {4}}));
+    EXPECT_EQ(clustering.clusters[0].visitedCount, 1);
+    EXPECT_TRUE(std::isnan(clustering.clusters[0].center().latitude));
+    EXPECT_TRUE(std::isinf(clustering.clusters[2].center().latitude));
 }
 
 // One clusterer run at radius after radius (as the globe zooms in and out)
 // must give what a plain pairwise pass gives at each radius: no grid cell or
-// member list may carry over from an earlier run.
+// pin's cluster may carry over from an earlier run.
 TEST(PinClusterer, RunAfterRunMatchesAPlainPairwisePass) {
     std::vector<ClusterInput> inputs;
     for (int i = 0; i < 400; ++i) {
@@ -223,19 +227,19 @@ TEST(PinClusterer, RunAfterRunMatchesAPlainPairwisePass) {
     const auto plainPass = [&](double radius) { return pairwiseClusters(inputs, radius); };
 
     sitemere::PinClusterer clusterer(inputs);
-    std::vector<PinCluster> clusters;
+    sitemere::Clustering run;
     for (const double radius : {3 * degree, 0.2 * degree, 9 * degree, 0.0, 1 * degree, 3 * degree}) {
-        clusterer.cluster(radius, clusters);
-        EXPECT_EQ(membersOf(clusters), plainPass(radius)) << radius;
+        clusterer.cluster(radius, run.clusters, run.clusterOfPin);
+        EXPECT_EQ(membersOf(run), plainPass(radius)) << radius;
         // Centres bit for bit, so that the unplaceable pin's NaN centre compares too.
         const auto fresh = Clusterer::cluster(inputs, radius);
-        ASSERT_EQ(clusters.size(), fresh.size()) << radius;
-        for (size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_EQ(run.clusters.size(), fresh.clusters.size()) << radius;
+        for (size_t i = 0; i < fresh.clusters.size(); ++i) {
             using Bits = std::array<std::uint64_t, 2>;
-            EXPECT_EQ(std::bit_cast<Bits>(clusters[i].center()), std::bit_cast<Bits>(fresh[i].center()))
+            EXPECT_EQ(std::bit_cast<Bits>(run.clusters[i].center()), std::bit_cast<Bits>(fresh.clusters[i].center()))
                 << radius << " " << i;
-            EXPECT_EQ(clusters[i].visitedCount, fresh[i].visitedCount) << radius << " " << i;
-            EXPECT_EQ(clusters[i].style, fresh[i].style) << radius << " " << i;
+            EXPECT_EQ(run.clusters[i].visitedCount, fresh.clusters[i].visitedCount) << radius << " " << i;
+            EXPECT_EQ(run.clusters[i].style, fresh.clusters[i].style) << radius << " " << i;
         }
     }
 }
@@ -259,12 +263,12 @@ TEST(PinClusterer, EveryZoomLevelsRadiusMatchesAPlainPairwisePass) {
         inputs.push_back({axis, 0, false});
 
     sitemere::PinClusterer clusterer(inputs);
-    std::vector<PinCluster> clusters;
+    sitemere::Clustering run;
     for (int level = -16; level <= 10; level += 2) {
         // The radius of a zoom level on an 800-point view.
         const double radius = std::pow(1.18, level + 0.5) * 44 * 0.2867453857588079 / 800;
-        clusterer.cluster(radius, clusters);
-        EXPECT_EQ(membersOf(clusters), pairwiseClusters(inputs, radius)) << level;
+        clusterer.cluster(radius, run.clusters, run.clusterOfPin);
+        EXPECT_EQ(membersOf(run), pairwiseClusters(inputs, radius)) << level;
     }
 }
 
@@ -278,10 +282,10 @@ TEST(PinClusterer, TinyRadiiMatchAPlainPairwisePass) {
         for (int k = 0; k < 30; ++k)
             inputs.push_back(pin(centre.latitude - 0.00004 * (k % 6), centre.longitude + 0.00007 * (k / 6), k % 4 == 0, k % 3));
     sitemere::PinClusterer clusterer(inputs);
-    std::vector<PinCluster> clusters;
+    sitemere::Clustering run;
     for (const double radius : {1e-9, 3e-7, 1e-6, 4e-6, 2e-5, 1e-4, 1e-3}) {
-        clusterer.cluster(radius, clusters);
-        EXPECT_EQ(membersOf(clusters), pairwiseClusters(inputs, radius)) << radius;
+        clusterer.cluster(radius, run.clusters, run.clusterOfPin);
+        EXPECT_EQ(membersOf(run), pairwiseClusters(inputs, radius)) << radius;
     }
 }
 
@@ -297,19 +301,19 @@ TEST(PinClusterer, ANewListClustersAsAFreshClustererWould) {
     second[11].point.longitude = std::numeric_limits<double>::infinity();
 
     sitemere::PinClusterer clusterer(first);
-    std::vector<PinCluster> clusters;
-    clusterer.cluster(2 * degree, clusters);
+    sitemere::Clustering run;
+    clusterer.cluster(2 * degree, run.clusters, run.clusterOfPin);
     for (const auto* inputs : {&second, &first, &second}) {
         clusterer.setInputs(*inputs);
         EXPECT_EQ(clusterer.inputs(), *inputs);
         for (const double radius : {1 * degree, 0.4 * degree}) {
-            clusterer.cluster(radius, clusters);
+            clusterer.cluster(radius, run.clusters, run.clusterOfPin);
             const auto fresh = Clusterer::cluster(*inputs, radius);
-            EXPECT_EQ(membersOf(clusters), pairwiseClusters(*inputs, radius)) << radius;
-            ASSERT_EQ(clusters.size(), fresh.size()) << radius;
-            for (size_t i = 0; i < fresh.size(); ++i) {
-                EXPECT_EQ(clusters[i].style, fresh[i].style) << radius << " " << i;
-                EXPECT_EQ(clusters[i].visitedCount, fresh[i].visitedCount) << radius << " " << i;
+            EXPECT_EQ(membersOf(run), pairwiseClusters(*inputs, radius)) << radius;
+            ASSERT_EQ(run.clusters.size(), fresh.clusters.size()) << radius;
+            for (size_t i = 0; i < fresh.clusters.size(); ++i) {
+                EXPECT_EQ(run.clusters[i].style, fresh.clusters[i].style) << radius << " " << i;
+                EXPECT_EQ(run.clusters[i].visitedCount, fresh.clusters[i].visitedCount) << radius << " " << i;
             }
         }
     }

@@ -136,7 +136,7 @@ TEST_F(GlobeTest, TheSamePinsAgainKeepTheirClustersAndAChangedVisitClustersAnew)
     globe->relayout();
     EXPECT_NE(globe->scene().pins()->geometry, mesh);
     ASSERT_EQ(globe->clusters().size(), 2u);
-    EXPECT_EQ(globe->clusters()[0].members, std::vector<int>{2}); // visited pins seed first
+    EXPECT_EQ(sitemere::clusterMembers(globe->clusterOfPin(), 0), std::vector<int>{2}); // visited pins seed first
     EXPECT_EQ(globe->clusters()[0].visitedCount, 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(GlobeTest, ZoomingBackToALevelGivesItsClustersAsMadeFreshAndAChangedVisit
     for (const double distance : {4.4, 3.0, 2.2, 3.0, 4.4, 6.5, 1.5, 4.4}) {
         place(0, 0, distance);
         globe->relayout();
-        EXPECT_EQ(globe->clusters(), fresh()) << distance;
+        EXPECT_EQ((sitemere::Clustering{globe->clusters(), globe->clusterOfPin()}), fresh()) << distance;
         counts.push_back(globe->clusters().size());
     }
     EXPECT_NE(counts[0], counts[5]); // the levels do differ
@@ -162,7 +162,7 @@ TEST_F(GlobeTest, ZoomingBackToALevelGivesItsClustersAsMadeFreshAndAChangedVisit
     globe->setPlaces(places, visitedLog({"p5"}), std::nullopt, false);
     place(0, 0, 3.0);
     globe->relayout();
-    EXPECT_EQ(globe->clusters(), fresh());
+    EXPECT_EQ((sitemere::Clustering{globe->clusters(), globe->clusterOfPin()}), fresh());
     ASSERT_FALSE(globe->clusters().empty());
     EXPECT_EQ(globe->clusters().front().visitedCount, 1); // the visited pin seeds first
 }

@@ -51,7 +51,7 @@ TEST_F(GlobeViewTest, AClusterZoomsInFromAfarAndListsItsPlacesCloseUp) {
         }
         if (c.listed) {
             std::vector<QString> ids;
-            for (int member : globe().clusters().front().members)
+            for (int member : sitemere::clusterMembers(globe().clusterOfPin(), 0))
                 ids.push_back(globe().places().at(size_t(member)).id);
             EXPECT_EQ(ids.size(), 2u);
             EXPECT_EQ(model->sheet(), AppSheet::cluster(ids));
