@@ -339,7 +339,6 @@ class GlobeController : public QObject {
     // Lays the pins out anew for the clusters, and orders the clusters tried
     // for labels.
     void updatePins();
-    void orderLabelCandidates();
     void updateLabels();
     void updateCruiseLabels();
     // Ids of the labels under the Christmas sleigh on screen; empty without it.

@@ -180,46 +180,51 @@ void GlobeController::clusterAt(double radius) {
 }
 
 void GlobeController::updatePins() {
-    // Clusters over single pins, visited over not visited: four ranks, drawn
-    // lowest first, each in cluster order (a stable counting sort).
+    // Two stable counting sorts, counted in one pass over the clusters and
+    // placed in another. The pins: clusters over single pins, visited over
+    // not visited, four ranks drawn lowest first. The labels: clusters of
+    // several places, largest first; only the first few are tried, so that
+    // the work is bounded whatever the number of places. Both change with
+    // the clusters, not with the camera.
     const auto rank = [](const sitemere::PinCluster& cluster) {
-        return (cluster.visitedCount > 0 ? 1 : 0) + (cluster.count() >= 2 ? 2 : 0);
+        return size_t((cluster.visitedCount > 0 ? 1 : 0) + (cluster.count() >= 2 ? 2 : 0));
     };
     std::array<size_t, 5> starts{};
-    for (const sitemere::PinCluster& cluster : m_clusters)
-        ++starts[size_t(rank(cluster)) + 1];
+    m_labelStarts.clear(); // by count, how many clusters have it
+    for (const sitemere::PinCluster& cluster : m_clusters) {
+        ++starts[rank(cluster) + 1];
+        const size_t count = size_t(cluster.count());
+        if (count > 1) {
+            if (count >= m_labelStarts.size())
+                m_labelStarts.resize(count + 1, 0);
+            ++m_labelStarts[count];
+        }
+    }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    // A count's clusters come after those of every larger count.
+    size_t labelled = 0;
+    for (size_t count = m_labelStarts.size(); count-- > 0;) {
+        const size_t clusters = m_labelStarts[count];
+        m_labelStarts[count] = labelled;
+        labelled += clusters;
+    }
+
     m_pinQuads.resize(m_clusters.size());
-    for (const sitemere::PinCluster& cluster : m_clusters)
-        drawAs(cluster, m_pinQuads[starts[size_t(rank(cluster))]++]);
+    m_labelCandidates.resize(labelled);
+    for (size_t i = 0; i < m_clusters.size(); ++i) {
+        const sitemere::PinCluster& cluster = m_clusters[i];
+        drawAs(cluster, m_pinQuads[starts[rank(cluster)]++]);
+        if (cluster.count() > 1)
+            m_labelCandidates[m_labelStarts[size_t(cluster.count())]++] = int(i);
+    }
+    m_labelCandidates.resize(std::min(labelled, labelCandidateLimit));
     m_scene.setPins(m_pinQuads);
-    orderLabelCandidates();
 }
 
 PinQuad GlobeController::pinQuad(int index) const {
     PinQuad quad;
     drawAs(m_clusters.at(size_t(index)), quad);
     return quad;
-}
-
-void GlobeController::orderLabelCandidates() {
-    // Only the largest clusters are tried, so the work is bounded whatever the
-    // number of places: clusters of several places, largest first and equal
-    // counts in their order (a stable counting sort on the count). They change
-    // with the clusters, not with the camera.
-    int largest = 0;
-    for (const sitemere::PinCluster& cluster : m_clusters)
-        largest = std::max(largest, cluster.count());
-    m_labelStarts.assign(size_t(std::max(largest, 1)) + 1, 0);
-    for (const sitemere::PinCluster& cluster : m_clusters)
-        if (cluster.count() > 1)
-            ++m_labelStarts[size_t(largest - cluster.count()) + 1];
-    std::partial_sum(m_labelStarts.begin(), m_labelStarts.end(), m_labelStarts.begin());
-    m_labelCandidates.resize(m_labelStarts.back());
-    for (size_t i = 0; i < m_clusters.size(); ++i)
-        if (m_clusters[i].count() > 1)
-            m_labelCandidates[m_labelStarts[size_t(largest - m_clusters[i].count())]++] = int(i);
-    m_labelCandidates.resize(std::min(m_labelCandidates.size(), labelCandidateLimit));
 }
 
 void GlobeController::updateLabels() {

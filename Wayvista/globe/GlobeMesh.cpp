@@ -66,54 +66,15 @@ TangentFrame tangentFrame(const Vector3& c) { return frameAt(c); }
 
 namespace {
 
-using platform::scene::Vec2;
-using platform::scene::Vec3;
-
-// Where a pin's corners go in the mesh's arrays, moved on pin by pin.
+// Pins go into the builder one by one, or two at once where neither lies at a
+// pole: one in each lane of a vector of two doubles that takes the same steps
+// as a pin by itself, so the pins come out exactly as they would one at a
+// time, for fewer instructions.
 struct PinWriter {
-    Vec3* position;
-    Vec3* normal;
-    Vec2* texcoord;
-    std::uint32_t* index;
-    std::uint32_t vertex = 0;
+    platform::scene::QuadBuilder& builder;
+    double lift;
 
-    // A pin's corners lie at its centre plus or minus the sum and the
-    // difference of its half edges along east and north: from the bottom
-    // left, row by row, −sum, +difference, −difference, +sum. Worked out in
-    // double precision, stored in single.
-    void write(const double centre[3], const double sum[3], const double difference[3], const TextureRect& uv) {
-        position[0] = Vec3(float(centre[0] - sum[0]), float(centre[1] - sum[1]), float(centre[2] - sum[2]));
-        position[1] = Vec3(float(centre[0] + difference[0]), float(centre[1] + difference[1]),
-                           float(centre[2] + difference[2]));
-        position[2] = Vec3(float(centre[0] - difference[0]), float(centre[1] - difference[1]),
-                           float(centre[2] - difference[2]));
-        position[3] = Vec3(float(centre[0] + sum[0]), float(centre[1] + sum[1]), float(centre[2] + sum[2]));
-        const Vec3 s{float(sum[0]), float(sum[1]), float(sum[2])};
-        const Vec3 d{float(difference[0]), float(difference[1]), float(difference[2])};
-        normal[0] = -s;
-        normal[1] = d;
-        normal[2] = -d;
-        normal[3] = s;
-        texcoord[0] = Vec2(uv.u0, uv.v1);
-        texcoord[1] = Vec2(uv.u1, uv.v1);
-        texcoord[2] = Vec2(uv.u0, uv.v0);
-        texcoord[3] = Vec2(uv.u1, uv.v0);
-        const std::uint32_t b = vertex;
-        index[0] = b;
-        index[1] = b + 1;
-        index[2] = b + 3;
-        index[3] = b;
-        index[4] = b + 3;
-        index[5] = b + 2;
-        position += 4;
-        normal += 4;
-        texcoord += 4;
-        index += 6;
-        vertex += 4;
-    }
-
-    // One pin by itself.
-    void write(const PinQuad& quad, double lift) {
+    void write(const PinQuad& quad) {
         const Vector3& c = quad.center;
         // The tangent frame with one root and one division: away from the
         // poles east is up × c = (cz, 0, −cx) over its length r, and north,
@@ -129,53 +90,35 @@ struct PinWriter {
         }
         const auto& [e, n] = frame;
         const double h = quad.size * 0.5;
-        double sum[3];
-        double difference[3];
-        double centre[3];
-        for (int k = 0; k < 3; ++k) {
-            const double along = e[size_t(k)] * h;
-            const double up = n[size_t(k)] * h;
-            sum[k] = along + up;
-            difference[k] = along - up;
-            centre[k] = c[size_t(k)] * lift;
-        }
-        write(centre, sum, difference, quad.uv);
+        const double centre[3] = {c[0] * lift, c[1] * lift, c[2] * lift};
+        const double east[3] = {e[0] * h, e[1] * h, e[2] * h};
+        const double north[3] = {n[0] * h, n[1] * h, n[2] * h};
+        builder.add(centre, east, north, quad.uv.u0, quad.uv.v0, quad.uv.u1, quad.uv.v1);
     }
 
-    // Two pins at once, one in each lane of a vector of two doubles that
-    // takes the same steps as write(quad, lift): the pins come out exactly
-    // as they would one at a time, for half the instructions.
     using Lanes = double __attribute__((vector_size(16)));
-    void write(const PinQuad& first, const PinQuad& second, double lift) {
+    void write(const PinQuad& first, const PinQuad& second) {
         const Vector3& a = first.center;
         const Vector3& b = second.center;
         const Lanes cx{a[0], b[0]}, cy{a[1], b[1]}, cz{a[2], b[2]};
         const Lanes r2 = cx * cx + cz * cz;
         if (!(r2[0] >= 1e-12 && r2[1] >= 1e-12)) {
-            write(first, lift);
-            write(second, lift);
+            write(first);
+            write(second);
             return;
         }
         const Lanes inverse = Lanes{1, 1} / Lanes{std::sqrt(r2[0]), std::sqrt(r2[1])};
-        const Lanes e[3] = {cz * inverse, Lanes{0, 0}, -cx * inverse};
-        const Lanes n[3] = {-cx * cy * inverse, r2 * inverse, -cy * cz * inverse};
         const Lanes h = Lanes{first.size, second.size} * Lanes{0.5, 0.5};
-        const Lanes c[3] = {cx, cy, cz};
-        Lanes sum[3];
-        Lanes difference[3];
-        Lanes centre[3];
-        for (int k = 0; k < 3; ++k) {
-            const Lanes along = e[k] * h;
-            const Lanes up = n[k] * h;
-            sum[k] = along + up;
-            difference[k] = along - up;
-            centre[k] = c[k] * Lanes{lift, lift};
-        }
+        const Lanes lifts{lift, lift};
+        const Lanes centre[3] = {cx * lifts, cy * lifts, cz * lifts};
+        const Lanes east[3] = {cz * inverse * h, Lanes{0, 0} * h, -cx * inverse * h};
+        const Lanes north[3] = {-cx * cy * inverse * h, r2 * inverse * h, -cy * cz * inverse * h};
         for (int lane = 0; lane < 2; ++lane) {
             const double laneCentre[3] = {centre[0][lane], centre[1][lane], centre[2][lane]};
-            const double laneSum[3] = {sum[0][lane], sum[1][lane], sum[2][lane]};
-            const double laneDifference[3] = {difference[0][lane], difference[1][lane], difference[2][lane]};
-            write(laneCentre, laneSum, laneDifference, lane == 0 ? first.uv : second.uv);
+            const double laneEast[3] = {east[0][lane], east[1][lane], east[2][lane]};
+            const double laneNorth[3] = {north[0][lane], north[1][lane], north[2][lane]};
+            const TextureRect& uv = lane == 0 ? first.uv : second.uv;
+            builder.add(laneCentre, laneEast, laneNorth, uv.u0, uv.v0, uv.u1, uv.v1);
         }
     }
 };
@@ -186,24 +129,16 @@ GeometryPtr pinQuads(const std::vector<PinQuad>& quads, double lift, platform::s
     if (quads.empty())
         return nullptr;
     // Straight into the mesh: the pins are laid out again at every zoom
-    // level, and the storage lent by the mesh they replace is written over
-    // in place (only what it lacks is allocated and cleared first).
+    // level, and the storage lent by the mesh they replace is written over.
     const std::size_t count = quads.size();
-    platform::scene::Mesh mesh = std::move(storage);
-    mesh.positions.resize(count * 4);
-    mesh.normals.resize(count * 4);
-    mesh.texcoords.resize(count * 4);
-    mesh.colors.clear();
-    mesh.elements.resize(1);
-    std::vector<std::uint32_t>& indices = mesh.elements.front();
-    indices.resize(count * 6);
-    PinWriter writer{mesh.positions.data(), mesh.normals.data(), mesh.texcoords.data(), indices.data()};
+    platform::scene::QuadBuilder builder(count, std::move(storage));
+    PinWriter writer{builder, lift};
     std::size_t q = 0;
     for (; q + 1 < count; q += 2)
-        writer.write(quads[q], quads[q + 1], lift);
+        writer.write(quads[q], quads[q + 1]);
     if (q < count)
-        writer.write(quads[q], lift);
-    return Geometry::makeMesh(std::move(mesh));
+        writer.write(quads[q]);
+    return builder.finish();
 }
 
 } // namespace wayvista::globeMesh

@@ -55,6 +55,12 @@ GlobeViewport::GlobeViewport(const GlobeCamera& camera, QSizeF size)
     lens.projectionDirection = projectionDirection(size);
     const double aspect = size.height() > 0 ? size.width() / size.height() : 1.0;
     m_view.projection = lens.projectionMatrix(float(aspect));
+    // A frustum centred on the view: x and y each scaled, depth moved, and
+    // w the distance ahead of the camera.
+    const Mat4& p = m_view.projection;
+    m_symmetricLens = p(0, 1) == 0 && p(0, 2) == 0 && p(0, 3) == 0 && p(1, 0) == 0 && p(1, 2) == 0 &&
+                      p(1, 3) == 0 && p(2, 0) == 0 && p(2, 1) == 0 && p(3, 0) == 0 && p(3, 1) == 0 &&
+                      p(3, 2) == -1 && p(3, 3) == 0;
 }
 
 double GlobeViewport::minSide(QSizeF size) {
@@ -108,7 +114,30 @@ std::optional<QPointF> GlobeViewport::visible(const sitemere::Vector3& unit, dou
     const double facing = unit[0] * m_towards[0] + unit[1] * m_towards[1] + unit[2] * m_towards[2];
     if (!(facing > m_horizon + margin))
         return std::nullopt;
-    return project(Vec3(float(unit[0] * lift), float(unit[1] * lift), float(unit[2] * lift)));
+    const Vec3 world(float(unit[0] * lift), float(unit[1] * lift), float(unit[2] * lift));
+    if (!m_symmetricLens || !std::isfinite(world.x()) || !std::isfinite(world.y()) || !std::isfinite(world.z()))
+        return project(world);
+    // What project() gives, to the last bit, without the projection's terms
+    // that are zero: the labels project every visible cluster at every
+    // camera move. A finite point's product with a zero only ever adds a
+    // zero, so each sum keeps its value (a zero's sign aside, which moves
+    // no point).
+    if (isEmpty(m_view.size))
+        return std::nullopt;
+    const Vec4 eye = m_view.view * Vec4(world, 1.0f);
+    const Mat4& lens = m_view.projection;
+    const float w = -eye.z();
+    if (!(w > 1e-7f))
+        return std::nullopt;
+    const float x = eye.x() * lens(0, 0) / w;
+    const float y = eye.y() * lens(1, 1) / w;
+    const float z = (eye.z() * lens(2, 2) + eye.w() * lens(2, 3)) / w;
+    const double across = (x * 0.5 + 0.5) * m_view.size.width();
+    const double down = (0.5 - y * 0.5) * m_view.size.height();
+    const float depth = z * 0.5f + 0.5f;
+    if (!(depth > 0 && depth < 1))
+        return std::nullopt;
+    return QPointF(float(across), float(down));
 }
 
 std::optional<sitemere::GeoPoint> GlobeViewport::unproject(QPointF point) const {

@@ -70,6 +70,7 @@ class GlobeViewport {
     platform::scene::ViewProjection m_view;
     sitemere::Vector3 m_towards;
     double m_horizon;
+    bool m_symmetricLens = false; // the projection has a centred frustum's zeros
 };
 
 } // namespace wayvista

@@ -90,6 +90,31 @@ Mesh Geometry::release(std::shared_ptr<Geometry> geometry) {
     return std::move(geometry->m_mesh);
 }
 
+QuadBuilder::QuadBuilder(std::size_t count, Mesh storage) : m_mesh(std::move(storage)), m_count(count) {
+    // Every vertex must be reachable by a 32-bit index.
+    if (count > std::numeric_limits<std::uint32_t>::max() / 4) {
+        m_count = 0;
+        m_sound = false;
+    }
+    m_mesh.positions.resize(m_count * 4);
+    m_mesh.normals.resize(m_count * 4);
+    m_mesh.texcoords.resize(m_count * 4);
+    m_mesh.colors.clear();
+    m_mesh.elements.resize(1);
+    m_mesh.elements.front().resize(m_count * 6);
+}
+
+std::shared_ptr<Geometry> QuadBuilder::finish() {
+    if (!m_sound || m_added == 0)
+        return nullptr;
+    m_mesh.positions.resize(m_added * 4);
+    m_mesh.normals.resize(m_added * 4);
+    m_mesh.texcoords.resize(m_added * 4);
+    m_mesh.elements.front().resize(m_added * 6);
+    m_count = m_added = 0;
+    return std::make_shared<Geometry>(Geometry::Kind::custom, std::move(m_mesh));
+}
+
 std::shared_ptr<Geometry> Geometry::makeCustom(const std::vector<Source>& sources,
                                                std::vector<std::uint32_t> triangleIndices, QString* error) {
     auto fail = [&](const QString& message) -> std::shared_ptr<Geometry> {

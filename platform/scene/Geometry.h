@@ -2,6 +2,7 @@
 // Triangle meshes: custom ones from float sources and the built-in shapes.
 #include <QPainterPath>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -92,6 +93,77 @@ private:
 };
 
 using GeometryPtr = std::shared_ptr<Geometry>;
+
+// Flat quads written straight into a mesh, for a material with a pin scale
+// (which grows each vertex along its normal): a quad's corners, from the
+// bottom left row by row, lie at its centre minus or plus its half edges
+// across and up, each corner's normal is its offset from the centre, and
+// each quad is two triangles. Worked out in double precision, stored in
+// single. What it makes is sound by construction, so it is not checked again
+// as a whole: a quad out of single precision's reach (a value not finite, or
+// its centre and half edges more than 1e30 long together) refuses the mesh.
+class QuadBuilder {
+public:
+    // Room for `count` quads in the storage of `storage`, whatever it holds
+    // (only what it lacks is allocated and cleared first).
+    explicit QuadBuilder(std::size_t count, Mesh storage = {});
+    // The next quad, showing the texture from (u0, v0) at its top left to
+    // (u1, v1) at its bottom right; quads past the count are refused.
+    void add(const double centre[3], const double across[3], const double up[3], float u0, float v0, float u1,
+             float v1) {
+        if (m_added == m_count) {
+            m_sound = false;
+            return;
+        }
+        double sum[3];
+        double difference[3];
+        double extent = 0;
+        for (int k = 0; k < 3; ++k) {
+            sum[k] = across[k] + up[k];
+            difference[k] = across[k] - up[k];
+            extent += std::abs(centre[k]) + std::abs(across[k]) + std::abs(up[k]);
+        }
+        // Not finite fails too: NaN compares false.
+        m_sound &= extent <= 1e30;
+        const std::size_t v = m_added * 4;
+        Vec3* position = m_mesh.positions.data() + v;
+        position[0] = Vec3(float(centre[0] - sum[0]), float(centre[1] - sum[1]), float(centre[2] - sum[2]));
+        position[1] = Vec3(float(centre[0] + difference[0]), float(centre[1] + difference[1]),
+                           float(centre[2] + difference[2]));
+        position[2] = Vec3(float(centre[0] - difference[0]), float(centre[1] - difference[1]),
+                           float(centre[2] - difference[2]));
+        position[3] = Vec3(float(centre[0] + sum[0]), float(centre[1] + sum[1]), float(centre[2] + sum[2]));
+        const Vec3 s{float(sum[0]), float(sum[1]), float(sum[2])};
+        const Vec3 d{float(difference[0]), float(difference[1]), float(difference[2])};
+        Vec3* normal = m_mesh.normals.data() + v;
+        normal[0] = -s;
+        normal[1] = d;
+        normal[2] = -d;
+        normal[3] = s;
+        Vec2* texcoord = m_mesh.texcoords.data() + v;
+        texcoord[0] = Vec2(u0, v1);
+        texcoord[1] = Vec2(u1, v1);
+        texcoord[2] = Vec2(u0, v0);
+        texcoord[3] = Vec2(u1, v0);
+        std::uint32_t* index = m_mesh.elements.front().data() + m_added * 6;
+        const auto b = std::uint32_t(v);
+        index[0] = b;
+        index[1] = b + 1;
+        index[2] = b + 3;
+        index[3] = b;
+        index[4] = b + 3;
+        index[5] = b + 2;
+        ++m_added;
+    }
+    // The mesh of the quads added; null when one was refused or none added.
+    std::shared_ptr<Geometry> finish();
+
+private:
+    Mesh m_mesh;
+    std::size_t m_count = 0;
+    std::size_t m_added = 0;
+    bool m_sound = true;
+};
 
 // Mesh builders behind the shapes above; exposed for tests.
 namespace meshes {

@@ -242,3 +242,72 @@ TEST(SceneGeometry, ReleasingAGeometryHandsItsMeshBackOnlyWhenNothingElseHoldsIt
     EXPECT_EQ(holder->mesh().elements, mesh.elements);
     EXPECT_TRUE(Geometry::release(nullptr).positions.empty());
 }
+
+// Quads built straight into a mesh: corners from the bottom left row by row,
+// offsets from the centre as normals, two triangles each, and a mesh that
+// passes the full check. A value that is not finite or out of single
+// precision's reach, or a quad past the room made, refuses the mesh; fewer
+// quads than the room made leave nothing else behind.
+TEST(SceneGeometry, QuadsAreBuiltSoundOrNotAtAll) {
+    const double centre[3] = {0, 0, 2};
+    const double across[3] = {0.5, 0, 0};
+    const double up[3] = {0, 0.25, 0};
+    QuadBuilder two(2);
+    two.add(centre, across, up, 0.1f, 0.2f, 0.3f, 0.4f);
+    two.add(centre, up, across, 0, 0, 1, 1);
+    const auto built = two.finish();
+    ASSERT_TRUE(built);
+    const Mesh& mesh = built->mesh();
+    EXPECT_TRUE(mesh.validate().isEmpty());
+    EXPECT_EQ(mesh.positions[0], Vec3(-0.5f, -0.25f, 2));
+    EXPECT_EQ(mesh.positions[1], Vec3(0.5f, -0.25f, 2));
+    EXPECT_EQ(mesh.positions[2], Vec3(-0.5f, 0.25f, 2));
+    EXPECT_EQ(mesh.positions[3], Vec3(0.5f, 0.25f, 2));
+    EXPECT_EQ(mesh.normals[0], Vec3(-0.5f, -0.25f, 0));
+    EXPECT_EQ(mesh.normals[3], Vec3(0.5f, 0.25f, 0));
+    EXPECT_EQ(mesh.texcoords[0], Vec2(0.1f, 0.4f));
+    EXPECT_EQ(mesh.texcoords[3], Vec2(0.3f, 0.2f));
+    EXPECT_EQ(mesh.elements, (std::vector<std::vector<std::uint32_t>>{{0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6}}));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        int vector; // 0 centre, 1 across, 2 up
+        int axis;
+        double value;
+        bool sound;
+    } cases[] = {
+        {0, 2, nan, false}, {1, 0, inf, false}, {2, 1, -inf, false},
+        {0, 0, 2e30, false}, // farther than a quad may reach
+        {1, 2, 1e29, true},
+    };
+    for (const auto& c : cases) {
+        double vectors[3][3] = {{0, 0, 2}, {0.5, 0, 0}, {0, 0.25, 0}};
+        vectors[c.vector][c.axis] = c.value;
+        QuadBuilder builder(2);
+        builder.add(centre, across, up, 0, 0, 1, 1);
+        builder.add(vectors[0], vectors[1], vectors[2], 0, 0, 1, 1);
+        EXPECT_EQ(bool(builder.finish()), c.sound) << c.vector << " " << c.axis << " " << c.value;
+    }
+
+    QuadBuilder full(1);
+    full.add(centre, across, up, 0, 0, 1, 1);
+    full.add(centre, across, up, 0, 0, 1, 1);
+    EXPECT_FALSE(full.finish());
+    EXPECT_FALSE(QuadBuilder(3).finish());
+
+    // Room for three in the storage of a larger mesh, and one quad added.
+    Mesh storage = mesh;
+    storage.colors.assign(storage.positions.size(), Vec4(1, 1, 1, 1));
+    storage.elements.push_back({0, 1, 2});
+    QuadBuilder one(3, std::move(storage));
+    one.add(centre, across, up, 0, 0, 1, 1);
+    const auto single = one.finish();
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->mesh().positions.size(), 4u);
+    EXPECT_EQ(single->mesh().normals.size(), 4u);
+    EXPECT_EQ(single->mesh().texcoords.size(), 4u);
+    EXPECT_TRUE(single->mesh().colors.empty());
+    EXPECT_EQ(single->mesh().elements, (std::vector<std::vector<std::uint32_t>>{{0, 1, 3, 0, 3, 2}}));
+    EXPECT_TRUE(single->mesh().validate().isEmpty());
+}

@@ -1,10 +1,12 @@
 #include "GlobeFixture.h"
 #include "Wayvista/globe/PinAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace wayvista;
 using globectltest::GlobeTest;
+using platform::scene::Vec3;
 
 namespace {
 
@@ -79,6 +81,47 @@ TEST_F(GlobeTest, AtTheStartDistanceAtMost140ClustersAreTriedAnd90Labelled) {
     globe->relayout();
     ASSERT_EQ(globe->clusters().size(), 200u);
     EXPECT_TRUE(globe->labels().empty());
+}
+
+// The labels are those a plain reading gives at every camera: the clusters of
+// several places by count, largest first and in cluster order among equals,
+// the first 140 of them tried and the first 90 of those more than 0.05 inside
+// the horizon labelled, each where its point 1.004 above the globe projects.
+TEST_F(GlobeTest, TheLabelsAreTheLargestVisibleClustersWhereverTheCameraIs) {
+    attachView(1000, 700);
+    std::vector<sitemere::Place> places;
+    // Clumps of one to twelve places all over the globe.
+    for (int i = 0; i < 400; ++i)
+        addSite(places, -70 + std::fmod(i * 37.3, 140.0), -180 + std::fmod(i * 71.9, 360.0), 1 + (i * 7) % 12);
+    globe->setPlaces(places, {}, std::nullopt, false);
+    const GlobeCamera cameras[] = {{30, -40, 4.4}, {-20, 120, 2.5}, {60, 10, 1.6}, {0, 179, 6.4}, {10, 75, 3.1}};
+    for (const GlobeCamera& camera : cameras) {
+        place(camera.latitude, camera.longitude, camera.distance);
+        globe->relayout();
+        const auto& clusters = globe->clusters();
+        std::vector<int> order;
+        for (size_t i = 0; i < clusters.size(); ++i)
+            if (clusters[i].count() > 1)
+                order.push_back(int(i));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return clusters[size_t(a)].count() > clusters[size_t(b)].count(); });
+        order.resize(std::min<size_t>(order.size(), 140));
+        const auto through = globe->viewport();
+        ASSERT_TRUE(through);
+        std::vector<ClusterLabel> expected;
+        for (const int i : order) {
+            const sitemere::Vector3& d = clusters[size_t(i)].direction;
+            const double facing = d[0] * through->towardsCamera()[0] + d[1] * through->towardsCamera()[1] +
+                                  d[2] * through->towardsCamera()[2];
+            if (!(facing > 1 / camera.distance + 0.05))
+                continue;
+            const auto point = through->project(Vec3(float(d[0] * 1.004), float(d[1] * 1.004), float(d[2] * 1.004)));
+            if (point && expected.size() < 90)
+                expected.push_back({i, *point, clusters[size_t(i)].count(), clusters[size_t(i)].visitedCount > 0});
+        }
+        EXPECT_GT(expected.size(), 10u) << camera.distance;
+        EXPECT_EQ(globe->labels(), expected) << camera.latitude << " " << camera.longitude << " " << camera.distance;
+    }
 }
 
 TEST_F(GlobeTest, ZoomLevelsAndClusterRadii) {

@@ -51,6 +51,45 @@ TEST_F(GlobeTest, TheViewportProjectsLikeTheSceneCamera) {
     }
 }
 
+// A visible point of the globe lands exactly where projecting it lands, in
+// wide and tall views, near and far, right up to the horizon's margin.
+TEST(GlobeViewportTest, AVisiblePointIsExactlyWhereItProjects) {
+    const struct {
+        QSizeF size;
+        GlobeCamera camera;
+    } cases[] = {
+        {{1440, 900}, {28, -50, 4.4}}, {{600, 1100}, {-35, 140, 1.6}}, {{800, 800}, {89, 10, 1.08}},
+        {{1920, 400}, {0, -179.9, 6.5}}, {{320, 240}, {-60, 725, 2.2}},
+    };
+    for (const auto& c : cases) {
+        const GlobeViewport through(c.camera, c.size);
+        int seen = 0;
+        for (double latitude = -88; latitude <= 88; latitude += 4.1) {
+            for (double longitude = -180; longitude < 180; longitude += 3.7) {
+                const sitemere::Vector3 unit = sitemere::GeoPoint{latitude, longitude}.unitVector();
+                const auto point = through.visible(unit, 0.05);
+                const double facing = unit[0] * through.towardsCamera()[0] + unit[1] * through.towardsCamera()[1] +
+                                      unit[2] * through.towardsCamera()[2];
+                const auto expected =
+                    facing > 1 / c.camera.distance + 0.05
+                        ? through.project({float(unit[0] * GlobeViewport::lift), float(unit[1] * GlobeViewport::lift),
+                                           float(unit[2] * GlobeViewport::lift)})
+                        : std::nullopt;
+                ASSERT_EQ(point.has_value(), expected.has_value()) << latitude << " " << longitude;
+                if (point) {
+                    ++seen;
+                    EXPECT_EQ(point->x(), expected->x()) << latitude << " " << longitude;
+                    EXPECT_EQ(point->y(), expected->y()) << latitude << " " << longitude;
+                }
+            }
+        }
+        EXPECT_GT(seen, 10) << c.camera.distance;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(GlobeViewport({0, 0, 4.4}, {800, 600}).visible({nan, 0, 1}, 0.05));
+    EXPECT_FALSE(GlobeViewport({0, 0, 4.4}, {}).visible({0, 0, 1}, 0.05));
+}
+
 TEST(GlobeViewportTest, UnprojectingFindsThePointOfTheGlobeUnderTheView) {
     const GlobeViewport viewport({40, -75, 2.5}, QSizeF(800, 600));
     // The centre of the view looks straight down at the camera's point.
