@@ -12,6 +12,7 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "Wayvista/screens/maps/MapSources.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/AppIdentity.h"
@@ -30,6 +31,7 @@
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -335,6 +337,11 @@ GlobeLook startingLook(const LaunchOptions& options) {
     return AppSettings::read(*SuiteDefaults::standard()).look;
 }
 
+// The maps' pictures and names are read this long after the window shows:
+// late enough to leave the globe's first frames alone, early enough that
+// they are ready before a person opens a map.
+constexpr std::chrono::milliseconds mapWarmUpDelay{1500};
+
 // For start-up timing (WAYVISTA_EXIT_AFTER_FIRST_FRAME set): prints "first
 // frame" once the globe's first frame with the Earth on it is on screen, then
 // quits.
@@ -436,6 +443,8 @@ int runApplication(int argc, char** argv) {
     window.show();
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
         exitAfterFirstGlobeFrame(window, model);
+    else
+        QTimer::singleShot(mapWarmUpDelay, &window, [] { MapSources::shared().warmUp(); });
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);
     if (options->previewUpdaterWindow)
