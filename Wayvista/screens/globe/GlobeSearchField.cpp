@@ -31,15 +31,19 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     setCompleter(m_completer);
 
     connect(this, &QLineEdit::textEdited, this, &GlobeSearchField::search);
-    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        QModelIndex source = index;
-        if (index.model() != m_model) {
-            if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
-                source = proxy->mapToSource(index);
-        }
-        if (const auto hit = m_model->hit(source))
-            choose(*hit);
-    });
+    // The line edit drops every connection from its completer to itself
+    // whenever it loses the focus, and makes only its own again: the choice
+    // is heard through the suggestion model, which lives as long as the field.
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), m_model,
+            [this](const QModelIndex& index) {
+                QModelIndex source = index;
+                if (index.model() != m_model) {
+                    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
+                        source = proxy->mapToSource(index);
+                }
+                if (const auto hit = m_model->hit(source))
+                    choose(*hit);
+            });
 }
 
 void GlobeSearchField::search(const QString& text) {
