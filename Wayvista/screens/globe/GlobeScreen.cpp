@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -167,6 +168,14 @@ QWidget* GlobeScreen::makeHeader() {
     m_search = new GlobeSearchField(m_environment, header);
     m_search->setMinimumWidth(searchMinimumWidth);
     m_search->setMaximumWidth(280);
+    const QKeySequence find(Qt::CTRL | Qt::Key_F);
+    m_search->setToolTip(QStringLiteral("Find a place or a cruise (%1)").arg(find.toString(QKeySequence::NativeText)));
+    auto* findShortcut = new QShortcut(find, this);
+    findShortcut->setContext(Qt::WindowShortcut);
+    connect(findShortcut, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
     header->installEventFilter(this);
     return header;
 }
