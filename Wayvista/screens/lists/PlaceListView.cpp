@@ -206,10 +206,11 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     m_check->setObjectName(QStringLiteral("checkButton"));
     m_check->setFocusPolicy(Qt::TabFocus);
     m_check->setCursor(Qt::PointingHandCursor);
-    // The row paints the circle; the button only rings it when it has the focus.
+    // The row paints the circle; the button only rings it when it has the
+    // focus, in the colour that reads on the highlighted row.
     m_check->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: 2px solid transparent;"
                                           " border-radius: %1px; }"
-                                          " QToolButton:focus { border-color: palette(highlight); }")
+                                          " QToolButton:focus { border-color: palette(highlighted-text); }")
                                .arg(PlaceRowDelegate::circleSize / 2 + 4));
     m_check->hide();
     connect(m_check, &QToolButton::clicked, this, [this] {
