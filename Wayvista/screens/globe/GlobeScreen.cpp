@@ -285,6 +285,9 @@ void GlobeScreen::refresh() {
     m_title->setMinimumWidth(std::min(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1, titleKeptWidth));
     m_subtitle->setText(globetexts::subtitle(model));
 
+    // New segments are new buttons, which need their place in the Tab order.
+    if (m_filter->segments() != globetexts::filterSegments(cruises))
+        m_headerLayout.reset();
     m_filter->setSegments(globetexts::filterSegments(cruises));
     m_filter->setToolTip(globetexts::filterHelp(cruises));
     for (std::size_t index = 0; index < visitFilter::table.size(); ++index) {
@@ -337,7 +340,6 @@ void GlobeScreen::refresh() {
     m_cruiseLegend->setVisible(cruises);
     placeOverlays();
     // The words and buttons may have changed what the header's row holds.
-    m_headerLayout.reset();
     arrangeHeader();
 }
 

@@ -18,6 +18,15 @@ QRect within(const QWidget* widget, const QWidget* ancestor) {
     return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
 }
 
+// Where Tab goes from a widget: the next shown widget that takes the focus.
+QWidget* nextTabStop(QWidget* from) {
+    for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain()) {
+        if (next->isVisible() && (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            return next;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
@@ -75,6 +84,12 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
                     << pieces[a]->objectName().toStdString() << " / " << pieces[b]->objectName().toStdString();
         }
     }
+
+    // Tab reads the header as it stands: the first row, then the second.
+    auto* share = screen->findChild<QToolButton*>(QStringLiteral("share"));
+    ASSERT_TRUE(share);
+    EXPECT_EQ(nextTabStop(share), menu);
+    EXPECT_EQ(nextTabStop(menu), search);
 
     // The menu sets the filter as the segments do.
     ASSERT_TRUE(menu->isVisible());
