@@ -219,7 +219,8 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     });
     QWidget::setTabOrder(m_list, m_check);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlaceListView::placeCheckButton);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &PlaceListView::placeCheckButton);
+    for (QScrollBar* bar : {m_list->verticalScrollBar(), m_list->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &PlaceListView::placeCheckButton);
     m_list->viewport()->installEventFilter(this);
     m_empty = new kit::EmptyState(kit::Symbol::globe, QStringLiteral("Nothing here yet"), QString(), m_pages);
     m_pages->addWidget(m_list);
