@@ -209,8 +209,6 @@ void GlobeScreen::arrangeHeader() {
     }
     for (QToolButton* button : buttons)
         m_topRow->removeWidget(button);
-    while (QLayoutItem* item = m_lowerRow->takeAt(0))
-        delete item;
 
     QWidget* filter = layout == HeaderLayout::twoRowsWithMenu ? static_cast<QWidget*>(m_filterMenu) : m_filter;
     m_filter->setVisible(filter == m_filter);
