@@ -321,6 +321,13 @@ void takeScreenshot(QWidget& window, const QString& path) {
         QPainter painter(&picture);
         painter.drawPixmap(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->grab());
     }
+    // So are open popups (the search's suggestions, a menu).
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (!popup->isVisible() || popup->windowType() != Qt::Popup)
+            continue;
+        QPainter painter(&picture);
+        painter.drawPixmap(popup->geometry().topLeft() - window.geometry().topLeft(), popup->grab());
+    }
     const bool saved = picture.save(path, "PNG");
     if (saved)
         std::fprintf(stdout, "%s\n", qPrintable(path));
