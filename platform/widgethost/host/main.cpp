@@ -1,5 +1,6 @@
 // wayvista-widget-host: shows the widgets of the plug-ins beside it on the desktop, or renders one for a check.
 #include "platform/instance/SingleInstance.h"
+#include "platform/widgethost/HostLook.h"
 #include "platform/widgethost/PluginFolders.h"
 #include "platform/widgethost/WidgetHost.h"
 
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     if (!guarded && instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
         return 0;
 
+    applyDarkLook(application);
     // Placed widgets are tool windows; the host lives until asked to quit.
     QApplication::setQuitOnLastWindowClosed(false);
     WidgetHost host(plugin, placementsFilePath());

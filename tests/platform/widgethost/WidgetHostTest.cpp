@@ -201,3 +201,19 @@ TEST_F(PlacedWidgetTest, WidgetsAddedFromTheGalleryNeverOverlap) {
         expected.push_back(widget->placement());
     EXPECT_EQ(readPlacements(QDir(home()).filePath("widgets.json")), expected);
 }
+
+TEST_F(PlacedWidgetTest, TheGalleryWearsTheApplicationsDarkLook) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    WidgetHost host(*loaded[0].plugin, QDir(home()).filePath("widgets.json"));
+    host.start();
+    GalleryWindow* gallery = host.gallery();
+    ASSERT_TRUE(gallery && gallery->isVisible());
+    // A dark ground and light words, as in Wayvista's own windows.
+    const QImage picture = gallery->grab().toImage();
+    EXPECT_LT(QColor(picture.pixel(4, 4)).lightness(), 80);
+    EXPECT_GT(gallery->palette().color(QPalette::WindowText).lightness(), 180);
+    auto* autostart = gallery->findChild<QWidget*>(QStringLiteral("autostart"));
+    ASSERT_TRUE(autostart);
+    EXPECT_GT(autostart->palette().color(QPalette::WindowText).lightness(), 180);
+}
