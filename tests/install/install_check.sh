@@ -37,6 +37,16 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null || fail "metadata"
 fi
 
+# Each program's windows carry the class its launcher entry names, so that a
+# dock groups a running window with the launcher it came from.
+for pair in "$id:Wayvista" "app.wayvista.WidgetHost:wayvista-widget-host"; do
+  entry="$prefix/share/applications/${pair%%:*}.desktop"
+  wanted="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+  [ -n "$wanted" ] || fail "${pair%%:*}.desktop names no StartupWMClass"
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$(dirname "$0")/window_class_check.sh" "$prefix/bin/${pair#*:}" "$wanted" ||
+    fail "the windows of ${pair#*:} do not carry the class $wanted that its entry names"
+done
+
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/Wayvista" --version)"
 [ "$version" = "Wayvista 1.0.0" ] || fail "installed program said '$version'"
 # The installed widget host finds its plug-in in the prefix.
