@@ -2,6 +2,7 @@
 
 #include "Wayvista/app/MainWindow.h"
 #include "Wayvista/app/SeasonOptions.h"
+#include "Wayvista/app/StoreLocation.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/globe/GlobeController.h"
@@ -485,8 +486,8 @@ int runApplication(int argc, char** argv) {
 
     // One program per store: a second start hands its options to the first
     // and leaves.
-    const records::ContainerOptions containerOptions{info.appGroup().value_or(QString()), QString(),
-                                                     records::hasCloudKitEntitlement()};
+    const records::ContainerOptions containerOptions =
+        storeOptionsMovingFormerRecords(info.appGroup().value_or(QString()), formerStoreFolder);
     std::optional<SingleInstance> instance;
     if (const auto storePath = records::storeFilePath(containerOptions)) {
         instance.emplace(socketPathForStore(QFileInfo(*storePath).absolutePath()));

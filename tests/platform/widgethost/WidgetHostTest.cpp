@@ -97,8 +97,12 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
     ASSERT_EQ(loaded.size(), 1u);
     WidgetPlugin& plugin = *loaded[0].plugin;
     WidgetHost host(plugin, QDir(home()).filePath("widgets.json"));
-    // The plug-in's information file names the program's group; publish into it.
-    setAppGroup(QStringLiteral("group.app.wayvista"));
+    // Wayvista publishes into the group its own information file names; the
+    // plug-in reads the group its file names: the same folder, where the
+    // records live.
+    const auto group = platform::bundle::BundleInfo::fromFile(QStringLiteral(WAYVISTA_INFO)).appGroup();
+    ASSERT_EQ(group, QStringLiteral("Wayvista"));
+    setAppGroup(*group);
 
     PlacedWidget* placed = host.place({plugin.kinds()[0].kind, Family::medium, QPoint(10, 10)});
     // The plug-in's own types live in the plug-in; read what it shows as JSON.
@@ -109,7 +113,7 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
 
     addVisit("z1", std::nullopt);
     model->reload(context());
-    ASSERT_EQ(wayvista::WidgetBridge::publish(*model, QStringLiteral("group.app.wayvista"), sitemere::Date::now()),
+    ASSERT_EQ(wayvista::WidgetBridge::publish(*model, group, sitemere::Date::now()),
               wayvista::WidgetBridge::Outcome::written);
     QElapsedTimer clock;
     clock.start();
@@ -118,8 +122,9 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
     EXPECT_EQ(shown().value("placesVisited").toInt(), 1) << "no repaint within 1.5 s of the publish";
 
     // Damaged data shows zeros; the host carries on.
-    auto shared = platform::defaults::SharedSuite::open(QStringLiteral("group.app.wayvista"));
+    auto shared = platform::defaults::SharedSuite::open(*group);
     ASSERT_TRUE(shared);
+    EXPECT_EQ(QFileInfo(shared->filePath()).absolutePath(), QDir(dataHome()).filePath(QStringLiteral("Wayvista")));
     ASSERT_TRUE(shared->set(sitemere::WidgetSnapshot::defaultsKey, QStringLiteral("{\"placesVisited\": \"lots\"}")));
     clock.restart();
     while (shown().value("placesVisited").toInt() != 0 && clock.elapsed() < 1500)
