@@ -94,13 +94,15 @@ SingleInstance::HandOff SingleInstance::handOffToRunningInstance(const QStringLi
         qCWarning(instanceLog) << "the options are too long to pass on; only bringing the running copy forward";
         line = requestLine({});
     }
+    // Somebody listens from here on: without a clear yes this start still
+    // leaves, so that two copies never run on the same files.
     socket.write(*line);
     if (!socket.waitForBytesWritten(answerTimeoutMilliseconds))
-        return HandOff::noneRunning;
+        return HandOff::refused;
     // The running program answers once it has read the request.
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(answerTimeoutMilliseconds))
-            return HandOff::noneRunning;
+            return HandOff::refused;
     }
     return socket.readLine(8) == "ok\n" ? HandOff::taken : HandOff::refused;
 }

@@ -30,7 +30,7 @@ class SingleInstance : public QObject {
     enum class HandOff {
         noneRunning, // nobody listens: this start runs
         taken,       // the running copy took the request: this start leaves
-        refused,     // the running copy answered no: this start leaves too
+        refused,     // a copy listens but did not say yes: this start leaves too
     };
 
     // "<runtime folder>/<prefix>-<hash of key>.socket".
