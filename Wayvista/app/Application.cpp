@@ -300,7 +300,9 @@ QString LaunchOptions::usage() {
             left += QStringLiteral(" <%1>").arg(QLatin1String(option.valueName));
         text += QStringLiteral("  %1  %2\n").arg(left, -28).arg(QLatin1String(option.description));
     }
-    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n");
+    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n"
+                           "While Wayvista runs, a second start brings its window forward and hands it --show,\n"
+                           "--select, --select-cruise, --cruises, --list, --look, --look-at and --distance.\n");
     return text;
 }
 
@@ -497,6 +499,16 @@ int runApplication(int argc, char** argv) {
             handOff = instance->handOffToRunningInstance(passed);
         if (handOff == SingleInstance::HandOff::refused)
             std::fputs("Wayvista: the running Wayvista did not take these options.\n", stderr);
+        if (handOff == SingleInstance::HandOff::taken &&
+            (options->screenshotPath || options->resizeAndBack || options->previewUpdateVersion ||
+             options->previewUpdaterWindow)) {
+            // The running copy shows what was asked, but saves no picture
+            // and previews nothing for another start.
+            std::fputs("Wayvista: already running; --screenshot, --resize-and-back and the previews work only "
+                       "when Wayvista starts.\n",
+                       stderr);
+            return 1;
+        }
         if (handOff != SingleInstance::HandOff::noneRunning)
             return handOff == SingleInstance::HandOff::taken ? 0 : 1;
     }

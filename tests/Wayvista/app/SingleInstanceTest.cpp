@@ -141,13 +141,23 @@ TEST(SingleInstance, TheRealProgramStartedTwiceLeavesOneRunning) {
         QThread::msleep(50);
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(WAYVISTA_PROGRAM), {QStringLiteral("--show"), QStringLiteral("settings")});
-    EXPECT_TRUE(second.waitForFinished(20000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
+    // Options that show something go to the first program; a picture the
+    // second start cannot take is an error, not a silent success.
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("second.png"));
+    const std::pair<QStringList, int> starts[] = {
+        {{QStringLiteral("--show"), QStringLiteral("settings")}, 0},
+        {{QStringLiteral("--screenshot"), picture}, 1},
+    };
+    for (const auto& [arguments, exitCode] : starts) {
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(WAYVISTA_PROGRAM), arguments);
+        EXPECT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), exitCode) << second.readAllStandardError().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+    EXPECT_FALSE(QFileInfo::exists(picture));
 
     first.terminate();
     if (!first.waitForFinished(10000)) {
