@@ -5,9 +5,9 @@
 #include "Wayvista/MemoryTuning.h"
 #include "platform/bundle/Resources.h"
 #include "platform/geocode/OfflineGeocoder.h"
+#include "platform/i18n/CountryNames.h"
 
 #include <QImageReader>
-#include <QLocale>
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
@@ -38,10 +38,7 @@ QImage loadDayTexture() {
 }
 
 QString countryDisplayName(const QString& code) {
-    if (code.isEmpty())
-        return {};
-    const QLocale::Territory territory = QLocale::codeToTerritory(code);
-    return territory == QLocale::AnyTerritory ? code : QLocale::territoryToString(territory);
+    return platform::i18n::countryName(code).value_or(code);
 }
 
 QString joined(const QString& first, const QString& second) {
