@@ -72,7 +72,9 @@ public:
     static QString appName();
 
 private:
-    void showResult(const QString& title, const QString& text);
+    // How a copy that does not update itself gets its updates.
+    static QString guidance(platform::updater::UpdateBackend::Kind kind);
+    void showResult(const QString& title, const QString& headline, const QString& text);
 
     platform::updater::UpdateBackend m_backend;
     Probe m_probe;
