@@ -9,6 +9,8 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace wayvista {
 
@@ -143,6 +145,19 @@ QStringList Updater::previewWindows() {
 }
 
 void Updater::previewUpdaterWindow(const QString& which) {
+    // Shown before the desktop has placed the main window, the window would
+    // be centred on where the main window was before it moved: wait until it
+    // is on screen (for a few seconds at most).
+    const QWindow* host = m_window ? m_window->windowHandle() : nullptr;
+    if (m_window && !(m_window->isVisible() && host && host->isExposed())) {
+        if (!m_previewWait.isValid())
+            m_previewWait.start();
+        if (m_previewWait.elapsed() < previewPlacementWaitMs) {
+            QTimer::singleShot(previewPlacementPollMs, this, [this, which] { previewUpdaterWindow(which); });
+            return;
+        }
+    }
+    m_previewWait.invalidate();
     platform::updater::StandardUserDriver::Options options;
     options.hostWindow = [this] { return m_window.data(); };
     // The windows promise background checks only where this copy makes them.

@@ -191,6 +191,37 @@ TEST_F(UpdateCheck, TheUpToDateWindowPromisesChecksOnlyWhereTheyRun) {
     }
 }
 
+// The desktop places the main window only once it is shown: the updater's
+// windows wait for that, then sit centred on it.
+TEST_F(UpdateCheck, TheUpdaterWindowsAreCentredOnTheMainWindowOnceItIsPlaced) {
+    for (const QString& which : Updater::previewWindows()) {
+        QWidget host;
+        host.resize(900, 600);
+        auto updater = makeUpdater(backendOf(UpdateBackend::Kind::notConfigured));
+        updater->setParentWindow(&host);
+        updater->previewUpdaterWindow(which);
+        settle();
+        host.move(500, 300);
+        host.show();
+        QWidget* shown = nullptr;
+        const QDeadlineTimer deadline(5000);
+        while (!shown && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->property("updaterWindow").toBool())
+                    shown = widget;
+            }
+        }
+        ASSERT_TRUE(shown) << which.toStdString();
+        settle();
+        const QPoint offset = shown->frameGeometry().center() - host.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << which.toStdString() << " is off by " << offset.x() << ","
+                                               << offset.y();
+        updater.reset();
+        closeBoxes();
+    }
+}
+
 // The probe against a real HTTPS server on this machine, through the service.
 TEST_F(UpdateCheck, TheFeedsAnswerDecidesWhatACheckDoes) {
     ASSERT_TRUE(testsupport::TestCertificate::shared().error.isEmpty());
