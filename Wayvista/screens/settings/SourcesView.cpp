@@ -65,12 +65,13 @@ std::vector<Credit> dataCredits(const QString& creditsFile) {
             continue;
         QString text = source.value("usedFor").toString() + QStringLiteral(". ") + source.value("credit").toString();
         const QString licence = source.value("licence").toString();
-        if (!licence.isEmpty() && !text.contains(licence))
-            text += QStringLiteral(" (%1)").arg(licence);
         std::optional<QUrl> link;
         const QUrl licenceUrl(source.value("licenceUrl").toString(), QUrl::StrictMode);
         if (licenceUrl.isValid() && licenceUrl.scheme() == QLatin1String("https"))
             link = licenceUrl;
+        // A licence with a page is named by its link under the text.
+        if (!link && !licence.isEmpty() && !text.contains(licence))
+            text += QStringLiteral(" (%1)").arg(licence);
         credits.push_back({QStringLiteral("Earth"), title, text, licence, link});
     }
     credits.push_back({QStringLiteral("Earth"), QStringLiteral("Maps"),
@@ -106,7 +107,6 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
         title->setObjectName(QStringLiteral("creditTitle"));
         column->addWidget(title);
         column->addWidget(wrapped(credit.text, kit::TextStyle::callout, true, body));
-        column->addSpacing(8);
         if (credit.link) {
             const QString text = credit.licence.isEmpty()
                                      ? credit.link->toString().remove(QStringLiteral("https://"))
@@ -116,6 +116,7 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
             connect(link, &QPushButton::clicked, this, [this, url = *credit.link] { open(url); });
             column->addWidget(link, 0, Qt::AlignLeft);
         }
+        column->addSpacing(8);
     }
 
     // "Something wrong?" stands only over ways to report it; without a
