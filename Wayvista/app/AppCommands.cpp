@@ -1,16 +1,17 @@
 #include "Wayvista/app/AppCommands.h"
 
+#include "Wayvista/app/AboutBox.h"
 #include "Wayvista/app/MoreAppsWindow.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
+#include "platform/bundle/Resources.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 
 namespace wayvista {
 
@@ -156,15 +157,10 @@ void AppCommands::buildHelpMenu(QMenuBar* bar) {
 }
 
 void AppCommands::showAbout() {
-    const QString name = wayvista::appDisplayName();
-    const QString version = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
-    QString text = name;
-    if (!version.isEmpty())
-        text += QStringLiteral("\nVersion %1").arg(version);
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About %1").arg(name), text,
-                                QMessageBox::Ok, m_window);
-    box->setObjectName(QStringLiteral("aboutBox"));
-    box->setTextFormat(Qt::PlainText);
+    const auto credits =
+        dataCredits(platform::bundle::resourcePath(QStringLiteral("credits"), QStringLiteral("json")).value_or(QString()));
+    auto* box = new AboutBox(platform::bundle::BundleInfo::main(), credits,
+                             [this] { m_model.setSheet(AppSheet::sources()); }, m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

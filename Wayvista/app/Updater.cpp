@@ -9,6 +9,8 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace wayvista {
 
@@ -69,7 +71,7 @@ void Updater::checkForUpdates() {
     if (m_checking)
         return;
     if (!m_backend.checksTheNetwork()) {
-        showResult(resultTitle, m_backend.explanation(appName()));
+        showResult(resultTitle, m_backend.explanation(appName()), guidance(m_backend.kind));
         return;
     }
     m_checking = true;
@@ -84,23 +86,46 @@ void Updater::checkForUpdates() {
             break;
         case platform::updater::FeedProbeResult::nothingPublished:
             // A wrong or removed feed address is not "up to date".
-            self->showResult(failedTitle, nothingPublishedText);
+            self->showResult(failedTitle, failedTitle, nothingPublishedText);
             break;
         case platform::updater::FeedProbeResult::failed: {
             // The promise of a daily check is made only while one runs.
             const bool onItsOwn = self->m_checksOnItsOwn && self->m_checksOnItsOwn();
-            self->showResult(failedTitle, onItsOwn ? failedText + checksOnItsOwnText.arg(appName()) : failedText);
+            self->showResult(failedTitle, failedTitle,
+                             onItsOwn ? failedText + checksOnItsOwnText.arg(appName()) : failedText);
             break;
         }
         }
     });
 }
 
-void Updater::showResult(const QString& title, const QString& text) {
+QString Updater::guidance(platform::updater::UpdateBackend::Kind kind) {
+    using Kind = platform::updater::UpdateBackend::Kind;
+    switch (kind) {
+    case Kind::notConfigured:
+        return QStringLiteral("To get updates, install %1 from your distribution\u2019s packages, or install it for "
+                              "yourself with \u201cscripts/install-for-user\u201d from its source folder, giving an "
+                              "update feed address and key: that copy checks for updates about once a day.")
+            .arg(appName());
+    case Kind::flatpak:
+        return QStringLiteral("Update it with your software centre or \u201cflatpak update\u201d.");
+    case Kind::packageManager:
+        return QStringLiteral("Update it with your package manager or software centre. A copy installed from source "
+                              "is updated by installing the new version the same way.");
+    case Kind::updater:
+        break;
+    }
+    return QString();
+}
+
+void Updater::showResult(const QString& title, const QString& headline, const QString& text) {
     // One answer on screen at a time.
     if (m_result)
         m_result->close();
-    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, m_window);
+    // The headline stands in the window itself: not every desktop shows a
+    // dialog's title, and the message alone reads out of context.
+    auto* box = new QMessageBox(QMessageBox::Information, title, headline, QMessageBox::Ok, m_window);
+    box->setInformativeText(text);
     box->setObjectName(QStringLiteral("updateCheckResult"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -120,9 +145,23 @@ QStringList Updater::previewWindows() {
 }
 
 void Updater::previewUpdaterWindow(const QString& which) {
+    // Shown before the desktop has placed the main window, the window would
+    // be centred on where the main window was before it moved: wait until it
+    // is on screen (for a few seconds at most).
+    const QWindow* host = m_window ? m_window->windowHandle() : nullptr;
+    if (m_window && !(m_window->isVisible() && host && host->isExposed())) {
+        if (!m_previewWait.isValid())
+            m_previewWait.start();
+        if (m_previewWait.elapsed() < previewPlacementWaitMs) {
+            QTimer::singleShot(previewPlacementPollMs, this, [this, which] { previewUpdaterWindow(which); });
+            return;
+        }
+    }
+    m_previewWait.invalidate();
     platform::updater::StandardUserDriver::Options options;
     options.hostWindow = [this] { return m_window.data(); };
-    options.checksOnItsOwn = [] { return true; };
+    // The windows promise background checks only where this copy makes them.
+    options.checksOnItsOwn = [this] { return m_checksOnItsOwn && m_checksOnItsOwn(); };
     options.appName = appName();
     options.appVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
     m_preview = std::make_unique<platform::updater::StandardUserDriver>(std::move(options));

@@ -4,6 +4,7 @@
 #include "platform/updater/FeedProbe.h"
 #include "platform/updater/UpdateBackend.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -62,7 +63,8 @@ public:
 
     // Shows the update bar with a sample offer of that version, for reviews.
     void previewUpdateBar(const QString& version);
-    // Shows one of the updater's own windows with a sample update, for reviews.
+    // Shows one of the updater's own windows with a sample update, for
+    // reviews, centred on the main window once the desktop has placed it.
     static QStringList previewWindows();
     void previewUpdaterWindow(const QString& which);
     // Where messages are shown (the main window); none: on their own.
@@ -72,7 +74,9 @@ public:
     static QString appName();
 
 private:
-    void showResult(const QString& title, const QString& text);
+    // How a copy that does not update itself gets its updates.
+    static QString guidance(platform::updater::UpdateBackend::Kind kind);
+    void showResult(const QString& title, const QString& headline, const QString& text);
 
     platform::updater::UpdateBackend m_backend;
     Probe m_probe;
@@ -83,6 +87,9 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_result;
     bool m_checking = false;
+    static constexpr int previewPlacementPollMs = 20;
+    static constexpr qint64 previewPlacementWaitMs = 5000;
+    QElapsedTimer m_previewWait;
 };
 
 } // namespace wayvista

@@ -7,6 +7,7 @@ namespace sitemere {
 std::optional<CollectionID> Badge::collection() const {
     switch (rule.kind) {
     case Rule::Case::count:
+    case Rule::Case::countOutsideUS:
     case Rule::Case::complete:
         return rule.collection;
     case Rule::Case::eachLeague:

@@ -16,15 +16,20 @@ namespace sitemere {
 struct Badge {
     // What a badge counts and how many it takes.
     struct Rule {
-        enum class Case { any, count, complete, countries, continents, sports, eachLeague };
+        enum class Case { any, count, countOutsideUS, complete, countries, continents, sports, eachLeague };
 
         Case kind = Case::any;
-        int n = 0;                                // any, count, countries, continents, sports
-        std::optional<CollectionID> collection{}; // count, complete
+        int n = 0;                                // any, count, countOutsideUS, countries, continents, sports
+        std::optional<CollectionID> collection{}; // count, countOutsideUS, complete
         std::vector<League> leagues{};            // eachLeague
 
         static Rule any(int n) { return {Case::any, n, std::nullopt, {}}; }
         static Rule count(CollectionID collection, int n) { return {Case::count, n, collection, {}}; }
+        // Members outside the United States: neither a US national park
+        // (American Samoa's included) nor a place in the US.
+        static Rule countOutsideUS(CollectionID collection, int n) {
+            return {Case::countOutsideUS, n, collection, {}};
+        }
         static Rule complete(CollectionID collection) { return {Case::complete, 0, collection, {}}; }
         static Rule countries(int n) { return {Case::countries, n, std::nullopt, {}}; }
         static Rule continents(int n) { return {Case::continents, n, std::nullopt, {}}; }

@@ -117,6 +117,7 @@ struct StringHash {
 struct Tallies {
     Tally places;
     std::vector<Tally> checklists = std::vector<Tally>(CollectionID::checklists().size()); // in checklist order
+    std::vector<Tally> checklistsOutsideUS = std::vector<Tally>(CollectionID::checklists().size());
     Tally countries;
     Tally continents;
     std::set<Sport> sports;
@@ -135,8 +136,13 @@ struct Tallies {
                 continue;
             const std::optional<Date> first = it->firstDate();
             places.add(first);
-            for (std::uint32_t bits = CollectionID::checklistBits(*place); bits != 0; bits &= bits - 1)
-                checklists[std::size_t(std::countr_zero(bits))].add(first);
+            const bool outsideUS = !place->isUSNationalPark && place->country != QLatin1String("US");
+            for (std::uint32_t bits = CollectionID::checklistBits(*place); bits != 0; bits &= bits - 1) {
+                const auto list = std::size_t(std::countr_zero(bits));
+                checklists[list].add(first);
+                if (outsideUS)
+                    checklistsOutsideUS[list].add(first);
+            }
             if (!place->country.isEmpty())
                 byCountry.add(place->country, first);
             for (const Tenant& tenant : place->tenants) {
@@ -146,6 +152,8 @@ struct Tallies {
         }
         places.sort();
         for (Tally& tally : checklists)
+            tally.sort();
+        for (Tally& tally : checklistsOutsideUS)
             tally.sort();
         countries = byCountry.tally();
         // A continent follows from the country alone, so each country is
@@ -157,11 +165,14 @@ struct Tallies {
         continents = byContinent.tally();
     }
 
-    const Tally& in(const CollectionID& collection) const {
+    const Tally& in(const CollectionID& collection, bool onlyOutsideUS = false) const {
         static const Tally none;
         const auto& lists = CollectionID::checklists();
         const auto found = std::find(lists.begin(), lists.end(), collection);
-        return found == lists.end() ? none : checklists[std::size_t(found - lists.begin())];
+        if (found == lists.end())
+            return none;
+        const auto index = std::size_t(found - lists.begin());
+        return onlyOutsideUS ? checklistsOutsideUS[index] : checklists[index];
     }
 };
 
@@ -174,6 +185,10 @@ BadgeStatus evaluateRule(const Badge::Rule& rule, const PlaceCatalog& catalog, c
         if (!rule.collection)
             return {{}, 0, rule.n, std::nullopt};
         return tallies.in(*rule.collection).status(rule.n);
+    case Case::countOutsideUS:
+        if (!rule.collection)
+            return {{}, 0, rule.n, std::nullopt};
+        return tallies.in(*rule.collection, true).status(rule.n);
     case Case::complete:
         if (!rule.collection)
             return {};
@@ -218,7 +233,7 @@ std::vector<Badge> Badges::all(const PlaceCatalog& catalog) {
               QStringLiteral("All %1 US national parks").arg(catalog.count(C::usNationalParks())),
               Glyph::mountain, Rule::complete(C::usNationalParks())),
         badge("worldparks25", "World Wanderer", "25 national parks outside the US", Glyph::mountain,
-              Rule::count(C::worldNationalParks(), 25)),
+              Rule::countOutsideUS(C::worldNationalParks(), 25)),
     };
     for (League league : league::allCases) {
         const C collection = C::league(league);

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::geocode {
@@ -148,24 +149,33 @@ bool Gazetteer::matchesQualifier(const City& city, const QString& qualifier) con
         || (!area.isEmpty() && area.startsWith(qualifier));
 }
 
+bool Gazetteer::matchesQualifiers(const City& city, const QStringList& qualifiers) const {
+    return std::all_of(qualifiers.begin(), qualifiers.end(),
+                       [&](const QString& qualifier) { return matchesQualifier(city, qualifier); });
+}
+
 std::vector<const City*> Gazetteer::find(const QString& query, int limit) const {
     std::vector<const City*> result;
     if (limit <= 0)
         return result;
-    const qsizetype comma = query.indexOf(',');
-    const QString name = foldForSearch(query.left(comma).trimmed()).simplified();
-    const QString qualifier = comma < 0 ? QString() : foldForSearch(query.mid(comma + 1).trimmed()).simplified();
+    // "Name, qualifier, …": each qualifier must name the city's area or country.
+    const QStringList parts = query.split(QLatin1Char(','));
+    const QString name = foldForSearch(parts.first().trimmed()).simplified();
+    QStringList qualifiers;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (const QString qualifier = foldForSearch(parts[i].trimmed()).simplified(); !qualifier.isEmpty())
+            qualifiers << qualifier;
+    }
     // Some names hold a comma themselves ("Washington, D.C."): typed whole,
     // such a name finds its city even though no qualifier follows it.
-    const QString wholeName = comma < 0 ? QString() : foldForSearch(query.trimmed()).simplified();
+    const QString wholeName = parts.size() < 2 ? QString() : foldForSearch(query.trimmed()).simplified();
     if (name.isEmpty() && wholeName.isEmpty())
         return result;
 
     std::vector<const City*> prefixMatches;
     for (size_t i = 0; i < m_cities.size() && static_cast<int>(result.size()) < limit; ++i) {
         const QString& folded = m_foldedNames[i];
-        const bool byName = !name.isEmpty() && folded.startsWith(name) &&
-                            (qualifier.isEmpty() || matchesQualifier(m_cities[i], qualifier));
+        const bool byName = !name.isEmpty() && folded.startsWith(name) && matchesQualifiers(m_cities[i], qualifiers);
         const bool byWholeName = !wholeName.isEmpty() && folded.startsWith(wholeName);
         if (!byName && !byWholeName)
             continue;
@@ -173,6 +183,20 @@ std::vector<const City*> Gazetteer::find(const QString& query, int limit) const 
             result.push_back(&m_cities[i]);
         else if (static_cast<int>(prefixMatches.size()) < limit)
             prefixMatches.push_back(&m_cities[i]);
+    }
+    // No city has the whole name: its last words may name the area or
+    // country without a comma ("Portland Oregon", "Lyon France"). The
+    // longest name that fits wins.
+    if (result.empty()) {
+        const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype split = words.size() - 1; split >= 1 && static_cast<int>(result.size()) < limit; --split) {
+            const QString head = words.first(split).join(QLatin1Char(' '));
+            const QStringList tail = QStringList{words.sliced(split).join(QLatin1Char(' '))} + qualifiers;
+            for (size_t i = 0; i < m_cities.size() && static_cast<int>(result.size()) < limit; ++i) {
+                if (m_foldedNames[i] == head && matchesQualifiers(m_cities[i], tail))
+                    result.push_back(&m_cities[i]);
+            }
+        }
     }
     for (const City* city : prefixMatches) {
         if (static_cast<int>(result.size()) >= limit)

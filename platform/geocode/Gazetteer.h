@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -45,13 +46,16 @@ public:
 
     // Cities for a typed name, best first: whole-name matches, then names that
     // start with the query, each most populous first. Case and accents are
-    // ignored. After a comma the query may name the country or area
-    // ("Paris, France", "Portland, OR", "London, GB"); a name that holds a
-    // comma itself ("Washington, D.C.") is found when typed whole.
+    // ignored. After a comma, or more than one, the query may name the area
+    // and country ("Paris, France", "Portland, OR, US", "London, GB"); a name
+    // that holds a comma itself ("Washington, D.C.") is found when typed
+    // whole. Without a comma, a query that is no city's name is read as a
+    // name followed by its area or country ("Portland Oregon").
     std::vector<const City*> find(const QString& query, int limit) const;
 
 private:
     bool matchesQualifier(const City& city, const QString& foldedQualifier) const;
+    bool matchesQualifiers(const City& city, const QStringList& foldedQualifiers) const;
 
     QString m_version;
     QHash<QString, QString> m_countryNames;

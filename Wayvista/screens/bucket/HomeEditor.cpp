@@ -16,8 +16,15 @@ namespace wayvista {
 
 namespace {
 
+// The search runs on this computer over a list of cities: it finds a city,
+// optionally with its state or country, and no street address.
+const QString fieldHint = QStringLiteral("City, optionally with its state or country");
+
 QString failureText(const QString& query) {
-    return QStringLiteral("Couldn't find \u201c%1\u201d. Try a city and country.").arg(query);
+    return QStringLiteral("Couldn't find \u201c%1\u201d. Type a city, optionally with its state or country, like "
+                          "\u201cPortland, Oregon\u201d or \u201cLyon France\u201d. Street addresses can't be "
+                          "searched on this computer.")
+        .arg(query);
 }
 
 QString choiceText(const platform::geocode::Placemark& mark) {
@@ -61,8 +68,9 @@ HomeEditor::HomeEditor(ScreenEnvironment environment, std::shared_ptr<platform::
 
     auto* row = new QHBoxLayout;
     m_field = new QLineEdit(this);
-    m_field->setPlaceholderText(QStringLiteral("City or address"));
-    m_field->setAccessibleName(QStringLiteral("City or address"));
+    m_field->setPlaceholderText(fieldHint);
+    m_field->setAccessibleName(QStringLiteral("City"));
+    m_field->setAccessibleDescription(fieldHint);
     m_field->setClearButtonEnabled(true);
     if (const auto& home = environment.model.home())
         m_field->setText(home->name());

@@ -1,4 +1,4 @@
-// The small sheet in which the user types a city or address for their home; the offline geocoder finds it.
+// The small sheet in which the user types their home city (with its state or country if need be); the offline geocoder finds it.
 //
 //   auto* editor = HomeEditor::open(environment, parentWindow);   // a window-modal dialog, deleted on close
 //

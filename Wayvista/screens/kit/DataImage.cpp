@@ -33,10 +33,13 @@ void DataImage::setData(const std::optional<QByteArray>& bytes) {
     if (bytes == m_data)
         return;
     m_data = bytes;
-    m_image = QImage();
-    m_scaled = QPixmap();
+    const bool decodes = bytes && !bytes->isEmpty();
+    if (!decodes || !m_keepsImage) {
+        m_image = QImage();
+        m_scaled = QPixmap();
+    }
     const quint64 generation = ++m_generation;
-    if (!bytes || bytes->isEmpty()) {
+    if (!decodes) {
         m_state = State::empty;
         update();
         emit decoded();
@@ -52,6 +55,7 @@ void DataImage::setData(const std::optional<QByteArray>& bytes) {
         if (generation != m_generation)
             return; // overtaken by newer bytes
         m_image = watcher->result();
+        m_scaled = QPixmap();
         m_state = m_image.isNull() ? State::undecodable : State::image;
         update();
         emit decoded();

@@ -34,6 +34,10 @@ class DataImage : public QWidget {
 
     // The same bytes again change nothing; new bytes start a new decode.
     void setData(const std::optional<QByteArray>& bytes);
+    // Whether the last image stays on show while new bytes decode (a
+    // preview that is replaced, never blanked); off by default, so a view
+    // reused for another photo never shows the previous one.
+    void setKeepsImageWhileDecoding(bool keeps) { m_keepsImage = keeps; }
     void setContentMode(ContentMode mode);
 
     State state() const { return m_state; }
@@ -57,6 +61,7 @@ class DataImage : public QWidget {
     QPixmap m_scaled; // m_image fitted to the current frame, made on paint
     State m_state = State::empty;
     quint64 m_generation = 0;
+    bool m_keepsImage = false;
 };
 
 } // namespace wayvista::kit

@@ -5,9 +5,9 @@
 #include "Wayvista/screens/kit/Typography.h"
 #include "domain/places/CollectionID.h"
 #include "domain/places/League.h"
+#include "platform/i18n/CountryNames.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPainter>
 
 namespace wayvista::kit {
@@ -23,12 +23,7 @@ constexpr int horizontalPadding = 6;
 } // namespace
 
 std::optional<QString> countryName(const QString& code) {
-    if (code.isEmpty())
-        return std::nullopt;
-    const QLocale::Territory territory = QLocale::codeToTerritory(code);
-    if (territory == QLocale::AnyTerritory)
-        return std::nullopt;
-    return QLocale::territoryToString(territory);
+    return platform::i18n::countryName(code);
 }
 
 QString subtitle(const sitemere::Place& place) {

@@ -37,7 +37,7 @@ struct Content {
 inline constexpr int ContentRole = Qt::UserRole + 700;
 inline constexpr int tileSize = 20;
 
-// The current locale's name of a country code; none for an empty or unknown code.
+// The desktop language's name of a country code (ICU); none for an empty or unknown code.
 std::optional<QString> countryName(const QString& code);
 // The second line of a place.
 QString subtitle(const sitemere::Place& place);

@@ -6,8 +6,8 @@
 #include "Wayvista/globe/GlobeTextures.h"
 #include "platform/bundle/Resources.h"
 #include "platform/geocode/OfflineGeocoder.h"
+#include "platform/i18n/CountryNames.h"
 
-#include <QLocale>
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
@@ -19,10 +19,7 @@ namespace {
 using platform::geocode::MapItem;
 
 QString countryDisplayName(const QString& code) {
-    if (code.isEmpty())
-        return {};
-    const QLocale::Territory territory = QLocale::codeToTerritory(code);
-    return territory == QLocale::AnyTerritory ? code : QLocale::territoryToString(territory);
+    return platform::i18n::countryName(code).value_or(code);
 }
 
 QString joined(const QString& first, const QString& second) {

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/LinkButton.h"
 #include "Wayvista/share/MailLinks.h"
 #include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
@@ -44,12 +45,12 @@ std::vector<Credit> dataCredits(const QString& creditsFile) {
         {QStringLiteral("Places"), wayvista::appDisplayName() + QStringLiteral("'s own catalog"),
          QStringLiteral("Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and "
                         "checked by machine against the GeoNames cities and the Natural Earth outlines below."),
-         std::nullopt},
+         QString(), std::nullopt},
         {QStringLiteral("Places"), QStringLiteral("League lists"),
          QStringLiteral("Teams and home venues for each league, checked by hand against public sources (2026 "
                         "seasons). Team, venue and league names are used only as facts. No logos; not affiliated "
                         "with or endorsed by any league, team, venue, zoo, aquarium or park."),
-         std::nullopt},
+         QString(), std::nullopt},
     };
     QFile file(creditsFile);
     const QJsonArray sources = file.open(QIODevice::ReadOnly) && file.size() < (1 << 20)
@@ -63,19 +64,21 @@ std::vector<Credit> dataCredits(const QString& creditsFile) {
         if (title.isEmpty())
             continue;
         QString text = source.value("usedFor").toString() + QStringLiteral(". ") + source.value("credit").toString();
-        if (const QString licence = source.value("licence").toString(); !licence.isEmpty() && !text.contains(licence))
-            text += QStringLiteral(" (%1)").arg(licence);
+        const QString licence = source.value("licence").toString();
         std::optional<QUrl> link;
         const QUrl licenceUrl(source.value("licenceUrl").toString(), QUrl::StrictMode);
         if (licenceUrl.isValid() && licenceUrl.scheme() == QLatin1String("https"))
             link = licenceUrl;
-        credits.push_back({QStringLiteral("Earth"), title, text, link});
+        // A licence with a page is named by its link under the text.
+        if (!link && !licence.isEmpty() && !text.contains(licence))
+            text += QStringLiteral(" (%1)").arg(licence);
+        credits.push_back({QStringLiteral("Earth"), title, text, licence, link});
     }
     credits.push_back({QStringLiteral("Earth"), QStringLiteral("Maps"),
                        QStringLiteral("The maps of a place and of the places nearby, finding a city and dropping a "
                                       "pin for your own cruise ports: all drawn and searched on this computer from "
                                       "the imagery, outlines and cities above."),
-                       std::nullopt});
+                       QString(), std::nullopt});
     return credits;
 }
 
@@ -104,20 +107,24 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
         title->setObjectName(QStringLiteral("creditTitle"));
         column->addWidget(title);
         column->addWidget(wrapped(credit.text, kit::TextStyle::callout, true, body));
-        column->addSpacing(8);
         if (credit.link) {
-            auto* link = new QPushButton(credit.link->toString().remove(QStringLiteral("https://")), body);
+            const QString text = credit.licence.isEmpty()
+                                     ? credit.link->toString().remove(QStringLiteral("https://"))
+                                     : QStringLiteral("Licence: ") + credit.licence;
+            auto* link = kit::linkButton(text, *credit.link, body);
             link->setObjectName(QStringLiteral("creditLink"));
-            link->setFlat(true);
-            link->setCursor(Qt::PointingHandCursor);
             connect(link, &QPushButton::clicked, this, [this, url = *credit.link] { open(url); });
             column->addWidget(link, 0, Qt::AlignLeft);
         }
+        column->addSpacing(8);
     }
 
-    auto* wrong = new kit::Label(QStringLiteral("Something wrong?"), kit::TextStyle::title3, body);
-    wrong->setContentsMargins(0, 12, 0, 2);
-    column->addWidget(wrong);
+    // "Something wrong?" stands only over ways to report it; without a
+    // support address the coverage line stands alone.
+    auto* heading = new kit::Label(m_address ? QStringLiteral("Something wrong?") : QStringLiteral("Coverage"),
+                                   kit::TextStyle::title3, body);
+    heading->setContentsMargins(0, 12, 0, 2);
+    column->addWidget(heading);
     auto* coverage = wrapped(coverageLine(qsizetype(m_model.catalog().places().size()), m_model.catalog().version()),
                              kit::TextStyle::callout, true, body);
     coverage->setObjectName(QStringLiteral("coverage"));

@@ -21,12 +21,16 @@ struct Credit {
     QString section;
     QString title;
     QString text;
+    // The data's licence ("CC BY 4.0", "Public domain"); empty for our own.
+    QString licence;
+    // The licence's page, an https address.
     std::optional<QUrl> link;
 };
 
 // The credits: our own catalog first, then each source of the shipped data
 // files as the credits file lists it, then the maps. A credits file that
 // cannot be read leaves its sources out (they are named in its log line).
+// A licence address that is not https is left out.
 std::vector<Credit> dataCredits(const QString& creditsFile);
 
 class SourcesView : public QWidget {

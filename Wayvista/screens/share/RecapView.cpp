@@ -15,7 +15,9 @@
 #include "Wayvista/AppIdentity.h"
 
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,13 +72,28 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
     });
     m_column->addWidget(m_picker, 0, Qt::AlignLeft);
 
-    m_image = new kit::DataImage(kit::DataImage::ContentMode::fit, body);
+    // The image of the year, with a progress indicator over it while it is
+    // made; the last image stays on show until the next one replaces it.
+    m_imageArea = new QWidget(body);
+    m_imageArea->setObjectName(QStringLiteral("recapImageArea"));
+    auto* stack = new QGridLayout(m_imageArea);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_image = new kit::DataImage(kit::DataImage::ContentMode::fit, m_imageArea);
     m_image->setObjectName(QStringLiteral("recapImage"));
     m_image->setAccessibleName(QStringLiteral("Your year as a share image"));
     m_image->setMinimumHeight(320);
     m_image->setMaximumHeight(520);
-    m_image->setVisible(false);
-    m_column->addWidget(m_image);
+    m_image->setKeepsImageWhileDecoding(true);
+    connect(m_image, &kit::DataImage::decoded, this, &RecapView::refreshImageArea);
+    stack->addWidget(m_image, 0, 0);
+    m_progress = new QProgressBar(m_imageArea);
+    m_progress->setObjectName(QStringLiteral("rendering"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(120);
+    m_progress->setAccessibleName(QStringLiteral("Making the image"));
+    stack->addWidget(m_progress, 0, 0, Qt::AlignCenter);
+    m_column->addWidget(m_imageArea);
 
     m_buttons = new ShareButtons(
         service, baseName(m_year),
@@ -210,17 +227,32 @@ void RecapView::renderIfChanged() {
         return;
     m_renderedInput = input;
     const quint64 generation = ++m_generation;
+    m_rendering = true;
+    // The image on show is another year's (or older) until the new one
+    // arrives: it is not offered under this year's name.
+    m_buttons->setImageCurrent(false);
+    refreshImageArea();
     kit::whenReady(
         renderShareCard(m_textures, m_renderer, std::move(input), ShareCard::Format::portrait, 1, shareTextureWidth),
         this, [this, generation](std::optional<QByteArray> png) {
             if (generation != m_generation)
                 return;
             m_png = std::move(png);
+            m_rendering = false;
             m_image->setData(m_png);
-            m_image->setVisible(m_png.has_value());
             m_buttons->setPNG(m_png);
+            m_buttons->setImageCurrent(true);
+            refreshImageArea();
             emit rendered();
         });
+}
+
+void RecapView::refreshImageArea() {
+    const bool decoding = m_image->state() == kit::DataImage::State::decoding;
+    m_progress->setVisible(m_rendering || decoding);
+    // Before the first image the area holds only the indicator; a render
+    // that gave nothing leaves no empty frame behind.
+    m_imageArea->setVisible(m_rendering || decoding || m_png.has_value());
 }
 
 } // namespace wayvista

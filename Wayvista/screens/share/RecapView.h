@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QProgressBar;
 class QVBoxLayout;
 
 namespace platform::share {
@@ -48,6 +49,7 @@ class RecapView : public QWidget {
     void refresh();
     void rebuildStatistics();
     void renderIfChanged();
+    void refreshImageArea();
     sitemere::ShareCard::Input cardInput() const;
 
     AppModel& m_model;
@@ -62,11 +64,14 @@ class RecapView : public QWidget {
     // (a visit's date moved, a year chosen) renders again.
     std::optional<sitemere::ShareCard::Input> m_renderedInput;
     quint64 m_generation = 0;
+    bool m_rendering = false;
 
     kit::SegmentedControl* m_picker;
     QWidget* m_statistics = nullptr;
     QVBoxLayout* m_column;
+    QWidget* m_imageArea;
     kit::DataImage* m_image;
+    QProgressBar* m_progress;
     ShareButtons* m_buttons;
 };
 

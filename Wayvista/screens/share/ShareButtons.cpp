@@ -46,7 +46,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     m_share->setMenu(new platform::share::ShareMenu(
         m_service, ShareItem::Kind::image,
         [this]() -> std::optional<ShareItem> {
-            if (!m_png)
+            if (!m_png || !m_imageCurrent)
                 return std::nullopt;
             return pngItem(*m_png, m_name + QStringLiteral(".png"));
         },
@@ -55,7 +55,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     m_save = new QPushButton(QStringLiteral("Save\u2026"), m_imageRow);
     m_save->setObjectName(QStringLiteral("save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
-        if (m_png)
+        if (m_png && m_imageCurrent)
             save(*m_png, QStringLiteral(".png"));
     });
     imageRow->addWidget(m_save);
@@ -104,6 +104,11 @@ void ShareButtons::setPNG(const std::optional<QByteArray>& png) {
     refresh();
 }
 
+void ShareButtons::setImageCurrent(bool current) {
+    m_imageCurrent = current;
+    refresh();
+}
+
 void ShareButtons::setName(const QString& name) {
     if (name == m_name)
         return;
@@ -139,7 +144,11 @@ void ShareButtons::save(const QByteArray& png, const QString& suffix) {
 }
 
 void ShareButtons::refresh() {
-    m_imageRow->setVisible(m_png.has_value());
+    // The row stays in place, so the buttons do not jump when the first
+    // image arrives.
+    const bool offered = m_png.has_value() && m_imageCurrent;
+    m_share->setEnabled(offered);
+    m_save->setEnabled(offered);
     m_makePosterButton->setVisible(!m_poster);
     m_makePosterButton->setEnabled(!m_makingPoster);
     m_makePosterButton->setText(m_makingPoster ? QStringLiteral("Making the poster\u2026")

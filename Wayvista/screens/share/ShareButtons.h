@@ -29,8 +29,12 @@ class ShareButtons : public QWidget {
     ShareButtons(platform::share::ShareService& service, QString name, PosterMaker poster, Report report,
                  QWidget* parent = nullptr);
 
-    // The image offered by the first row; none hides that row.
+    // The image offered by the first row; while there is none, its Share and
+    // Save… are disabled.
     void setPNG(const std::optional<QByteArray>& png);
+    // False while the image no longer matches what the screen shows (a new
+    // one is being made for it): Share and Save… wait for the new one.
+    void setImageCurrent(bool current);
     // The base of every file name. A new name drops a finished poster and
     // any poster still being made: it belongs to the old name.
     void setName(const QString& name);
@@ -49,6 +53,7 @@ class ShareButtons : public QWidget {
     Report m_report;
     std::optional<QByteArray> m_png;
     std::optional<QByteArray> m_poster;
+    bool m_imageCurrent = true;
     bool m_makingPoster = false;
     // Bumped by a new name, so a poster made for the old one is dropped.
     quint64 m_posterGeneration = 0;

@@ -58,6 +58,10 @@ ShareView::ShareView(AppModel& model, platform::share::ShareService& service, Ea
     m_preview = new kit::DataImage(kit::DataImage::ContentMode::fit, preview);
     m_preview->setObjectName(QStringLiteral("sharePreview"));
     m_preview->setAccessibleName(QStringLiteral("Preview of your share image"));
+    // A new shape's image replaces the last one once it is decoded; the
+    // preview never blanks in between.
+    m_preview->setKeepsImageWhileDecoding(true);
+    connect(m_preview, &kit::DataImage::decoded, this, &ShareView::refreshProgress);
     auto* shadow = new QGraphicsDropShadowEffect(m_preview);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 0);
@@ -94,7 +98,7 @@ void ShareView::setFormat(ShareCard::Format format) {
 void ShareView::render() {
     const quint64 generation = ++m_generation;
     m_rendering = true;
-    m_spinner->setVisible(true);
+    refreshProgress();
     kit::whenReady(
         renderShareCard(m_textures, m_renderer, m_model.shareInput(headline), m_format, 1, shareTextureWidth), this,
         [this, generation](std::optional<QByteArray> png) {
@@ -102,11 +106,16 @@ void ShareView::render() {
                 return;
             m_png = std::move(png);
             m_rendering = false;
-            m_spinner->setVisible(false);
             m_preview->setData(m_png);
             m_buttons->setPNG(m_png);
+            refreshProgress();
             emit rendered();
         });
+}
+
+void ShareView::refreshProgress() {
+    // Until the new image is on show, not only until its bytes exist.
+    m_spinner->setVisible(m_rendering || m_preview->state() == kit::DataImage::State::decoding);
 }
 
 QFuture<std::optional<QByteArray>> ShareView::makePoster() {

@@ -41,6 +41,7 @@ class ShareView : public QWidget {
 
   private:
     void render();
+    void refreshProgress();
     QFuture<std::optional<QByteArray>> makePoster();
 
     AppModel& m_model;

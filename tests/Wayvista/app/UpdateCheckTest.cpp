@@ -36,12 +36,13 @@ protected:
             },
             [this] { ++interactiveChecks; });
     }
+    // "<window title> | <headline in the window> | <message>" of each answer on show.
     QStringList shownTexts() {
         settle();
         QStringList texts;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == "updateCheckResult" && box->isVisible())
-                texts << box->windowTitle() + " | " + box->text();
+                texts << box->windowTitle() + " | " + box->text() + " | " + box->informativeText();
         return texts;
     }
     static void closeBoxes() {
@@ -60,20 +61,28 @@ protected:
     int interactiveChecks = 0;
 };
 
-TEST_F(UpdateCheck, CopiesThatDoNotUpdateThemselvesSaySoWithoutTheNetwork) {
+TEST_F(UpdateCheck, CopiesThatDoNotUpdateThemselvesSaySoAndHowToGetUpdatesWithoutTheNetwork) {
     struct Case {
         UpdateBackend::Kind kind;
         const char* text;
+        const char* guidance;
     };
     const Case cases[] = {
-        {UpdateBackend::Kind::notConfigured, "Update checks are not set up for this copy of Wayvista."},
-        {UpdateBackend::Kind::flatpak, "Updates for this copy of Wayvista come from Flatpak."},
-        {UpdateBackend::Kind::packageManager, "Updates for this copy of Wayvista come from your package manager."},
+        {UpdateBackend::Kind::notConfigured, "Update checks are not set up for this copy of Wayvista.",
+         "To get updates, install Wayvista from your distribution\u2019s packages, or install it for yourself with "
+         "\u201cscripts/install-for-user\u201d from its source folder, giving an update feed address and key: that "
+         "copy checks for updates about once a day."},
+        {UpdateBackend::Kind::flatpak, "Updates for this copy of Wayvista come from Flatpak.",
+         "Update it with your software centre or \u201cflatpak update\u201d."},
+        {UpdateBackend::Kind::packageManager, "Updates for this copy of Wayvista come from your package manager.",
+         "Update it with your package manager or software centre. A copy installed from source is updated by "
+         "installing the new version the same way."},
     };
     for (const Case& c : cases) {
         auto updater = makeUpdater(backendOf(c.kind));
         updater->checkForUpdates();
-        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Check for Updates | ") + c.text});
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Check for Updates | %1 | %2")
+                                                .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.guidance))});
         updater.reset();
         closeBoxes();
     }
@@ -109,12 +118,15 @@ TEST_F(UpdateCheck, AMissingFeedIsNotUpToDateAndAFailureSaysSo) {
     auto updater = makeUpdater(backendOf(UpdateBackend::Kind::updater));
     updater->checkForUpdates();
     pending(FeedProbeResult::nothingPublished);
-    EXPECT_EQ(shownTexts(),
-              QStringList{QStringLiteral("Couldn\u2019t check for updates | No update information was found at the update address.")});
+    // The headline stands in the window itself, not only in its title bar.
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Couldn\u2019t check for updates | Couldn\u2019t check for "
+                                                       "updates | No update information was found at the update "
+                                                       "address.")});
     updater->checkForUpdates();
     ASSERT_EQ(probedFeeds.size(), 2);
     pending(FeedProbeResult::failed);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Couldn\u2019t check for updates | Check your internet connection and try again.")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Couldn\u2019t check for updates | Couldn\u2019t check for "
+                                                       "updates | Check your internet connection and try again.")});
     EXPECT_EQ(interactiveChecks, 0);
 }
 
@@ -139,7 +151,9 @@ TEST_F(UpdateCheck, TheDefaultBuildMakesNoUpdaterAndFetchesNothing) {
                                  [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "no probe in the default build"; });
     EXPECT_EQ(updater->controller(), nullptr);
     updater->checkForUpdates();
-    EXPECT_EQ(shownTexts(), QStringList{"Check for Updates | Update checks are not set up for this copy of Wayvista."});
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts().value(0).startsWith(
+        "Check for Updates | Update checks are not set up for this copy of Wayvista. | To get updates"));
 }
 
 TEST_F(UpdateCheck, AFailureMentionsDailyChecksOnlyWhileTheyRun) {
@@ -151,8 +165,59 @@ TEST_F(UpdateCheck, AFailureMentionsDailyChecksOnlyWhileTheyRun) {
         updater->checkForUpdates();
         pending(FeedProbeResult::failed);
         const QString promise = running ? " Wayvista also checks on its own about once a day." : "";
-        EXPECT_EQ(shownTexts(), QStringList{"Couldn\u2019t check for updates | Check your internet connection and try again." +
+        EXPECT_EQ(shownTexts(), QStringList{"Couldn\u2019t check for updates | Couldn\u2019t check for updates | Check "
+                                            "your internet connection and try again." +
                                             promise});
+        closeBoxes();
+    }
+}
+
+TEST_F(UpdateCheck, TheUpToDateWindowPromisesChecksOnlyWhereTheyRun) {
+    for (const bool running : {true, false}) {
+        Updater updater(backendOf(running ? UpdateBackend::Kind::updater : UpdateBackend::Kind::notConfigured),
+                        [](const QUrl&, FeedProbe::Done) {}, [] {}, [running] { return running; });
+        updater.previewUpdaterWindow(QStringLiteral("up-to-date"));
+        settle();
+        QMessageBox* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == "updaterResult" &&
+                                                                 box->isVisible())
+                shown = box;
+        }
+        ASSERT_TRUE(shown) << running;
+        EXPECT_EQ(shown->informativeText().contains("checks for updates on its own"), running)
+            << shown->informativeText().toStdString();
+        closeBoxes();
+    }
+}
+
+// The desktop places the main window only once it is shown: the updater's
+// windows wait for that, then sit centred on it.
+TEST_F(UpdateCheck, TheUpdaterWindowsAreCentredOnTheMainWindowOnceItIsPlaced) {
+    for (const QString& which : Updater::previewWindows()) {
+        QWidget host;
+        host.resize(900, 600);
+        auto updater = makeUpdater(backendOf(UpdateBackend::Kind::notConfigured));
+        updater->setParentWindow(&host);
+        updater->previewUpdaterWindow(which);
+        settle();
+        host.move(500, 300);
+        host.show();
+        QWidget* shown = nullptr;
+        const QDeadlineTimer deadline(5000);
+        while (!shown && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->property("updaterWindow").toBool())
+                    shown = widget;
+            }
+        }
+        ASSERT_TRUE(shown) << which.toStdString();
+        settle();
+        const QPoint offset = shown->frameGeometry().center() - host.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << which.toStdString() << " is off by " << offset.x() << ","
+                                               << offset.y();
+        updater.reset();
         closeBoxes();
     }
 }
@@ -165,8 +230,10 @@ TEST_F(UpdateCheck, TheFeedsAnswerDecidesWhatACheckDoes) {
     });
     FeedProbe::Options options;
     options.ssl = testsupport::TestCertificate::shared().trustingClient();
-    const QString failed = "Couldn\u2019t check for updates | Check your internet connection and try again.";
-    const QString missing = "Couldn\u2019t check for updates | No update information was found at the update address.";
+    const QString failed = "Couldn\u2019t check for updates | Couldn\u2019t check for updates | Check your internet "
+                           "connection and try again.";
+    const QString missing = "Couldn\u2019t check for updates | Couldn\u2019t check for updates | No update "
+                            "information was found at the update address.";
     const struct {
         const char* status;
         int interactiveChecks;

@@ -83,6 +83,31 @@ TEST(Forward, NothingFoundIsAnEmptyAnswerNotAnError) {
     EXPECT_FALSE(answer.error);
 }
 
+TEST(Forward, ACityTakesItsStateOrCountryWithOrWithoutAComma) {
+    const struct {
+        const char* query;
+        QStringList found;
+    } cases[] = {
+        {"Portland, Oregon", {"Portland, Oregon"}},
+        {"Portland Oregon", {"Portland, Oregon"}},
+        {"  portland   MAINE ", {"Portland, Maine"}},
+        {"Portland OR", {"Portland, Oregon"}},
+        {"Portland, OR, United States", {"Portland, Oregon"}},
+        {"Portland Oregon, United States", {"Portland, Oregon"}},
+        {"Springfield Illinois", {"Springfield, Illinois"}},
+        {"Portsmouth England", {"Portsmouth, England"}},
+        {"Bergen Norway", {"Bergen, "}},
+        // The whole text, a name or the start of one, still comes first.
+        {"Portland", {"Portland, Oregon", "Portland, Maine"}},
+        // A qualifier that fits no city of that name finds nothing.
+        {"Portland Norway", {}},
+        {"Portland, Oregon, Norway", {}},
+        {"Oregon", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names(OfflineGeocoder::forwardIn(gazetteer(), c.query, 5)), c.found) << c.query;
+}
+
 OfflineGeocoder::RegionLookup norwayOnly() {
     return [](double latitude, double longitude) -> std::optional<OfflineGeocoder::Region> {
         if (latitude > 58 && latitude < 71 && longitude > 4 && longitude < 31)

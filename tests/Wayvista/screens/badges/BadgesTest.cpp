@@ -101,3 +101,42 @@ TEST_F(BadgesViewTest, TheSheetCountsEarnedBadgesAndRelaysItsGridOnResize) {
     model->reload(context());
     EXPECT_EQ(view.cards().size(), total);
 }
+
+// "World Wanderer" counts what its words say: national parks outside the US,
+// never a US national park, wherever that one lies (American Samoa).
+TEST_F(BadgesViewTest, TheWorldWandererCountsOnlyParksOutsideTheUS) {
+    const auto park = [](const char* id, const char* country, bool usNationalPark) {
+        sitemere::Place place = apptest::place(id, id);
+        place.country = QString::fromLatin1(country);
+        place.kinds = {sitemere::PlaceKind::nationalPark};
+        place.isUSNationalPark = usNationalPark;
+        return place;
+    };
+    sitemere::Place torontoZoo = apptest::place("zoo:toronto", "Toronto Zoo");
+    torontoZoo.country = QStringLiteral("CA");
+    model = makeModel(StartupCatalogs::of(sitemere::PlaceCatalog(
+        {park("nps:yell", "US", true), park("nps:yose", "US", true), park("nps:npsa", "AS", true),
+         park("park:banff", "CA", false), park("park:kruger", "ZA", false), torontoZoo},
+        QStringLiteral("1"), QStringLiteral("today"))));
+    model->reload(context());
+    BadgesView view(ScreenEnvironment{*model, context()});
+
+    const struct {
+        const char* visited;
+        int count;
+    } steps[] = {{"nps:yell", 0}, {"nps:yose", 0}, {"nps:npsa", 0}, {"park:banff", 1},
+                 {"park:kruger", 2}, {"zoo:toronto", 2}};
+    for (const auto& step : steps) {
+        addVisit(step.visited, std::nullopt);
+        model->reload(context());
+        const auto cards = view.cards();
+        const auto card = std::find_if(cards.begin(), cards.end(), [](const BadgeCard* entry) {
+            return entry->status().badge.id == QLatin1String("worldparks25");
+        });
+        ASSERT_NE(card, cards.end());
+        EXPECT_EQ((*card)->status().current, step.count) << step.visited;
+        EXPECT_EQ((*card)->accessibleName(),
+                  QStringLiteral("World Wanderer, 25 national parks outside the US, %1 of 25").arg(step.count))
+            << step.visited;
+    }
+}

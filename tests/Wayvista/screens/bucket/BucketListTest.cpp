@@ -6,6 +6,7 @@
 #include "Wayvista/screens/bucket/BucketListView.h"
 #include "Wayvista/screens/bucket/HomeEditor.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "platform/geocode/OfflineGeocoder.h"
 
 #include <QLineEdit>
 #include <QPromise>
@@ -174,7 +175,7 @@ TEST_F(HomeEditorTest, AnAmbiguousNameOffersChoicesAndNothingFoundSaysSo) {
     QTest::keyClick(second->field(), Qt::Key_Return);
     geocoder->answer(1, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !second->busy(); }, 2000));
-    EXPECT_EQ(second->footer()->text(), QStringLiteral("Couldn't find \u201cAtlantis\u201d. Try a city and country."));
+    EXPECT_TRUE(second->footer()->text().startsWith(QStringLiteral("Couldn't find \u201cAtlantis\u201d. Type a city")));
     EXPECT_EQ(second->field()->text(), "Atlantis");
     EXPECT_EQ(second->findButton()->text(), "Find");
 }
@@ -196,6 +197,50 @@ TEST_F(HomeEditorTest, OpensWithTheCurrentHomeName) {
     auto editor = open();
     EXPECT_EQ(editor->field()->text(), "Boulder, Colorado");
     EXPECT_TRUE(editor->findButton()->isEnabled());
+}
+
+// The editor over the real offline search: it says what it finds, and a
+// city is found with its state or country, with or without a comma.
+TEST_F(HomeEditorTest, ACityIsFoundWithItsStateOrCountryWithOrWithoutAComma) {
+    const QByteArray cities =
+        "{\"format\":1,\"version\":\"t\","
+        "\"columns\":[\"name\",\"country\",\"area\",\"latitude\",\"longitude\",\"population\"],"
+        "\"countries\":{\"US\":\"United States\",\"FR\":\"France\"},"
+        "\"areas\":{\"US-OR\":\"Oregon\",\"US-ME\":\"Maine\",\"FR-ARA\":\"Auvergne-Rh\u00f4ne-Alpes\"},"
+        "\"cities\":[[\"Portland\",\"US\",\"US-OR\",45.52,-122.68,632309],"
+        "[\"Lyon\",\"FR\",\"FR-ARA\",45.76,4.84,472317],"
+        "[\"Portland\",\"US\",\"US-ME\",43.66,-70.26,66881]]}";
+    auto search = std::make_shared<platform::geocode::OfflineGeocoder>(
+        std::make_shared<platform::geocode::GazetteerSource>(
+            [cities](QString* error) { return platform::geocode::Gazetteer::fromJson(cities, error); }));
+    const struct {
+        const char* typed;
+        const char* home; // none: not found
+    } cases[] = {
+        {"Portland, Oregon", "Portland, Oregon"},
+        {"Portland Oregon", "Portland, Oregon"},
+        {"portland maine", "Portland, Maine"},
+        {"Lyon France", "Lyon, Auvergne-Rh\u00f4ne-Alpes"},
+        {"1 Main Street, Portland", nullptr},
+    };
+    for (const auto& c : cases) {
+        HomeEditor editor(environment(), search, [] {});
+        EXPECT_EQ(editor.field()->placeholderText(), "City, optionally with its state or country");
+        editor.field()->clear();
+        QTest::keyClicks(editor.field(), c.typed);
+        QTest::keyClick(editor.field(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.busy(); }, 10000)) << c.typed;
+        if (c.home) {
+            ASSERT_TRUE(model->home()) << c.typed;
+            EXPECT_EQ(model->home()->name(), QString::fromUtf8(c.home)) << c.typed;
+        } else {
+            EXPECT_EQ(editor.footer()->text(),
+                      QStringLiteral("Couldn't find \u201c%1\u201d. Type a city, optionally with its state or "
+                                     "country, like \u201cPortland, Oregon\u201d or \u201cLyon France\u201d. "
+                                     "Street addresses can't be searched on this computer.")
+                          .arg(QString::fromUtf8(c.typed)));
+        }
+    }
 }
 
 TEST(HomeNames, LocalityWithAreaElseCountryElseTheQuery) {

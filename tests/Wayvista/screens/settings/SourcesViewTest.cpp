@@ -102,3 +102,46 @@ TEST_F(SourcesTest, WithoutAnAddressThereAreNoMailsAndAnUnopenedLinkShowsItsAddr
     settle();
     EXPECT_TRUE(none.findChild<QPushButton*>("copyAddress"));
 }
+
+TEST_F(SourcesTest, TheReportHeadingStandsOnlyOverWaysToReport) {
+    const auto headings = [](const SourcesView& view) {
+        QStringList found;
+        for (const kit::Label* label : view.findChildren<kit::Label*>())
+            found << label->text();
+        return found;
+    };
+    SourcesView with(*model, withAddress("help@wayvista.example"), {}, [](const QUrl&) { return true; });
+    EXPECT_TRUE(headings(with).contains("Something wrong?"));
+    SourcesView without(*model, platform::bundle::BundleInfo(), {}, [](const QUrl&) { return true; });
+    EXPECT_FALSE(headings(without).contains("Something wrong?"));
+    // The coverage line keeps a heading of its own.
+    EXPECT_TRUE(headings(without).contains("Coverage"));
+    EXPECT_TRUE(without.findChild<kit::Label*>("coverage"));
+}
+
+TEST_F(SourcesTest, EveryLicenceIsALinkThatLooksLikeOneAndOpensItsPage) {
+    QList<QUrl> opened;
+    SourcesView view(*model, platform::bundle::BundleInfo(), dataCredits(creditsFile), [&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    view.show();
+    const QList<QPushButton*> links = view.findChildren<QPushButton*>("creditLink");
+    QStringList texts;
+    for (const QPushButton* link : links) {
+        texts << link->text();
+        EXPECT_TRUE(link->font().underline()) << link->text().toStdString();
+        EXPECT_EQ(link->palette().color(QPalette::ButtonText), view.palette().color(QPalette::Link))
+            << link->text().toStdString();
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_FALSE(link->accessibleDescription().isEmpty());
+    }
+    // Natural Earth, the two NASA images and GeoNames, in the file's order.
+    EXPECT_EQ(texts, (QStringList{"Licence: Public domain", "Licence: Public domain", "Licence: Public domain",
+                                  "Licence: CC BY 4.0"}));
+    ASSERT_EQ(links.size(), 4);
+    QTest::mouseClick(links.back(), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://creativecommons.org/licenses/by/4.0/")});
+    for (const QPushButton* link : links)
+        EXPECT_TRUE(link->accessibleDescription().startsWith("Opens https://")) << link->text().toStdString();
+}

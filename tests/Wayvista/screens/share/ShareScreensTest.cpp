@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <QTimer>
 #include <QToolButton>
 
 using apptest::AppTest;
@@ -81,11 +82,11 @@ TEST_F(ShareScreens, EachShapeRendersItsSizeAndThePosterIsPrintSize) {
     ShareView view(*model, service, plainTextures(), renderSharePNG);
     view.show();
     // Nothing to share until the first image is ready; the poster button is there.
-    EXPECT_FALSE(view.findChild<QToolButton*>("share")->isVisibleTo(&view));
+    EXPECT_FALSE(view.findChild<QToolButton*>("share")->isEnabled());
     EXPECT_TRUE(view.findChild<QPushButton*>("makePoster")->isVisibleTo(&view));
     ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
     EXPECT_EQ(pngSize(view.png()), QSize(1080, 1350));
-    EXPECT_TRUE(view.findChild<QToolButton*>("share")->isVisibleTo(&view));
+    EXPECT_TRUE(view.findChild<QToolButton*>("share")->isEnabled());
 
     auto* shape = view.findChild<kit::SegmentedControl*>("shape");
     EXPECT_EQ(shape->segments(), (QStringList{"Post (4:5)", "Square", "Story (9:16)"}));
@@ -214,6 +215,83 @@ TEST_F(ShareScreens, MovingAVisitsDateRendersTheYearAgain) {
     model->reload(context());
     ASSERT_TRUE(waitFor([&] { return renders == 2; }));
     EXPECT_EQ(view.findChild<kit::Label*>("newPlaceCaption")->text(), "new places in 2024");
+}
+
+// Both previews: progress shows at once and until the new image is on show,
+// the previous image stays through a change (never a blank frame), and there
+// is nothing to share or save before the first image.
+TEST_F(ShareScreens, PreviewsShowProgressAndKeepTheLastImageUntilTheNextIsShown) {
+    model->addVisit(*model->catalog().place("z1"), dayIn(2023, 5, 4), context());
+    model->addVisit(*model->catalog().place("z2"), dayIn(2025, 1, 2), context());
+    // Each image is one pixel wider than the one before.
+    const auto counting = std::make_shared<std::atomic<int>>(0);
+    const ShareRenderer renderer = [counting](const ShareCard::Input&, ShareCard::Format, int,
+                                              const sitemere::EarthTexture*) {
+        QThread::msleep(200);
+        QImage image(10 + ++*counting, 5, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return std::optional<QByteArray>(bytes);
+    };
+    struct Screen {
+        const char* name;
+        std::function<QWidget*()> make;
+        const char* preview;
+        std::function<void(QWidget*)> change;
+        // Whether the last image may still be shared while the next is made:
+        // another shape's may, another year's (under this year's name) not.
+        bool offersTheLastImage;
+    };
+    const Screen screens[] = {
+        {"share", [&] { return new ShareView(*model, service, plainTextures(), renderer); }, "sharePreview",
+         [](QWidget* view) {
+             QTest::mouseClick(view->findChild<kit::SegmentedControl*>("shape")->segment(1), Qt::LeftButton);
+         },
+         true},
+        {"recap",
+         [&] { return new RecapView(*model, service, plainTextures(), renderer, sitemere::Calendar::utc()); },
+         "recapImage",
+         [](QWidget* view) {
+             QTest::mouseClick(view->findChild<kit::SegmentedControl*>("year")->segment(1), Qt::LeftButton);
+         },
+         false},
+    };
+    for (const Screen& screen : screens) {
+        std::unique_ptr<QWidget> view(screen.make());
+        view->resize(600, 900);
+        view->show();
+        auto* progress = view->findChild<QProgressBar*>("rendering");
+        auto* preview = view->findChild<kit::DataImage*>(screen.preview);
+        ASSERT_TRUE(progress) << screen.name;
+        ASSERT_TRUE(preview) << screen.name;
+        EXPECT_TRUE(progress->isVisibleTo(view.get())) << screen.name;
+        EXPECT_FALSE(view->findChild<QToolButton*>("share")->isEnabled()) << screen.name;
+        EXPECT_FALSE(view->findChild<QPushButton*>("save")->isEnabled()) << screen.name;
+        ASSERT_TRUE(waitFor([&] { return !preview->image().isNull(); })) << screen.name;
+        settle();
+        EXPECT_FALSE(progress->isVisibleTo(view.get())) << screen.name;
+        EXPECT_TRUE(view->findChild<QPushButton*>("save")->isEnabled()) << screen.name;
+
+        const int firstWidth = preview->image().width();
+        bool blank = false;
+        const auto watch = [&] { blank = blank || preview->image().isNull(); };
+        QObject::connect(preview, &kit::DataImage::decoded, view.get(), watch);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, watch);
+        poll.start(0);
+        screen.change(view.get());
+        EXPECT_TRUE(progress->isVisibleTo(view.get())) << screen.name;
+        EXPECT_EQ(view->findChild<QPushButton*>("save")->isEnabled(), screen.offersTheLastImage) << screen.name;
+        ASSERT_TRUE(waitFor([&] { return preview->image().width() > firstWidth; })) << screen.name;
+        settle();
+        poll.stop();
+        EXPECT_FALSE(blank) << screen.name;
+        EXPECT_FALSE(progress->isVisibleTo(view.get())) << screen.name;
+        EXPECT_TRUE(view->findChild<QPushButton*>("save")->isEnabled()) << screen.name;
+    }
 }
 
 TEST(RecapCard, CarriesEveryCollectionAndLightsOnlyTheYearsNewPlaces) {
