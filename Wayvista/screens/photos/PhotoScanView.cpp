@@ -125,6 +125,8 @@ void PhotoScanView::addFolder(const QString& folder) {
         return;
     added.append(clean);
     m_environment.model.setPhotoFolders(added);
+    // A scan that could open nothing can now be tried again with the new folder.
+    m_scan->returnToIntro();
 }
 
 QWidget* PhotoScanView::makeIntro() {
@@ -271,14 +273,26 @@ void PhotoScanView::updateStoppedNote() {
 }
 
 QWidget* PhotoScanView::makeDenied() {
-    auto* denied = new kit::EmptyState(
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("denied"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 24);
+    layout->addStretch(1);
+    auto* state = new kit::EmptyState(
         kit::Symbol::photo, deniedTitle,
         wayvista::appDisplayName() +
             QStringLiteral(" can't open your Pictures folder. Check that it exists and that you may open it, or add "
                            "another folder. You can always mark places on the globe instead."),
-        this);
-    denied->setObjectName(QStringLiteral("denied"));
-    return denied;
+        page);
+    layout->addWidget(state);
+    // The way on: another folder, which takes the person back to the start.
+    m_deniedAddFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), page);
+    m_deniedAddFolder->setObjectName(QStringLiteral("deniedAddFolder"));
+    m_deniedAddFolder->setIcon(kit::symbolIcon(kit::Symbol::plus, palette().color(QPalette::ButtonText)));
+    connect(m_deniedAddFolder, &QPushButton::clicked, this, &PhotoScanView::chooseFolder);
+    layout->addWidget(m_deniedAddFolder, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
 }
 
 QWidget* PhotoScanView::makeProgress() {

@@ -40,6 +40,8 @@ class PhotoScanView : public QWidget {
     PhotoScanResults* results() const { return m_results; }
     QPushButton* startButton() const { return m_start; }
     QPushButton* addFolderButton() const { return m_addFolder; }
+    // "Add Folder…" where the Pictures folder could not be opened.
+    QPushButton* deniedAddFolderButton() const { return m_deniedAddFolder; }
     QWidget* currentPage() const;
 
     // The folders a scan reads now: Pictures, then the added ones.
@@ -68,6 +70,7 @@ class PhotoScanView : public QWidget {
 
     QPushButton* m_start = nullptr;
     QPushButton* m_addFolder = nullptr;
+    QPushButton* m_deniedAddFolder = nullptr;
     QVBoxLayout* m_folderRows = nullptr;
     kit::Label* m_stoppedNote = nullptr;
     QProgressBar* m_bar = nullptr;

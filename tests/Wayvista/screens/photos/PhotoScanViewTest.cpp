@@ -10,7 +10,9 @@
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -180,11 +182,32 @@ TEST_F(PhotoScanViewTest, TickAllTurnsIntoUntickAllAndAPlaceVisitedMeanwhileNoLo
     EXPECT_EQ(results.barText(), PhotoScanResults::nothingTickedText);
 }
 
-TEST_F(PhotoScanViewTest, AMissingPicturesFolderCannotBeRead) {
+TEST_F(PhotoScanViewTest, AMissingPicturesFolderOffersAnotherFolderWhichTheNextScanReads) {
+    const QString trips = home() + QStringLiteral("/Trips");
+    QDir().mkpath(trips);
+    ASSERT_TRUE(phototestdata::writeJpeg(trips + QStringLiteral("/zoo.jpg"),
+                                         TestPhoto{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
     auto view = open();
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage()->objectName() == QStringLiteral("denied"); }, 5000));
     EXPECT_NE(view->currentPage()->findChild<QLabel*>(), nullptr);
+
+    QPushButton* add = view->deniedAddFolderButton();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* chooser = view->findChild<QFileDialog*>(QStringLiteral("addFolderDialog"));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->selectFile(trips);
+    static_cast<QDialog*>(chooser)->accept(); // as its Open button does
+    apptest::settle();
+    EXPECT_EQ(model->photoFolders(), QStringList{trips});
+    EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("intro"));
+    EXPECT_TRUE(view->startButton()->isEnabled());
+
+    scanToResults(*view);
+    EXPECT_EQ(view->results()->newHits().size(), 1u);
 }
 
 TEST_F(PhotoScanViewTest, AddedFoldersAreKeptAndScannedAndAnUnreadableOneIsSaidSo) {
