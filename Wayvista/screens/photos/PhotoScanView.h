@@ -49,6 +49,9 @@ class PhotoScanView : public QWidget {
     // Adds a folder to the settings (once); a relative path is refused.
     void addFolder(const QString& folder);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* makeIntro();
     QWidget* makeDenied();
@@ -57,6 +60,8 @@ class PhotoScanView : public QWidget {
     void rebuildFolders();
     void chooseFolder();
     void updateStoppedNote();
+    // The page's main button takes Return.
+    void claimPageDefault();
 
     ScreenEnvironment m_environment;
     std::function<void()> m_dismiss;

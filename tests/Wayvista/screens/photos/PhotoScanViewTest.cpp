@@ -10,6 +10,7 @@
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -180,6 +182,43 @@ TEST_F(PhotoScanViewTest, TickAllTurnsIntoUntickAllAndAPlaceVisitedMeanwhileNoLo
     QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
     EXPECT_TRUE(results.ticked().isEmpty());
     EXPECT_EQ(results.barText(), PhotoScanResults::nothingTickedText);
+}
+
+TEST_F(PhotoScanViewTest, ReturnInTheSheetStartsTheScanWhereverTheFocusIs) {
+    threeZoos();
+    auto window = openWindow(storeReport);
+    struct Case {
+        const char* name;
+        std::function<QWidget*(PhotoScanView&)> focus; // none: as the sheet opens
+    };
+    const Case cases[] = {
+        {"as opened", [](PhotoScanView&) -> QWidget* { return nullptr; }},
+        {"on Add Folder", [](PhotoScanView& view) -> QWidget* { return view.addFolderButton(); }},
+        {"on Done", [](PhotoScanView& view) -> QWidget* {
+             return view.window()->findChild<QPushButton*>(QStringLiteral("sheetDone"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setSheet(AppSheet::photoScan());
+        apptest::settle();
+        auto* sheet = window->findChild<QDialog*>(QStringLiteral("sheet"));
+        ASSERT_NE(sheet, nullptr);
+        auto* view = sheet->findChild<PhotoScanView*>();
+        ASSERT_NE(view, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        if (QWidget* target = c.focus(*view))
+            target->setFocus(Qt::TabFocusReason);
+        apptest::settle();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        apptest::settle();
+        EXPECT_EQ(view->findChild<QFileDialog*>(QStringLiteral("addFolderDialog")), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->currentPage() == view->results(); }, 15000));
+        model->setSheet(std::nullopt);
+        apptest::settle();
+    }
 }
 
 TEST_F(PhotoScanViewTest, AMissingPicturesFolderOffersAnotherFolderWhichTheNextScanReads) {
