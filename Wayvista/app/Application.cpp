@@ -12,6 +12,7 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "Wayvista/screens/kit/AppStyle.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/AppIdentity.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QFileInfo>
 #include <QIcon>
-#include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
 #include <cmath>
@@ -69,7 +69,7 @@ QPalette darkPalette() {
 }
 
 void applyDarkAppearance(QApplication& application) {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new kit::AppStyle);
     application.setPalette(darkPalette());
 }
 

@@ -18,7 +18,7 @@ namespace wayvista {
 
 // The dark palette the program always uses, whatever the desktop's setting.
 QPalette darkPalette();
-// Fusion style with the dark palette.
+// Fusion style, drawn to read on the dark palette, with the dark palette.
 void applyDarkAppearance(QApplication& application);
 
 // What the command line asks for beyond the normal start.
