@@ -428,7 +428,7 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chrome);
-    dialog->resize(SheetChrome::idealSheetSize);
+    fitSheetToScreen(*dialog, *chrome, sheetRoom(*this));
     dialog->open();
 }
 

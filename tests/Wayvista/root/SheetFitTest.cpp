@@ -2,12 +2,20 @@
 // size): its window fits the screen's available area, every button outside a
 // scroll area is on it, and what does not fit scrolls.
 #include "Wayvista/root/SheetRouter.h"
+#include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "Wayvista/screens/cruises/PinDropView.h"
+#include "Wayvista/screens/cruises/PortPicker.h"
+#include "Wayvista/screens/place/PlaceDetailView.h"
+#include "Wayvista/screens/place/VisitCard.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
+#include <QToolButton>
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QDir>
@@ -16,6 +24,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
 #include <set>
 
 using namespace wayvista;
@@ -160,6 +169,74 @@ TEST_F(SheetFitTest, ThePhotoScanKeepsItsMarkBarOnScreenUnderALongList) {
     QTest::mouseClick(view->results()->tickAllButton(), Qt::LeftButton);
     EXPECT_TRUE(view->results()->markButton()->isEnabled());
     expectFits(*sheet, *window->screen());
+}
+
+QByteArray jpeg(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+TEST_F(SheetFitTest, TheWindowsThatSheetsOpenFitToo) {
+    // A visit with a photo, for the photo viewer.
+    records::PlaceRecord record(QStringLiteral("z1"));
+    ASSERT_TRUE(context().insert(record));
+    records::VisitEntry visit(sitemere::Date::fromUnixSeconds(1'600'000'000));
+    ASSERT_TRUE(context().insert(visit));
+    ASSERT_TRUE(visit.setRecord(record));
+    records::VisitPhoto photo(jpeg({1600, 1200}), jpeg({160, 120}));
+    ASSERT_TRUE(context().insert(photo));
+    ASSERT_TRUE(photo.setVisit(visit));
+    ASSERT_TRUE(context().save());
+    model->reload(context());
+    auto window = openWindow(storeReport);
+    QScreen& screen = *window->screen();
+
+    struct Case {
+        const char* name;
+        AppSheet sheet;
+        std::function<QDialog*(QDialog& sheet)> open;
+    };
+    const Case cases[] = {
+        {"a port of call by pin", AppSheet::cruiseEditor(std::nullopt),
+         [](QDialog& sheet) -> QDialog* {
+             auto* editor = sheet.findChild<CruiseEditor*>();
+             editor->openPicker(PortSlot::call);
+             apptest::settle();
+             if (!editor->picker())
+                 return nullptr;
+             editor->picker()->showPinDrop();
+             return editor->picker();
+         }},
+        {"a visit's photo", AppSheet::place(QStringLiteral("z1")),
+         [](QDialog& sheet) -> QDialog* {
+             auto* card = sheet.findChild<VisitCard*>();
+             if (!card || card->photoButtons().isEmpty())
+                 return nullptr;
+             QTest::mouseClick(card->photoButtons().front(), Qt::LeftButton);
+             apptest::settle();
+             return sheet.findChild<QDialog*>(QStringLiteral("photoViewer"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setSheet(c.sheet);
+        apptest::settle();
+        QDialog* sheet = shownSheet(*window);
+        ASSERT_NE(sheet, nullptr);
+        QDialog* opened = c.open(*sheet);
+        ASSERT_NE(opened, nullptr);
+        apptest::settle();
+        ASSERT_TRUE(opened->isVisible());
+        expectFits(*opened, screen);
+        opened->close();
+        model->setSheet(std::nullopt);
+        apptest::settle();
+    }
 }
 
 } // namespace
