@@ -5,6 +5,7 @@
 #include "Wayvista/app/Application.h"
 #include "Wayvista/screens/cruises/PinDropView.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/VisitCard.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QHash>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -122,8 +124,12 @@ TEST_F(DarkControlsTest, AHeaderButtonWithKeyboardFocusHasAClearRing) {
     screen.show();
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    for (QToolButton* button : {screen.spinButton(), screen.listButton(), screen.shareButton()}) {
-        SCOPED_TRACE(button->objectName().toStdString());
+    // The view buttons, and the chosen segment of the show filter.
+    QToolButton* chosen = screen.filter()->segment(screen.filter()->currentIndex());
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_TRUE(chosen->isChecked());
+    for (QToolButton* button : {screen.spinButton(), screen.listButton(), screen.shareButton(), chosen}) {
+        SCOPED_TRACE(button->objectName().isEmpty() ? button->text().toStdString() : button->objectName().toStdString());
         // Reached with Tab, as keyboard focus is, then left with Tab.
         const auto tab = [&screen] {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_Tab);
@@ -138,11 +144,26 @@ TEST_F(DarkControlsTest, AHeaderButtonWithKeyboardFocusHasAClearRing) {
         tab();
         ASSERT_FALSE(button->hasFocus());
         const QImage before = screen.grab(area).toImage();
-        // The ring is what focus changed; its strongest pixel against what was there.
+        // The ring is what focus changed; it must stand out from what the
+        // button shows around it, the colour most of its unchanged pixels have.
+        QHash<QRgb, int> unchanged;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    ++unchanged[after.pixel(x, y)];
+            }
+        }
+        QRgb surround = 0;
+        for (auto it = unchanged.cbegin(); it != unchanged.cend(); ++it) {
+            if (it.value() > unchanged.value(surround))
+                surround = it.key();
+        }
         double ring = 1;
         for (int y = 0; y < after.height(); ++y) {
-            for (int x = 0; x < after.width(); ++x)
-                ring = std::max(ring, contrast(after.pixelColor(x, y), before.pixelColor(x, y)));
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) != before.pixel(x, y))
+                    ring = std::max(ring, contrast(after.pixelColor(x, y), QColor::fromRgb(surround)));
+            }
         }
         EXPECT_GE(ring, 3.0);
     }
