@@ -1,6 +1,5 @@
 #include "platform/share/DesktopOpening.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QProcess>
@@ -15,9 +14,10 @@ bool openWithDesktop(const QUrl& url, QObject* context, std::function<void()> fa
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url);
 
-    // Owned by the application, not the screen: closing the screen must not
-    // end the opener, nor the program it may still be waiting for.
-    auto* process = new QProcess(QCoreApplication::instance());
+    // Owned by no one: neither closing the screen nor quitting may end the
+    // opener, which on a bare desktop waits for the program it started. One
+    // still running when the program quits is left to run on.
+    auto* process = new QProcess;
     process->setProgram(opener);
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
