@@ -7,12 +7,17 @@
 #include "Wayvista/screens/cruises/PortPicker.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "Wayvista/screens/settings/SettingsView.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QBuffer>
 #include <QImage>
 #include <QToolButton>
@@ -237,6 +242,36 @@ TEST_F(SheetFitTest, TheWindowsThatSheetsOpenFitToo) {
         model->setSheet(std::nullopt);
         apptest::settle();
     }
+}
+
+TEST_F(SheetFitTest, AToastShowsOnTheSheetInFrontOfTheWindow) {
+    // An opener that finds no program, as on a desktop without a program for CSV files.
+    QTemporaryDir bin;
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+
+    auto window = openWindow(storeReport);
+    model->setSheet(AppSheet::settings());
+    apptest::settle();
+    QDialog* sheet = shownSheet(*window);
+    ASSERT_NE(sheet, nullptr);
+    auto* exportButton = sheet->findChild<QToolButton*>(QStringLiteral("exportCSV"));
+    ASSERT_NE(exportButton, nullptr);
+    exportButton->menu()->findChild<QAction*>(QStringLiteral("shareOpen"))->trigger();
+    const bool toasted = QTest::qWaitFor([&] { return model->toast().has_value(); }, 5000);
+    qputenv("PATH", path);
+    ASSERT_TRUE(toasted);
+
+    auto* toast = sheet->findChild<QLabel*>(QStringLiteral("toast"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->text(), *model->toast());
+    EXPECT_TRUE(sheet->rect().contains(QRect(toast->mapTo(sheet, QPoint(0, 0)), toast->size())));
 }
 
 } // namespace
