@@ -54,8 +54,9 @@ class SheetChrome : public QWidget {
 QSize sheetRoom(const QWidget& anchor);
 
 // Sizes a sheet's `window`, whose layout holds `sheet` (or which is the
-// sheet itself), for the screen it opens on: its ideal size where `room` allows, else the room, with the
-// sheet's minimum never above the room either.
+// sheet itself), for the screen it opens on: its ideal size where `room`
+// allows, else the room, with the sheet's minimum never above the room
+// either.
 void fitSheetToScreen(QWidget& window, QWidget& sheet, const QSize& room);
 
 } // namespace wayvista

@@ -1,33 +1,31 @@
 // Every sheet on a 960 x 600-point screen (1920 x 1200 pixels at twice the
 // size): its window fits the screen's available area, every button outside a
-// scroll area is on it, and what does not fit scrolls.
-#include "Wayvista/root/SheetRouter.h"
+// scroll area is on it, and what does not fit scrolls. The windows a sheet
+// opens fit as well, and a toast shows on the sheet, which hides the window's.
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "Wayvista/screens/cruises/PinDropView.h"
 #include "Wayvista/screens/cruises/PortPicker.h"
-#include "Wayvista/screens/place/PlaceDetailView.h"
-#include "Wayvista/screens/place/VisitCard.h"
-#include "Wayvista/screens/settings/SettingsView.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
+#include "Wayvista/screens/place/VisitCard.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QTemporaryDir>
-#include <QBuffer>
-#include <QImage>
-#include <QToolButton>
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <set>
