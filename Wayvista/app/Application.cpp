@@ -12,9 +12,9 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
-#include "Wayvista/screens/kit/AppStyle.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
+#include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/AppIdentity.h"
 #include "Wayvista/MemoryTuning.h"
 #include "platform/bundle/BundleInfo.h"
@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
 #include <cmath>
