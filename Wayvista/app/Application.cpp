@@ -2,7 +2,7 @@
 
 #include "Wayvista/app/MainWindow.h"
 #include "Wayvista/app/SeasonOptions.h"
-#include "Wayvista/app/SingleInstance.h"
+#include "Wayvista/app/StoreLocation.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/globe/GlobeController.h"
@@ -12,6 +12,7 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "Wayvista/screens/maps/MapSources.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/screens/kit/AppStyle.h"
@@ -20,23 +21,28 @@
 #include "platform/bundle/BundleInfo.h"
 #include "platform/gl/GlSupport.h"
 #include "platform/gl/SceneView.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/share/DesktopShareService.h"
 #include "records/SharedModelContainer.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 namespace wayvista {
+
+using platform::instance::SingleInstance;
 
 QPalette darkPalette() {
     QPalette palette;
@@ -297,7 +303,9 @@ QString LaunchOptions::usage() {
             left += QStringLiteral(" <%1>").arg(QLatin1String(option.valueName));
         text += QStringLiteral("  %1  %2\n").arg(left, -28).arg(QLatin1String(option.description));
     }
-    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n");
+    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n"
+                           "While Wayvista runs, a second start brings its window forward and hands it --show,\n"
+                           "--select, --select-cruise, --cruises, --list, --look, --look-at and --distance.\n");
     return text;
 }
 
@@ -320,6 +328,13 @@ void takeScreenshot(QWidget& window, const QString& path) {
         QPainter painter(&picture);
         painter.drawPixmap(sheet->geometry().topLeft() - window.geometry().topLeft(), sheet->grab());
     }
+    // So are open popups (the search's suggestions, a menu).
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (!popup->isVisible() || popup->windowType() != Qt::Popup)
+            continue;
+        QPainter painter(&picture);
+        painter.drawPixmap(popup->geometry().topLeft() - window.geometry().topLeft(), popup->grab());
+    }
     const bool saved = picture.save(path, "PNG");
     if (saved)
         std::fprintf(stdout, "%s\n", qPrintable(path));
@@ -335,6 +350,11 @@ GlobeLook startingLook(const LaunchOptions& options) {
         return *options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day;
     return AppSettings::read(*SuiteDefaults::standard()).look;
 }
+
+// The maps' pictures and names are read this long after the window shows:
+// late enough to leave the globe's first frames alone, early enough that
+// they are ready before a person opens a map.
+constexpr std::chrono::milliseconds mapWarmUpDelay{1500};
 
 // For start-up timing (WAYVISTA_EXIT_AFTER_FIRST_FRAME set): prints "first
 // frame" once the globe's first frame with the Earth on it is on screen, then
@@ -356,7 +376,77 @@ void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
     });
 }
 
+// Selects the cruise of that name; false when there is none.
+bool selectCruiseNamed(AppModel& model, const QString& name) {
+    for (const sitemere::Cruise& cruise : model.cruises()) {
+        if (cruise.displayName() == name) {
+            model.selectCruise(cruise, true);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+QString socketPathForStore(const QString& storeFolder) {
+    return SingleInstance::socketPathFor(QStringLiteral("wayvista"), QDir::cleanPath(storeFolder));
+}
+
+void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, QWidget& window) {
+    if (options.showCruises)
+        model.setCruisesShown(true);
+    if (options.showList)
+        model.setShowList(true);
+    if (options.selectPlaceID)
+        model.setSelectedPlaceID(*options.selectPlaceID);
+    if (options.look)
+        model.setLook(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
+    if (options.distance)
+        model.globe().jumpTo({model.globe().camera().latitude, model.globe().camera().longitude, *options.distance});
+    if (options.lookAt)
+        model.globe().jumpTo({options.lookAt->x(), options.lookAt->y(), model.globe().camera().distance});
+    if (options.selectCruiseName && !selectCruiseNamed(model, *options.selectCruiseName)) {
+        // At start the cruises arrive with the first load of the store, after
+        // the window shows: look once more then.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&model, &AppModel::cruisesChanged, &window,
+                                       [&model, connection, name = *options.selectCruiseName] {
+                                           QObject::disconnect(*connection);
+                                           selectCruiseNamed(model, name);
+                                       });
+    }
+    if (options.showSheet)
+        QTimer::singleShot(0, &window, [&model, sheet = *options.showSheet] { model.setSheet(sheet); });
+    if (options.showCruiseScreen)
+        QTimer::singleShot(0, &window, [&model, &window, screen = *options.showCruiseScreen] {
+            showCruiseScreen(screen, model, window);
+        });
+    if (options.showLocalMap && model.selectedPlaceID()) {
+        if (const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID())) {
+            const AppSheet sheet = AppSheet::localMap({place->latitude, place->longitude}, place->name);
+            QTimer::singleShot(0, &window, [&model, sheet] { model.setSheet(sheet); });
+        }
+    }
+}
+
+void answerLaterStarts(SingleInstance& instance, AppModel& model, MainWindow& window) {
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                     [&model, &window](const QStringList& passed) {
+                         window.bringToFront();
+                         QString error;
+                         const auto options = LaunchOptions::parse(QStringList{QStringLiteral("Wayvista")} + passed,
+                                                                   &error);
+                         if (!options) {
+                             std::fprintf(stderr, "Wayvista: a later start passed options that do not read: %s\n",
+                                          qPrintable(error));
+                             return;
+                         }
+                         // Only what to show: a later start never makes this
+                         // copy save a screenshot, quit or pose as an updater.
+                         showWhatOptionsAsk(*options, model, window);
+                     });
+}
 
 int runApplication(int argc, char** argv) {
     memory::tuneAllocator();
@@ -411,16 +501,31 @@ int runApplication(int argc, char** argv) {
     // The update service exists before any window shows.
     Updater& updater = Updater::shared();
 
-    // One program per store: a second start brings the first to the front.
-    const records::ContainerOptions containerOptions{info.appGroup().value_or(QString()), QString(),
-                                                     records::hasCloudKitEntitlement()};
+    // One program per store: a second start hands its options to the first
+    // and leaves.
+    const records::ContainerOptions containerOptions =
+        storeOptionsMovingFormerRecords(info.appGroup().value_or(QString()), formerStoreFolder);
     std::optional<SingleInstance> instance;
     if (const auto storePath = records::storeFilePath(containerOptions)) {
-        instance.emplace(SingleInstance::socketPathFor(QFileInfo(*storePath).absolutePath()));
-        if (instance->handOffToRunningInstance())
-            return 0;
-        if (!instance->listen() && instance->handOffToRunningInstance())
-            return 0;
+        instance.emplace(socketPathForStore(QFileInfo(*storePath).absolutePath()));
+        const QStringList passed = arguments.mid(1);
+        SingleInstance::HandOff handOff = instance->handOffToRunningInstance(passed);
+        if (handOff == SingleInstance::HandOff::noneRunning && !instance->listen())
+            handOff = instance->handOffToRunningInstance(passed);
+        if (handOff == SingleInstance::HandOff::refused)
+            std::fputs("Wayvista: the running Wayvista did not take these options.\n", stderr);
+        if (handOff == SingleInstance::HandOff::taken &&
+            (options->screenshotPath || options->resizeAndBack || options->previewUpdateVersion ||
+             options->previewUpdaterWindow)) {
+            // The running copy shows what was asked, but saves no picture
+            // and previews nothing for another start.
+            std::fputs("Wayvista: already running; --screenshot, --resize-and-back and the previews work only "
+                       "when Wayvista starts.\n",
+                       stderr);
+            return 1;
+        }
+        if (handOff != SingleInstance::HandOff::noneRunning)
+            return handOff == SingleInstance::HandOff::taken ? 0 : 1;
     }
 
     // Files handed to other programs in an earlier run are no longer needed.
@@ -437,27 +542,16 @@ int runApplication(int argc, char** argv) {
     window.show();
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
         exitAfterFirstGlobeFrame(window, model);
+    else
+        QTimer::singleShot(mapWarmUpDelay, &window, [] { MapSources::shared().warmUp(); });
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);
     if (options->previewUpdaterWindow)
         updater.previewUpdaterWindow(*options->previewUpdaterWindow);
-    if (instance) {
-        QObject::connect(&*instance, &SingleInstance::activationRequested, &window,
-                         [&window] { window.bringToFront(); });
-    }
+    if (instance)
+        answerLaterStarts(*instance, model, window);
 
-    if (options->showCruises)
-        model.setCruisesShown(true);
-    if (options->showList)
-        model.setShowList(true);
-    if (options->selectPlaceID)
-        model.setSelectedPlaceID(*options->selectPlaceID);
-    if (options->look)
-        model.setLook(*options->look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
-    if (options->distance)
-        model.globe().jumpTo({model.globe().camera().latitude, model.globe().camera().longitude, *options->distance});
-    if (options->lookAt)
-        model.globe().jumpTo({options->lookAt->x(), options->lookAt->y(), model.globe().camera().distance});
+    showWhatOptionsAsk(*options, model, window);
     if (options->resizeAndBack) {
         // The middle third of the delay at the smaller size.
         const int third = options->screenshotDelayMilliseconds / 3;
@@ -467,35 +561,6 @@ int runApplication(int argc, char** argv) {
             window.resize(size);
         });
         QTimer::singleShot(2 * third, &window, [&window, before] { window.resize(*before); });
-    }
-    if (options->selectCruiseName) {
-        // The cruises arrive with the first load of the store, after the
-        // window shows: select the cruise then, once.
-        auto pending = std::make_shared<bool>(true);
-        QObject::connect(&model, &AppModel::cruisesChanged, &window,
-                         [&model, pending, name = *options->selectCruiseName] {
-                             if (!*pending)
-                                 return;
-                             for (const sitemere::Cruise& cruise : model.cruises()) {
-                                 if (cruise.displayName() == name) {
-                                     *pending = false;
-                                     model.selectCruise(cruise, true);
-                                     return;
-                                 }
-                             }
-                         });
-    }
-    if (options->showSheet)
-        QTimer::singleShot(0, &window, [&model, sheet = *options->showSheet] { model.setSheet(sheet); });
-    if (options->showCruiseScreen)
-        QTimer::singleShot(0, &window, [&model, &window, screen = *options->showCruiseScreen] {
-            showCruiseScreen(screen, model, window);
-        });
-    if (options->showLocalMap && model.selectedPlaceID()) {
-        if (const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID())) {
-            const AppSheet sheet = AppSheet::localMap({place->latitude, place->longitude}, place->name);
-            QTimer::singleShot(0, &window, [&model, sheet] { model.setSheet(sheet); });
-        }
     }
     if (options->screenshotPath) {
         QTimer::singleShot(options->screenshotDelayMilliseconds, &window,

@@ -13,8 +13,16 @@
 #include "domain/seasons/SeasonLaunch.h"
 
 class QApplication;
+class QWidget;
+
+namespace platform::instance {
+class SingleInstance;
+} // namespace platform::instance
 
 namespace wayvista {
+
+class AppModel;
+class MainWindow;
 
 // The dark palette the program always uses, whatever the desktop's setting.
 QPalette darkPalette();
@@ -80,6 +88,17 @@ struct LaunchOptions {
     // The text that --help prints.
     static QString usage();
 };
+
+// The single-instance socket of the store in `storeFolder`.
+QString socketPathForStore(const QString& storeFolder);
+
+// Shows what the options ask for: a sheet, a place or cruise, the cruises or
+// the list, a look or a point of view. At start and for a later start alike.
+void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, QWidget& window);
+
+// A later start of the program brings the window forward and shows what its
+// options ask for; options that read wrong change nothing but that.
+void answerLaterStarts(platform::instance::SingleInstance& instance, AppModel& model, MainWindow& window);
 
 // The whole program: start-up, the main window and the event loop.
 int runApplication(int argc, char** argv);

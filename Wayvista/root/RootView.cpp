@@ -5,6 +5,8 @@
 #include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
+#include "Wayvista/screens/globe/GlobeOverlays.h"
+#include "Wayvista/screens/globe/GlobeScreen.h"
 
 #include <QGuiApplication>
 #include <QSplitter>
@@ -53,6 +55,10 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
 
     m_sheetRouter = new SheetRouter(m_environment, this);
     m_toast = new ToastView(model, this);
+    if (auto* globe = qobject_cast<GlobeScreen*>(m_globeScreen)) {
+        m_toast->keepClearOf(globe->legend());
+        m_toast->keepClearOf(globe->cruiseLegend());
+    }
 
     m_lastCountSum = countSum();
     connect(&m_counts, &records::RecordCounts::countsChanged, this, &RootView::countsChanged);

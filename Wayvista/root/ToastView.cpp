@@ -73,14 +73,33 @@ void ToastView::showToast() {
     QAccessible::updateAccessibility(&announcement);
 }
 
+void ToastView::keepClearOf(QWidget* widget) {
+    m_keepClearOf.emplace_back(widget);
+    widget->installEventFilter(this);
+}
+
 void ToastView::place() {
     adjustSize();
     const QWidget* host = parentWidget();
-    move((host->width() - width()) / 2, host->height() - height() - 28);
+    QRect rect((host->width() - width()) / 2, host->height() - height() - bottomMargin, width(), height());
+    for (const QPointer<QWidget>& other : m_keepClearOf) {
+        if (!other || !other->isVisible())
+            continue;
+        const QRect covered = QRect(other->mapTo(host, QPoint(0, 0)), other->size())
+                                  .adjusted(-clearance, -clearance, clearance, clearance);
+        if (rect.intersects(covered))
+            rect.moveBottom(covered.top() - 1);
+    }
+    move(rect.topLeft());
 }
 
 bool ToastView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+    const bool host = watched == parentWidget() && event->type() == QEvent::Resize;
+    // A legend that grows, moves, shows or hides while the toast is up.
+    const bool kept = watched != parentWidget() &&
+                      (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                       event->type() == QEvent::Show || event->type() == QEvent::Hide);
+    if ((host || kept) && isVisible())
         place();
     return QLabel::eventFilter(watched, event);
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
+
+#include <vector>
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
@@ -12,15 +15,21 @@ namespace wayvista {
 class AppModel;
 
 // The app model's toast, floating 28 px above the bottom edge of its parent,
-// centred. Each new text shows for 2.6 s; then the toast clears the model's
-// toast, whatever text it holds by then, and fades away. A toast cleared by
-// anyone else goes at once.
+// centred, and above any widget it is told to keep clear of (the legends
+// over the globe) where it would cover one. Each new text shows for 2.6 s;
+// then the toast clears the model's toast, whatever text it holds by then,
+// and fades away. A toast cleared by anyone else goes at once.
 class ToastView : public QLabel {
     Q_OBJECT
   public:
     static constexpr int showMilliseconds = 2600;
+    static constexpr int bottomMargin = 28;
+    static constexpr int clearance = 10;
 
     ToastView(AppModel& model, QWidget* parent);
+
+    // A widget the toast must not cover while both show.
+    void keepClearOf(QWidget* widget);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +39,7 @@ class ToastView : public QLabel {
     void place();
 
     AppModel& m_model;
+    std::vector<QPointer<QWidget>> m_keepClearOf;
     QTimer* m_wait;
     QGraphicsOpacityEffect* m_opacity;
     QPropertyAnimation* m_fade;

@@ -63,9 +63,14 @@ bool longitudeIn(double longitude, double west, double east) {
 
 MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vector<MapPlaceLabel> labels)
     : m_labels(std::move(labels)) {
-    // RGB32 is the format the raster engine scales fastest.
-    if (!texture.isNull())
-        m_texture = texture.convertToFormat(QImage::Format_RGB32);
+    // Opaque 32-bit pictures are drawn as they come, so that a texture
+    // another part of the program holds is shared rather than copied.
+    if (!texture.isNull()) {
+        const QImage::Format format = texture.format();
+        m_texture = format == QImage::Format_RGB32 || format == QImage::Format_RGBX8888
+                        ? std::move(texture)
+                        : texture.convertToFormat(QImage::Format_RGB32);
+    }
     for (MapOutline& outline : outlines) {
         QPolygonF keptAbove; // what the level above kept of this ring
         for (int level = 0; level < detailLevels; ++level) {

@@ -92,8 +92,6 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const double lineHeight = metrics.height() + 4;
-    // A generous guess at a name's width rules out most crowded candidates
-    // before the text is measured, which is the costly part.
     const double guessPerCharacter = metrics.averageCharWidth() * 0.8;
     const QRectF view(QPointF(0, 0), size);
     std::vector<QRectF> taken = keepClear;
@@ -103,18 +101,40 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
     };
     for (const MapPlaceLabel* label : layers.labelsIn(visible, labelCandidates)) {
         const QPointF at = projection.point({label->latitude, label->longitude});
-        const QPointF topLeft(at.x() - 4, at.y() - lineHeight / 2);
-        if (!view.contains(topLeft) || crowded(QRectF(topLeft, QSizeF(label->name.size() * guessPerCharacter, lineHeight))))
+        if (!view.contains(at))
             continue;
-        // The name sits to the right of its dot.
-        const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(label->name) + 12, lineHeight));
-        if (!view.contains(box) || crowded(box))
+        // A generous guess rules out most crowded candidates before the text
+        // is measured, which is the costly part.
+        const double guessedWidth = label->name.size() * guessPerCharacter;
+        const auto box = [&](double width, int side) {
+            // The name sits to the right of its dot, or where pins or other
+            // names leave room: left, above, below.
+            switch (side) {
+            case 0: return QRectF(at.x() - 4, at.y() - lineHeight / 2, width + 12, lineHeight);
+            case 1: return QRectF(at.x() - width - 8, at.y() - lineHeight / 2, width + 12, lineHeight);
+            case 2: return QRectF(at.x() - width / 2 - 4, at.y() - lineHeight - 2, width + 8, lineHeight);
+            default: return QRectF(at.x() - width / 2 - 4, at.y() + 2, width + 8, lineHeight);
+            }
+        };
+        const auto fits = [&](const QRectF& candidate) { return view.contains(candidate) && !crowded(candidate); };
+        int side = 0;
+        while (side < 4 && !fits(box(guessedWidth, side).adjusted(0, 0, -12, 0)))
+            ++side;
+        if (side == 4)
             continue;
-        taken.push_back(box);
+        const double width = metrics.horizontalAdvance(label->name);
+        while (side < 4 && !fits(box(width, side)))
+            ++side;
+        if (side == 4)
+            continue;
+        const QRectF placed = box(width, side);
+        taken.push_back(placed);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 230));
         painter.drawEllipse(at, 2.2, 2.2);
-        const QPointF baseline(at.x() + 6, at.y() + metrics.ascent() / 2 - 1);
+        const double textLeft = side == 0 ? at.x() + 6 : side == 1 ? at.x() - width - 6 : placed.x() + 4;
+        const double middle = side < 2 ? at.y() : placed.center().y();
+        const QPointF baseline(textLeft, middle + metrics.ascent() / 2 - 1);
         // A dark shadow keeps the name legible over land and sea alike.
         painter.setPen(QColor(0, 0, 0, 200));
         painter.drawText(baseline + QPointF(1, 1), label->name);
@@ -167,6 +187,42 @@ ScaleBar scaleBar(double metresPerPixel, double maximumPixels, ScaleUnit unit) {
         }
     }
     return {step * metresPerUnit / metresPerPixel, unitText(step, unitName)};
+}
+
+QFont pinTitleFont(QFont base) {
+    base.setPixelSize(11);
+    base.setWeight(QFont::Bold);
+    return base;
+}
+
+void paintPinTitles(QPainter& painter, const std::vector<PinTitle>& titles) {
+    if (titles.empty())
+        return;
+    painter.save();
+    painter.setFont(pinTitleFont(painter.font()));
+    const QFontMetricsF metrics(painter.font());
+    for (const PinTitle& title : titles) {
+        const QPointF baseline(title.box.x() + 3, title.box.y() + 1 + metrics.ascent());
+        QPainterPath text;
+        text.addText(baseline, painter.font(), title.text);
+        // An outline rather than a shadow: names stand over pins, land and sea.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0, 190), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(text);
+        painter.fillPath(text, QColor(255, 255, 255));
+    }
+    painter.restore();
+}
+
+void paintLoading(QPainter& painter, const QRectF& area) {
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255, 200));
+    painter.drawText(area, Qt::AlignCenter, QStringLiteral("Loading map…"));
+    painter.restore();
 }
 
 void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin) {

@@ -32,6 +32,17 @@ struct ScaleBar {
 };
 ScaleBar scaleBar(double metresPerPixel, double maximumPixels, ScaleUnit unit);
 
+// A pin's name and the box it is written in, under the pin.
+struct PinTitle {
+    QString text;
+    QRectF box;
+};
+QFont pinTitleFont(QFont base);
+void paintPinTitles(QPainter& painter, const std::vector<PinTitle>& titles);
+
+// A word over a map whose pictures are still being read.
+void paintLoading(QPainter& painter, const QRectF& area);
+
 // The scale bar with its left end at `origin` (the bar's baseline).
 void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin);
 

@@ -140,13 +140,71 @@ std::vector<size_t> MapView::paintOrder() const {
     return order;
 }
 
-std::optional<QString> MapView::pinAt(const QPointF& point) const {
+std::vector<PlacedPin> MapView::placedPins() const {
     const MapProjection mapping = projection();
-    const std::vector<size_t> order = paintOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const MapPin& pin = m_pins[*it];
+    const QRectF visible = QRectF(rect());
+    std::vector<PlacedPin> placed;
+    for (const size_t index : paintOrder()) {
+        const MapPin& pin = m_pins[index];
         const QPointF at = mapping.point(pin.coordinate);
-        const QPointF offset = at - point;
+        const double margin = pin.hitRadius * 2 + 8;
+        if (visible.adjusted(-margin, -margin, margin, margin).contains(at))
+            placed.push_back({index, at, at});
+    }
+    spreadOverlappingPins(placed);
+    return placed;
+}
+
+void MapView::spreadOverlappingPins(std::vector<PlacedPin>& placed) const {
+    // Pins closer than most of a pin's width are grouped (one pass of
+    // union-find over the pairs: a local map holds a few hundred at most).
+    const size_t count = placed.size();
+    std::vector<size_t> group(count);
+    for (size_t i = 0; i < count; ++i)
+        group[i] = i;
+    const auto root = [&group](size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t j = i + 1; j < count; ++j) {
+            const double reach = 0.8 * (m_pins[placed[i].index].hitRadius + m_pins[placed[j].index].hitRadius);
+            const QPointF gap = placed[i].anchor - placed[j].anchor;
+            if (gap.x() * gap.x() + gap.y() * gap.y() < reach * reach)
+                group[root(i)] = root(j);
+        }
+    }
+    std::vector<std::vector<size_t>> members(count);
+    for (size_t i = 0; i < count; ++i)
+        members[root(i)].push_back(i);
+    for (const std::vector<size_t>& together : members) {
+        if (together.size() < 2)
+            continue;
+        // In pin order around the circle, so the layout stays put while the map moves.
+        std::vector<size_t> byPin = together;
+        std::sort(byPin.begin(), byPin.end(), [&](size_t a, size_t b) { return placed[a].index < placed[b].index; });
+        QPointF centre;
+        double radius = 0;
+        for (const size_t i : byPin) {
+            centre += placed[i].anchor;
+            radius = std::max(radius, m_pins[placed[i].index].hitRadius);
+        }
+        centre /= double(byPin.size());
+        // Neighbours on the circle stand a little more than a pin's width apart.
+        const double circle = std::max(radius * 1.2, 2.2 * radius * double(byPin.size()) / (2 * 3.14159265358979323846));
+        for (size_t k = 0; k < byPin.size(); ++k) {
+            const double angle = -3.14159265358979323846 / 2 + 2 * 3.14159265358979323846 * double(k) / double(byPin.size());
+            placed[byPin[k]].at = centre + circle * QPointF(std::cos(angle), std::sin(angle));
+        }
+    }
+}
+
+std::optional<QString> MapView::pinAt(const QPointF& point) const {
+    const std::vector<PlacedPin> placed = placedPins();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        const MapPin& pin = m_pins[it->index];
+        const QPointF offset = it->at - point;
         if (std::hypot(offset.x(), offset.y()) <= pin.hitRadius)
             return pin.id;
     }
@@ -219,33 +277,66 @@ void MapView::placeControls() {
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const MapProjection mapping = projection();
-    const QRectF visible = QRectF(rect());
-    // Where each pin on screen lands, so no city name hides under one.
-    std::vector<std::pair<size_t, QPointF>> shown;
-    std::vector<QRectF> pinAreas;
-    for (const size_t index : paintOrder()) {
-        const MapPin& pin = m_pins[index];
-        const QPointF at = mapping.point(pin.coordinate);
-        const double margin = pin.hitRadius * 2 + 8;
-        if (!visible.adjusted(-margin, -margin, margin, margin).contains(at))
-            continue;
-        shown.emplace_back(index, at);
-        pinAreas.emplace_back(at.x() - pin.hitRadius, at.y() - pin.hitRadius, 2 * pin.hitRadius, 2 * pin.hitRadius);
+    const std::vector<PlacedPin> placed = placedPins();
+    // Where each pin and its title land, so no city name hides under them.
+    std::vector<QRectF> taken;
+    taken.reserve(placed.size() * 2);
+    for (const PlacedPin& each : placed) {
+        const double radius = m_pins[each.index].hitRadius;
+        taken.emplace_back(each.at.x() - radius, each.at.y() - radius, 2 * radius, 2 * radius);
     }
-    painting::paintBase(painter, mapping, QSizeF(size()), m_layers.get(), pinAreas);
+    const std::vector<painting::PinTitle> titles = pinTitles(placed, taken);
+    painting::paintBase(painter, mapping, QSizeF(size()), m_layers.get(), taken);
 
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const auto& [index, at] : shown) {
-        const MapPin& pin = m_pins[index];
+    // A spread pin keeps a thin line to its true place.
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 1.2));
+    for (const PlacedPin& each : placed) {
+        if (each.at != each.anchor) {
+            painter.drawLine(each.anchor, each.at);
+            painter.drawEllipse(each.anchor, 1.8, 1.8);
+        }
+    }
+    for (const PlacedPin& each : placed) {
+        const MapPin& pin = m_pins[each.index];
         painter.save();
-        m_pinPainter(painter, pin, at, pin.id == m_selected && !m_selected.isEmpty());
+        m_pinPainter(painter, pin, each.at, pin.id == m_selected && !m_selected.isEmpty());
         painter.restore();
     }
+    painting::paintPinTitles(painter, titles);
 
+    if (!m_layers)
+        painting::paintLoading(painter, QRectF(rect()));
     if (m_mode == Mode::interactive) {
         const painting::ScaleBar bar = painting::scaleBar(mapping.metresPerPixel(), 120, m_scaleUnit);
         painting::paintScaleBar(painter, bar, QPointF(controlMargin + 6, height() - controlMargin - 6));
     }
+}
+
+std::vector<painting::PinTitle> MapView::pinTitles(const std::vector<PlacedPin>& placed, std::vector<QRectF>& taken) const {
+    // The selected pin's title first, then the rest from the top of the
+    // paint order down; a title that would cover a pin or a title is left out.
+    const QFontMetricsF metrics(painting::pinTitleFont(font()));
+    std::vector<painting::PinTitle> titles;
+    const QRectF view = QRectF(rect());
+    const size_t pinAreas = taken.size();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        const MapPin& pin = m_pins[it->index];
+        if (pin.title.isEmpty())
+            continue;
+        const QString shown = metrics.elidedText(pin.title, Qt::ElideRight, 180);
+        const double width = metrics.horizontalAdvance(shown) + 6;
+        const QRectF box(it->at.x() - width / 2, it->at.y() + pin.hitRadius + 1, width, metrics.height() + 2);
+        const size_t own = size_t(placed.rend() - it - 1);
+        bool clear = view.contains(box);
+        for (size_t i = 0; clear && i < taken.size(); ++i)
+            clear = (i == own && i < pinAreas) || !taken[i].intersects(box);
+        if (!clear)
+            continue;
+        taken.push_back(box);
+        titles.push_back({shown, box});
+    }
+    return titles;
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

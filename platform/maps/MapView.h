@@ -20,11 +20,21 @@ namespace platform::maps {
 class MapControlButton;
 
 // A point the caller marks on the map. `hitRadius` is how far from its centre,
-// in view points, a click still picks it.
+// in view points, a click still picks it. A pin with a title has it written
+// under it wherever it does not cover another pin or title.
 struct MapPin {
     QString id;
     Coordinate coordinate;
     double hitRadius = 14;
+    QString title{};
+};
+
+// Where a pin is drawn: pins that would cover one another are spread on a
+// small circle around the point they share, so each can still be picked.
+struct PlacedPin {
+    size_t index = 0; // into MapView::pins()
+    QPointF at;       // where the pin is drawn and picked
+    QPointF anchor;   // its true place on the map
 };
 
 class MapView : public QWidget {
@@ -51,7 +61,8 @@ public:
 
     Mode mode() const { return m_mode; }
 
-    // Until layers are given the map is plain sea.
+    // Until layers are given the map is plain sea with a word that it is
+    // loading.
     void setLayers(std::shared_ptr<const MapLayers> layers);
     const std::shared_ptr<const MapLayers>& layers() const { return m_layers; }
 
@@ -70,6 +81,9 @@ public:
     void setSelectedPin(const QString& id);
     // The pin a click at this point picks: the topmost whose hit circle holds it.
     std::optional<QString> pinAt(const QPointF& point) const;
+    // The pins in view, in paint order (the selected one last), where they
+    // are drawn.
+    std::vector<PlacedPin> placedPins() const;
 
     Coordinate coordinate(const QPointF& point) const;
     QPointF point(const Coordinate& coordinate) const;
@@ -113,6 +127,9 @@ private:
     MapCamera withDistance(MapCamera camera) const;
     void placeControls();
     std::vector<size_t> paintOrder() const;
+    void spreadOverlappingPins(std::vector<PlacedPin>& placed) const;
+    // The titles that fit, each added to `taken`.
+    std::vector<painting::PinTitle> pinTitles(const std::vector<PlacedPin>& placed, std::vector<QRectF>& taken) const;
 
     Mode m_mode;
     std::shared_ptr<const MapLayers> m_layers;

@@ -1,6 +1,7 @@
 #include "platform/widgethost/GalleryWindow.h"
 
 #include "platform/widgethost/Autostart.h"
+#include "platform/widgethost/HostLook.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,6 +28,9 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("widgetGallery"));
     setWindowTitle(QStringLiteral("Add Widget"));
+    // Dark like the application, whatever the desktop's own colours.
+    setPalette(darkPalette());
+    setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);

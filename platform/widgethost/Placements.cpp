@@ -9,11 +9,30 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace platform::widgethost {
 
 QString placementsFilePath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("wayvista-widget-host/widgets.json"));
+}
+
+QPoint freeSpot(QSize size, const std::vector<QRect>& taken, const QRect& available) {
+    constexpr int margin = 80; // from the screen's edge, clear of panels
+    constexpr int gap = 12;
+    constexpr int step = 16;
+    const QRect area = available.adjusted(margin, margin, -margin / 4, -margin / 4);
+    for (int y = area.top(); y + size.height() - 1 <= area.bottom(); y += step) {
+        for (int x = area.left(); x + size.width() - 1 <= area.right(); x += step) {
+            const QRect spot(QPoint(x, y), size);
+            const QRect kept = spot.adjusted(-gap, -gap, gap, gap);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRect& other) { return kept.intersects(other); }))
+                return spot.topLeft();
+        }
+    }
+    const int cascade = 24 * int(taken.size());
+    return area.topLeft() + QPoint(cascade, cascade);
 }
 
 std::vector<Placement> readPlacements(const QString& path) {

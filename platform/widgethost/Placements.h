@@ -4,6 +4,7 @@
 #include "platform/widgethost/WidgetPlugin.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -19,6 +20,12 @@ struct Placement {
 
 // "$XDG_CONFIG_HOME/wayvista-widget-host/widgets.json".
 QString placementsFilePath();
+
+// Where a new widget of `size` goes on the screen area `available`: the
+// first spot, row by row from the top left, that keeps a gap to every rect in
+// `taken`; on a screen with no such spot, the top left plus a step for each
+// widget already there.
+QPoint freeSpot(QSize size, const std::vector<QRect>& taken, const QRect& available);
 
 // Entries that cannot be read are skipped; a missing file is no widgets.
 std::vector<Placement> readPlacements(const QString& path);

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace platform::widgethost {
@@ -129,7 +131,15 @@ void WidgetHost::showGallery() {
         m_gallery = new GalleryWindow(m_plugin);
         m_gallery->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_gallery, &GalleryWindow::addRequested, this, [this](const QString& kind, Family family) {
-            place({kind, family, QPoint(80 + 24 * int(m_placed.size()), 80 + 24 * int(m_placed.size()))});
+            // On the screen the gallery is on, clear of every widget there.
+            std::vector<QRect> taken;
+            for (const QPointer<PlacedWidget>& widget : m_placed) {
+                if (widget)
+                    taken.push_back(widget->frameGeometry());
+            }
+            const QScreen* screen = m_gallery->screen() ? m_gallery->screen() : QGuiApplication::primaryScreen();
+            const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+            place({kind, family, freeSpot(familySize(family), taken, available)});
             savePlacements();
         });
         // With no widget placed, closing the gallery ends the host.
@@ -140,6 +150,15 @@ void WidgetHost::showGallery() {
     }
     m_gallery->show();
     m_gallery->raise();
+}
+
+void WidgetHost::activate() {
+    for (const QPointer<PlacedWidget>& widget : m_placed) {
+        if (widget)
+            widget->raise();
+    }
+    showGallery();
+    m_gallery->activateWindow();
 }
 
 PlacedWidget* WidgetHost::place(const Placement& placement) {

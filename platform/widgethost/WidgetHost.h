@@ -66,6 +66,9 @@ class WidgetHost : public QObject {
     // Shows the saved widgets, or the gallery when none is placed.
     void start();
     void showGallery();
+    // A later start of the host: the placed widgets come to the front, and
+    // the gallery with them.
+    void activate();
     GalleryWindow* gallery() const { return m_gallery; }
 
     PlacedWidget* place(const Placement& placement);

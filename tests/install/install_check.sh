@@ -29,13 +29,28 @@ exec_path="$(printf '%s' "$exec_line" | sed -e 's/%%/%/g' -e 's/\\\\/\\/g' -e 's
 [ "$exec_path" = "$prefix/bin/Wayvista" ] ||
   fail "the desktop entry does not start the installed program (Exec names '$exec_path')"
 
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
-  desktop-file-validate "$prefix/share/applications/app.wayvista.WidgetHost.desktop" || fail "widget host entry"
-fi
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null || fail "metadata"
-fi
+# The desktop's own validators, as software centres and distributions run
+# them: not a word from desktop-file-validate, and AppStream's pedantic check
+# with no remark but the upper-case letter of the component id, which stays
+# the installed id.
+for entry in "$id" app.wayvista.WidgetHost; do
+  remarks="$(desktop-file-validate "$prefix/share/applications/$entry.desktop" 2>&1)" &&
+    [ -z "$remarks" ] || fail "desktop entry $entry: $remarks"
+done
+remarks="$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" 2>&1)" ||
+  fail "metadata: $remarks"
+unexpected="$(printf '%s\n' "$remarks" | grep -E '^[EWIP]: ' | grep -v '^P: [^ ]* cid-contains-uppercase-letter ' || true)"
+[ -z "$unexpected" ] || fail "metadata: $unexpected"
+
+# Each program's windows carry the class its launcher entry names, so that a
+# dock groups a running window with the launcher it came from.
+for pair in "$id:Wayvista" "app.wayvista.WidgetHost:wayvista-widget-host"; do
+  entry="$prefix/share/applications/${pair%%:*}.desktop"
+  wanted="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+  [ -n "$wanted" ] || fail "${pair%%:*}.desktop names no StartupWMClass"
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$(dirname "$0")/window_class_check.sh" "$prefix/bin/${pair#*:}" "$wanted" ||
+    fail "the windows of ${pair#*:} do not carry the class $wanted that its entry names"
+done
 
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/Wayvista" --version)"
 [ "$version" = "Wayvista 1.0.0" ] || fail "installed program said '$version'"

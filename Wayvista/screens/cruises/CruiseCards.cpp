@@ -141,6 +141,10 @@ void CruiseCard::setCruise(const sitemere::Cruise& cruise) {
     }
     m_stops = new CruiseStopsList(cruise, true, this);
     m_column->addWidget(m_stops);
+    // Shown now rather than when the layout gets round to it: until then the
+    // card's height leaves the list out, and whoever sizes the card from it
+    // squeezes the list to a strip and the names over each other.
+    m_stops->show();
 }
 
 void CruiseCard::showEvent(QShowEvent* event) {

@@ -6,6 +6,8 @@
 #include "Wayvista/screens/kit/EmptyState.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/ProgressRing.h"
+#include "Wayvista/screens/kit/ProminentButton.h"
+#include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/Tag.h"
 #include "Wayvista/screens/kit/Typography.h"
 #include "Wayvista/screens/sidebar/SidebarRows.h"
@@ -210,14 +212,20 @@ CruiseListView::CruiseListView(ScreenEnvironment environment, bool embedded, QWi
     connect(m_list, &QListView::activated, this, choose);
     layout->addWidget(m_list, 1);
 
+    // The message and its button stand together in the middle of the area.
     m_emptyArea = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(m_emptyArea);
-    m_empty = new kit::EmptyState(kit::Symbol::ferry, QString(), QString(), m_emptyArea);
-    emptyLayout->addWidget(m_empty, 1);
-    m_newCruise = new QPushButton(QStringLiteral("New Cruise"), m_emptyArea);
-    m_newCruise->setObjectName(QStringLiteral("emptyNewCruise"));
-    emptyLayout->addWidget(m_newCruise, 0, Qt::AlignHCenter);
+    emptyLayout->setSpacing(0);
     emptyLayout->addStretch(1);
+    m_empty = new kit::EmptyState(kit::Symbol::ferry, QString(), QString(), m_emptyArea);
+    m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    emptyLayout->addWidget(m_empty);
+    m_newCruise = new QPushButton(kit::symbolIcon(kit::Symbol::plus, kit::textOn(kit::cruiseColor())),
+                                  QStringLiteral("New Cruise"), m_emptyArea);
+    m_newCruise->setObjectName(QStringLiteral("emptyNewCruise"));
+    kit::styleProminent(m_newCruise, kit::cruiseColor());
+    emptyLayout->addWidget(m_newCruise, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch(2);
     connect(m_newCruise, &QPushButton::clicked, this,
             [this] { m_environment.model.setSheet(AppSheet::cruiseEditor(std::nullopt)); });
     layout->addWidget(m_emptyArea, 3);
@@ -235,7 +243,7 @@ void CruiseListView::refreshEmptyState() {
                           QStringLiteral("Add the cruises you've sailed, booked or dream about: the ship, the dates "
                                          "and every port."));
     else
-        m_empty->setTexts(QStringLiteral("No cruises match"), QStringLiteral("Try All in Show."));
+        m_empty->setTexts(QStringLiteral("No cruises match"), QStringLiteral("Choose All above to see every cruise."));
 }
 
 void CruiseListView::showCruise(const sitemere::Cruise& cruise) {

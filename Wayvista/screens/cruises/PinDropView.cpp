@@ -5,6 +5,7 @@
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Typography.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "platform/maps/MapView.h"
 
 #include <QHBoxLayout>
@@ -70,7 +71,8 @@ PinDropView::PinDropView(PortSearchSources sources, QWidget* parent) : QWidget(p
     connect(m_map, &platform::maps::MapView::mapClicked, this,
             [this](platform::maps::Coordinate at) { dropPin({at.latitude, at.longitude}); });
     if (m_sources.layers) {
-        m_sources.layers().then(m_map, [map = m_map](MapSources::Layers layers) { map->setLayers(std::move(layers)); });
+        kit::whenReady(m_sources.layers(), m_map,
+                       [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
     }
 
     auto* form = new QWidget(this);

@@ -15,8 +15,11 @@
 #include "Wayvista/screens/lists/PlaceListView.h"
 #include "platform/gl/GlSupport.h"
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,11 +100,18 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
 }
 
 QWidget* GlobeScreen::makeHeader() {
-    auto* header = new QWidget(this);
+    m_header = new QWidget(this);
+    QWidget* header = m_header;
     header->setObjectName(QStringLiteral("globeHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 12, 8);
-    row->setSpacing(8);
+    auto* rows = new QVBoxLayout(header);
+    rows->setContentsMargins(16, 8, 12, 8);
+    rows->setSpacing(6);
+    m_topRow = new QHBoxLayout;
+    m_topRow->setSpacing(8);
+    m_lowerRow = new QHBoxLayout;
+    m_lowerRow->setSpacing(8);
+    rows->addLayout(m_topRow);
+    rows->addLayout(m_lowerRow);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -114,7 +124,7 @@ QWidget* GlobeScreen::makeHeader() {
     m_subtitle->setElideMode(Qt::ElideRight);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
-    row->addLayout(titles, 1);
+    m_topRow->addLayout(titles, 1);
 
     AppModel& model = m_environment.model;
     m_filter = new kit::SegmentedControl(header);
@@ -122,7 +132,19 @@ QWidget* GlobeScreen::makeHeader() {
     m_filter->setAccessibleName(QStringLiteral("Show"));
     connect(m_filter, &kit::SegmentedControl::activated, this,
             [&model](int index) { model.setFilter(visitFilter::table.at(std::size_t(index)).filter); });
-    row->addWidget(m_filter);
+    m_filterMenu = new QToolButton(header);
+    m_filterMenu->setObjectName(QStringLiteral("showFilterMenu"));
+    m_filterMenu->setAccessibleName(QStringLiteral("Show"));
+    m_filterMenu->setPopupMode(QToolButton::InstantPopup);
+    m_filterMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_filterMenu->setFocusPolicy(Qt::StrongFocus);
+    m_filterMenu->setMenu(new QMenu(m_filterMenu));
+    // Drawn like the segments it stands for, its arrow clear of the words.
+    m_filterMenu->setStyleSheet(QStringLiteral(
+        "QToolButton { padding: 3px 22px 3px 10px; border: 1px solid palette(mid); background: palette(button); }"
+        "QToolButton:focus { border-color: palette(highlight); }"
+        "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; right: 6px; }"));
+    m_filterMenu->hide();
 
     m_newCruise = toolButton(header, "newCruise");
     describe(m_newCruise, QStringLiteral("New Cruise"),
@@ -142,14 +164,108 @@ QWidget* GlobeScreen::makeHeader() {
     describe(m_share, QStringLiteral("Share"), QStringLiteral("Share an image of your globe"), QStringLiteral("Share"),
              kit::Symbol::shareUp);
     connect(m_share, &QToolButton::clicked, this, [&model] { model.setSheet(AppSheet::share()); });
-    for (QToolButton* button : {m_newCruise, m_spin, m_list, m_look, m_share})
-        row->addWidget(button);
 
     m_search = new GlobeSearchField(m_environment, header);
     m_search->setMinimumWidth(searchMinimumWidth);
     m_search->setMaximumWidth(280);
-    row->addWidget(m_search);
+    const QKeySequence find(Qt::CTRL | Qt::Key_F);
+    m_search->setToolTip(QStringLiteral("Find a place or a cruise (%1)").arg(find.toString(QKeySequence::NativeText)));
+    auto* findShortcut = new QShortcut(find, this);
+    findShortcut->setContext(Qt::WindowShortcut);
+    connect(findShortcut, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    header->installEventFilter(this);
     return header;
+}
+
+// Puts the header's pieces in one row or two, by what the header's width
+// holds with every word in full; Tab follows the order on screen.
+void GlobeScreen::arrangeHeader() {
+    const QMargins margins = m_header->layout()->contentsMargins();
+    const int spacing = m_topRow->spacing();
+    const int available = m_header->width() - margins.left() - margins.right();
+    const std::initializer_list<QToolButton*> buttons{m_newCruise, m_spin, m_list, m_look, m_share};
+    int buttonsRow = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
+                              m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text())) + 1;
+    for (QToolButton* button : buttons) {
+        if (!button->isHidden())
+            buttonsRow += spacing + button->sizeHint().width();
+    }
+    const int filterRow = m_filter->sizeHint().width() + spacing + searchMinimumWidth;
+    HeaderLayout layout = HeaderLayout::twoRowsWithMenu;
+    if (available >= buttonsRow + spacing + filterRow)
+        layout = HeaderLayout::oneRow;
+    else if (available >= std::max(buttonsRow, filterRow))
+        layout = HeaderLayout::twoRows;
+    if (layout == m_headerLayout)
+        return;
+    m_headerLayout = layout;
+
+    for (QWidget* piece : std::initializer_list<QWidget*>{m_filter, m_filterMenu, m_search}) {
+        m_topRow->removeWidget(piece);
+        m_lowerRow->removeWidget(piece);
+    }
+    for (QToolButton* button : buttons)
+        m_topRow->removeWidget(button);
+
+    QWidget* filter = layout == HeaderLayout::twoRowsWithMenu ? static_cast<QWidget*>(m_filterMenu) : m_filter;
+    m_filter->setVisible(filter == m_filter);
+    m_filterMenu->setVisible(filter == m_filterMenu);
+    if (layout == HeaderLayout::oneRow)
+        m_topRow->addWidget(m_filter);
+    for (QToolButton* button : buttons)
+        m_topRow->addWidget(button);
+    if (layout == HeaderLayout::oneRow) {
+        m_topRow->addWidget(m_search);
+    } else {
+        m_lowerRow->addWidget(filter);
+        m_lowerRow->addWidget(m_search, 1);
+    }
+
+    std::vector<QWidget*> order;
+    const auto addFilter = [this, &order] {
+        for (int index = 0; index < m_filter->count(); ++index)
+            order.push_back(m_filter->segment(index));
+        order.push_back(m_filterMenu);
+    };
+    if (layout == HeaderLayout::oneRow)
+        addFilter();
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    if (layout != HeaderLayout::oneRow)
+        addFilter();
+    order.push_back(m_search);
+    for (std::size_t index = 1; index < order.size(); ++index)
+        QWidget::setTabOrder(order[index - 1], order[index]);
+}
+
+void GlobeScreen::refreshFilterMenu() {
+    const AppModel& model = m_environment.model;
+    const QStringList segments = globetexts::filterSegments(model.cruisesShown());
+    QMenu* menu = m_filterMenu->menu();
+    QStringList present;
+    for (const QAction* action : menu->actions())
+        present << action->text();
+    if (present != segments) {
+        menu->clear();
+        auto* group = new QActionGroup(menu);
+        for (int index = 0; index < segments.size(); ++index) {
+            QAction* action = menu->addAction(segments.at(index));
+            action->setCheckable(true);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, index] {
+                m_environment.model.setFilter(visitFilter::table.at(std::size_t(index)).filter);
+            });
+        }
+    }
+    for (std::size_t index = 0; index < visitFilter::table.size(); ++index) {
+        if (visitFilter::table[index].filter != model.filter())
+            continue;
+        menu->actions().at(qsizetype(index))->setChecked(true);
+        m_filterMenu->setText(QStringLiteral("Show: ") + segments.at(qsizetype(index)));
+    }
+    m_filterMenu->setToolTip(globetexts::filterHelp(model.cruisesShown()));
 }
 
 QString GlobeScreen::title() const {
@@ -167,6 +283,9 @@ void GlobeScreen::refresh() {
     m_title->setMinimumWidth(std::min(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1, titleKeptWidth));
     m_subtitle->setText(globetexts::subtitle(model));
 
+    // New segments are new buttons, which need their place in the Tab order.
+    if (m_filter->segments() != globetexts::filterSegments(cruises))
+        m_headerLayout.reset();
     m_filter->setSegments(globetexts::filterSegments(cruises));
     m_filter->setToolTip(globetexts::filterHelp(cruises));
     for (std::size_t index = 0; index < visitFilter::table.size(); ++index) {
@@ -174,6 +293,7 @@ void GlobeScreen::refresh() {
             m_filter->setCurrentIndex(int(index));
     }
 
+    refreshFilterMenu();
     m_newCruise->setVisible(cruises);
     const bool spin = model.spin();
     describe(m_spin, spin ? QStringLiteral("Stop Turning") : QStringLiteral("Turn Slowly"),
@@ -217,6 +337,8 @@ void GlobeScreen::refresh() {
                                      : globetexts::legendCollections(model.focus(), model.catalog()));
     m_cruiseLegend->setVisible(cruises);
     placeOverlays();
+    // The words and buttons may have changed what the header's row holds.
+    arrangeHeader();
 }
 
 // Entering list mode, or a new focus while in it, makes a fresh list (its
@@ -239,6 +361,8 @@ void GlobeScreen::showListPage() {
 }
 
 bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_header && event->type() == QEvent::Resize)
+        arrangeHeader();
     if (watched == m_globeArea && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeOverlays();
     return QWidget::eventFilter(watched, event);

@@ -1,4 +1,9 @@
 // The detail column: a header with title, subtitle, show filter, view buttons and search, over the globe with its progress chip or cruise cards and its legend, or the list mode.
+//
+// The header is one row where everything fits; where it does not, the title
+// and view buttons keep the first row and the filter and search take a
+// second, the filter turning into a "Show" menu when its segments would not
+// fit beside the search.
 #pragma once
 
 #include "Wayvista/root/Screens.h"
@@ -9,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+class QHBoxLayout;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
@@ -37,6 +43,8 @@ class GlobeScreen : public QWidget {
     QString title() const;
     QString subtitle() const;
     kit::SegmentedControl* filter() const { return m_filter; }
+    // The filter as a menu, shown instead of the segments in a narrow header.
+    QToolButton* filterMenuButton() const { return m_filterMenu; }
     QToolButton* newCruiseButton() const { return m_newCruise; }
     QToolButton* spinButton() const { return m_spin; }
     QToolButton* listButton() const { return m_list; }
@@ -58,7 +66,11 @@ class GlobeScreen : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    enum class HeaderLayout { oneRow, twoRows, twoRowsWithMenu };
+
     QWidget* makeHeader();
+    void arrangeHeader();
+    void refreshFilterMenu();
     void refresh();
     void placeOverlays();
     void showListPage();
@@ -66,7 +78,12 @@ class GlobeScreen : public QWidget {
     ScreenEnvironment m_environment;
     kit::Label* m_title = nullptr;
     kit::Label* m_subtitle = nullptr;
+    QWidget* m_header = nullptr;
+    QHBoxLayout* m_topRow = nullptr;
+    QHBoxLayout* m_lowerRow = nullptr;
+    std::optional<HeaderLayout> m_headerLayout;
     kit::SegmentedControl* m_filter = nullptr;
+    QToolButton* m_filterMenu = nullptr;
     QToolButton* m_newCruise = nullptr;
     QToolButton* m_spin = nullptr;
     QToolButton* m_list = nullptr;

@@ -12,6 +12,10 @@
 
 namespace wayvista {
 
+namespace {
+constexpr int noticePadding = 10;
+}
+
 namespace globesearch {
 
 bool cruiseMatches(const sitemere::Cruise& cruise, const QString& foldedQuery) {
@@ -54,6 +58,7 @@ void GlobeSearchModel::setQuery(const QString& query, const sitemere::PlaceCatal
         hits.emplace_back(std::move(place));
     beginResetModel();
     m_query = query;
+    m_noMatches = hits.empty() && !sitemere::searchtext::foldedQuery(query).isEmpty();
     m_hits = std::move(hits);
     m_log = log;
     endResetModel();
@@ -66,10 +71,31 @@ std::optional<globesearch::Hit> GlobeSearchModel::hit(const QModelIndex& index) 
 }
 
 int GlobeSearchModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_hits.size());
+    if (parent.isValid())
+        return 0;
+    return m_noMatches ? 1 : int(m_hits.size());
+}
+
+Qt::ItemFlags GlobeSearchModel::flags(const QModelIndex& index) const {
+    if (m_noMatches)
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
 }
 
 QVariant GlobeSearchModel::data(const QModelIndex& index, int role) const {
+    if (m_noMatches && index.isValid() && index.row() == 0) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return noMatches;
+        case NoticeRole:
+            return true;
+        case CompletionRole:
+            return m_query;
+        default:
+            return {};
+        }
+    }
     const auto found = hit(index);
     if (!found)
         return {};
@@ -110,6 +136,15 @@ QVariant GlobeSearchModel::data(const QModelIndex& index, int role) const {
 }
 
 void GlobeSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (index.data(GlobeSearchModel::NoticeRole).toBool()) {
+        painter->save();
+        painter->setFont(kit::font(kit::TextStyle::body));
+        painter->setPen(kit::secondaryText(option.palette));
+        painter->drawText(option.rect.adjusted(noticePadding, 0, -noticePadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
+        painter->restore();
+        return;
+    }
     paintBackground(painter, option, index);
     const bool selected = option.state & QStyle::State_Selected;
     if (!index.data(GlobeSearchModel::IsCruiseRole).toBool()) {
@@ -126,7 +161,7 @@ void GlobeSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QFont captionFont = kit::font(kit::TextStyle::caption);
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics captionMetrics(captionFont);
-    const int width = row.right() - left;
+    const int width = row.left() + row.width() - left;
     const int top = row.center().y() - (titleMetrics.height() + captionMetrics.height()) / 2;
     painter->setFont(titleFont);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -142,11 +177,18 @@ void GlobeSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 QSize GlobeSearchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    if (index.data(GlobeSearchModel::NoticeRole).toBool()) {
+        const QFontMetrics metrics(kit::font(kit::TextStyle::body));
+        return {metrics.horizontalAdvance(index.data().toString()) + 2 * noticePadding, metrics.height() + 14};
+    }
     if (!index.data(GlobeSearchModel::IsCruiseRole).toBool())
         return kit::SearchRow::sizeHint(index.data(kit::SearchRow::ContentRole).value<kit::SearchRow::Content>());
-    const int height = QFontMetrics(kit::font(kit::TextStyle::body)).height() +
-                       QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 10;
-    return {320, height};
+    const QFontMetrics titleMetrics(kit::font(kit::TextStyle::body));
+    const QFontMetrics captionMetrics(kit::font(kit::TextStyle::caption));
+    // Insets and icon as paint() lays them out.
+    const int text = std::max(titleMetrics.horizontalAdvance(index.data().toString()),
+                              captionMetrics.horizontalAdvance(index.data(GlobeSearchModel::CaptionRole).toString()));
+    return {6 + 28 + text + 6, titleMetrics.height() + captionMetrics.height() + 10};
 }
 
 } // namespace wayvista

@@ -29,11 +29,13 @@ using Hit = std::variant<sitemere::Cruise, sitemere::Place>;
 
 } // namespace globesearch
 
-// The suggestions for one query: the cruise hits, then the place hits.
+// The suggestions for one query: the cruise hits, then the place hits; a
+// query that finds nothing gets one row that says so and cannot be chosen.
 class GlobeSearchModel : public QAbstractListModel {
     Q_OBJECT
   public:
-    enum Role { IsCruiseRole = Qt::UserRole + 1, CaptionRole, SymbolRole, ColorRole, CompletionRole };
+    enum Role { IsCruiseRole = Qt::UserRole + 1, CaptionRole, SymbolRole, ColorRole, CompletionRole, NoticeRole };
+    static inline const QString noMatches = QStringLiteral("No matches");
 
     explicit GlobeSearchModel(QObject* parent = nullptr);
 
@@ -46,15 +48,17 @@ class GlobeSearchModel : public QAbstractListModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
     QString m_query;
     std::vector<globesearch::Hit> m_hits;
+    bool m_noMatches = false;
     sitemere::VisitLog m_log;
 };
 
-// Paints a cruise suggestion (status icon, name, route) or a place suggestion
-// (the kit's search row).
+// Paints a cruise suggestion (status icon, name, route), a place suggestion
+// (the kit's search row) or the notice that nothing matched.
 class GlobeSearchDelegate : public kit::RowDelegate {
     Q_OBJECT
   public:

@@ -8,7 +8,11 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QCompleter>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace wayvista {
 
@@ -31,24 +35,66 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     setCompleter(m_completer);
 
     connect(this, &QLineEdit::textEdited, this, &GlobeSearchField::search);
-    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        QModelIndex source = index;
-        if (index.model() != m_model) {
-            if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
-                source = proxy->mapToSource(index);
-        }
-        if (const auto hit = m_model->hit(source))
-            choose(*hit);
-    });
+    // The line edit drops every connection from its completer to itself
+    // whenever it loses the focus, and makes only its own again: the choice
+    // is heard through the suggestion model, which lives as long as the field.
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), m_model,
+            [this](const QModelIndex& index) {
+                QModelIndex source = index;
+                if (index.model() != m_model) {
+                    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
+                        source = proxy->mapToSource(index);
+                }
+                if (const auto hit = m_model->hit(source))
+                    choose(*hit);
+            });
 }
 
 void GlobeSearchField::search(const QString& text) {
     const AppModel& model = m_environment.model;
     m_model->setQuery(text, model.catalog(), model.cruises(), model.log());
     if (m_model->rowCount() > 0)
-        m_completer->complete();
+        showSuggestions();
     else
         m_completer->popup()->hide();
+}
+
+void GlobeSearchField::showSuggestions() {
+    QAbstractItemView* popup = m_completer->popup();
+    QStyleOptionViewItem option;
+    option.initFrom(popup);
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        widest = std::max(widest, popup->itemDelegate()->sizeHint(option, m_model->index(row)).width());
+    // A few pixels more than the rows ask for: their measures are rounded,
+    // and a row cut by a fraction of a pixel loses a word to "…".
+    int wanted = widest + 2 * popup->frameWidth() + 4;
+    if (m_model->rowCount() > m_completer->maxVisibleItems())
+        wanted += popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, popup);
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : suggestionsMaximumWidth;
+    const int popupWidth = std::max(width(), std::min({wanted, suggestionsMaximumWidth, screenWidth}));
+    // Right edges together: the list grows over the globe, not past the window.
+    m_completer->complete(QRect(width() - popupWidth, 0, popupWidth, height()));
+}
+
+void GlobeSearchField::clearSearch() {
+    m_completer->popup()->hide();
+    clear();
+    m_model->setQuery(QString(), m_environment.model.catalog(), {}, m_environment.model.log());
+}
+
+void GlobeSearchField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
+        clearSearch();
+        event->accept();
+        return;
+    }
+    const QString before = text();
+    QLineEdit::keyPressEvent(event);
+    // The line edit asks for the suggestions again after an edit, at its own
+    // width: give them theirs back.
+    if (text() != before && m_completer->popup()->isVisible())
+        showSuggestions();
 }
 
 void GlobeSearchField::choose(const globesearch::Hit& hit) {
@@ -64,9 +110,7 @@ void GlobeSearchField::choose(const globesearch::Hit& hit) {
         model.setSelectedPlaceID(place.id);
         model.globe().flyTo(place.latitude, place.longitude, flyDistance);
     }
-    m_completer->popup()->hide();
-    clear();
-    m_model->setQuery(QString(), model.catalog(), {}, model.log());
+    clearSearch();
     // The completer writes its completion back after this; empty it again.
     QTimer::singleShot(0, this, [this] { clear(); });
 }

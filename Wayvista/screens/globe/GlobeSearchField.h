@@ -1,4 +1,7 @@
 // The globe screen's search field: suggestions as you type, and choosing one selects the cruise or the place and empties the field.
+//
+// The suggestions hang under the field, their right edges together, as wide
+// as their names and places need (within a cap); Escape empties the field.
 #pragma once
 
 #include "Wayvista/root/Screens.h"
@@ -16,6 +19,8 @@ class GlobeSearchField : public QLineEdit {
     static inline const QString prompt = QStringLiteral("Zoos, parks, stadiums, teams");
     // How close the globe comes to a chosen place.
     static constexpr double flyDistance = 1.9;
+    // The widest the suggestions grow; longer lines are cut with "…".
+    static constexpr int suggestionsMaximumWidth = 520;
 
     explicit GlobeSearchField(ScreenEnvironment environment, QWidget* parent = nullptr);
 
@@ -24,8 +29,13 @@ class GlobeSearchField : public QLineEdit {
     // What choosing the suggestion does (a click or Return in the list).
     void choose(const globesearch::Hit& hit);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void search(const QString& text);
+    void showSuggestions();
+    void clearSearch();
 
     ScreenEnvironment m_environment;
     GlobeSearchModel* m_model;

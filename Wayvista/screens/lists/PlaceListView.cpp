@@ -9,11 +9,11 @@
 #include "Wayvista/screens/kit/Typography.h"
 
 #include <QActionGroup>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,7 +65,7 @@ QVariant PlaceListModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleDescriptionRole:
         return row.visited ? QStringLiteral("Select to show it on the globe")
-                           : QStringLiteral("Press Space to mark as been here");
+                           : QStringLiteral("Its check button marks it as been here");
     case SubtitleRole:
         return row.subtitle;
     case VisitedRole:
@@ -138,17 +138,6 @@ bool PlaceRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
             emit rowPressed(index);
         return true;
     }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Space) {
-            emit circlePressed(index);
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit rowPressed(index);
-            return true;
-        }
-    }
     return false;
 }
 
@@ -206,6 +195,33 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
         if (const sitemere::Place* place = m_rows->place(index))
             select(sitemere::Place(*place));
     });
+    // Return on a row (and a double click) opens its place. Other keys go to
+    // type-ahead, Space included: a visit from the keyboard takes the row's
+    // check button.
+    connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (const sitemere::Place* place = m_rows->place(index))
+            select(sitemere::Place(*place));
+    });
+    m_check = new QToolButton(m_list->viewport());
+    m_check->setObjectName(QStringLiteral("checkButton"));
+    m_check->setFocusPolicy(Qt::TabFocus);
+    m_check->setCursor(Qt::PointingHandCursor);
+    // The row paints the circle; the button only rings it when it has the
+    // focus, in the colour that reads on the highlighted row.
+    m_check->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: 2px solid transparent;"
+                                          " border-radius: %1px; }"
+                                          " QToolButton:focus { border-color: palette(highlighted-text); }")
+                               .arg(PlaceRowDelegate::circleSize / 2 + 4));
+    m_check->hide();
+    connect(m_check, &QToolButton::clicked, this, [this] {
+        if (const sitemere::Place* place = m_rows->place(m_list->currentIndex()))
+            pressCircle(sitemere::Place(*place));
+    });
+    QWidget::setTabOrder(m_list, m_check);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlaceListView::placeCheckButton);
+    for (QScrollBar* bar : {m_list->verticalScrollBar(), m_list->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &PlaceListView::placeCheckButton);
+    m_list->viewport()->installEventFilter(this);
     m_empty = new kit::EmptyState(kit::Symbol::globe, QStringLiteral("Nothing here yet"), QString(), m_pages);
     m_pages->addWidget(m_list);
     m_pages->addWidget(m_empty);
@@ -247,6 +263,30 @@ void PlaceListView::select(const sitemere::Place& place) {
     model.globe().flyTo(place.latitude, place.longitude, flyDistance);
 }
 
+bool PlaceListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeCheckButton();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlaceListView::placeCheckButton() {
+    const QModelIndex current = m_list->currentIndex();
+    const sitemere::Place* place = m_rows->place(current);
+    if (!place) {
+        // A row that left the list takes its button, not the keyboard, with it.
+        if (m_check->hasFocus())
+            m_list->setFocus(Qt::OtherFocusReason);
+        m_check->hide();
+        return;
+    }
+    const bool visited = current.data(PlaceListModel::VisitedRole).toBool();
+    m_check->setAccessibleName((visited ? QStringLiteral("Show on the globe: ") : QStringLiteral("Been here: ")) +
+                               place->name);
+    m_check->setToolTip(visited ? QStringLiteral("Show it on the globe") : QStringLiteral("Mark as been here"));
+    m_check->setGeometry(PlaceRowDelegate::circleRect(m_list->visualRect(current)).adjusted(-4, -4, 4, 4));
+    m_check->show();
+}
+
 void PlaceListView::refresh() {
     const AppModel& model = m_environment.model;
     // A home that went away takes the distance order with it.
@@ -268,6 +308,7 @@ void PlaceListView::refresh() {
             break;
         }
     }
+    placeCheckButton();
     m_count->setText(placelist::countText(qsizetype(places.size())));
     for (QAction* action : m_sortButton->menu()->actions()) {
         action->setChecked(action->objectName() == QString::fromLatin1(placelist::sorts[int(m_sort)].raw));

@@ -1,4 +1,7 @@
 // The list mode of the globe screen: the places in view under "<n> places" and a Sort menu; a row's circle logs a visit, the rest selects the place and flies there.
+//
+// From the keyboard, typing finds a row and Return opens its place; only the
+// current row's check button (Tab from the list, then Space) logs a visit.
 #pragma once
 
 #include "Wayvista/screens/kit/RowDelegate.h"
@@ -43,7 +46,8 @@ class PlaceListModel : public QAbstractListModel {
     std::vector<Row> m_rows;
 };
 
-// Paints a row and tells a press on the circle from a press on the rest.
+// Paints a row and tells a click on the circle from a click on the rest. No
+// key presses the circle.
 class PlaceRowDelegate : public kit::RowDelegate {
     Q_OBJECT
   public:
@@ -75,6 +79,8 @@ class PlaceListView : public QWidget {
     void setSort(placelist::Sort sort);
     QToolButton* sortButton() const { return m_sortButton; }
     QListView* list() const { return m_list; }
+    // The current row's check button: over its circle, a Tab stop after the list.
+    QToolButton* checkButton() const { return m_check; }
     PlaceListModel* rows() const { return m_rows; }
     kit::EmptyState* emptyState() const { return m_empty; }
     bool showsEmptyState() const;
@@ -85,8 +91,12 @@ class PlaceListView : public QWidget {
     // Selects the place and flies the globe to it.
     void select(const sitemere::Place& place);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void refresh();
+    void placeCheckButton();
 
     ScreenEnvironment m_environment;
     std::optional<sitemere::CollectionID> m_collection;
@@ -95,6 +105,7 @@ class PlaceListView : public QWidget {
     QToolButton* m_sortButton;
     QStackedWidget* m_pages;
     QListView* m_list;
+    QToolButton* m_check;
     PlaceListModel* m_rows;
     kit::EmptyState* m_empty;
 };

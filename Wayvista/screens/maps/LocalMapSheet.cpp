@@ -94,7 +94,7 @@ void LocalMapSheet::refreshPins() {
     // Farthest first, so the nearest pins are drawn on top and win a click.
     for (auto it = nearby.rbegin(); it != nearby.rend(); ++it) {
         const PlacePinStyle style{it->glyph(), {}, model.log().visited(it->id)};
-        pins.push_back({it->id, {it->latitude, it->longitude}, style.hitRadius()});
+        pins.push_back({it->id, {it->latitude, it->longitude}, style.hitRadius(), it->name});
     }
     m_map->setPins(std::move(pins));
 }

@@ -3,10 +3,10 @@
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/Logging.h"
 #include "Wayvista/MemoryTuning.h"
+#include "Wayvista/globe/GlobeTextures.h"
 #include "platform/bundle/Resources.h"
 #include "platform/geocode/OfflineGeocoder.h"
 
-#include <QImageReader>
 #include <QLocale>
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,25 +17,6 @@ namespace wayvista {
 namespace {
 
 using platform::geocode::MapItem;
-
-// The 4096 × 2048 day texture needs more than the reader's default limit.
-constexpr int textureAllocationLimitMb = 256;
-
-QImage loadDayTexture() {
-    const std::optional<QString> path = platform::bundle::resourcePath(QStringLiteral("earth-day-8k"), QStringLiteral("jpg"));
-    if (!path) {
-        qCWarning(mapsLog, "the map texture is missing; maps show outlines only");
-        return {};
-    }
-    if (QImageReader::allocationLimit() < textureAllocationLimitMb)
-        QImageReader::setAllocationLimit(textureAllocationLimitMb);
-    QImageReader reader(*path);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        qCWarning(mapsLog, "the map texture could not be read: %s", qPrintable(reader.errorString()));
-    return image;
-}
 
 QString countryDisplayName(const QString& code) {
     if (code.isEmpty())
@@ -100,6 +81,15 @@ platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAt
 
 namespace {
 
+// The globe's own decoded day map: the map shares its pixels rather than
+// decoding a second copy of the same file.
+QImage dayTexture() {
+    QImage image = globeTextures::earth(GlobeLook::day).result().image;
+    if (image.isNull())
+        qCWarning(mapsLog, "the map texture is missing or unreadable; maps show outlines only");
+    return image;
+}
+
 // The gazetteer file, read once; what its parsing left free goes back to the system.
 std::shared_ptr<platform::geocode::GazetteerSource> shippedGazetteer() {
     using platform::geocode::GazetteerSource;
@@ -151,10 +141,13 @@ MapSources::Layers MapSources::loadLayers() {
     }
     // Built outside the main lock so that the geocoder can be made and
     // answer meanwhile.
+    // The two files are parsed side by side.
+    QFuture<platform::geocode::LoadedGazetteer> reading =
+        QtConcurrent::run([gazetteer = m_gazetteer] { return gazetteer->loaded(); });
     const std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
-    const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
+    const platform::geocode::LoadedGazetteer names = reading.result();
     auto layers = std::make_shared<const platform::maps::MapLayers>(
-        makeMapLayers(loadDayTexture(), regions.get(), names.gazetteer.get()));
+        makeMapLayers(dayTexture(), regions.get(), names.gazetteer.get()));
     memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);
     if (!m_layers)
@@ -169,6 +162,11 @@ QFuture<MapSources::Layers> MapSources::layers() {
             return QtFuture::makeReadyFuture(*m_layers);
     }
     return QtConcurrent::run([this] { return loadLayers(); });
+}
+
+void MapSources::warmUp() {
+    // The future is not needed: the layers stay here once made.
+    (void)layers();
 }
 
 std::shared_ptr<platform::geocode::Geocoder> MapSources::geocoder(const sitemere::PlaceCatalog& places,

@@ -36,6 +36,9 @@ public:
     // The day texture, the atlas outlines and the gazetteer's names. A part
     // that cannot be read is left out (the map then shows less, never fails).
     QFuture<Layers> layers();
+    // Starts reading the layers and the gazetteer on a worker thread, so that
+    // the first map a person opens paints at once. Returns at once.
+    void warmUp();
     // The geocoder over the gazetteer, whose reverse lookups take their
     // country and state from the region atlas and whose map search also
     // finds the catalog's places and ports. Made on the first call; later

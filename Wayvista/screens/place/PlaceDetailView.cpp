@@ -357,6 +357,25 @@ void PlaceDetailView::refreshVisits() {
             m_visits->insertWidget(int(i), card);
         }
     }
+    orderTabs();
+}
+
+// Cards made after the view come last in the order widgets were made; Tab
+// follows the screen instead: the status buttons, each card from the top,
+// then the map's links. Within a card its own order stands.
+void PlaceDetailView::orderTabs() {
+    QWidget* previous = m_want;
+    for (VisitCard* card : visitCards()) {
+        std::vector<QWidget*> controls;
+        for (QWidget* next = widget()->nextInFocusChain(); next != widget(); next = next->nextInFocusChain()) {
+            if (card->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+                controls.push_back(next);
+        }
+        for (QWidget* control : controls) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }
 
 void PlaceDetailView::refreshDistance() {

@@ -70,6 +70,7 @@ private:
     void refresh();
     void refreshStatus();
     void refreshVisits();
+    void orderTabs();
     void refreshDistance();
     void addVisit();
     void openLink(const QUrl& url);

@@ -1,4 +1,6 @@
 // wayvista-widget-host: shows the widgets of the plug-ins beside it on the desktop, or renders one for a check.
+#include "platform/instance/SingleInstance.h"
+#include "platform/widgethost/HostLook.h"
 #include "platform/widgethost/PluginFolders.h"
 #include "platform/widgethost/WidgetHost.h"
 
@@ -112,9 +114,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // One host per person's widgets: autostart and a launch from the menu
+    // would otherwise draw every widget twice. A later start brings the
+    // first one's windows forward and leaves.
+    using platform::instance::SingleInstance;
+    SingleInstance instance(SingleInstance::socketPathFor(QStringLiteral("wayvista-widget-host"), placementsFilePath()));
+    if (instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
+        return 0;
+    const bool guarded = instance.listen();
+    if (!guarded && instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
+        return 0;
+
+    applyDarkLook(application);
     // Placed widgets are tool windows; the host lives until asked to quit.
     QApplication::setQuitOnLastWindowClosed(false);
     WidgetHost host(plugin, placementsFilePath());
+    QObject::connect(&instance, &SingleInstance::activationRequested, &host, [&host] { host.activate(); });
     host.start();
     return application.exec();
 }

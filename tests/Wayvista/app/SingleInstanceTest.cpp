@@ -2,48 +2,81 @@
 // windows fit the screen they open on.
 #include "tests/Wayvista/app/AppFixture.h"
 
-#include "Wayvista/app/SingleInstance.h"
+#include "Wayvista/app/Application.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+
+#include <functional>
 
 using apptest::AppTest;
 using apptest::settle;
 using wayvista::MainWindow;
-using wayvista::SingleInstance;
+using platform::instance::SingleInstance;
 
-TEST_F(AppTest, ASecondStartBringsTheFirstWindowToTheFront) {
-    QTemporaryDir runtime;
-    const QString socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
-    SingleInstance first(socket);
-    ASSERT_TRUE(first.listen());
-    auto window = openWindow(storeReport);
-    window->showMinimized();
-    QObject::connect(&first, &SingleInstance::activationRequested, window.get(),
-                     [&window] { window->bringToFront(); });
-    int activations = 0;
-    QObject::connect(&first, &SingleInstance::activationRequested, [&activations] { ++activations; });
+namespace {
 
-    // The second start blocks on its socket, so it runs on a thread of its own
-    // while this one serves the first program's event loop.
-    bool handedOff = false;
-    std::unique_ptr<QThread> second(QThread::create([&] { handedOff = SingleInstance(socket).handOffToRunningInstance(); }));
+// A later start's hand-off, run on a thread of its own (it blocks on its
+// socket) while this one serves the first program's event loop.
+SingleInstance::HandOff handOffFromAnotherStart(const QString& socket, const QStringList& arguments) {
+    SingleInstance::HandOff handOff = SingleInstance::HandOff::noneRunning;
+    std::unique_ptr<QThread> second(
+        QThread::create([&] { handOff = SingleInstance(socket).handOffToRunningInstance(arguments); }));
     second->start();
     QElapsedTimer clock;
     clock.start();
     while (!second->isFinished() && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     second->wait();
-
-    EXPECT_TRUE(handedOff);
-    EXPECT_EQ(activations, 1);
     settle();
+    return handOff;
+}
+
+} // namespace
+
+TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk) {
+    QTemporaryDir runtime;
+    const QString socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
+    SingleInstance first(socket);
+    ASSERT_TRUE(first.listen());
+    auto window = openWindow(storeReport);
+    wayvista::answerLaterStarts(first, *model, *window);
+
+    window->showMinimized();
+    EXPECT_EQ(handOffFromAnotherStart(socket, {}), SingleInstance::HandOff::taken);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
+
+    const QString shot = QDir(runtime.path()).filePath(QStringLiteral("shot.png"));
+    struct Case {
+        QStringList arguments;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {{"--show", "settings"}, [&] { return model->sheet() == wayvista::AppSheet::settings(); }},
+        {{"-platform", "xcb", "--cruises", "--list"}, [&] { return model->cruisesShown() && model->showList(); }},
+        {{"--select", "z2"}, [&] { return model->selectedPlaceID() == QStringLiteral("z2"); }},
+        // Options that do not read, and those that only a first start may
+        // use, change nothing.
+        {{"--show", "nowhere"}, [&] { return model->selectedPlaceID() == QStringLiteral("z2"); }},
+        {{"--screenshot", shot, "--screenshot-delay", "0"}, [&] { return !QFileInfo::exists(shot); }},
+    };
+    for (const Case& start : cases) {
+        SCOPED_TRACE(start.arguments.join(' ').toStdString());
+        model->setSheet(std::nullopt);
+        settle();
+        EXPECT_EQ(handOffFromAnotherStart(socket, start.arguments), SingleInstance::HandOff::taken);
+        QTest::qWait(50);
+        settle();
+        EXPECT_TRUE(start.shown());
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 TEST(SingleInstance, ASocketLeftByACrashIsClearedAndNobodyAnswersForIt) {
@@ -53,15 +86,15 @@ TEST(SingleInstance, ASocketLeftByACrashIsClearedAndNobodyAnswersForIt) {
     ASSERT_TRUE(QFile(socket).open(QIODevice::WriteOnly));
 
     SingleInstance next(socket);
-    EXPECT_FALSE(next.handOffToRunningInstance());
+    EXPECT_EQ(next.handOffToRunningInstance(), SingleInstance::HandOff::noneRunning);
     EXPECT_TRUE(next.listen());
 }
 
 TEST(SingleInstance, SocketsAreKeptApartPerStoreFolder) {
-    EXPECT_EQ(SingleInstance::socketPathFor("/home/a/.local/share/group"),
-              SingleInstance::socketPathFor("/home/a/.local/share/group/"));
-    EXPECT_NE(SingleInstance::socketPathFor("/home/a/.local/share/group"),
-              SingleInstance::socketPathFor("/home/b/.local/share/group"));
+    EXPECT_EQ(wayvista::socketPathForStore("/home/a/.local/share/group"),
+              wayvista::socketPathForStore("/home/a/.local/share/group/"));
+    EXPECT_NE(wayvista::socketPathForStore("/home/a/.local/share/group"),
+              wayvista::socketPathForStore("/home/b/.local/share/group"));
 }
 
 TEST(MainWindowFit, TheFirstAndMinimumSizesFitTheScreen) {
@@ -108,13 +141,23 @@ TEST(SingleInstance, TheRealProgramStartedTwiceLeavesOneRunning) {
         QThread::msleep(50);
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(WAYVISTA_PROGRAM), {});
-    EXPECT_TRUE(second.waitForFinished(20000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
+    // Options that show something go to the first program; a picture the
+    // second start cannot take is an error, not a silent success.
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("second.png"));
+    const std::pair<QStringList, int> starts[] = {
+        {{QStringLiteral("--show"), QStringLiteral("settings")}, 0},
+        {{QStringLiteral("--screenshot"), picture}, 1},
+    };
+    for (const auto& [arguments, exitCode] : starts) {
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(WAYVISTA_PROGRAM), arguments);
+        EXPECT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), exitCode) << second.readAllStandardError().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+    EXPECT_FALSE(QFileInfo::exists(picture));
 
     first.terminate();
     if (!first.waitForFinished(10000)) {

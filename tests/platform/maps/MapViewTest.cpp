@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace platform::maps;
 
 namespace {
@@ -66,15 +68,60 @@ TEST_F(MapViewTest, ClickOnNoPinGivesTheCoordinate) {
     EXPECT_LT(coordinate.longitude, -3.5);
 }
 
-TEST_F(MapViewTest, TheTopmostPinWinsAndTheSelectedOneIsOnTop) {
-    // Two pins on one spot: the later one is drawn over the earlier.
-    view.setPins({{"under", {40.0, -3.5}}, {"over", {40.0, -3.5}}, {"far", {41.0, -2.0}}});
-    const QPointF at = view.point({40.0, -3.5});
-    EXPECT_EQ(view.pinAt(at), "over");
+TEST_F(MapViewTest, PinsOnOneSpotAreSpreadSoEachCanBePickedAndTheSelectedOneIsOnTop) {
+    view.setPins({{"under", {40.0, -3.5}}, {"over", {40.0, -3.5}}, {"near", {40.0001, -3.5}}, {"far", {41.0, -2.0}}});
+    const QPointF spot = view.point({40.0, -3.5});
+    std::map<QString, QPointF> drawnAt;
+    for (const PlacedPin& placed : view.placedPins())
+        drawnAt[view.pins()[placed.index].id] = placed.at;
+    ASSERT_EQ(drawnAt.size(), 4u);
+    // The far pin stays where it is; the three that would cover one another
+    // stand apart around their spot, each picked by a click on it.
+    EXPECT_EQ(drawnAt["far"], view.point({41.0, -2.0}));
+    for (const char* id : {"under", "over", "near"}) {
+        EXPECT_LT(QLineF(drawnAt[id], spot).length(), 40) << id;
+        EXPECT_EQ(view.pinAt(drawnAt[id]), id);
+        for (const char* other : {"under", "over", "near"}) {
+            if (QLatin1String(id) != QLatin1String(other)) {
+                EXPECT_GT(QLineF(drawnAt[id], drawnAt[other]).length(), 14) << id << " and " << other;
+            }
+        }
+    }
+    // Selecting a pin draws it last, without moving any pin.
     view.setSelectedPin("under");
-    EXPECT_EQ(view.pinAt(at), "under");
-    EXPECT_EQ(view.pinAt(at + QPointF(14, 0)), "under");
-    EXPECT_EQ(view.pinAt(at + QPointF(14.5, 0)), std::nullopt);
+    const std::vector<PlacedPin> placed = view.placedPins();
+    EXPECT_EQ(view.pins()[placed.back().index].id, "under");
+    EXPECT_EQ(placed.back().at, drawnAt["under"]);
+    EXPECT_EQ(view.pinAt(drawnAt["under"] + QPointF(14, 0)), "under");
+}
+
+TEST_F(MapViewTest, TitlesAreWrittenUnderPinsWhereTheyDoNotCoverAnother) {
+    view.setLayers(std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
+    const QImage bare = picture();
+    view.setPins({{"zoo", {40.0, -3.5}, 14, "Zoo"}});
+    const QImage pinOnly = [&] {
+        view.setPins({{"zoo", {40.0, -3.5}, 14}});
+        return picture();
+    }();
+    view.setPins({{"zoo", {40.0, -3.5}, 14, "Zoo"}});
+    const QImage titled = picture();
+    const QPointF at = view.point({40.0, -3.5});
+    // Under the pin, the title's letters change the picture; beside it nothing does.
+    const QRect under(int(at.x()) - 15, int(at.y()) + 16, 30, 14);
+    EXPECT_NE(titled.copy(under), pinOnly.copy(under));
+    EXPECT_EQ(pinOnly.copy(under), bare.copy(under));
+}
+
+TEST_F(MapViewTest, AMapWithoutItsPicturesSaysItIsLoading) {
+    // Until its layers arrive a map is sea with a word in the middle; then plain sea.
+    const QRect middle(view.width() / 2 - 60, view.height() / 2 - 10, 120, 20);
+    const QImage loading = picture().copy(middle);
+    view.setLayers(std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
+    const QImage loaded = picture().copy(middle);
+    QImage sea(middle.size(), QImage::Format_RGB32);
+    sea.fill(painting::seaColor());
+    EXPECT_EQ(loaded, sea);
+    EXPECT_NE(loading, sea);
 }
 
 TEST_F(MapViewTest, APinAcrossTheAntimeridianIsFoundBesideTheCentre) {

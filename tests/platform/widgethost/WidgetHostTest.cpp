@@ -13,7 +13,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 using namespace platform::widgethost;
 using apptest::AppTest;
@@ -94,8 +97,12 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
     ASSERT_EQ(loaded.size(), 1u);
     WidgetPlugin& plugin = *loaded[0].plugin;
     WidgetHost host(plugin, QDir(home()).filePath("widgets.json"));
-    // The plug-in's information file names the program's group; publish into it.
-    setAppGroup(QStringLiteral("group.app.wayvista"));
+    // Wayvista publishes into the group its own information file names; the
+    // plug-in reads the group its file names: the same folder, where the
+    // records live.
+    const auto group = platform::bundle::BundleInfo::fromFile(QStringLiteral(WAYVISTA_INFO)).appGroup();
+    ASSERT_EQ(group, QStringLiteral("Wayvista"));
+    setAppGroup(*group);
 
     PlacedWidget* placed = host.place({plugin.kinds()[0].kind, Family::medium, QPoint(10, 10)});
     // The plug-in's own types live in the plug-in; read what it shows as JSON.
@@ -106,7 +113,7 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
 
     addVisit("z1", std::nullopt);
     model->reload(context());
-    ASSERT_EQ(wayvista::WidgetBridge::publish(*model, QStringLiteral("group.app.wayvista"), sitemere::Date::now()),
+    ASSERT_EQ(wayvista::WidgetBridge::publish(*model, group, sitemere::Date::now()),
               wayvista::WidgetBridge::Outcome::written);
     QElapsedTimer clock;
     clock.start();
@@ -115,12 +122,103 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
     EXPECT_EQ(shown().value("placesVisited").toInt(), 1) << "no repaint within 1.5 s of the publish";
 
     // Damaged data shows zeros; the host carries on.
-    auto shared = platform::defaults::SharedSuite::open(QStringLiteral("group.app.wayvista"));
+    auto shared = platform::defaults::SharedSuite::open(*group);
     ASSERT_TRUE(shared);
+    EXPECT_EQ(QFileInfo(shared->filePath()).absolutePath(), QDir(dataHome()).filePath(QStringLiteral("Wayvista")));
     ASSERT_TRUE(shared->set(sitemere::WidgetSnapshot::defaultsKey, QStringLiteral("{\"placesVisited\": \"lots\"}")));
     clock.restart();
     while (shown().value("placesVisited").toInt() != 0 && clock.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(shown().value("placesVisited").toInt(-1), 0);
     EXPECT_FALSE(shown().contains("latestPlace"));
+}
+
+// The host started twice, as autostart and the applications menu both do:
+// the second start hands over to the first and leaves, so one set shows.
+TEST(WidgetHostProgram, ASecondStartLeavesTheFirstAlone) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
+    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // One widget on the desktop already.
+    ASSERT_TRUE(writePlacements(QDir(home.path()).filePath("XDG_CONFIG_HOME/wayvista-widget-host/widgets.json"),
+                                {{QStringLiteral("WayvistaProgress"), Family::small, QPoint(40, 40)}}));
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(WIDGET_HOST_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted());
+    // Ready once it listens for later starts (or, lacking that, after a while).
+    QElapsedTimer clock;
+    clock.start();
+    while (QDir(runtime).entryList({QStringLiteral("*.socket")}, QDir::System).isEmpty() && clock.elapsed() < 5000 &&
+           first.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(WIDGET_HOST_PROGRAM), {});
+    const bool left = second.waitForFinished(15000);
+    EXPECT_TRUE(left) << "the second host stayed and shows its own widgets";
+    if (left) {
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    for (QProcess* process : {&second, &first}) {
+        process->terminate();
+        if (!process->waitForFinished(10000)) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+}
+
+TEST_F(PlacedWidgetTest, WidgetsAddedFromTheGalleryNeverOverlap) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    WidgetHost host(*loaded[0].plugin, QDir(home()).filePath("widgets.json"));
+    host.start();
+    GalleryWindow* gallery = host.gallery();
+    ASSERT_TRUE(gallery && gallery->isVisible());
+
+    // A person adds each size, then each again: no widget covers another.
+    const QString kind = loaded[0].plugin->kinds()[0].kind;
+    for (const char* family : {"small", "medium", "small", "medium"}) {
+        auto* add = gallery->findChild<QPushButton*>(QStringLiteral("add-%1-%2").arg(kind, QLatin1String(family)));
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    ASSERT_EQ(host.placed().size(), 4u);
+    for (std::size_t a = 0; a < host.placed().size(); ++a) {
+        for (std::size_t b = a + 1; b < host.placed().size(); ++b)
+            EXPECT_FALSE(host.placed()[a]->geometry().intersects(host.placed()[b]->geometry()))
+                << a << " overlaps " << b;
+    }
+    // Where they were put is where they come back.
+    std::vector<Placement> expected;
+    for (const auto& widget : host.placed())
+        expected.push_back(widget->placement());
+    EXPECT_EQ(readPlacements(QDir(home()).filePath("widgets.json")), expected);
+}
+
+TEST_F(PlacedWidgetTest, TheGalleryWearsTheApplicationsDarkLook) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    WidgetHost host(*loaded[0].plugin, QDir(home()).filePath("widgets.json"));
+    host.start();
+    GalleryWindow* gallery = host.gallery();
+    ASSERT_TRUE(gallery && gallery->isVisible());
+    // A dark ground and light words, as in Wayvista's own windows.
+    const QImage picture = gallery->grab().toImage();
+    EXPECT_LT(QColor(picture.pixel(4, 4)).lightness(), 80);
+    EXPECT_GT(gallery->palette().color(QPalette::WindowText).lightness(), 180);
+    auto* autostart = gallery->findChild<QWidget*>(QStringLiteral("autostart"));
+    ASSERT_TRUE(autostart);
+    EXPECT_GT(autostart->palette().color(QPalette::WindowText).lightness(), 180);
 }

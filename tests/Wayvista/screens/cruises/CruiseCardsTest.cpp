@@ -12,6 +12,7 @@
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -21,6 +22,8 @@
 #include <QShortcut>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -373,6 +376,68 @@ TEST_F(CruiseCardsTest, ANewValueAfterAnEditReachesTheCard) {
     EXPECT_EQ(screen->cruiseCard()->nameLabel()->text(), "Lofoten");
     EXPECT_EQ(screen->cruiseCard()->stops()->rowWidgets().size(), 2u);
     EXPECT_EQ(window->findChild<InspectorPanel*>()->findChild<CruiseDetailView*>()->nameLabel()->text(), "Lofoten");
+}
+
+namespace {
+
+// The card's parts in its own coordinates, top to bottom: none overlaps the
+// next, and none is squeezed below the height its content asks for.
+void expectCardLaidOut(const CruiseCard& card) {
+    std::vector<const QWidget*> parts{card.nameLabel()};
+    for (const QWidget* part : {static_cast<const QWidget*>(card.shipLabel()), static_cast<const QWidget*>(card.datesLabel()),
+                                static_cast<const QWidget*>(card.routeLabel()), static_cast<const QWidget*>(card.stops())}) {
+        if (part->isVisible())
+            parts.push_back(part);
+    }
+    const QRect inside = card.rect();
+    int bottom = -1;
+    for (const QWidget* part : parts) {
+        const QRect box(part->mapTo(&card, QPoint(0, 0)), part->size());
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_GT(box.top(), bottom) << "overlaps the part above it";
+        const int wanted = part->hasHeightForWidth() ? part->heightForWidth(part->width()) : part->sizeHint().height();
+        EXPECT_GE(box.height(), wanted);
+        EXPECT_TRUE(inside.contains(box));
+        bottom = box.bottom();
+    }
+    for (const QWidget* row : card.stops()->rowWidgets())
+        EXPECT_GE(row->height(), row->sizeHint().height());
+}
+
+} // namespace
+
+TEST_F(CruiseCardsTest, TheCardKeepsItsLayoutAfterAnEditIsSavedInTheEditor) {
+    const sitemere::Cruise cruise = stored(sample());
+    auto window = activeWindow();
+    auto* screen = window->findChild<GlobeScreen*>();
+    model->selectCruise(cruise, false);
+    apptest::settle();
+    expectCardLaidOut(*screen->cruiseCard());
+
+    // A new name, and a new status, each saved through the editor as a person does.
+    const std::function<void(CruiseEditor&)> edits[] = {
+        [](CruiseEditor& editor) { QTest::keyClick(editor.nameField(), Qt::Key_Exclam); },
+        [](CruiseEditor& editor) { QTest::mouseClick(editor.statusControl()->segment(1), Qt::LeftButton); },
+    };
+    for (const auto& change : edits) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+        apptest::settle();
+        QWidget* sheet = window->findChild<SheetRouter*>()->currentSheet();
+        ASSERT_TRUE(sheet);
+        auto* editor = sheet->findChild<CruiseEditor*>();
+        ASSERT_TRUE(editor);
+        editor->nameField()->setFocus();
+        editor->nameField()->end(false);
+        change(*editor);
+        QTest::keyClick(editor->nameField(), Qt::Key_S, Qt::ControlModifier);
+        apptest::settle();
+        ASSERT_EQ(model->sheet(), std::nullopt);
+        ASSERT_TRUE(screen->cruiseCard()->isVisible());
+        expectCardLaidOut(*screen->cruiseCard());
+    }
+    EXPECT_EQ(screen->cruiseCard()->nameLabel()->text(), "Fjords!");
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"
 #include "Wayvista/screens/cruises/CruiseTexts.h"
+#include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/EmptyState.h"
+#include "Wayvista/screens/kit/Label.h"
 #include "tests/Wayvista/app/AppFixture.h"
 
 #include <QListView>
@@ -108,4 +110,42 @@ TEST_F(CruiseListTest, CruisesComeInStatusSectionsAndARowShowsItsCruise) {
     EXPECT_FALSE(model->showList());
     ASSERT_TRUE(model->selectedCruiseID());
     EXPECT_EQ(model->selectedCruise()->name, "Done");
+}
+
+// Both empty states: the words name only what is on screen, and "New Cruise"
+// is the filled cruise-coloured button right under them.
+TEST_F(CruiseListTest, TheEmptyStateOffersAProminentNewCruiseRightUnderItsMessage) {
+    open();
+    view->resize(500, 800);
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered" : "no cruises");
+        if (filtered) {
+            model->saveCruise(cruise("Dream", sitemere::CruiseStatus::wishlist), context());
+            model->setFilter(VisitFilter::visited); // sailed only
+        }
+        apptest::settle();
+        ASSERT_TRUE(view->emptyState()->isVisible());
+        EXPECT_FALSE(view->emptyState()->message().contains("Show"));
+        if (filtered) {
+            EXPECT_TRUE(view->emptyState()->message().contains("All"));
+        }
+
+        QPushButton* button = view->newCruiseButton();
+        ASSERT_TRUE(button->isVisible());
+        kit::Label* message = nullptr;
+        for (kit::Label* label : view->emptyState()->findChildren<kit::Label*>()) {
+            if (label->text() == view->emptyState()->message())
+                message = label;
+        }
+        ASSERT_TRUE(message);
+        const QRect text(message->mapTo(view.get(), QPoint(0, 0)), message->size());
+        const QRect action(button->mapTo(view.get(), QPoint(0, 0)), button->size());
+        EXPECT_GE(action.top(), text.bottom());
+        EXPECT_LE(action.top() - text.bottom(), 40);
+        EXPECT_NEAR(action.center().x(), text.center().x(), 2);
+
+        // Filled with the cruise colour, as the card's "New Cruise" is.
+        const QImage face = button->grab().toImage();
+        EXPECT_EQ(face.pixelColor(3, face.height() / 2).rgb(), kit::cruiseColor().rgb());
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/maps/MapView.h"
 
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 
 using namespace wayvista;
@@ -158,6 +159,34 @@ TEST_F(PinDropViewTest, UseThisPinMakesTheUsersOwnPortWithTheNameTrimmed) {
     EXPECT_TRUE(picks[0].id.startsWith(QStringLiteral("custom:")));
     EXPECT_TRUE(picks[0].region.isEmpty());
     EXPECT_DOUBLE_EQ(picks[0].latitude, -17.5358);
+}
+
+TEST_F(PinDropViewTest, TheMapShowsItsPicturesWhenTheyArriveAndNotAfterTheViewClosed) {
+    QPromise<MapSources::Layers> first;
+    QPromise<MapSources::Layers> second;
+    std::vector<QPromise<MapSources::Layers>*> pending{&second, &first};
+    auto layers = [&pending] {
+        QPromise<MapSources::Layers>* promise = pending.back();
+        pending.pop_back();
+        promise->start();
+        return promise->future();
+    };
+    const auto pictures = std::make_shared<const platform::maps::MapLayers>(
+        QImage(), std::vector<platform::maps::MapOutline>{}, std::vector<platform::maps::MapPlaceLabel>{});
+
+    auto open = openView({geocoder, layers});
+    first.addResult(pictures);
+    first.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open->map()->layers() == pictures; }));
+
+    // A view closed while its map loads drops the answer.
+    auto closed = openView({geocoder, layers});
+    second.addResult(pictures);
+    const long holders = pictures.use_count();
+    closed.reset();
+    second.finish();
+    apptest::settle();
+    EXPECT_EQ(pictures.use_count(), holders) << "a closed view's map took the answer";
 }
 
 } // namespace

@@ -109,6 +109,68 @@ TEST_F(PlaceListTest, TheCirclePressedTwiceLogsOneVisitThenSelects) {
     EXPECT_FALSE(model->log().visited(QStringLiteral("z2")));
 }
 
+TEST_F(PlaceListTest, KeysOnARowChangeNoRecordAndOnlyTheFocusedCheckButtonLogsAVisit) {
+    open(std::nullopt);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QListView* list = view->list();
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(view->rows()->index(0));
+
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier},
+        {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
+        {"Select", Qt::Key_Select, Qt::NoModifier},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+        {"Plus", Qt::Key_Plus, Qt::NoModifier},
+        {"F2", Qt::Key_F2, Qt::NoModifier},
+        {"Down", Qt::Key_Down, Qt::NoModifier},
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"Enter", Qt::Key_Enter, Qt::NoModifier},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        QTest::keyClick(list, key.key, key.modifiers);
+        apptest::settle();
+        EXPECT_TRUE(model->records().empty());
+        EXPECT_TRUE(list->hasFocus());
+    }
+    // Type-ahead moves to the row and changes nothing either.
+    QTest::keyClicks(list, QStringLiteral("San Diego Zoo"));
+    apptest::settle();
+    EXPECT_TRUE(model->records().empty());
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_EQ(view->rows()->place(list->currentIndex())->id, QStringLiteral("z2"));
+
+    // Return on a row opens its place.
+    model->setSelectedPlaceID(std::nullopt);
+    QTest::keyClick(list, Qt::Key_Return);
+    apptest::settle();
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("z2"));
+    EXPECT_TRUE(model->records().empty());
+
+    // Tab reaches the row's check button; Space on it logs the visit.
+    QTest::keyClick(list, Qt::Key_Tab);
+    auto* check = view->findChild<QToolButton*>(QStringLiteral("checkButton"));
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(check->hasFocus());
+    EXPECT_EQ(check->accessibleName(), "Been here: San Diego Zoo");
+    QTest::keyClick(check, Qt::Key_Space);
+    apptest::settle();
+    EXPECT_TRUE(model->log().visited(QStringLiteral("z2")));
+    EXPECT_FALSE(model->log().visited(QStringLiteral("z1")));
+    EXPECT_EQ(model->records().size(), 1u);
+    EXPECT_TRUE(check->hasFocus());
+}
+
 TEST_F(PlaceListTest, AnEmptyListSaysWhyForTheFilter) {
     model->setFilter(VisitFilter::visited);
     open(std::nullopt);

@@ -92,4 +92,25 @@ TEST_F(LocalMapSheetTest, PickingAPinClosesSelectsAndFlies) {
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("nps:romo"));
 }
 
+TEST_F(LocalMapSheetTest, PinsCarryTheirPlacesNamesAndNeighboursCanEachBePicked) {
+    LocalMapSheet sheet({39.75, -104.95}, environment(), [] {});
+    sheet.resize(900, 680);
+    sheet.show();
+    apptest::settle();
+    platform::maps::MapView* map = sheet.map();
+    // Zoom out until the zoo and the aquarium, a few kilometres apart, would cover each other.
+    for (int step = 0; step < 3; ++step)
+        map->zoomOut();
+    for (const platform::maps::MapPin& pin : map->pins())
+        EXPECT_EQ(pin.title, model->catalog().place(pin.id)->name) << qPrintable(pin.id);
+    for (const QString& id : {QStringLiteral("zoo:denver"), QStringLiteral("aq:denver")}) {
+        QPointF drawnAt;
+        for (const platform::maps::PlacedPin& placed : map->placedPins()) {
+            if (map->pins()[placed.index].id == id)
+                drawnAt = placed.at;
+        }
+        EXPECT_EQ(map->pinAt(drawnAt), id);
+    }
+}
+
 } // namespace

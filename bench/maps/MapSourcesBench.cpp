@@ -1,0 +1,80 @@
+// What the first map waits for, piece by piece: reading the region outlines,
+// the gazetteer and the day texture, and cutting them into the map's layers.
+// Each iteration reads from the files again, as the first map of a run does.
+//
+// Runs under QT_QPA_PLATFORM=offscreen on one thread.
+#include "PlacesData/PlacesData.h"
+#include "Wayvista/screens/maps/MapSources.h"
+#include "bench/support/QtBenchmarkMain.h"
+#include "platform/bundle/Resources.h"
+#include "platform/geocode/GazetteerSource.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <benchmark/benchmark.h>
+
+using namespace wayvista;
+
+namespace {
+
+QString resource(const char* name, const char* suffix) {
+    return platform::bundle::resourcePath(QString::fromLatin1(name), QString::fromLatin1(suffix)).value_or(QString());
+}
+
+void BM_ReadRegionOutlines(benchmark::State& state) {
+    for (auto _ : state) {
+        auto atlas = placesdata::loadRegionAtlas();
+        if (!atlas)
+            state.SkipWithError("the region outlines could not be read");
+        benchmark::DoNotOptimize(atlas);
+    }
+}
+BENCHMARK(BM_ReadRegionOutlines)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGazetteer(benchmark::State& state) {
+    const auto read = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"));
+    for (auto _ : state) {
+        QString error;
+        auto gazetteer = read(&error);
+        if (!gazetteer)
+            state.SkipWithError("the gazetteer could not be read");
+        benchmark::DoNotOptimize(gazetteer);
+    }
+}
+BENCHMARK(BM_ReadGazetteer)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeDayTexture(benchmark::State& state) {
+    QImageReader::setAllocationLimit(256);
+    const QString path = resource("earth-day-8k", "jpg");
+    for (auto _ : state) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull())
+            state.SkipWithError("the day texture could not be read");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DecodeDayTexture)->Unit(benchmark::kMillisecond);
+
+void BM_MakeMapLayers(benchmark::State& state) {
+    QImageReader::setAllocationLimit(256);
+    const auto atlas = placesdata::loadRegionAtlas();
+    QString error;
+    const auto gazetteer = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error);
+    const QImage texture = QImageReader(resource("earth-day-8k", "jpg")).read();
+    if (!atlas || !gazetteer || texture.isNull()) {
+        state.SkipWithError("the map sources could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        auto layers = makeMapLayers(texture, &atlas.value(), &*gazetteer);
+        benchmark::DoNotOptimize(layers);
+    }
+}
+BENCHMARK(BM_MakeMapLayers)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return benchsupport::runWithApplication<QGuiApplication>(argc, argv);
+}

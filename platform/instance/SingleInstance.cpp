@@ -1,0 +1,154 @@
+#include "platform/instance/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace platform::instance {
+
+namespace {
+
+Q_LOGGING_CATEGORY(instanceLog, "platform.instance")
+
+const QByteArray command = QByteArrayLiteral("activate");
+constexpr int answerTimeoutMilliseconds = 2000;
+
+bool isBase64Byte(char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '+' || byte == '/' || byte == '=';
+}
+
+std::optional<QString> decodeArgument(const QByteArray& token) {
+    if (token.isEmpty() || token.size() % 4 != 0 || !std::all_of(token.begin(), token.end(), isBase64Byte))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(token, QByteArray::AbortOnBase64DecodingErrors);
+    // Only the one spelling the sender makes: no stray padding or spare bits.
+    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.toBase64() != token)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(decoded.decoded);
+    if (utf8.hasError())
+        return std::nullopt;
+    for (const QChar character : text) {
+        if (character.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace
+
+QString SingleInstance::socketPathFor(const QString& prefix, const QString& key) {
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QDir(runtime).filePath(QStringLiteral("%1-%2.socket").arg(prefix, QString::fromLatin1(digest.left(16))));
+}
+
+std::optional<QByteArray> SingleInstance::requestLine(const QStringList& arguments) {
+    QByteArray line = command;
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty())
+            return std::nullopt;
+        line += ' ' + argument.toUtf8().toBase64();
+    }
+    line += '\n';
+    if (line.size() > maximumRequestBytes)
+        return std::nullopt;
+    return line;
+}
+
+std::optional<QStringList> SingleInstance::parseRequest(const QByteArray& line) {
+    if (line.size() > maximumRequestBytes || !line.endsWith('\n') || line.count('\n') != 1)
+        return std::nullopt;
+    const QList<QByteArray> tokens = line.chopped(1).split(' ');
+    if (tokens.front() != command)
+        return std::nullopt;
+    QStringList arguments;
+    for (qsizetype index = 1; index < tokens.size(); ++index) {
+        const auto argument = decodeArgument(tokens[index]);
+        if (!argument)
+            return std::nullopt;
+        arguments << *argument;
+    }
+    return arguments;
+}
+
+SingleInstance::SingleInstance(QString socketPath, QObject* parent)
+    : QObject(parent), m_socketPath(std::move(socketPath)) {}
+
+SingleInstance::HandOff SingleInstance::handOffToRunningInstance(const QStringList& arguments) {
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(answerTimeoutMilliseconds))
+        return HandOff::noneRunning;
+    std::optional<QByteArray> line = requestLine(arguments);
+    if (!line) {
+        qCWarning(instanceLog) << "the options are too long to pass on; only bringing the running copy forward";
+        line = requestLine({});
+    }
+    // Somebody listens from here on: without a clear yes this start still
+    // leaves, so that two copies never run on the same files.
+    socket.write(*line);
+    if (!socket.waitForBytesWritten(answerTimeoutMilliseconds))
+        return HandOff::refused;
+    // The running program answers once it has read the request.
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(answerTimeoutMilliseconds))
+            return HandOff::refused;
+    }
+    return socket.readLine(8) == "ok\n" ? HandOff::taken : HandOff::refused;
+}
+
+bool SingleInstance::listen() {
+    m_server = new QLocalServer(this);
+    // Only this user may connect to the socket.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        // Another start may have won the race to the socket; its socket is
+        // left alone. A socket file with no program behind it is what a
+        // crash leaves, and is cleared.
+        QLocalSocket probe;
+        probe.connectToServer(m_socketPath);
+        if (probe.waitForConnected(answerTimeoutMilliseconds))
+            return false;
+        QLocalServer::removeServer(m_socketPath);
+        if (!m_server->listen(m_socketPath)) {
+            qCWarning(instanceLog) << "cannot listen on" << m_socketPath << ":" << m_server->errorString();
+            return false;
+        }
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = m_server->nextPendingConnection())
+            serve(peer);
+    });
+    return true;
+}
+
+void SingleInstance::serve(QLocalSocket* peer) {
+    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+        // One line per connection; a peer that sends more than a request
+        // may hold without ending its line is refused.
+        if (!peer->canReadLine() && peer->bytesAvailable() < maximumRequestBytes)
+            return;
+        const QByteArray line = peer->readLine(maximumRequestBytes + 1);
+        const std::optional<QStringList> arguments = parseRequest(line);
+        if (!arguments)
+            qCWarning(instanceLog) << "refused a malformed request from a later start";
+        peer->write(arguments ? "ok\n" : "no\n");
+        peer->flush();
+        peer->disconnectFromServer();
+        if (arguments)
+            emit activationRequested(*arguments);
+    });
+}
+
+} // namespace platform::instance

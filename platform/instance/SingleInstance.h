@@ -1,0 +1,69 @@
+// Keeps one running copy of a program per key: a later start hands its options to the first and leaves.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform::instance {
+
+// The first start listens on a local socket in the user's runtime folder; a
+// later start connects, sends one request line with its arguments and leaves
+// once the first has answered.
+//
+// The request is one line: "activate", then one space and the base64 of each
+// argument's UTF-8, then a line feed. Anything else (another word, a stray
+// byte, base64 that does not decode or re-encode to itself, text that is not
+// UTF-8, a control character, an over-long line) is refused whole.
+class SingleInstance : public QObject {
+    Q_OBJECT
+  public:
+    // The most a request line may hold, line feed included.
+    static constexpr qsizetype maximumRequestBytes = 16 * 1024;
+
+    enum class HandOff {
+        noneRunning, // nobody listens: this start runs
+        taken,       // the running copy took the request: this start leaves
+        refused,     // a copy listens but did not say yes: this start leaves too
+    };
+
+    // "<runtime folder>/<prefix>-<hash of key>.socket".
+    static QString socketPathFor(const QString& prefix, const QString& key);
+
+    // The request line for `arguments`; none when it would be too long or an
+    // argument is empty.
+    static std::optional<QByteArray> requestLine(const QStringList& arguments);
+    // The arguments of a request line, or none when it breaks any rule.
+    static std::optional<QStringList> parseRequest(const QByteArray& line);
+
+    explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+
+    // Hands `arguments` to a copy already listening on the socket. Arguments
+    // that cannot travel are dropped, and the copy is only brought forward.
+    HandOff handOffToRunningInstance(const QStringList& arguments = {});
+    // Starts listening, clearing a socket left behind by a program that
+    // crashed. False when another program answers on the socket (hand off to
+    // it) or the socket cannot be made (run on without the guard).
+    bool listen();
+
+    const QString& socketPath() const { return m_socketPath; }
+
+  signals:
+    // A later start asked to come forward, with its arguments (its own
+    // program name not among them).
+    void activationRequested(const QStringList& arguments);
+
+  private:
+    void serve(QLocalSocket* peer);
+
+    QString m_socketPath;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace platform::instance

@@ -1,0 +1,113 @@
+// The records move from the folder they were kept in before into the application group's folder: by rename, whole, or not at all.
+#include "Wayvista/app/StoreLocation.h"
+#include "records/PlaceRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using wayvista::storeOptionsMovingFormerRecords;
+
+namespace {
+
+const QString group = QStringLiteral("Wayvista");
+const QString former = QStringLiteral("group.former.wayvista");
+
+ino_t inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Place records in the store the options open.
+int placeRecords(const records::ContainerOptions& options) {
+    auto opened = records::openModelContainer(options);
+    if (!opened.container || opened.report.attempt != 1)
+        return -1;
+    const auto count = opened.container->mainContext().fetchCount(records::PlaceRecord::entityName);
+    return count ? *count : -1;
+}
+
+} // namespace
+
+TEST(StoreLocation, FormerRecordsMoveByRenameOrStayWhereTheyAre) {
+    struct Case {
+        const char* name;
+        std::function<void(const QDir& data)> prepare;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"no group folder yet", [](const QDir&) {}, true},
+        // A per-user install of the program shares the folder.
+        {"beside a per-user install",
+         [](const QDir& data) {
+             write(data.filePath("Wayvista/versions/1.0.0/bin/Wayvista"), "program");
+             ASSERT_TRUE(QFile::link("versions/1.0.0", data.filePath("Wayvista/current")));
+         },
+         true},
+        // Open, or left by a crash: SQLite's files lie beside the store.
+        {"store not closed", [](const QDir& data) { write(data.filePath(former + "/Wayvista.store-wal"), "wal"); },
+         false},
+        // Every rename fails: the group's name is taken by a file.
+        {"renames fail", [](const QDir& data) { write(data.filePath("Wayvista"), "not a folder"); }, false},
+    };
+    for (const Case& start : cases) {
+        SCOPED_TRACE(start.name);
+        QTemporaryDir home;
+        const QDir data(home.filePath("data"));
+        records::ContainerOptions before{former, data.path(), false};
+        {
+            auto opened = records::openModelContainer(before);
+            ASSERT_TRUE(opened.container);
+            records::PlaceRecord record(QStringLiteral("z1"));
+            ASSERT_TRUE(opened.container->mainContext().insert(record));
+            ASSERT_TRUE(opened.container->mainContext().save());
+        }
+        write(data.filePath(former + "/shared-defaults.json"), "{}");
+        start.prepare(data);
+        const QString oldStore = data.filePath(former + "/Wayvista.store");
+        const ino_t storeInode = inode(oldStore);
+        const QStringList oldFiles = QDir(data.filePath(former)).entryList(QDir::Files);
+
+        const records::ContainerOptions options = storeOptionsMovingFormerRecords(group, former, data.path());
+        if (start.moves) {
+            EXPECT_EQ(options.appGroup, group);
+            EXPECT_FALSE(QFileInfo::exists(data.filePath(former)));
+            // The same file, renamed: never a copy.
+            EXPECT_EQ(inode(data.filePath("Wayvista/Wayvista.store")), storeInode);
+            EXPECT_TRUE(QFileInfo::exists(data.filePath("Wayvista/shared-defaults.json")));
+        } else {
+            EXPECT_EQ(options.appGroup, former);
+            EXPECT_EQ(inode(oldStore), storeInode);
+            EXPECT_EQ(QDir(data.filePath(former)).entryList(QDir::Files), oldFiles);
+        }
+        if (QFileInfo::exists(data.filePath("Wayvista/current"))) {
+            EXPECT_EQ(QFileInfo(data.filePath("Wayvista/current/bin/Wayvista")).size(), 7);
+        }
+        if (!QFileInfo::exists(data.filePath(former + "/Wayvista.store-wal"))) {
+            EXPECT_EQ(placeRecords(options), 1);
+        }
+    }
+}
+
+TEST(StoreLocation, AStoreAlreadyInTheGroupFolderWinsAndTheFormerOneIsLeftAlone) {
+    QTemporaryDir home;
+    const QDir data(home.filePath("data"));
+    write(data.filePath(former + "/Wayvista.store"), "former");
+    write(data.filePath("Wayvista/Wayvista.store"), "current");
+    EXPECT_EQ(storeOptionsMovingFormerRecords(group, former, data.path()).appGroup, group);
+    QFile kept(data.filePath(former + "/Wayvista.store"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "former");
+}

@@ -1,0 +1,58 @@
+// The place detail from the keyboard: Tab walks its controls in the order they stand on screen.
+#include "PlaceScreenFixture.h"
+
+#include "Wayvista/screens/place/PlaceDetailView.h"
+#include "Wayvista/screens/place/VisitCard.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wayvista;
+
+namespace {
+
+class PlaceDetailTabTest : public placetest::PlaceScreenTest {};
+
+bool inside(const QWidget* widget, const QWidget* ancestor) {
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+} // namespace
+
+TEST_F(PlaceDetailTabTest, TabGoesFromTheStatusThroughEachVisitCardToTheMapLinks) {
+    // Visits made before the view opens, and one more while it is open.
+    model->addVisit(place("zoo:denver"), sitemere::Date::fromUnixSeconds(1'680'000'000), context());
+    model->addVisit(place("zoo:denver"), sitemere::Date::fromUnixSeconds(1'620'000'000), context());
+    PlaceDetailView view(place("zoo:denver"), environment());
+    view.resize(370, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    apptest::settle();
+    const std::vector<VisitCard*> cards = view.visitCards();
+    ASSERT_EQ(cards.size(), 3u);
+
+    view.primaryButton()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> chain;
+    for (int step = 0; step < 60 && QApplication::focusWidget() != view.openInMapsButton(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(chain.back(), view.openInMapsButton());
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[chain.size() - 2], view.lookCloserButton());
+
+    // Before the map links: the cards' own controls, top card first, each card once.
+    std::size_t card = 0;
+    std::vector<bool> reached(cards.size(), false);
+    for (std::size_t at = 0; at + 2 < chain.size(); ++at) {
+        while (card < cards.size() && !inside(chain[at], cards[card]))
+            ++card;
+        ASSERT_LT(card, cards.size()) << "step " << at << ": " << chain[at]->metaObject()->className() << " "
+                                      << chain[at]->objectName().toStdString();
+        reached[card] = true;
+    }
+    EXPECT_EQ(reached, std::vector<bool>(cards.size(), true));
+}
