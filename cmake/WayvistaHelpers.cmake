@@ -25,13 +25,15 @@ function(wayvista_export_includes target)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets] [NEEDS_DISPLAY])
+# wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets] [NEEDS_DISPLAY]
+#                     [SCALE_FACTOR <factor>])
 # One GoogleTest executable per module, registered with CTest, of every .cpp
 # and .h below its folders except those of a suite nested there. NEEDS_DISPLAY
 # runs the suite on the X display (scripts/test provides a virtual one) for
-# tests that draw with OpenGL.
+# tests that draw with OpenGL. SCALE_FACTOR runs the suite with every window
+# scaled by that factor, as on a high-density screen.
 function(wayvista_test_suite)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME;MAIN" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME;MAIN;SCALE_FACTOR" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN gui)
   endif()
@@ -60,6 +62,9 @@ function(wayvista_test_suite)
     target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_TEST_WIDGETS=1)
   endif()
   target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(ARG_SCALE_FACTOR)
+    target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_TEST_SCALE_FACTOR="${ARG_SCALE_FACTOR}")
+  endif()
   # The suites' precompiled headers carry the printers; without them each
   # file includes them first.
   if(NOT WAYVISTA_PRECOMPILED_HEADERS)

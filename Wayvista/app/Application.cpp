@@ -15,6 +15,7 @@
 #include "Wayvista/screens/maps/MapSources.h"
 #include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
+#include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/AppIdentity.h"
 #include "Wayvista/MemoryTuning.h"
 #include "platform/bundle/BundleInfo.h"
@@ -75,7 +76,7 @@ QPalette darkPalette() {
 }
 
 void applyDarkAppearance(QApplication& application) {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new kit::AppStyle);
     application.setPalette(darkPalette());
 }
 

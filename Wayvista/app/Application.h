@@ -26,7 +26,8 @@ class MainWindow;
 
 // The dark palette the program always uses, whatever the desktop's setting.
 QPalette darkPalette();
-// Fusion style with the dark palette.
+// The program's style (Fusion, with the controls it draws faintly on a dark
+// background drawn to read) and the dark palette.
 void applyDarkAppearance(QApplication& application);
 
 // What the command line asks for beyond the normal start.

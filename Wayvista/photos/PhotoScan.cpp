@@ -158,6 +158,12 @@ void PhotoScan::cancel() {
     setPhase({PhotoScanPhase::Kind::intro});
 }
 
+void PhotoScan::returnToIntro() {
+    if (m_job || m_phase.kind != PhotoScanPhase::Kind::denied)
+        return;
+    setPhase({PhotoScanPhase::Kind::intro});
+}
+
 void PhotoScan::stoppedByOther(quint64 generation) {
     if (generation != m_generation || !m_job)
         return;

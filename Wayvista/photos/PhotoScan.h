@@ -59,6 +59,9 @@ class PhotoScan : public QObject {
     void start(std::vector<sitemere::Place> places, platform::photos::LibraryFolders folders);
     // What the screen does when it goes: the scan stops without a note.
     void cancel();
+    // Back to the start after a scan that could open no folder, once the
+    // person has added another; does nothing otherwise.
+    void returnToIntro();
 
   signals:
     void phaseChanged();

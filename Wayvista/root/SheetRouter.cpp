@@ -1,6 +1,8 @@
 #include "Wayvista/root/SheetRouter.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/root/ToastView.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
 
 #include <QVBoxLayout>
 
@@ -50,8 +52,11 @@ void SheetRouter::follow() {
     QWidget* screen = screens::sheet(*sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog);
     layout->addWidget(screen);
     // The layout holds the dialog at the screen's minimum; it opens at the
-    // screen's ideal size.
-    dialog->resize(screen->sizeHint().expandedTo(screen->minimumSize()));
+    // screen's ideal size, or at what the screen it opens on has room for.
+    fitSheetToScreen(*dialog, *screen, sheetRoom(*m_window));
+    // The sheet covers the window's own toast, so what a screen in it says
+    // (a file saved, nothing to open it with) shows on the sheet as well.
+    new ToastView(model, dialog);
 
     // Closed by the user (Escape, the window's close button): the sheet is
     // gone, so the model's sheet is cleared.

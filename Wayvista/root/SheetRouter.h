@@ -13,7 +13,8 @@ namespace wayvista {
 // window. A sheet with another id takes the place of the one on screen; the
 // same sheet set again leaves it alone, except a cruise's sheet, which is made
 // again when the cruises change. When the user closes the sheet the model's
-// sheet is cleared; nothing else happens.
+// sheet is cleared; nothing else happens. The model's toast shows on the
+// sheet too, which would otherwise hide it.
 class SheetRouter : public QObject {
     Q_OBJECT
   public:

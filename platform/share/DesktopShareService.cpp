@@ -1,10 +1,10 @@
 #include "platform/share/DesktopShareService.h"
 
+#include "platform/share/DesktopOpening.h"
 #include "platform/share/FileWriting.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -44,7 +44,10 @@ QString askWithDialog(QWidget* parent, const ShareItem& item) {
 } // namespace
 
 DesktopShareService::DesktopShareService(QString handOffFolder)
-    : askWhereToSave(askWithDialog), openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+    : askWhereToSave(askWithDialog),
+      openUrl([](const QUrl& url, std::function<void()> failedLater) {
+          return openWithDesktop(url, QCoreApplication::instance(), std::move(failedLater));
+      }),
       startProgram([](const QString& program, const QStringList& arguments) {
           return QProcess::startDetached(program, arguments);
       }),
@@ -105,13 +108,20 @@ std::optional<QString> DesktopShareService::handOffFile(const ShareItem& item, Q
     return path;
 }
 
-std::optional<QString> DesktopShareService::open(const ShareItem& item) {
+std::optional<QString> DesktopShareService::open(const ShareItem& item,
+                                                 std::function<void(const QString& reason)> failedLater) {
     QString error;
     const auto path = handOffFile(item, &error);
     if (!path)
         return error;
-    if (!openUrl(QUrl::fromLocalFile(*path)))
-        return QStringLiteral("No program to open \u201c%1\u201d was found.").arg(safeFileName(item.fileName));
+    const QString noProgram =
+        QStringLiteral("No program to open \u201c%1\u201d was found.").arg(safeFileName(item.fileName));
+    const auto later = [failedLater = std::move(failedLater), noProgram] {
+        if (failedLater)
+            failedLater(noProgram);
+    };
+    if (!openUrl(QUrl::fromLocalFile(*path), later))
+        return noProgram;
     return std::nullopt;
 }
 

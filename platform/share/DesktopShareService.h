@@ -22,14 +22,16 @@ class DesktopShareService : public ShareService {
 
     void copy(const ShareItem& item) override;
     SaveOutcome save(const ShareItem& item, QWidget* parent) override;
-    std::optional<QString> open(const ShareItem& item) override;
+    std::optional<QString> open(const ShareItem& item,
+                                std::function<void(const QString& reason)> failedLater) override;
     std::optional<QString> email(const ShareItem& item) override;
 
     // The desktop's side, replaceable in tests: the save dialog (the chosen
-    // path, or empty when cancelled), opening a local file, and starting a
-    // program with its arguments (never through a shell).
+    // path, or empty when cancelled), opening a local file (false when it
+    // could not be handed over; `failedLater` when no program took it), and
+    // starting a program with its arguments (never through a shell).
     std::function<QString(QWidget* parent, const ShareItem& item)> askWhereToSave;
-    std::function<bool(const QUrl& url)> openUrl;
+    std::function<bool(const QUrl& url, std::function<void()> failedLater)> openUrl;
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
 
   private:

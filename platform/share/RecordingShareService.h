@@ -19,6 +19,8 @@ class RecordingShareService : public ShareService {
     // What the next save answers; the default is a save that worked.
     SaveOutcome saveOutcome{SaveOutcome::Status::saved, QStringLiteral("/saved/here.png"), {}};
     std::optional<QString> openError;
+    // What an open that was handed over reports afterwards, if anything.
+    std::optional<QString> openFailsLater;
     std::optional<QString> emailError;
 
     void copy(const ShareItem& item) override { calls.push_back({Call::Kind::copy, item}); }
@@ -26,8 +28,11 @@ class RecordingShareService : public ShareService {
         calls.push_back({Call::Kind::save, item});
         return saveOutcome;
     }
-    std::optional<QString> open(const ShareItem& item) override {
+    std::optional<QString> open(const ShareItem& item,
+                                std::function<void(const QString& reason)> failedLater) override {
         calls.push_back({Call::Kind::open, item});
+        if (!openError && openFailsLater && failedLater)
+            failedLater(*openFailsLater);
         return openError;
     }
     std::optional<QString> email(const ShareItem& item) override {

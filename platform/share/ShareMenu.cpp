@@ -1,6 +1,7 @@
 #include "platform/share/ShareMenu.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace platform::share {
 
@@ -29,8 +30,14 @@ ShareMenu::ShareMenu(ShareService& service, ShareItem::Kind kind, ItemSource ite
     open->setObjectName(QStringLiteral("shareOpen"));
     connect(open, &QAction::triggered, this, [this] {
         run([this](const ShareItem& i) {
-            if (const auto error = m_service.open(i))
-                m_report(*error, true);
+            // The desktop may say only later that nothing opened the file.
+            const QPointer<ShareMenu> menu(this);
+            const auto failedLater = [menu](const QString& reason) {
+                if (menu)
+                    menu->m_report(reason, false);
+            };
+            if (const auto error = m_service.open(i, failedLater))
+                m_report(*error, false);
         });
     });
 

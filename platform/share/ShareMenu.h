@@ -12,8 +12,10 @@ namespace platform::share {
 
 // A menu whose actions work on the item the screen gives at the moment one is
 // chosen, so a screen that renders again never shares a stale picture. What
-// went wrong is handed to `report` in words for the person; a save that
-// worked reports where the file went.
+// happened is handed to `report` in words for the person: `failed` for what
+// needs their attention (a file not written, a mail not started); a notice
+// for a save that worked (where the file went) and for a file that no
+// program opened, which loses nothing.
 class ShareMenu : public QMenu {
     Q_OBJECT
   public:

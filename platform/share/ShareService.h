@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,8 +30,11 @@ class ShareService {
     // Asks where to save it, over `parent`, then writes it whole.
     virtual SaveOutcome save(const ShareItem& item, QWidget* parent) = 0;
     // Opens the item with the desktop's program for its kind. None when it
-    // opened; else the reason.
-    virtual std::optional<QString> open(const ShareItem& item) = 0;
+    // was handed to the desktop; else the reason. When the desktop finds no
+    // program for it only afterwards, `failedLater` gets the reason, on the
+    // GUI thread.
+    virtual std::optional<QString> open(const ShareItem& item,
+                                        std::function<void(const QString& reason)> failedLater) = 0;
     // Starts a mail with the item attached. None when the mail program
     // started; else the reason.
     virtual std::optional<QString> email(const ShareItem& item) = 0;

@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
         }
         qputenv("QT_QPA_PLATFORM", platform);
     }
+#ifdef WAYVISTA_TEST_SCALE_FACTOR
+    // A suite about high-density screens sees the test screen scaled, as a
+    // desktop set to that scale shows it.
+    qputenv("QT_SCALE_FACTOR", WAYVISTA_TEST_SCALE_FACTOR);
+#endif
     // Text that is formatted or compared in tests must not depend on the machine.
     qputenv("TZ", "UTC");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

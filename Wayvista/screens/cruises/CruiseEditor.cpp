@@ -9,6 +9,7 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
 #include <QApplication>
@@ -391,7 +392,7 @@ void CruiseEditor::openPicker(PortSlot slot) {
     auto* picker = new PortPicker(pickerTitle(slot), QString(), m_environment.model, m_sources, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::WindowModal);
-    picker->resize(picker->sizeHint());
+    fitSheetToScreen(*picker, *picker, sheetRoom(*this));
     connect(picker, &PortPicker::picked, this, [this, slot](const sitemere::CruisePort& port) { pick(port, slot); });
     connect(picker, &QDialog::finished, this, [this, picker] {
         if (m_picker == picker) {

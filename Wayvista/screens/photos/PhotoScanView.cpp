@@ -56,6 +56,16 @@ QWidget* readsRow(kit::Symbol symbol, const QString& text, QWidget* parent) {
     return row;
 }
 
+// Makes `button` the default of the dialog the screen is in, so that Return
+// presses it wherever the focus is, unless the focus is on another button
+// that takes Return itself. A button made default before its screen was put
+// in the dialog is not the dialog's default yet, and a dialog without one
+// lends Return to whichever button comes first.
+void claimDefault(QPushButton* button) {
+    button->setDefault(false);
+    button->setDefault(true);
+}
+
 double fraction(double progress) {
     return std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
 }
@@ -125,6 +135,8 @@ void PhotoScanView::addFolder(const QString& folder) {
         return;
     added.append(clean);
     m_environment.model.setPhotoFolders(added);
+    // A scan that could open nothing can now be tried again with the new folder.
+    m_scan->returnToIntro();
 }
 
 QWidget* PhotoScanView::makeIntro() {
@@ -182,6 +194,8 @@ QWidget* PhotoScanView::makeIntro() {
     static_cast<QVBoxLayout*>(folderGroup->layout())->addLayout(m_folderRows);
     m_addFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), folderGroup);
     m_addFolder->setObjectName(QStringLiteral("addFolder"));
+    // Return starts the scan, even from here; Space still adds a folder.
+    m_addFolder->setAutoDefault(false);
     m_addFolder->setIcon(kit::symbolIcon(kit::Symbol::plus, palette().color(QPalette::ButtonText)));
     connect(m_addFolder, &QPushButton::clicked, this, &PhotoScanView::chooseFolder);
     folderGroup->layout()->addWidget(m_addFolder);
@@ -234,6 +248,7 @@ void PhotoScanView::rebuildFolders() {
         layout->addWidget(label, 1);
         if (removable) {
             auto* remove = new QPushButton(QStringLiteral("Remove"), row);
+            remove->setAutoDefault(false);
             remove->setAccessibleName(QStringLiteral("Remove ") + path);
             connect(remove, &QPushButton::clicked, this, [this, path] {
                 QStringList added = m_environment.model.photoFolders();
@@ -271,14 +286,26 @@ void PhotoScanView::updateStoppedNote() {
 }
 
 QWidget* PhotoScanView::makeDenied() {
-    auto* denied = new kit::EmptyState(
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("denied"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 24);
+    layout->addStretch(1);
+    auto* state = new kit::EmptyState(
         kit::Symbol::photo, deniedTitle,
         wayvista::appDisplayName() +
             QStringLiteral(" can't open your Pictures folder. Check that it exists and that you may open it, or add "
                            "another folder. You can always mark places on the globe instead."),
-        this);
-    denied->setObjectName(QStringLiteral("denied"));
-    return denied;
+        page);
+    layout->addWidget(state);
+    // The way on: another folder, which takes the person back to the start.
+    m_deniedAddFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), page);
+    m_deniedAddFolder->setObjectName(QStringLiteral("deniedAddFolder"));
+    m_deniedAddFolder->setIcon(kit::symbolIcon(kit::Symbol::plus, palette().color(QPalette::ButtonText)));
+    connect(m_deniedAddFolder, &QPushButton::clicked, this, &PhotoScanView::chooseFolder);
+    layout->addWidget(m_deniedAddFolder, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
 }
 
 QWidget* PhotoScanView::makeProgress() {
@@ -314,6 +341,21 @@ QWidget* PhotoScanView::makeProgress() {
     return page;
 }
 
+void PhotoScanView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    claimPageDefault();
+}
+
+void PhotoScanView::claimPageDefault() {
+    QWidget* page = m_pages->currentWidget();
+    if (page == m_intro)
+        claimDefault(m_start);
+    else if (page == m_denied)
+        claimDefault(m_deniedAddFolder);
+    else if (page == m_results)
+        claimDefault(m_results->markButton());
+}
+
 void PhotoScanView::showPhase() {
     using Kind = PhotoScanPhase::Kind;
     const PhotoScanPhase& phase = m_scan->phase();
@@ -338,6 +380,7 @@ void PhotoScanView::showPhase() {
         m_pages->setCurrentWidget(m_results);
         break;
     }
+    claimPageDefault();
 }
 
 } // namespace wayvista

@@ -40,12 +40,17 @@ class PhotoScanView : public QWidget {
     PhotoScanResults* results() const { return m_results; }
     QPushButton* startButton() const { return m_start; }
     QPushButton* addFolderButton() const { return m_addFolder; }
+    // "Add Folder…" where the Pictures folder could not be opened.
+    QPushButton* deniedAddFolderButton() const { return m_deniedAddFolder; }
     QWidget* currentPage() const;
 
     // The folders a scan reads now: Pictures, then the added ones.
     platform::photos::LibraryFolders folders() const;
     // Adds a folder to the settings (once); a relative path is refused.
     void addFolder(const QString& folder);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     QWidget* makeIntro();
@@ -55,6 +60,8 @@ class PhotoScanView : public QWidget {
     void rebuildFolders();
     void chooseFolder();
     void updateStoppedNote();
+    // The page's main button takes Return.
+    void claimPageDefault();
 
     ScreenEnvironment m_environment;
     std::function<void()> m_dismiss;
@@ -68,6 +75,7 @@ class PhotoScanView : public QWidget {
 
     QPushButton* m_start = nullptr;
     QPushButton* m_addFolder = nullptr;
+    QPushButton* m_deniedAddFolder = nullptr;
     QVBoxLayout* m_folderRows = nullptr;
     kit::Label* m_stoppedNote = nullptr;
     QProgressBar* m_bar = nullptr;

@@ -15,7 +15,6 @@
 #include "platform/bundle/BundleInfo.h"
 #include "platform/maps/MapView.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -268,8 +267,10 @@ void PlaceDetailView::openLink(const QUrl& url) {
         linkOpener()(url);
         return;
     }
-    if (!QDesktopServices::openUrl(url))
-        m_environment.model.setToast(QStringLiteral("Couldn't open %1").arg(url.toString()));
+    // The model outlives the panel, so an answer that comes after the panel
+    // closed is still said.
+    AppModel* model = &m_environment.model;
+    placeLinks::open(url, model, [model](const QString& message) { model->setToast(message); });
 }
 
 std::vector<VisitCard*> PlaceDetailView::visitCards() const {

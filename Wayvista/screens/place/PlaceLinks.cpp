@@ -1,6 +1,7 @@
 #include "Wayvista/screens/place/PlaceLinks.h"
 
 #include "Wayvista/model/AppSheet.h"
+#include "platform/share/DesktopOpening.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,18 @@ std::optional<QUrl> reportMail(const sitemere::Place& place, const std::optional
     url.setQuery(encodedQuery({{QStringLiteral("subject"), subject}, {QStringLiteral("body"), body}}),
                  QUrl::StrictMode);
     return url;
+}
+
+void open(const QUrl& url, QObject* context, std::function<void(const QString& message)> failed) {
+    const QString message = url.scheme() == QLatin1String("mailto")
+                                 ? QStringLiteral("No mail program could be started on this computer.")
+                                 : QStringLiteral("No program to open the map was found on this computer.");
+    const auto say = [failed = std::move(failed), message] {
+        if (failed)
+            failed(message);
+    };
+    if (!platform::share::openWithDesktop(url, context, say))
+        say();
 }
 
 bool desktopHandlesScheme(const QString& scheme) {

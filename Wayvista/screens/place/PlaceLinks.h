@@ -1,13 +1,15 @@
 // The addresses the place detail opens: the place in a map program or on the web, and the mail reporting a wrong place.
 //
-//   QDesktopServices::openUrl(placeLinks::mapLink(place, placeLinks::desktopHandlesScheme("geo")));
+//   placeLinks::open(placeLinks::mapLink(place, placeLinks::desktopHandlesScheme("geo")), model, say);
 #pragma once
 
 #include "domain/places/Place.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace wayvista::placeLinks {
@@ -24,6 +26,11 @@ QUrl mapLink(const sitemere::Place& place, bool geoHandlerInstalled);
 // when no address is given.
 std::optional<QUrl> reportMail(const sitemere::Place& place, const std::optional<QString>& supportAddress,
                                const QString& appName, const QString& dataVersion);
+
+// Hands `url` to the desktop's program for it. When none takes it, at once
+// or when the desktop answers later, `failed` gets what to tell the person
+// (on the GUI thread, while `context` lives).
+void open(const QUrl& url, QObject* context, std::function<void(const QString& message)> failed);
 
 // Whether the desktop lists a program for "x-scheme-handler/<scheme>" (from
 // the XDG mimeapps.list and mimeinfo.cache files).

@@ -2,6 +2,7 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/WhenReady.h"
+#include "Wayvista/screens/kit/BoundedCalendar.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/Formatting.h"
@@ -203,6 +204,8 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
 
     m_dateEdit = new QDateEdit(this);
     m_dateEdit->setCalendarPopup(true);
+    // Days after the latest allowed read as unavailable.
+    m_dateEdit->setCalendarWidget(new kit::BoundedCalendar(m_dateEdit));
     m_dateEdit->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     m_dateEdit->setAccessibleName(QStringLiteral("Visited on"));
     m_dateEdit->setMinimumDate(QDate(1900, 1, 1));
@@ -425,7 +428,7 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chrome);
-    dialog->resize(SheetChrome::idealSheetSize);
+    fitSheetToScreen(*dialog, *chrome, sheetRoom(*this));
     dialog->open();
 }
 

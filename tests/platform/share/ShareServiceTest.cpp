@@ -109,8 +109,10 @@ TEST(DesktopShare, OpenAndEmailHandAFileInTheCacheToTheDesktop) {
     const QString handOff = dir.filePath("handoff");
     DesktopShareService service(handOff);
     QUrl opened;
-    service.openUrl = [&](const QUrl& url) {
+    std::function<void()> failLater;
+    service.openUrl = [&](const QUrl& url, std::function<void()> failed) {
         opened = url;
+        failLater = std::move(failed);
         return true;
     };
     QString program;
@@ -121,7 +123,8 @@ TEST(DesktopShare, OpenAndEmailHandAFileInTheCacheToTheDesktop) {
         return true;
     };
     const ShareItem item = pngItem("AC/DC.png");
-    EXPECT_FALSE(service.open(item));
+    QStringList later;
+    EXPECT_FALSE(service.open(item, [&](const QString& reason) { later << reason; }));
     ASSERT_TRUE(opened.isLocalFile());
     EXPECT_TRUE(opened.toLocalFile().startsWith(handOff + "/"));
     EXPECT_TRUE(opened.toLocalFile().endsWith("/AC-DC.png"));
@@ -136,9 +139,15 @@ TEST(DesktopShare, OpenAndEmailHandAFileInTheCacheToTheDesktop) {
     EXPECT_NE(arguments.at(3), opened.toLocalFile()); // a file of its own
     EXPECT_EQ(readAll(arguments.at(3)), item.data);
 
-    // Nothing that can open it is a message, not silence.
-    service.openUrl = [](const QUrl&) { return false; };
-    const auto error = service.open(item);
+    // Nothing that can open it is a message, not silence: at once, or when
+    // the desktop answers later.
+    ASSERT_TRUE(failLater);
+    EXPECT_TRUE(later.isEmpty());
+    failLater();
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_TRUE(later.front().contains("AC-DC.png"));
+    service.openUrl = [](const QUrl&, std::function<void()>) { return false; };
+    const auto error = service.open(item, {});
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains("AC-DC.png"));
 
@@ -180,7 +189,8 @@ TEST(ShareMenu, EachActionSharesTheItemOfTheMomentAndReportsFailures) {
     EXPECT_EQ(service.calls[0].item.fileName, "second.png");
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], std::make_pair(QStringLiteral("Saved \u201chere.png\u201d"), false));
-    EXPECT_EQ(reports[1], std::make_pair(*service.openError, true));
+    // A file no program opened loses nothing: a notice, not an alarm.
+    EXPECT_EQ(reports[1], std::make_pair(*service.openError, false));
 
     // Nothing to share yet: the actions do nothing.
     current.reset();

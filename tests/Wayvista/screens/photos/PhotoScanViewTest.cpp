@@ -10,7 +10,10 @@
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,6 +21,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -180,11 +184,69 @@ TEST_F(PhotoScanViewTest, TickAllTurnsIntoUntickAllAndAPlaceVisitedMeanwhileNoLo
     EXPECT_EQ(results.barText(), PhotoScanResults::nothingTickedText);
 }
 
-TEST_F(PhotoScanViewTest, AMissingPicturesFolderCannotBeRead) {
+TEST_F(PhotoScanViewTest, ReturnInTheSheetStartsTheScanWhereverTheFocusIs) {
+    threeZoos();
+    auto window = openWindow(storeReport);
+    struct Case {
+        const char* name;
+        std::function<QWidget*(PhotoScanView&)> focus; // none: as the sheet opens
+    };
+    const Case cases[] = {
+        {"as opened", [](PhotoScanView&) -> QWidget* { return nullptr; }},
+        {"on Add Folder", [](PhotoScanView& view) -> QWidget* { return view.addFolderButton(); }},
+        {"on Done", [](PhotoScanView& view) -> QWidget* {
+             return view.window()->findChild<QPushButton*>(QStringLiteral("sheetDone"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setSheet(AppSheet::photoScan());
+        apptest::settle();
+        auto* sheet = window->findChild<QDialog*>(QStringLiteral("sheet"));
+        ASSERT_NE(sheet, nullptr);
+        auto* view = sheet->findChild<PhotoScanView*>();
+        ASSERT_NE(view, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        if (QWidget* target = c.focus(*view))
+            target->setFocus(Qt::TabFocusReason);
+        apptest::settle();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        apptest::settle();
+        EXPECT_EQ(view->findChild<QFileDialog*>(QStringLiteral("addFolderDialog")), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->currentPage() == view->results(); }, 15000));
+        model->setSheet(std::nullopt);
+        apptest::settle();
+    }
+}
+
+TEST_F(PhotoScanViewTest, AMissingPicturesFolderOffersAnotherFolderWhichTheNextScanReads) {
+    const QString trips = home() + QStringLiteral("/Trips");
+    QDir().mkpath(trips);
+    ASSERT_TRUE(phototestdata::writeJpeg(trips + QStringLiteral("/zoo.jpg"),
+                                         TestPhoto{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
     auto view = open();
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage()->objectName() == QStringLiteral("denied"); }, 5000));
     EXPECT_NE(view->currentPage()->findChild<QLabel*>(), nullptr);
+
+    QPushButton* add = view->deniedAddFolderButton();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* chooser = view->findChild<QFileDialog*>(QStringLiteral("addFolderDialog"));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->selectFile(trips);
+    static_cast<QDialog*>(chooser)->accept(); // as its Open button does
+    apptest::settle();
+    EXPECT_EQ(model->photoFolders(), QStringList{trips});
+    EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("intro"));
+    EXPECT_TRUE(view->startButton()->isEnabled());
+
+    scanToResults(*view);
+    EXPECT_EQ(view->results()->newHits().size(), 1u);
 }
 
 TEST_F(PhotoScanViewTest, AddedFoldersAreKeptAndScannedAndAnUnreadableOneIsSaidSo) {
