@@ -39,16 +39,13 @@ VisitCard::FilePicker& filePicker() {
     return picker;
 }
 
-QStringList chooseFiles(QWidget* parent, bool photosOnly) {
+// Opens in the Pictures folder; any other folder is a click away.
+QStringList chooseFiles(QWidget* parent) {
     if (filePicker())
-        return filePicker()(parent, photosOnly);
-    const QString folder = photosOnly ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : QString();
-    const QString filter = photosOnly ? QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif)")
-                                      : QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;"
-                                                       "All files (*)");
-    return QFileDialog::getOpenFileNames(parent, photosOnly ? QStringLiteral("Add Photos")
-                                                            : QStringLiteral("Add Pictures from Files"),
-                                         folder, filter);
+        return filePicker()(parent);
+    return QFileDialog::getOpenFileNames(
+        parent, QStringLiteral("Add Photos"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;All files (*)"));
 }
 
 QDate tomorrow() {
@@ -171,13 +168,9 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     auto* photoButtons = new QHBoxLayout;
     m_addPhotos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().color(QPalette::ButtonText)),
                                   QStringLiteral("Add Photos…"), this);
-    m_addPhotos->setToolTip(QStringLiteral("Add up to %1 photos from your Pictures folder").arg(photosPerPick));
-    m_fromFiles = new QPushButton(QStringLiteral("From files…"), this);
-    m_fromFiles->setToolTip(QStringLiteral("Add pictures from any folder"));
-    connect(m_addPhotos, &QPushButton::clicked, this, [this] { addFiles(true); });
-    connect(m_fromFiles, &QPushButton::clicked, this, [this] { addFiles(false); });
+    m_addPhotos->setToolTip(QStringLiteral("Add photos from your Pictures folder or any other"));
+    connect(m_addPhotos, &QPushButton::clicked, this, &VisitCard::addFiles);
     photoButtons->addWidget(m_addPhotos);
-    photoButtons->addWidget(m_fromFiles);
     photoButtons->addStretch(1);
     layout->addLayout(photoButtons);
 
@@ -429,27 +422,18 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     dialog->open();
 }
 
-void VisitCard::addFiles(bool photosOnly) {
-    QStringList paths = chooseFiles(this, photosOnly);
+void VisitCard::addFiles() {
+    const QStringList paths = chooseFiles(this);
     if (paths.isEmpty())
         return;
-    QString note;
-    if (photosOnly && paths.size() > photosPerPick) {
-        paths = paths.mid(0, photosPerPick);
-        note = QStringLiteral("Only the first %1 photos were added.").arg(photosPerPick);
-    }
     ++m_pendingBatches;
     // Prepared off the GUI thread; a card that is gone by then gets nothing.
     kit::whenReady(QtConcurrent::run([paths] { return photos::prepareFiles(paths); }), this,
-        [this, note](const photos::PhotoBatch& batch) {
+        [this](const photos::PhotoBatch& batch) {
             --m_pendingBatches;
-            QStringList messages;
-            if (!note.isEmpty())
-                messages << note;
-            if (!batch.skipped.empty())
-                messages << photos::skippedMessage(batch.skipped);
-            m_message->setText(messages.join(QLatin1Char(' ')));
-            m_message->setVisible(!messages.isEmpty());
+            const QString skipped = photos::skippedMessage(batch.skipped);
+            m_message->setText(skipped);
+            m_message->setVisible(!skipped.isEmpty());
 
             // Looked up again: the visit may have been removed meanwhile.
             std::optional<records::VisitEntry> current = visit();

@@ -41,13 +41,10 @@ class VisitCard : public QWidget {
 public:
     // A typed note is saved after this pause too.
     static constexpr int notePauseMilliseconds = 800;
-    // "Add Photos…" adds at most this many pictures at a time.
-    static constexpr int photosPerPick = 8;
     static inline const QString notePlaceholder = QStringLiteral("Note: who you went with, what you saw…");
 
-    // Which files to add: photosOnly is "Add Photos…" (the Pictures folder),
-    // otherwise "From files…". Tests put their own in place of the dialog.
-    using FilePicker = std::function<QStringList(QWidget* parent, bool photosOnly)>;
+    // Which files "Add Photos…" adds. Tests put their own in place of the dialog.
+    using FilePicker = std::function<QStringList(QWidget* parent)>;
     static void setFilePickerForTesting(FilePicker picker);
 
     VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment,
@@ -69,7 +66,6 @@ public:
     NoteEdit* noteEdit() const { return m_note; }
     QList<QToolButton*> photoButtons() const;
     QPushButton* addPhotosButton() const { return m_addPhotos; }
-    QPushButton* fromFilesButton() const { return m_fromFiles; }
     kit::Label* messageLabel() const { return m_message; }
     // Generation of the newest photo batch; batches still being prepared.
     int pendingBatches() const { return m_pendingBatches; }
@@ -90,7 +86,7 @@ private:
     void removeVisit();
     void removePhoto(const QUuid& photoID);
     void showPhoto(const QUuid& photoID);
-    void addFiles(bool photosOnly);
+    void addFiles();
     // Saves; with `reload` the app model then rebuilds what it derives.
     bool save(bool reload);
 
@@ -112,7 +108,6 @@ private:
     QWidget* m_photoStrip = nullptr;
     QHBoxLayout* m_photoRow = nullptr;
     QPushButton* m_addPhotos = nullptr;
-    QPushButton* m_fromFiles = nullptr;
     kit::Label* m_message = nullptr;
     std::vector<QUuid> m_shownPhotos;
     int m_pendingBatches = 0;

@@ -214,7 +214,7 @@ class PhotoFiles {
 TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped) {
     PhotoFiles files;
     const QStringList picked = files.write(3);
-    VisitCard::setFilePickerForTesting([&](QWidget*, bool) { return picked; });
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     auto view = open("zoo:denver");
     VisitCard* card = view->visitCards().front();
@@ -225,7 +225,7 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
     EXPECT_FALSE(context().hasChanges());
 
     // A batch still being prepared when its visit goes adds nothing anywhere.
-    QTest::mouseClick(card->fromFilesButton(), Qt::LeftButton);
+    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
     const QUuid id = card->visitID();
     context().deleteObject(*findVisit(*model, QStringLiteral("zoo:denver"), id));
     ASSERT_TRUE(model->saveOrRollBack(context()));
@@ -240,7 +240,7 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
 TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     PhotoFiles files;
     const QStringList picked = files.write(2);
-    VisitCard::setFilePickerForTesting([&](QWidget*, bool) { return picked; });
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     {
         auto view = open("zoo:denver");
@@ -251,6 +251,15 @@ TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     EXPECT_FALSE(context().hasChanges());
     EXPECT_TRUE(visits("zoo:denver").front().sortedPhotos().empty());
     VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, TheCardOffersOneWayToAddPhotos) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    int adders = 0;
+    for (const QPushButton* button : view->visitCards().front()->findChildren<QPushButton*>())
+        adders += button->text().contains(QLatin1String("Photos")) || button->text().contains(QLatin1String("files"));
+    EXPECT_EQ(adders, 1);
 }
 
 TEST_F(PlaceDetailTest, TheSourceLineNamesWhereThePlaceCameFrom) {
