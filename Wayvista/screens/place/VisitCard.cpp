@@ -1,7 +1,6 @@
 #include "Wayvista/screens/place/VisitCard.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/Formatting.h"
@@ -20,7 +19,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QFutureWatcher>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,6 +48,9 @@ QStringList chooseFiles(QWidget* parent) {
         parent, QStringLiteral("Add Photos"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;All files (*)"));
 }
+
+// Progress is kept in thousandths.
+constexpr int progressSteps = 1000;
 
 QDate tomorrow() {
     return QDate::currentDate().addDays(1);
@@ -173,6 +177,15 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     photoButtons->addWidget(m_addPhotos);
     photoButtons->addStretch(1);
     layout->addLayout(photoButtons);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("photoProgress"));
+    m_progress->setRange(0, progressSteps);
+    m_progress->setTextVisible(true);
+    m_progress->setFormat(QStringLiteral("Preparing photos…"));
+    m_progress->setAccessibleName(QStringLiteral("Preparing photos"));
+    m_progress->hide();
+    layout->addWidget(m_progress);
 
     m_message = new kit::Label(QString(), kit::TextStyle::caption, this);
     m_message->setObjectName(QStringLiteral("photoMessage"));
@@ -422,39 +435,76 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     dialog->open();
 }
 
+void VisitCard::showProgress() {
+    if (m_batchProgress.empty()) {
+        m_progress->hide();
+        return;
+    }
+    int done = 0;
+    for (const auto& [batch, part] : m_batchProgress)
+        done += part;
+    m_progress->setValue(done / int(m_batchProgress.size()));
+    m_progress->setFormat(m_batchProgress.size() == 1 ? QStringLiteral("Preparing photos… %p%")
+                                                      : QStringLiteral("Preparing %1 batches of photos… %p%")
+                                                            .arg(m_batchProgress.size()));
+    m_progress->show();
+}
+
 void VisitCard::addFiles() {
     const QStringList paths = chooseFiles(this);
     if (paths.isEmpty())
         return;
     ++m_pendingBatches;
-    // Prepared off the GUI thread; a card that is gone by then gets nothing.
-    kit::whenReady(QtConcurrent::run([paths] { return photos::prepareFiles(paths); }), this,
-        [this](const photos::PhotoBatch& batch) {
-            --m_pendingBatches;
-            const QString skipped = photos::skippedMessage(batch.skipped);
-            m_message->setText(skipped);
-            m_message->setVisible(!skipped.isEmpty());
+    const int batchNumber = m_nextBatch++;
+    m_batchProgress[batchNumber] = 0;
+    showProgress();
+    // Prepared off the GUI thread; a card that is gone by then gets nothing
+    // (the watcher goes with it).
+    auto* watcher = new QFutureWatcher<photos::PhotoBatch>(this);
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this, [this, batchNumber](int value) {
+        if (const auto found = m_batchProgress.find(batchNumber); found != m_batchProgress.end()) {
+            found->second = value;
+            showProgress();
+        }
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, batchNumber] {
+        watcher->deleteLater();
+        --m_pendingBatches;
+        m_batchProgress.erase(batchNumber);
+        showProgress();
+        if (watcher->future().resultCount() == 0)
+            return;
+        const photos::PhotoBatch batch = watcher->future().result();
+        const QString skipped = photos::skippedMessage(batch.skipped);
+        m_message->setText(skipped);
+        m_message->setVisible(!skipped.isEmpty());
 
-            // Looked up again: the visit may have been removed meanwhile.
-            std::optional<records::VisitEntry> current = visit();
-            if (current && !batch.photos.empty()) {
-                // A millisecond apart, so the strip keeps the order they were picked in.
-                const sitemere::Date now = sitemere::Date::now();
-                double offset = 0;
-                for (const photos::PreparedPhoto& prepared : batch.photos) {
-                    records::VisitPhoto photo(prepared.picture, prepared.thumbnail);
-                    photo.setCreated(now.addingSeconds(offset));
-                    offset += 0.001;
-                    if (!m_environment.context.insert(photo))
-                        continue;
-                    if (!photo.setVisit(*current))
-                        m_environment.context.deleteObject(photo);
-                }
-                save(false);
-                refresh();
+        // Looked up again: the visit may have been removed meanwhile.
+        std::optional<records::VisitEntry> current = visit();
+        if (current && !batch.photos.empty()) {
+            // A millisecond apart, so the strip keeps the order they were picked in.
+            const sitemere::Date now = sitemere::Date::now();
+            double offset = 0;
+            for (const photos::PreparedPhoto& prepared : batch.photos) {
+                records::VisitPhoto photo(prepared.picture, prepared.thumbnail);
+                photo.setCreated(now.addingSeconds(offset));
+                offset += 0.001;
+                if (!m_environment.context.insert(photo))
+                    continue;
+                if (!photo.setVisit(*current))
+                    m_environment.context.deleteObject(photo);
             }
-            emit photosSettled();
-        });
+            save(false);
+            refresh();
+        }
+        emit photosSettled();
+    });
+    watcher->setFuture(QtConcurrent::run([paths](QPromise<photos::PhotoBatch>& promise) {
+        promise.setProgressRange(0, progressSteps);
+        promise.addResult(photos::prepareFiles(paths, [&promise](double done) {
+            promise.setProgressValue(int(done * progressSteps));
+        }));
+    }));
 }
 
 } // namespace wayvista

@@ -19,10 +19,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class QDateEdit;
 class QHBoxLayout;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -67,6 +69,8 @@ public:
     QList<QToolButton*> photoButtons() const;
     QPushButton* addPhotosButton() const { return m_addPhotos; }
     kit::Label* messageLabel() const { return m_message; }
+    // Shown while photos are being prepared.
+    QProgressBar* photoProgress() const { return m_progress; }
     // Generation of the newest photo batch; batches still being prepared.
     int pendingBatches() const { return m_pendingBatches; }
 
@@ -87,6 +91,8 @@ private:
     void removePhoto(const QUuid& photoID);
     void showPhoto(const QUuid& photoID);
     void addFiles();
+    // Shows how far the batches being prepared have come.
+    void showProgress();
     // Saves; with `reload` the app model then rebuilds what it derives.
     bool save(bool reload);
 
@@ -108,9 +114,13 @@ private:
     QWidget* m_photoStrip = nullptr;
     QHBoxLayout* m_photoRow = nullptr;
     QPushButton* m_addPhotos = nullptr;
+    QProgressBar* m_progress = nullptr;
     kit::Label* m_message = nullptr;
     std::vector<QUuid> m_shownPhotos;
     int m_pendingBatches = 0;
+    // The part done of each batch being prepared, by batch number.
+    std::map<int, int> m_batchProgress;
+    int m_nextBatch = 0;
 };
 
 // The visit with this id among the place's records, or none.

@@ -9,12 +9,14 @@
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/maps/MapView.h"
+#include "support/UniformPng.h"
 
 #include <QBuffer>
 #include <QDateEdit>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -250,6 +252,37 @@ TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     apptest::settle();
     EXPECT_FALSE(context().hasChanges());
     EXPECT_TRUE(visits("zoo:denver").front().sortedPhotos().empty());
+    VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsNamed) {
+    QTemporaryDir folder;
+    const QString deep = folder.filePath(QStringLiteral("deep.png"));
+    const QString panorama = folder.filePath(QStringLiteral("panorama.png"));
+    // 16 bits a channel, more than a whole decode may take; and a picture
+    // over the pixel limit.
+    ASSERT_TRUE(testsupport::writeUniformPng(deep, {9000, 8000, 16, testsupport::PngColor::rgb},
+                                             QByteArray("\x40\x00\x80\x00\xC0\x00", 6).repeated(9000)));
+    ASSERT_TRUE(testsupport::writeUniformPng(panorama, {40000, 30000, 1, testsupport::PngColor::grey},
+                                             QByteArray(5000, char(0xAA))));
+    const QStringList picked{deep, panorama};
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    VisitCard* card = view->visitCards().front();
+    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
+    EXPECT_TRUE(card->photoProgress()->isVisible());
+    QSignalSpy settled(card, &VisitCard::photosSettled);
+    ASSERT_TRUE(settled.wait(60000));
+    EXPECT_FALSE(card->photoProgress()->isVisible());
+    ASSERT_EQ(card->photoButtons().size(), 1);
+    const auto photos = visits("zoo:denver").front().sortedPhotos();
+    ASSERT_EQ(photos.size(), 1u);
+    const QImage stored = QImage::fromData(*photos.front().imageData());
+    EXPECT_EQ(stored.size(), QSize(1600, 1422));
+    EXPECT_NEAR(stored.pixelColor(800, 700).blue(), 192, 6);
+    EXPECT_TRUE(card->messageLabel()->isVisible());
+    EXPECT_EQ(card->messageLabel()->text(), "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
     VisitCard::setFilePickerForTesting({});
 }
 
