@@ -75,7 +75,12 @@ private:
     std::vector<std::unique_ptr<Database>> m_readers; // idle readers, closed before this connection
 };
 
-// The error of a failed engine call, by its result code.
-StoreError storeError(int code, const QString& message);
+// The error of a failed engine call, by its result code and the system's
+// error number behind it (0 when none is known).
+StoreError storeError(int code, const QString& message, int systemError = 0);
+
+// Whether a failed engine call failed for want of room on the disk: the
+// engine says so itself, or an I/O error came from a full disk or quota.
+bool isDiskFull(int code, int systemError);
 
 } // namespace platform::store
