@@ -28,6 +28,10 @@ QString NoticeBar::text() const {
 }
 
 std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {
+    if (!report.inMemory() && report.damagedPhotos)
+        return QStringLiteral("Some photos can't be shown: the part of the record store that holds them is "
+                              "damaged. Everything else was read, and a visit with such a photo can still be "
+                              "removed.");
     if (!report.inMemory())
         return std::nullopt;
     QStringList reasons;

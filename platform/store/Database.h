@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; } // empty in memory
+    // The side tables of large values found damaged when the file was opened.
+    const QStringList& damagedParts() const { return m_damagedParts; }
     bool isInMemory() const { return m_path.isEmpty(); }
 
     // A prepared statement kept for reuse; reset before it is handed out.
@@ -70,6 +73,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    QStringList m_damagedParts;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     std::mutex m_readersMutex;
     std::vector<std::unique_ptr<Database>> m_readers; // idle readers, closed before this connection

@@ -100,7 +100,8 @@ Status settle(const QString& path) {
     return success();
 }
 
-Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, Connection* keep) {
+Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, Connection* keep,
+                               QStringList* damagedParts) {
     Connection connection;
     // Used from one thread at a time, here and as a reader afterwards.
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db,
@@ -121,7 +122,7 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         const Status settled = settle(path);
         if (!settled)
             return settled.error();
-        return inspect(schema, path, true, keep);
+        return inspect(schema, path, true, keep, damagedParts);
     }
     if (firstRead != SQLITE_OK)
         return failed(firstRead);
@@ -156,11 +157,14 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
                               .arg(shown(path), stored->toString())};
 
     QStringList checked{meta::table};
+    QStringList sideTables;
     for (const auto& entity : schema.entities()) {
         const TableLayout layout = TableLayout::of(*entity);
         QStringList needed{layout.table};
-        for (int attribute : layout.externalAttributes)
+        for (int attribute : layout.externalAttributes) {
             needed << layout.sideTable(*entity, attribute);
+            sideTables << layout.sideTable(*entity, attribute);
+        }
         for (const QString& table : needed) {
             if (!tables->contains(table))
                 return StoreError{StoreError::Kind::notAStore,
@@ -178,9 +182,8 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         }
         checked << layout.table;
     }
-    // The record tables are checked page by page; the side tables that hold
-    // large photo data are left out, as reading all of them at every start
-    // would cost seconds.
+    // Every table is checked page by page. Damage in a record table refuses
+    // the file; damage in a side table of large values is only reported.
     for (const QString& table : checked) {
         const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), failed);
         if (!problems)
@@ -188,6 +191,16 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         if (problems->size() != 1 || problems->first() != QLatin1String("ok"))
             return StoreError{StoreError::Kind::corrupt,
                               damaged + QStringLiteral(" (%1).").arg(problems->value(0))};
+    }
+    for (const QString& table : sideTables) {
+        const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), failed);
+        if (problems && problems->size() == 1 && problems->first() == QLatin1String("ok"))
+            continue;
+        // A full disk or another failure to read is no finding about the table.
+        if (!problems && problems.error().kind != StoreError::Kind::corrupt)
+            return problems.error();
+        if (damagedParts)
+            damagedParts->push_back(table);
     }
     if (keep) {
         sqlite3_close_v2(keep->release());
@@ -198,8 +211,9 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
 
 } // namespace
 
-Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep) {
-    return inspect(schema, path, true, keep);
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep,
+                                      QStringList* damagedParts) {
+    return inspect(schema, path, true, keep, damagedParts);
 }
 
 } // namespace platform::store

@@ -56,6 +56,11 @@ inline constexpr int busyTimeoutMs = 5000;
 // With `keep`, the read-only connection of a file found to be a sound
 // store is handed over to it: it has read the schema and the record tables'
 // pages already, and can go on as the store's first reader.
-Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep = nullptr);
+//
+// The side tables of large values are checked too, but damage there does
+// not refuse the file: it costs only those values, and the records that own
+// them must stay removable. Their names go to `damagedParts`.
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep = nullptr,
+                                      QStringList* damagedParts = nullptr);
 
 } // namespace platform::store

@@ -389,6 +389,13 @@ void VisitCard::removeVisit() {
         return;
     m_notePause->stop();
     m_storedNote = m_note->toPlainText(); // nothing left to save for a visit that goes
+    // A photo whose picture cannot be read sits in a damaged part of the
+    // store, where deleting it fails too. It is left there, unlinked and
+    // unseen, so that the visit can still go.
+    for (records::VisitPhoto& photo : current->photos()) {
+        if (!photo.imageData())
+            photo.setVisit(std::nullopt);
+    }
     m_environment.context.deleteObject(*current);
     save(true);
 }

@@ -2,6 +2,7 @@
 // restart, one save per date edit, failed saves, photo batches that outlive their visit, and the links.
 #include "PlaceScreenFixture.h"
 
+#include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/place/NoteEdit.h"
@@ -9,10 +10,13 @@
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/maps/MapView.h"
+#include "records/Fetch.h"
 #include "support/UniformPng.h"
 
 #include <QBuffer>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -293,6 +297,79 @@ TEST_F(PlaceDetailTest, TheCardOffersOneWayToAddPhotos) {
     for (const QPushButton* button : view->visitCards().front()->findChildren<QPushButton*>())
         adders += button->text().contains(QLatin1String("Photos")) || button->text().contains(QLatin1String("files"));
     EXPECT_EQ(adders, 1);
+}
+
+TEST_F(PlaceDetailTest, DamageWherePhotosAreKeptIsSeenAtStartAndTheirVisitCanStillBeRemoved) {
+    // A visit with a photo large enough to span many pages, saved and closed.
+    {
+        std::optional<records::VisitEntry> visit = model->addVisit(place("zoo:denver"), std::nullopt, context());
+        ASSERT_TRUE(visit);
+        QByteArray picture(200000, '\0');
+        for (qsizetype i = 0; i < picture.size(); ++i)
+            picture[i] = char((i * 7919) >> 3);
+        records::VisitPhoto photo(picture, QByteArray("thumb"));
+        ASSERT_TRUE(context().insert(photo));
+        ASSERT_TRUE(photo.setVisit(*visit));
+        ASSERT_TRUE(context().save());
+    }
+    const QString store = QDir(dataHome()).filePath(apptest::testGroup + QStringLiteral("/Wayvista.store"));
+    model->reload(context());
+    container.reset();
+
+    // Break the chain of pages that holds the picture.
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT pageno, pgsize FROM dbstat WHERE name='VisitPhoto.imageData' "
+                                     "AND pagetype='overflow' ORDER BY pageno LIMIT 1 OFFSET 10",
+                                     -1, &query, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+        page = sqlite3_column_int64(query, 0);
+        pageSize = sqlite3_column_int64(query, 1);
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+    }
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((page - 1) * pageSize));
+        file.write(QByteArray(4, '\x7f'));
+    }
+
+    // The store opens, and the damage is told.
+    auto opened = records::openModelContainer({apptest::testGroup, dataHome(), false});
+    ASSERT_TRUE(opened.container);
+    EXPECT_EQ(opened.report.attempt, 1);
+    EXPECT_TRUE(opened.report.damagedPhotos);
+    const auto notice = NoticeBar::storeNotice(opened.report);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->startsWith("Some photos can't be shown")) << notice->toStdString();
+    container = std::move(opened.container);
+    model->reload(context());
+
+    // The visit with the broken photo goes when asked to.
+    auto view = open("zoo:denver");
+    ASSERT_EQ(view->visitCards().size(), 1u);
+    view->visitCards().front()->optionsButton()->menu()->actions().front()->trigger();
+    auto* confirm = view->findChild<QMessageBox*>(QStringLiteral("removeVisitConfirmation"));
+    ASSERT_TRUE(confirm);
+    for (QAbstractButton* button : confirm->buttons()) {
+        if (confirm->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    }
+    apptest::settle();
+    EXPECT_NE(model->toast(), AppModel::saveFailedToast);
+    EXPECT_TRUE(visits("zoo:denver").empty());
+    EXPECT_TRUE(view->visitCards().empty());
+    const auto fresh = container->makeContext();
+    const auto stored = records::fetch<records::VisitEntry>(*fresh);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->empty());
 }
 
 TEST_F(PlaceDetailTest, TheSourceLineNamesWhereThePlaceCameFrom) {
