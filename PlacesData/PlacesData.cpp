@@ -32,10 +32,13 @@ template <class Value, class DecodeError, class Decoder>
 sitemere::Result<Value, LoadError<DecodeError>> load(const QString& name, Decoder decode) {
     const auto bytes = readResource(name);
     if (!bytes)
-        return LoadError<DecodeError>{bytes.error()};
+        return LoadError<DecodeError>{bytes.error(), bytes.error().path};
     auto decoded = decode(bytes.value());
-    if (!decoded)
-        return LoadError<DecodeError>{decoded.error()};
+    if (!decoded) {
+        const auto bundle = bundlePath();
+        const QString path = bundle ? QDir(*bundle).filePath(name + QStringLiteral(".json")) : name;
+        return LoadError<DecodeError>{decoded.error(), path};
+    }
     return std::move(decoded).value();
 }
 

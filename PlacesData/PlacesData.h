@@ -34,11 +34,16 @@ struct FileError {
 template <class DecodeError>
 struct LoadError {
     std::variant<FileError, DecodeError> reason;
+    QString path; // of the file that did not decode
 
     const FileError* fileError() const { return std::get_if<FileError>(&reason); }
     const DecodeError* decodeError() const { return std::get_if<DecodeError>(&reason); }
+    // A file that was read but does not decode is damaged, and is called so.
     QString describe() const {
-        return fileError() ? fileError()->describe() : decodeError()->describe();
+        if (fileError())
+            return fileError()->describe();
+        return QStringLiteral("%1 is damaged (%2)").arg(path.isEmpty() ? QStringLiteral("the file") : path,
+                                                       decodeError()->describe());
     }
 };
 

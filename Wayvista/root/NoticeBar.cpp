@@ -51,11 +51,12 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
 std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& placesError,
                                                 const std::optional<QString>& portsError) {
     QStringList lines;
+    // The reason says whether the file is missing, unreadable or damaged.
     if (placesError)
-        lines << QStringLiteral("The place catalog is missing, so no places can be shown: %1")
+        lines << QStringLiteral("The place catalog could not be loaded, so no places can be shown: %1")
                      .arg(*placesError);
     if (portsError)
-        lines << QStringLiteral("The cruise port catalog is missing, so no ports can be picked: %1")
+        lines << QStringLiteral("The cruise port catalog could not be loaded, so no ports can be picked: %1")
                      .arg(*portsError);
     if (lines.isEmpty())
         return std::nullopt;

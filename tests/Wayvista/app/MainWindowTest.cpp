@@ -16,9 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -303,15 +306,39 @@ TEST_F(AppTest, AStoreInMemoryIsPointedOutAndPublishesNothing) {
     EXPECT_FALSE(normal->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice")));
 }
 
-TEST_F(AppTest, AMissingPlaceCatalogIsPointedOut) {
-    wayvista::StartupCatalogs catalogs = wayvista::StartupCatalogs::of(sitemere::PlaceCatalog());
-    catalogs.placesError = QStringLiteral("places.json could not be read.");
-    model = makeModel(std::move(catalogs));
-    auto window = openWindow(storeReport);
-    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
-    ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->text().startsWith("The place catalog is missing"));
-    EXPECT_TRUE(bar->text().contains("places.json could not be read."));
+TEST_F(AppTest, AMissingOrDamagedPlaceCatalogIsCalledWhatItIs) {
+    // A bundle of real files: the ports are sound, the places missing or garbage.
+    const auto shipped = placesdata::bundlePath();
+    ASSERT_TRUE(shipped);
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> places;
+        const char* reason;
+    } cases[] = {
+        {"missing", std::nullopt, "places.json: no such file"},
+        {"garbage", QByteArray("\x00\x13garbage{", 10), "places.json is damaged"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir bundle;
+        ASSERT_TRUE(QFile::copy(QDir(*shipped).filePath("ports.json"), bundle.filePath("ports.json")));
+        if (c.places) {
+            QFile file(bundle.filePath("places.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.places);
+        }
+        placesdata::setBundlePathForTesting(bundle.path());
+        wayvista::StartupCatalogs catalogs = wayvista::StartupCatalogs::fromBundle();
+        placesdata::setBundlePathForTesting(std::nullopt);
+        model = makeModel(std::move(catalogs));
+        auto window = openWindow(storeReport);
+        auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
+        ASSERT_TRUE(bar) << c.what;
+        EXPECT_TRUE(bar->text().startsWith("The place catalog could not be loaded, so no places can be shown: "))
+            << bar->text().toStdString();
+        EXPECT_TRUE(bar->text().contains(QLatin1String(c.reason))) << bar->text().toStdString();
+        EXPECT_FALSE(bar->text().contains("missing") && c.places) << bar->text().toStdString();
+        window.reset();
+    }
 }
 
 TEST_F(AppTest, WithoutTheDataBundleTheWindowOpensWithANoticeAndEmptyCatalogs) {
@@ -326,7 +353,7 @@ TEST_F(AppTest, WithoutTheDataBundleTheWindowOpensWithANoticeAndEmptyCatalogs) {
     auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_TRUE(bar->text().startsWith("The place catalog is missing")) << bar->text().toStdString();
+    EXPECT_TRUE(bar->text().startsWith("The place catalog could not be loaded")) << bar->text().toStdString();
     EXPECT_TRUE(bar->text().contains(QLatin1String(placesdata::missingBundleMessage))) << bar->text().toStdString();
     EXPECT_TRUE(window->close());
 }
