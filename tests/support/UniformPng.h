@@ -104,6 +104,44 @@ inline QByteArray uniformPng(const PngShape& shape, const QByteArray& pixels, co
     return png;
 }
 
+// An interlaced PNG of `shape` whose every pixel is `pixel` (whole bytes per
+// pixel: 8 or 16 bits a sample). Each of the seven passes is written out, so
+// keep it to a few tens of megapixels.
+inline QByteArray interlacedPng(const PngShape& shape, const QByteArray& pixel) {
+    // Adam7: the first column and row of each pass, and the steps between them.
+    const quint32 startX[] = {0, 4, 0, 2, 0, 1, 0}, stepX[] = {8, 8, 4, 4, 2, 2, 1};
+    const quint32 startY[] = {0, 0, 4, 0, 2, 0, 1}, stepY[] = {8, 8, 8, 4, 4, 2, 2};
+    QByteArray raw;
+    for (int pass = 0; pass < 7; ++pass) {
+        const auto count = [](quint32 size, quint32 start, quint32 step) {
+            return size > start ? (size - start + step - 1) / step : 0;
+        };
+        const quint32 columns = count(shape.width, startX[pass], stepX[pass]);
+        const quint32 rows = count(shape.height, startY[pass], stepY[pass]);
+        if (columns == 0 || rows == 0)
+            continue;
+        const QByteArray row = QByteArray(1, '\0') + pixel.repeated(qsizetype(columns));
+        raw += row.repeated(qsizetype(rows));
+    }
+    QByteArray data(qsizetype(compressBound(uLong(raw.size()))), '\0');
+    uLongf length = uLongf(data.size());
+    compress2(reinterpret_cast<Bytef*>(data.data()), &length, reinterpret_cast<const Bytef*>(raw.constData()),
+              uLong(raw.size()), 6);
+    data.resize(qsizetype(length));
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, 0);
+    qToBigEndian<quint32>(shape.width, header.data());
+    qToBigEndian<quint32>(shape.height, header.data() + 4);
+    header[8] = char(shape.bitDepth);
+    header[9] = char(shape.color);
+    header[12] = 1; // Adam7
+    detail::appendChunk(png, "IHDR", header);
+    detail::appendChunk(png, "IDAT", data);
+    detail::appendChunk(png, "IEND", {});
+    return png;
+}
+
 inline bool writeUniformPng(const QString& path, const PngShape& shape, const QByteArray& pixels) {
     const QByteArray png = uniformPng(shape, pixels);
     QFile file(path);

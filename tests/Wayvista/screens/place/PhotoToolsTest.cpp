@@ -183,6 +183,20 @@ TEST(PhotoTools, LargePicturesAreReadAtTheKeptSizeInTheirTrueColours) {
     }
 }
 
+TEST(PhotoTools, InterlacedPicturesAreReadLargeOrSmall) {
+    // Shrunk by more than half from the last pass; by less, whole.
+    for (const QSize size : {QSize(5000, 3000), QSize(2000, 1800)}) {
+        const QByteArray png =
+            testsupport::interlacedPng({quint32(size.width()), quint32(size.height()), 8, PngColor::rgb},
+                                       QByteArray("\x20\x90\xE0", 3));
+        const wayvista::kit::Decoded decoded = wayvista::kit::decodePicture(png);
+        ASSERT_EQ(decoded.outcome, wayvista::kit::Decoded::Outcome::decoded) << size.width();
+        EXPECT_EQ(decoded.image.size(), size.scaled(1600, 1600, Qt::KeepAspectRatio));
+        for (const QPoint at : {QPoint(0, 0), QPoint(decoded.image.width() - 1, decoded.image.height() - 1)})
+            EXPECT_EQ(QColor(decoded.image.pixel(at)), QColor(0x20, 0x90, 0xE0)) << size.width();
+    }
+}
+
 TEST(PhotoTools, TooManyPixelsACutFileAndTooLongAreRefusedWithoutAPicture) {
     QTemporaryDir folder;
     const auto write = [&folder](const char* name, const QByteArray& bytes) {
