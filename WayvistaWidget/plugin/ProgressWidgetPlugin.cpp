@@ -28,7 +28,8 @@ TimelineEntry entry(const QDateTime& date, const sitemere::WidgetSnapshot& snaps
     return {date, QVariant::fromValue(snapshot)};
 }
 
-TimelineEntry entry(const QDateTime& date, const StoredSnapshot& stored, const sitemere::WidgetSnapshot& otherwise) {
+TimelineEntry entry(const QDateTime& date, const StoredSnapshot& stored,
+                    const sitemere::WidgetSnapshot& otherwise) {
     if (stored.unreadable)
         return {date, QVariant::fromValue(UnreadableSnapshot{})};
     return entry(date, stored.snapshot.value_or(otherwise));

@@ -192,10 +192,12 @@ std::vector<DrawItem> unreadableLayout(Family family, QSizeF size) {
     const double width = size.width() - 2 * padding;
     // The small family is too narrow for either sentence on one line.
     const bool small = family == Family::small;
-    const QStringList titleLines = small ? QStringList{QStringLiteral("Couldn't read"), QStringLiteral("your progress")}
-                                         : QStringList{QStringLiteral("Couldn't read your progress")};
-    const QStringList captionLines = small ? QStringList{QStringLiteral("The saved copy"), QStringLiteral("is damaged.")}
-                                           : QStringList{QStringLiteral("The copy saved for this widget is damaged.")};
+    const QStringList titleLines =
+        small ? QStringList{QStringLiteral("Couldn't read"), QStringLiteral("your progress")}
+              : QStringList{QStringLiteral("Couldn't read your progress")};
+    const QStringList captionLines =
+        small ? QStringList{QStringLiteral("The saved copy"), QStringLiteral("is damaged.")}
+              : QStringList{QStringLiteral("The copy saved for this widget is damaged.")};
     std::vector<DrawItem> items;
     double y = padding;
     for (const QString& line : titleLines) {

@@ -185,8 +185,10 @@ namespace {
 QString lockFailure(QLockFile::LockError error, const QString& path) {
     switch (error) {
     case QLockFile::NoError:
-    case QLockFile::LockFailedError: return QStringLiteral("%1 is locked by another writer.").arg(path);
-    case QLockFile::PermissionError: return QStringLiteral("Cannot write %1: its folder cannot be written.").arg(path);
+    case QLockFile::LockFailedError:
+        return QStringLiteral("%1 is locked by another writer.").arg(path);
+    case QLockFile::PermissionError:
+        return QStringLiteral("Cannot write %1: its folder cannot be written.").arg(path);
     case QLockFile::UnknownError: break;
     }
     const QStorageInfo disk(QFileInfo(path).absolutePath());

@@ -54,8 +54,9 @@ StoreError readFailure(sqlite3* db, int code, const QString& path) {
     const StoreError error = engineError(db, code, QString());
     switch (error.kind) {
     case StoreError::Kind::corrupt:
-        return engineError(db, code,
-                           QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path)));
+        return engineError(
+            db, code,
+            QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path)));
     case StoreError::Kind::diskFull:
         return {StoreError::Kind::diskFull,
                 QStringLiteral("The record store %1 could not be opened because the disk is full. It was left "

@@ -96,7 +96,9 @@ class FullDisk {
             m.xFileControl = [](sqlite3_file* f, int op, void* arg) {
                 return cast(f)->real()->pMethods->xFileControl(cast(f)->real(), op, arg);
             };
-            m.xSectorSize = [](sqlite3_file* f) { return cast(f)->real()->pMethods->xSectorSize(cast(f)->real()); };
+            m.xSectorSize = [](sqlite3_file* f) {
+                return cast(f)->real()->pMethods->xSectorSize(cast(f)->real());
+            };
             m.xDeviceCharacteristics = [](sqlite3_file* f) {
                 return cast(f)->real()->pMethods->xDeviceCharacteristics(cast(f)->real());
             };

@@ -286,7 +286,8 @@ TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsName
     EXPECT_EQ(stored.size(), QSize(1600, 1422));
     EXPECT_NEAR(stored.pixelColor(800, 700).blue(), 192, 6);
     EXPECT_TRUE(card->messageLabel()->isVisible());
-    EXPECT_EQ(card->messageLabel()->text(), "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
+    EXPECT_EQ(card->messageLabel()->text(),
+              "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
     VisitCard::setFilePickerForTesting({});
 }
 
