@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace placesdata {
 
@@ -56,9 +57,45 @@ sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog() {
                                                                          &sitemere::PortCatalog::fromData);
 }
 
+namespace {
+
+struct RegionFailures {
+    QMutex mutex;
+    std::optional<QString> last;
+    std::function<void(const QString&)> listener;
+};
+
+RegionFailures& regionFailures() {
+    static RegionFailures failures;
+    return failures;
+}
+
+} // namespace
+
 sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
-    return load<sitemere::RegionAtlas, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
-                                                                         &sitemere::RegionAtlas::fromData);
+    auto loaded = load<sitemere::RegionAtlas, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
+                                                                                &sitemere::RegionAtlas::fromData);
+    RegionFailures& failures = regionFailures();
+    std::function<void(const QString&)> listener;
+    {
+        QMutexLocker lock(&failures.mutex);
+        failures.last = loaded ? std::nullopt : std::optional<QString>(loaded.error().describe());
+        if (!loaded)
+            listener = failures.listener;
+    }
+    if (listener)
+        listener(loaded.error().describe());
+    return loaded;
+}
+
+std::optional<QString> regionAtlasFailure() {
+    QMutexLocker lock(&regionFailures().mutex);
+    return regionFailures().last;
+}
+
+void setRegionAtlasFailureListener(std::function<void(const QString& reason)> listener) {
+    QMutexLocker lock(&regionFailures().mutex);
+    regionFailures().listener = std::move(listener);
 }
 
 } // namespace placesdata

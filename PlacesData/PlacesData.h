@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <variant>
 
 // The built-in data files: every call finds its file in the data bundle, reads
@@ -55,5 +57,12 @@ using RegionLoadError = LoadError<sitemere::RegionAtlas::LoadError>;
 sitemere::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog();
 sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog();
 sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas();
+
+// The region file is loaded only when a map or a photo scan needs it, on the
+// thread that needs it. Why its last load failed is kept here (none after a
+// load that succeeded) and told to the listener, on the loading thread, so
+// that the window can say why borders are missing.
+std::optional<QString> regionAtlasFailure();
+void setRegionAtlasFailureListener(std::function<void(const QString& reason)> listener);
 
 } // namespace placesdata

@@ -48,6 +48,10 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
     return text;
 }
 
+QString NoticeBar::regionsNotice(const QString& reason) {
+    return QStringLiteral("Country and state borders can't be drawn on the maps: %1").arg(reason);
+}
+
 std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& placesError,
                                                 const std::optional<QString>& portsError) {
     QStringList lines;

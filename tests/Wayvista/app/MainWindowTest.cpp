@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "PlacesData/DataBundle.h"
+#include "PlacesData/PlacesData.h"
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
 #include "Fellbrook/view/MoreAppsListView.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
 
 using namespace apptest;
@@ -339,6 +341,33 @@ TEST_F(AppTest, AMissingOrDamagedPlaceCatalogIsCalledWhatItIs) {
         EXPECT_FALSE(bar->text().contains("missing") && c.places) << bar->text().toStdString();
         window.reset();
     }
+}
+
+TEST_F(AppTest, ARegionFileThatCannotBeLoadedIsPointedOutWhenAMapNeedsIt) {
+    auto window = openWindow(storeReport);
+    EXPECT_FALSE(window->findChild<wayvista::NoticeBar*>(QStringLiteral("regionsNotice")));
+    // A map loads the borders on a thread of its own, from a damaged file.
+    QTemporaryDir bundle;
+    QFile garbage(bundle.filePath("regions.json"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("{\"format\": 1, \"countries\": [");
+    garbage.close();
+    placesdata::setBundlePathForTesting(bundle.path());
+    EXPECT_FALSE(QtConcurrent::run(&placesdata::loadRegionAtlas).result());
+    placesdata::setBundlePathForTesting(std::nullopt);
+    settle();
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("regionsNotice"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->text().startsWith("Country and state borders can't be drawn on the maps: "))
+        << bar->text().toStdString();
+    EXPECT_TRUE(bar->text().contains("regions.json is damaged")) << bar->text().toStdString();
+
+    // Once the file loads again, a new window has no such bar.
+    ASSERT_TRUE(placesdata::loadRegionAtlas());
+    window.reset();
+    window = openWindow(storeReport);
+    EXPECT_FALSE(window->findChild<wayvista::NoticeBar*>(QStringLiteral("regionsNotice")));
 }
 
 TEST_F(AppTest, WithoutTheDataBundleTheWindowOpensWithANoticeAndEmptyCatalogs) {
