@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace placesdata {
 
@@ -32,10 +33,13 @@ template <class Value, class DecodeError, class Decoder>
 sitemere::Result<Value, LoadError<DecodeError>> load(const QString& name, Decoder decode) {
     const auto bytes = readResource(name);
     if (!bytes)
-        return LoadError<DecodeError>{bytes.error()};
+        return LoadError<DecodeError>{bytes.error(), bytes.error().path};
     auto decoded = decode(bytes.value());
-    if (!decoded)
-        return LoadError<DecodeError>{decoded.error()};
+    if (!decoded) {
+        const auto bundle = bundlePath();
+        const QString path = bundle ? QDir(*bundle).filePath(name + QStringLiteral(".json")) : name;
+        return LoadError<DecodeError>{decoded.error(), path};
+    }
     return std::move(decoded).value();
 }
 
@@ -53,9 +57,45 @@ sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog() {
                                                                          &sitemere::PortCatalog::fromData);
 }
 
+namespace {
+
+struct RegionFailures {
+    QMutex mutex;
+    std::optional<QString> last;
+    std::function<void(const QString&)> listener;
+};
+
+RegionFailures& regionFailures() {
+    static RegionFailures failures;
+    return failures;
+}
+
+} // namespace
+
 sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
-    return load<sitemere::RegionAtlas, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
-                                                                         &sitemere::RegionAtlas::fromData);
+    auto loaded = load<sitemere::RegionAtlas, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
+                                                                                &sitemere::RegionAtlas::fromData);
+    RegionFailures& failures = regionFailures();
+    std::function<void(const QString&)> listener;
+    {
+        QMutexLocker lock(&failures.mutex);
+        failures.last = loaded ? std::nullopt : std::optional<QString>(loaded.error().describe());
+        if (!loaded)
+            listener = failures.listener;
+    }
+    if (listener)
+        listener(loaded.error().describe());
+    return loaded;
+}
+
+std::optional<QString> regionAtlasFailure() {
+    QMutexLocker lock(&regionFailures().mutex);
+    return regionFailures().last;
+}
+
+void setRegionAtlasFailureListener(std::function<void(const QString& reason)> listener) {
+    QMutexLocker lock(&regionFailures().mutex);
+    regionFailures().listener = std::move(listener);
 }
 
 } // namespace placesdata

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <variant>
 
 // The built-in data files: every call finds its file in the data bundle, reads
@@ -34,11 +36,16 @@ struct FileError {
 template <class DecodeError>
 struct LoadError {
     std::variant<FileError, DecodeError> reason;
+    QString path; // of the file that did not decode
 
     const FileError* fileError() const { return std::get_if<FileError>(&reason); }
     const DecodeError* decodeError() const { return std::get_if<DecodeError>(&reason); }
+    // A file that was read but does not decode is damaged, and is called so.
     QString describe() const {
-        return fileError() ? fileError()->describe() : decodeError()->describe();
+        if (fileError())
+            return fileError()->describe();
+        return QStringLiteral("%1 is damaged (%2)").arg(path.isEmpty() ? QStringLiteral("the file") : path,
+                                                       decodeError()->describe());
     }
 };
 
@@ -50,5 +57,12 @@ using RegionLoadError = LoadError<sitemere::RegionAtlas::LoadError>;
 sitemere::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog();
 sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog();
 sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas();
+
+// The region file is loaded only when a map or a photo scan needs it, on the
+// thread that needs it. Why its last load failed is kept here (none after a
+// load that succeeded) and told to the listener, on the loading thread, so
+// that the window can say why borders are missing.
+std::optional<QString> regionAtlasFailure();
+void setRegionAtlasFailureListener(std::function<void(const QString& reason)> listener);
 
 } // namespace placesdata

@@ -73,6 +73,11 @@ OpenedContainer openModelContainer(const ContainerOptions& options) {
         if (container) {
             opened.container = std::move(container).value();
             opened.report.attempt = number;
+            opened.report.damagedPhotos = !opened.container->damagedParts().isEmpty();
+            if (opened.report.damagedPhotos)
+                qCWarning(containerLog, "The record store %s is damaged where it holds photos: %s",
+                          qPrintable(opened.report.storePath),
+                          qPrintable(opened.container->damagedParts().join(QStringLiteral(", "))));
             return opened;
         }
         opened.report.failures.push_back({number, container.error()});

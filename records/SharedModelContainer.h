@@ -37,6 +37,8 @@ struct ContainerReport {
     int attempt = 0; // 1 or 2: the file on disk; 3: in memory; 0: none
     QString storePath;
     std::vector<Failure> failures;
+    // The file opened, but the part of it that holds the photos is damaged.
+    bool damagedPhotos = false;
 
     bool inMemory() const { return attempt == 3; }
     // One line per failed attempt, empty when the first attempt succeeded.

@@ -86,6 +86,8 @@ private:
 public:
     // Shown when a change could not be stored.
     static inline const QString saveFailedToast = QStringLiteral("Couldn't save. Nothing was changed.");
+    static inline const QString diskFullToast =
+        QStringLiteral("Couldn't save: the disk is full. Nothing was changed.");
     static inline const QString invalidHomeToast = QStringLiteral("Couldn't set home: that location is not on the map.");
 
     // The program's one model, made on first use with the standard user

@@ -48,7 +48,7 @@ bool AppModel::saveOrRollBack(platform::store::Context& context) {
     qCWarning(modelLog, "the changes could not be saved: %s", qPrintable(saved.error().message));
     context.rollback();
     reload(context);
-    setToast(saveFailedToast);
+    setToast(saved.error().kind == platform::store::StoreError::Kind::diskFull ? diskFullToast : saveFailedToast);
     return false;
 }
 

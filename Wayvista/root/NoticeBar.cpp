@@ -28,6 +28,10 @@ QString NoticeBar::text() const {
 }
 
 std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {
+    if (!report.inMemory() && report.damagedPhotos)
+        return QStringLiteral("Some photos can't be shown: the part of the record store that holds them is "
+                              "damaged. Everything else was read, and a visit with such a photo can still be "
+                              "removed.");
     if (!report.inMemory())
         return std::nullopt;
     QStringList reasons;
@@ -44,14 +48,19 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
     return text;
 }
 
+QString NoticeBar::regionsNotice(const QString& reason) {
+    return QStringLiteral("Country and state borders can't be drawn on the maps: %1").arg(reason);
+}
+
 std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& placesError,
                                                 const std::optional<QString>& portsError) {
     QStringList lines;
+    // The reason says whether the file is missing, unreadable or damaged.
     if (placesError)
-        lines << QStringLiteral("The place catalog is missing, so no places can be shown: %1")
+        lines << QStringLiteral("The place catalog could not be loaded, so no places can be shown: %1")
                      .arg(*placesError);
     if (portsError)
-        lines << QStringLiteral("The cruise port catalog is missing, so no ports can be picked: %1")
+        lines << QStringLiteral("The cruise port catalog could not be loaded, so no ports can be picked: %1")
                      .arg(*portsError);
     if (lines.isEmpty())
         return std::nullopt;

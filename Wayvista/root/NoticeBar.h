@@ -19,8 +19,11 @@ class NoticeBar : public QFrame {
     QString text() const;
 
     // The bar's text when the record store could only be opened in memory,
-    // with the reasons the files could not be used; none otherwise.
+    // with the reasons the files could not be used, or when its photos are
+    // damaged; none otherwise.
     static std::optional<QString> storeNotice(const records::ContainerReport& report);
+    // The bar's text when the region file, which holds the borders, could not be loaded.
+    static QString regionsNotice(const QString& reason);
     // The bar's text when a built-in catalog could not be read.
     static std::optional<QString> catalogNotice(const std::optional<QString>& placesError,
                                                 const std::optional<QString>& portsError);

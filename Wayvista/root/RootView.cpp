@@ -8,7 +8,11 @@
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
 
+#include "PlacesData/PlacesData.h"
+
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -26,6 +30,19 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
         layout->addWidget(new NoticeBar(QStringLiteral("storeNotice"), *notice, this));
     if (const auto notice = NoticeBar::catalogNotice(model.catalogLoadError(), model.portCatalogLoadError()))
         layout->addWidget(new NoticeBar(QStringLiteral("catalogNotice"), *notice, this));
+    // The borders' file is loaded when a map first needs it, so its failure
+    // may be known now or come later, from another thread.
+    if (const auto failure = placesdata::regionAtlasFailure())
+        showRegionsNotice(*failure);
+    placesdata::setRegionAtlasFailureListener([view = QPointer<RootView>(this)](const QString& reason) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [view, reason] {
+                if (view)
+                    view->showRegionsNotice(reason);
+            },
+            Qt::QueuedConnection);
+    });
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
@@ -94,6 +111,13 @@ void RootView::countsChanged() {
 void RootView::reload() {
     m_environment.model.reload(m_environment.context);
     emit reloaded();
+}
+
+void RootView::showRegionsNotice(const QString& reason) {
+    if (findChild<NoticeBar*>(QStringLiteral("regionsNotice")))
+        return;
+    auto* bar = new NoticeBar(QStringLiteral("regionsNotice"), NoticeBar::regionsNotice(reason), this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
 
 } // namespace wayvista

@@ -46,6 +46,8 @@ class RootView : public QWidget {
 
   private:
     void reload();
+    // A bar that says why the maps have no borders, once.
+    void showRegionsNotice(const QString& reason);
     void countsChanged();
     int countSum() const;
 

@@ -4,7 +4,17 @@
 #include "WayvistaWidget/views/WidgetLayouts.h"
 #include "platform/defaults/SharedSuite.h"
 
+#include <QJsonObject>
+
+namespace wayvistawidget {
+
+// The content of an entry whose stored snapshot could not be read.
+struct UnreadableSnapshot {};
+
+} // namespace wayvistawidget
+
 Q_DECLARE_METATYPE(sitemere::WidgetSnapshot)
+Q_DECLARE_METATYPE(wayvistawidget::UnreadableSnapshot)
 
 namespace wayvistawidget {
 
@@ -18,8 +28,26 @@ TimelineEntry entry(const QDateTime& date, const sitemere::WidgetSnapshot& snaps
     return {date, QVariant::fromValue(snapshot)};
 }
 
+TimelineEntry entry(const QDateTime& date, const StoredSnapshot& stored,
+                    const sitemere::WidgetSnapshot& otherwise) {
+    if (stored.unreadable)
+        return {date, QVariant::fromValue(UnreadableSnapshot{})};
+    return entry(date, stored.snapshot.value_or(otherwise));
+}
+
+bool isUnreadable(const TimelineEntry& entry) {
+    return entry.content.metaType() == QMetaType::fromType<UnreadableSnapshot>();
+}
+
 sitemere::WidgetSnapshot snapshotOf(const TimelineEntry& entry) {
     return entry.content.value<sitemere::WidgetSnapshot>();
+}
+
+void show(widgetviews::ProgressWidgetView& view, const TimelineEntry& entry) {
+    if (isUnreadable(entry))
+        view.showUnreadable();
+    else
+        view.setSnapshot(snapshotOf(entry));
 }
 
 } // namespace
@@ -35,26 +63,29 @@ TimelineEntry ProgressWidgetPlugin::placeholder(const QString&, Family) const {
 }
 
 TimelineEntry ProgressWidgetPlugin::snapshot(const QString&, Family) const {
-    return entry(QDateTime::currentDateTimeUtc(),
-                 loadWidgetSnapshot(appGroup(m_folder)).value_or(sitemere::WidgetSnapshot::sample()));
+    return entry(QDateTime::currentDateTimeUtc(), loadWidgetSnapshot(appGroup(m_folder)),
+                 sitemere::WidgetSnapshot::sample());
 }
 
 Timeline ProgressWidgetPlugin::timeline(const QString&, Family, const QDateTime& now) const {
-    return {{entry(now, loadWidgetSnapshot(appGroup(m_folder)).value_or(emptySnapshot()))},
-            now.addSecs(reloadSeconds)};
+    return {{entry(now, loadWidgetSnapshot(appGroup(m_folder)), emptySnapshot())}, now.addSecs(reloadSeconds)};
 }
 
 QWidget* ProgressWidgetPlugin::createView(const QString&, Family family, const TimelineEntry& timelineEntry,
                                           QWidget* parent) const {
-    return new widgetviews::ProgressWidgetView(family, snapshotOf(timelineEntry), parent);
+    auto* view = new widgetviews::ProgressWidgetView(family, snapshotOf(timelineEntry), parent);
+    show(*view, timelineEntry);
+    return view;
 }
 
 void ProgressWidgetPlugin::updateView(QWidget* view, const TimelineEntry& timelineEntry) const {
     if (auto* progress = qobject_cast<widgetviews::ProgressWidgetView*>(view))
-        progress->setSnapshot(snapshotOf(timelineEntry));
+        show(*progress, timelineEntry);
 }
 
 QJsonValue ProgressWidgetPlugin::describe(const TimelineEntry& timelineEntry) const {
+    if (isUnreadable(timelineEntry))
+        return QJsonObject{{QStringLiteral("unreadable"), true}};
     return snapshotOf(timelineEntry).toJson();
 }
 

@@ -19,15 +19,18 @@ std::optional<QString> appGroup(const QString& pluginFolder) {
     return info.appGroup();
 }
 
-std::optional<sitemere::WidgetSnapshot> loadWidgetSnapshot(const std::optional<QString>& group) {
+StoredSnapshot loadWidgetSnapshot(const std::optional<QString>& group) {
     if (!group)
-        return std::nullopt;
+        return {};
     const auto shared = platform::defaults::SharedSuite::open(*group);
     if (!shared)
-        return std::nullopt;
+        return {};
+    // A value of another type under the key is as damaged as text that does not decode.
+    if (!shared->value(sitemere::WidgetSnapshot::defaultsKey))
+        return {};
     const auto stored = shared->stringValue(sitemere::WidgetSnapshot::defaultsKey);
     if (!stored)
-        return std::nullopt;
+        return {std::nullopt, true};
     const QByteArray bytes = stored->toUtf8();
     auto decoded = sitemere::WidgetSnapshot::decode(bytes);
     if (!decoded) {
@@ -35,12 +38,11 @@ std::optional<sitemere::WidgetSnapshot> loadWidgetSnapshot(const std::optional<Q
         static QByteArray reported;
         if (reported != bytes) {
             reported = bytes;
-            qCWarning(snapshotLog) << "the stored widget snapshot cannot be read; showing zeros:"
-                                   << decoded.error().describe();
+            qCWarning(snapshotLog) << "the stored widget snapshot cannot be read:" << decoded.error().describe();
         }
-        return std::nullopt;
+        return {std::nullopt, true};
     }
-    return std::move(decoded).value();
+    return {std::move(decoded).value(), false};
 }
 
 sitemere::WidgetSnapshot emptySnapshot() {

@@ -13,9 +13,13 @@ namespace wayvistawidget {
 // beside the plug-in; none when it is missing or not a string.
 std::optional<QString> appGroup(const QString& pluginFolder);
 
-// The stored snapshot of that group; none when there is none or it does not
+// The stored snapshot of that group, and whether one is stored that does not
 // decode (a damaged one is logged the first time it is met).
-std::optional<sitemere::WidgetSnapshot> loadWidgetSnapshot(const std::optional<QString>& group);
+struct StoredSnapshot {
+    std::optional<sitemere::WidgetSnapshot> snapshot; // none when none is stored or it is damaged
+    bool unreadable = false;                          // one is stored but cannot be read
+};
+StoredSnapshot loadWidgetSnapshot(const std::optional<QString>& group);
 
 // The snapshot a placed widget shows when nothing is stored: zeros, no rows.
 sitemere::WidgetSnapshot emptySnapshot();

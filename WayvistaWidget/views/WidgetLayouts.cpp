@@ -186,6 +186,32 @@ void paintItems(QPainter& painter, const std::vector<DrawItem>& items) {
     painter.restore();
 }
 
+std::vector<DrawItem> unreadableLayout(Family family, QSizeF size) {
+    const QFont title = sized(15, QFont::DemiBold);
+    const QFont caption = sized(captionPixels);
+    const double width = size.width() - 2 * padding;
+    // The small family is too narrow for either sentence on one line.
+    const bool small = family == Family::small;
+    const QStringList titleLines =
+        small ? QStringList{QStringLiteral("Couldn't read"), QStringLiteral("your progress")}
+              : QStringList{QStringLiteral("Couldn't read your progress")};
+    const QStringList captionLines =
+        small ? QStringList{QStringLiteral("The saved copy"), QStringLiteral("is damaged.")}
+              : QStringList{QStringLiteral("The copy saved for this widget is damaged.")};
+    std::vector<DrawItem> items;
+    double y = padding;
+    for (const QString& line : titleLines) {
+        items.push_back(text(line, title, primary, padding, y, width));
+        y += items.back().rect.height();
+    }
+    y += 6;
+    for (const QString& line : captionLines) {
+        items.push_back(text(line, caption, secondary, padding, y, width));
+        y += items.back().rect.height();
+    }
+    return items;
+}
+
 ProgressWidgetView::ProgressWidgetView(Family family, sitemere::WidgetSnapshot snapshot, QWidget* parent)
     : QWidget(parent), m_family(family), m_snapshot(std::move(snapshot)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -194,13 +220,23 @@ ProgressWidgetView::ProgressWidgetView(Family family, sitemere::WidgetSnapshot s
 }
 
 void ProgressWidgetView::setSnapshot(const sitemere::WidgetSnapshot& snapshot) {
-    if (snapshot == m_snapshot)
+    if (snapshot == m_snapshot && !m_unreadable)
         return;
     m_snapshot = snapshot;
+    m_unreadable = false;
+    update();
+}
+
+void ProgressWidgetView::showUnreadable() {
+    if (m_unreadable)
+        return;
+    m_unreadable = true;
     update();
 }
 
 std::vector<DrawItem> ProgressWidgetView::items() const {
+    if (m_unreadable)
+        return unreadableLayout(m_family, size());
     return m_family == Family::small ? smallLayout(m_snapshot, size()) : mediumLayout(m_snapshot, size());
 }
 

@@ -32,6 +32,9 @@ using platform::widgethost::familySize;
 // What each layout draws for a snapshot in a frame of `size`.
 std::vector<DrawItem> smallLayout(const sitemere::WidgetSnapshot& snapshot, QSizeF size);
 std::vector<DrawItem> mediumLayout(const sitemere::WidgetSnapshot& snapshot, QSizeF size);
+// What either family draws when the stored snapshot could not be read: it
+// says so, rather than zeros that look like a lost history.
+std::vector<DrawItem> unreadableLayout(Family family, QSizeF size);
 
 // Paints the items (not the background).
 void paintItems(QPainter& painter, const std::vector<DrawItem>& items);
@@ -47,6 +50,9 @@ class ProgressWidgetView : public QWidget {
     const sitemere::WidgetSnapshot& snapshot() const { return m_snapshot; }
     // A new snapshot repaints; the same one again changes nothing.
     void setSnapshot(const sitemere::WidgetSnapshot& snapshot);
+    // Says the stored snapshot could not be read, until the next snapshot.
+    void showUnreadable();
+    bool showsUnreadable() const { return m_unreadable; }
     std::vector<DrawItem> items() const;
 
     QSize sizeHint() const override { return familySize(m_family); }
@@ -57,6 +63,7 @@ class ProgressWidgetView : public QWidget {
   private:
     Family m_family;
     sitemere::WidgetSnapshot m_snapshot;
+    bool m_unreadable = false;
 };
 
 } // namespace widgetviews

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLockFile>
@@ -177,6 +178,27 @@ WriteResult Suite::set(const QString& key, const QJsonValue& value) {
 
 WriteResult Suite::remove(const QString& key) { return update(key, std::nullopt); }
 
+namespace {
+
+// Only a lock another process holds is "locked"; a lock file that could not
+// be made is a write that failed, and says why where that is known.
+QString lockFailure(QLockFile::LockError error, const QString& path) {
+    switch (error) {
+    case QLockFile::NoError:
+    case QLockFile::LockFailedError:
+        return QStringLiteral("%1 is locked by another writer.").arg(path);
+    case QLockFile::PermissionError:
+        return QStringLiteral("Cannot write %1: its folder cannot be written.").arg(path);
+    case QLockFile::UnknownError: break;
+    }
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() == 0)
+        return QStringLiteral("Cannot write %1: the disk is full.").arg(path);
+    return QStringLiteral("Cannot write %1: its lock file could not be written.").arg(path);
+}
+
+} // namespace
+
 WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& value) {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
@@ -184,7 +206,7 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
 
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
     if (!lock.tryLock(lockTimeoutMs))
-        return WriteResult::failure(QStringLiteral("%1 is locked by another writer.").arg(m_filePath));
+        return WriteResult::failure(lockFailure(lock.error(), m_filePath));
 
     FileContents current = readFile(m_filePath);
     switch (current.state) {

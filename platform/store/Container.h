@@ -37,6 +37,10 @@ public:
     // Another context over the same connection, for work kept apart from the
     // main one.
     std::unique_ptr<Context> makeContext() const;
+    // The side tables of large values ("VisitPhoto.imageData") found damaged
+    // when the file was opened. The store opens all the same: their values
+    // read as absent, and the objects that own them can still be deleted.
+    QStringList damagedParts() const { return m_database->damagedParts(); }
 
 private:
     Container(Schema schema, Configuration configuration, std::shared_ptr<Database> database);

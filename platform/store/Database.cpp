@@ -2,9 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace platform::store {
 
-StoreError storeError(int code, const QString& message) {
+bool isDiskFull(int code, int systemError) {
+    return (code & 0xff) == SQLITE_FULL ||
+           ((code & 0xff) == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT));
+}
+
+StoreError storeError(int code, const QString& message, int systemError) {
+    if (isDiskFull(code, systemError))
+        return {StoreError::Kind::diskFull, message};
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return {StoreError::Kind::corrupt, message};
@@ -38,8 +47,11 @@ Status Database::close() {
 }
 
 StoreError Database::error(int code, const QString& what) const {
+    const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
+    if (isDiskFull(code, systemError))
+        return storeError(code, QStringLiteral("%1: the disk is full.").arg(what), systemError);
     const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
-    return storeError(code, QStringLiteral("%1: %2.").arg(what, detail));
+    return storeError(code, QStringLiteral("%1: %2.").arg(what, detail), systemError);
 }
 
 Result<Statement*> Database::statement(const QString& sql) {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; } // empty in memory
+    // The side tables of large values found damaged when the file was opened.
+    const QStringList& damagedParts() const { return m_damagedParts; }
     bool isInMemory() const { return m_path.isEmpty(); }
 
     // A prepared statement kept for reuse; reset before it is handed out.
@@ -70,12 +73,18 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    QStringList m_damagedParts;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     std::mutex m_readersMutex;
     std::vector<std::unique_ptr<Database>> m_readers; // idle readers, closed before this connection
 };
 
-// The error of a failed engine call, by its result code.
-StoreError storeError(int code, const QString& message);
+// The error of a failed engine call, by its result code and the system's
+// error number behind it (0 when none is known).
+StoreError storeError(int code, const QString& message, int systemError = 0);
+
+// Whether a failed engine call failed for want of room on the disk: the
+// engine says so itself, or an I/O error came from a full disk or quota.
+bool isDiskFull(int code, int systemError);
 
 } // namespace platform::store

@@ -14,6 +14,7 @@ struct StoreError {
         notAStore,       // a readable database that is not one of our stores
         unreadable,      // the file cannot be read
         unwritable,      // the file or its folder cannot be written
+        diskFull,        // the disk (or the user's share of it) has no room left
         busy,            // another process held the store for too long
         io,              // any other failure of the database engine
         unsupported,     // a configuration this system cannot provide

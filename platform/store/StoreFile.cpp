@@ -156,13 +156,15 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The record store %1 cannot be written.").arg(shown(path))};
     Connection checked;
-    const auto state = checkStoreFile(schema, path, &checked);
+    QStringList damagedParts;
+    const auto state = checkStoreFile(schema, path, &checked, &damagedParts);
     if (!state)
         return state.error();
 
     auto db = openConnection(path, false);
     if (!db)
         return db.error();
+    (*db)->m_damagedParts = damagedParts;
     // The check's connection goes on as the first reader, sparing the first
     // reading ahead a connection of its own and its reading of the schema.
     if (checked.db)

@@ -13,8 +13,11 @@ namespace platform::store {
 Connection::~Connection() { sqlite3_close_v2(db); }
 
 StoreError engineError(sqlite3* db, int code, const QString& what) {
-    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    return storeError(code, QStringLiteral("%1 (%2).").arg(what, detail));
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const QString detail = isDiskFull(code, systemError) ? QStringLiteral("the disk is full")
+                           : db                          ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                         : QString::fromUtf8(sqlite3_errstr(code));
+    return storeError(code, QStringLiteral("%1 (%2).").arg(what, detail), systemError);
 }
 
 void configureEngine() {
@@ -26,19 +29,44 @@ void configureEngine() {
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what) {
+    return texts(db, sql, [db, &what](int code) { return engineError(db, code, what); });
+}
+
+Result<QStringList> texts(sqlite3* db, const QString& sql, const std::function<StoreError(int code)>& failure) {
     Statement statement(db, sql);
     if (!statement.isValid())
-        return engineError(db, statement.prepareCode(), what);
+        return failure(statement.prepareCode());
     QStringList rows;
     int code;
     while ((code = statement.step()) == SQLITE_ROW)
         rows << statement.text(0);
     if (code != SQLITE_DONE)
-        return engineError(db, code, what);
+        return failure(code);
     return rows;
 }
 
 namespace {
+
+// A failed read of the file, in words that say what the engine found: it is
+// called damaged only where the engine found damage, so that nobody throws
+// away a sound store because its disk was full.
+StoreError readFailure(sqlite3* db, int code, const QString& path) {
+    const StoreError error = engineError(db, code, QString());
+    switch (error.kind) {
+    case StoreError::Kind::corrupt:
+        return engineError(
+            db, code,
+            QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path)));
+    case StoreError::Kind::diskFull:
+        return {StoreError::Kind::diskFull,
+                QStringLiteral("The record store %1 could not be opened because the disk is full. It was left "
+                               "unchanged; make some room and start again.")
+                    .arg(shown(path))};
+    default:
+        return engineError(db, code, QStringLiteral("The record store %1 could not be read and was left unchanged")
+                                         .arg(shown(path)));
+    }
+}
 
 // The result of the first read of a connection, which is where the engine
 // looks for an unfinished transaction.
@@ -73,29 +101,34 @@ Status settle(const QString& path) {
     return success();
 }
 
-Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, Connection* keep) {
+Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, Connection* keep,
+                               QStringList* damagedParts) {
     Connection connection;
     // Used from one thread at a time, here and as a reader afterwards.
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     const QString damaged = QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path));
+    const auto failed = [&connection, &path](int code) { return readFailure(connection.db, code, path); };
     if (opened != SQLITE_OK)
         return engineError(connection.db, opened,
                            QStringLiteral("The record store %1 could not be read").arg(shown(path)));
     sqlite3_busy_timeout(connection.db, busyTimeoutMs);
     sqlite3_extended_result_codes(connection.db, 1);
 
-    if (const int code = firstReadCode(connection.db); needsAWriterToSettle(code)) {
+    const int firstRead = firstReadCode(connection.db);
+    if (needsAWriterToSettle(firstRead)) {
         if (!maySettle)
-            return engineError(connection.db, code, damaged);
+            return engineError(connection.db, firstRead, damaged);
         sqlite3_close_v2(connection.release());
         const Status settled = settle(path);
         if (!settled)
             return settled.error();
-        return inspect(schema, path, true, keep);
+        return inspect(schema, path, true, keep, damagedParts);
     }
+    if (firstRead != SQLITE_OK)
+        return failed(firstRead);
 
-    const auto tables = texts(connection.db, QStringLiteral("SELECT name FROM sqlite_master"), damaged);
+    const auto tables = texts(connection.db, QStringLiteral("SELECT name FROM sqlite_master"), failed);
     if (!tables)
         return tables.error();
     if (tables->isEmpty())
@@ -107,7 +140,7 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         return StoreError{StoreError::Kind::notAStore, foreign + QLatin1Char('.')};
     const auto version = texts(connection.db,
                                QStringLiteral("SELECT value FROM %1 WHERE key='%2'").arg(quoted(meta::table), meta::versionKey),
-                               damaged);
+                               failed);
     if (!version)
         return version.error();
     const auto stored = version->isEmpty() ? std::nullopt : SchemaVersion::parse(version->first());
@@ -125,11 +158,14 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
                               .arg(shown(path), stored->toString())};
 
     QStringList checked{meta::table};
+    QStringList sideTables;
     for (const auto& entity : schema.entities()) {
         const TableLayout layout = TableLayout::of(*entity);
         QStringList needed{layout.table};
-        for (int attribute : layout.externalAttributes)
+        for (int attribute : layout.externalAttributes) {
             needed << layout.sideTable(*entity, attribute);
+            sideTables << layout.sideTable(*entity, attribute);
+        }
         for (const QString& table : needed) {
             if (!tables->contains(table))
                 return StoreError{StoreError::Kind::notAStore,
@@ -137,7 +173,7 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         }
         const auto columns = texts(connection.db,
                                    QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(quoted(layout.table)),
-                                   damaged);
+                                   failed);
         if (!columns)
             return columns.error();
         for (const QString& column : layout.requiredColumns(*entity)) {
@@ -147,16 +183,25 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         }
         checked << layout.table;
     }
-    // The record tables are checked page by page; the side tables that hold
-    // large photo data are left out, as reading all of them at every start
-    // would cost seconds.
+    // Every table is checked page by page. Damage in a record table refuses
+    // the file; damage in a side table of large values is only reported.
     for (const QString& table : checked) {
-        const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), damaged);
+        const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), failed);
         if (!problems)
             return problems.error();
         if (problems->size() != 1 || problems->first() != QLatin1String("ok"))
             return StoreError{StoreError::Kind::corrupt,
                               damaged + QStringLiteral(" (%1).").arg(problems->value(0))};
+    }
+    for (const QString& table : sideTables) {
+        const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), failed);
+        if (problems && problems->size() == 1 && problems->first() == QLatin1String("ok"))
+            continue;
+        // A full disk or another failure to read is no finding about the table.
+        if (!problems && problems.error().kind != StoreError::Kind::corrupt)
+            return problems.error();
+        if (damagedParts)
+            damagedParts->push_back(table);
     }
     if (keep) {
         sqlite3_close_v2(keep->release());
@@ -167,8 +212,9 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
 
 } // namespace
 
-Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep) {
-    return inspect(schema, path, true, keep);
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep,
+                                      QStringList* damagedParts) {
+    return inspect(schema, path, true, keep, damagedParts);
 }
 
 } // namespace platform::store

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 struct sqlite3;
@@ -18,8 +19,9 @@ enum class StoreFileState {
 };
 
 // Runs a query whose rows are single texts; a failure is an error prefixed
-// with `what`.
+// with `what`, or the one `failure` makes of the engine's result code.
 Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what);
+Result<QStringList> texts(sqlite3* db, const QString& sql, const std::function<StoreError(int code)>& failure);
 
 // Sets the engine up for this process before its first connection: no
 // memory statistics, whose process-wide lock would make connections read on
@@ -29,7 +31,8 @@ void configureEngine();
 // A path as it is shown in messages.
 QString shown(const QString& path);
 
-// The engine's message for a failed call, as a store error prefixed with `what`.
+// The engine's message for a failed call, as a store error prefixed with
+// `what`; a full disk is called that.
 StoreError engineError(sqlite3* db, int code, const QString& what);
 
 // Owns a connection until it is handed to a Database.
@@ -53,6 +56,11 @@ inline constexpr int busyTimeoutMs = 5000;
 // With `keep`, the read-only connection of a file found to be a sound
 // store is handed over to it: it has read the schema and the record tables'
 // pages already, and can go on as the store's first reader.
-Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep = nullptr);
+//
+// The side tables of large values are checked too, but damage there does
+// not refuse the file: it costs only those values, and the records that own
+// them must stay removable. Their names go to `damagedParts`.
+Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep = nullptr,
+                                      QStringList* damagedParts = nullptr);
 
 } // namespace platform::store

@@ -1,10 +1,9 @@
 #include "Wayvista/screens/kit/DataImage.h"
 
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/PictureDecoding.h"
 
-#include <QBuffer>
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,20 +12,9 @@ namespace wayvista::kit {
 DataImage::DataImage(ContentMode mode, QWidget* parent) : QWidget(parent), m_mode(mode) {}
 
 QImage DataImage::decode(const QByteArray& data) {
-    if (data.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > maximumSide || size.height() > maximumSide))
-        reader.setScaledSize(size.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    return image;
+    DecodeLimits limits;
+    limits.longestSide = maximumSide;
+    return decodePicture(data, limits).image;
 }
 
 void DataImage::setData(const std::optional<QByteArray>& bytes) {

@@ -3,9 +3,9 @@
 //   auto* photo = new kit::DataImage(kit::DataImage::ContentMode::fill, this);
 //   photo->setData(visitPhoto.thumbnail);       // std::optional<QByteArray>
 //
-// The bytes are decoded once per value, off the GUI thread, through
-// QImageReader with an allocation limit and EXIF orientation; very large
-// pictures are decoded scaled down. Only the newest value's answer is
+// The bytes are decoded once per value, off the GUI thread, within the
+// pixel, memory and time limits of decodePicture and with EXIF orientation;
+// very large pictures are decoded scaled down. Only the newest value's answer is
 // applied. Missing or undecodable bytes show the placeholder (the faintest
 // fill) in the same frame. The view only fills the rectangle it is given;
 // callers clip (rounded corners) themselves.
@@ -25,8 +25,6 @@ class DataImage : public QWidget {
     enum class ContentMode { fit, fill };
     enum class State { empty, decoding, image, undecodable };
 
-    // Decoding refuses pictures that would take more memory than this.
-    static constexpr int allocationLimitMegabytes = 512;
     // Larger pictures are decoded scaled to this longest side.
     static constexpr int maximumSide = 4096;
 

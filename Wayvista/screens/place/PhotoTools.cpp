@@ -1,21 +1,17 @@
 #include "Wayvista/screens/place/PhotoTools.h"
 
+#include "Wayvista/screens/kit/PictureDecoding.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 
 namespace wayvista::photos {
 
 namespace {
-
-// The decoder's own limit is per process; the preparation sets it where it decodes.
-void raiseAllocationLimit() {
-    if (QImageReader::allocationLimit() < decodeLimitMegabytes)
-        QImageReader::setAllocationLimit(decodeLimitMegabytes);
-}
 
 // Only the pixels, flattened on white: no text keys, no colour profile
 // surprises, no alpha in a JPEG.
@@ -59,54 +55,79 @@ QByteArray jpeg(const QImage& image, int quality) {
     return bytes;
 }
 
-std::optional<PreparedPhoto> preparePhoto(const QByteArray& encoded) {
-    raiseAllocationLimit();
-    QBuffer buffer;
-    buffer.setData(encoded);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    // Decode big pictures straight at the size kept (JPEG decodes scaled for
-    // a fraction of the work). The longer side is the same either way round,
-    // so the orientation applied afterwards changes nothing here.
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > pictureSide)
-        reader.setScaledSize(size.scaled(pictureSide, pictureSide, Qt::KeepAspectRatio));
-    const QImage decoded = reader.read();
-    if (decoded.isNull())
-        return std::nullopt;
-    const QImage picture = pixelsOnly(fitted(decoded, pictureSide));
-    PreparedPhoto prepared{jpeg(picture, pictureQuality), jpeg(fitted(picture, thumbnailSide), thumbnailQuality)};
-    if (prepared.picture.isEmpty() || prepared.thumbnail.isEmpty())
-        return std::nullopt;
+Prepared prepare(const QByteArray& encoded, const Progress& progress) {
+    kit::DecodeLimits limits;
+    limits.longestSide = pictureSide;
+    limits.maximumPixels = maximumPixels;
+    limits.timeLimitMilliseconds = timeLimitMilliseconds;
+    // Decoding is nearly all of the work; encoding the two JPEGs is the rest.
+    const kit::Decoded decoded = kit::decodePicture(encoded, limits, [&progress](double done) {
+        if (progress)
+            progress(0.95 * done);
+    });
+    Prepared prepared;
+    prepared.pixels = decoded.fullSize;
+    switch (decoded.outcome) {
+    case kit::Decoded::Outcome::decoded: break;
+    case kit::Decoded::Outcome::tooLarge: prepared.failure = SkippedFile::Reason::tooManyPixels; return prepared;
+    case kit::Decoded::Outcome::tooSlow: prepared.failure = SkippedFile::Reason::tooSlow; return prepared;
+    case kit::Decoded::Outcome::notAPicture: prepared.failure = SkippedFile::Reason::notAPicture; return prepared;
+    }
+    const QImage picture = pixelsOnly(fitted(decoded.image, pictureSide));
+    if (picture.isNull()) {
+        prepared.failure = SkippedFile::Reason::tooManyPixels;
+        return prepared;
+    }
+    PreparedPhoto photo{jpeg(picture, pictureQuality), jpeg(fitted(picture, thumbnailSide), thumbnailQuality)};
+    if (photo.picture.isEmpty() || photo.thumbnail.isEmpty())
+        return prepared;
+    prepared.photo = std::move(photo);
+    if (progress)
+        progress(1);
     return prepared;
 }
 
-PhotoBatch prepareFiles(const QStringList& paths) {
+std::optional<PreparedPhoto> preparePhoto(const QByteArray& encoded) {
+    return prepare(encoded).photo;
+}
+
+PhotoBatch prepareFiles(const QStringList& paths, const Progress& progress) {
     PhotoBatch batch;
-    for (const QString& path : paths) {
+    const double files = std::max<qsizetype>(1, paths.size());
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QString& path = paths[index];
+        if (progress)
+            progress(double(index) / files);
         const QString name = QFileInfo(path).fileName();
         QFile file(path);
         if (file.size() > maximumFileBytes) {
-            batch.skipped.push_back({name, SkippedFile::Reason::tooLarge});
+            batch.skipped.push_back({name, SkippedFile::Reason::tooLarge, {}});
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            batch.skipped.push_back({name, SkippedFile::Reason::unreadable});
+            batch.skipped.push_back({name, SkippedFile::Reason::unreadable, {}});
             continue;
         }
         const QByteArray bytes = file.read(maximumFileBytes + 1);
         if (bytes.size() > maximumFileBytes) {
-            batch.skipped.push_back({name, SkippedFile::Reason::tooLarge});
+            batch.skipped.push_back({name, SkippedFile::Reason::tooLarge, {}});
             continue;
         }
-        if (std::optional<PreparedPhoto> prepared = preparePhoto(bytes)) {
-            batch.photos.push_back(std::move(*prepared));
+        Prepared prepared = prepare(bytes, [&](double done) {
+            if (progress)
+                progress((double(index) + done) / files);
+        });
+        if (prepared.photo) {
+            batch.photos.push_back(std::move(*prepared.photo));
             continue;
         }
-        batch.skipped.push_back(
-            {name, looksLikeHeic(path, bytes.left(16)) ? SkippedFile::Reason::heic : SkippedFile::Reason::notAPicture});
+        SkippedFile::Reason reason = prepared.failure;
+        if (reason == SkippedFile::Reason::notAPicture && looksLikeHeic(path, bytes.left(16)))
+            reason = SkippedFile::Reason::heic;
+        batch.skipped.push_back({name, reason, prepared.pixels});
     }
+    if (progress)
+        progress(1);
     return batch;
 }
 
@@ -119,6 +140,15 @@ QString skippedMessage(const std::vector<SkippedFile>& skipped) {
         switch (file.reason) {
         case SkippedFile::Reason::tooLarge:
             why = QStringLiteral("larger than 64 MB");
+            break;
+        case SkippedFile::Reason::tooManyPixels:
+            why = file.pixels.isValid()
+                      ? QStringLiteral("too large at %1 × %2 pixels")
+                            .arg(QLocale().toString(file.pixels.width()), QLocale().toString(file.pixels.height()))
+                      : QStringLiteral("too large to read");
+            break;
+        case SkippedFile::Reason::tooSlow:
+            why = QStringLiteral("took too long to read");
             break;
         case SkippedFile::Reason::unreadable:
             why = QStringLiteral("couldn't be opened");

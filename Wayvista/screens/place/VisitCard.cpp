@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QFutureWatcher>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,17 +42,17 @@ VisitCard::FilePicker& filePicker() {
     return picker;
 }
 
-QStringList chooseFiles(QWidget* parent, bool photosOnly) {
+// Opens in the Pictures folder; any other folder is a click away.
+QStringList chooseFiles(QWidget* parent) {
     if (filePicker())
-        return filePicker()(parent, photosOnly);
-    const QString folder = photosOnly ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : QString();
-    const QString filter = photosOnly ? QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif)")
-                                      : QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;"
-                                                       "All files (*)");
-    return QFileDialog::getOpenFileNames(parent, photosOnly ? QStringLiteral("Add Photos")
-                                                            : QStringLiteral("Add Pictures from Files"),
-                                         folder, filter);
+        return filePicker()(parent);
+    return QFileDialog::getOpenFileNames(
+        parent, QStringLiteral("Add Photos"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;All files (*)"));
 }
+
+// Progress is kept in thousandths.
+constexpr int progressSteps = 1000;
 
 QDate tomorrow() {
     return QDate::currentDate().addDays(1);
@@ -172,15 +174,20 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     auto* photoButtons = new QHBoxLayout;
     m_addPhotos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().color(QPalette::ButtonText)),
                                   QStringLiteral("Add Photos…"), this);
-    m_addPhotos->setToolTip(QStringLiteral("Add up to %1 photos from your Pictures folder").arg(photosPerPick));
-    m_fromFiles = new QPushButton(QStringLiteral("From files…"), this);
-    m_fromFiles->setToolTip(QStringLiteral("Add pictures from any folder"));
-    connect(m_addPhotos, &QPushButton::clicked, this, [this] { addFiles(true); });
-    connect(m_fromFiles, &QPushButton::clicked, this, [this] { addFiles(false); });
+    m_addPhotos->setToolTip(QStringLiteral("Add photos from your Pictures folder or any other"));
+    connect(m_addPhotos, &QPushButton::clicked, this, &VisitCard::addFiles);
     photoButtons->addWidget(m_addPhotos);
-    photoButtons->addWidget(m_fromFiles);
     photoButtons->addStretch(1);
     layout->addLayout(photoButtons);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("photoProgress"));
+    m_progress->setRange(0, progressSteps);
+    m_progress->setTextVisible(true);
+    m_progress->setFormat(QStringLiteral("Preparing photos…"));
+    m_progress->setAccessibleName(QStringLiteral("Preparing photos"));
+    m_progress->hide();
+    layout->addWidget(m_progress);
 
     m_message = new kit::Label(QString(), kit::TextStyle::caption, this);
     m_message->setObjectName(QStringLiteral("photoMessage"));
@@ -386,6 +393,13 @@ void VisitCard::removeVisit() {
         return;
     m_notePause->stop();
     m_storedNote = m_note->toPlainText(); // nothing left to save for a visit that goes
+    // A photo whose picture cannot be read sits in a damaged part of the
+    // store, where deleting it fails too. It is left there, unlinked and
+    // unseen, so that the visit can still go.
+    for (records::VisitPhoto& photo : current->photos()) {
+        if (!photo.imageData())
+            photo.setVisit(std::nullopt);
+    }
     m_environment.context.deleteObject(*current);
     save(true);
 }
@@ -432,48 +446,76 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     dialog->open();
 }
 
-void VisitCard::addFiles(bool photosOnly) {
-    QStringList paths = chooseFiles(this, photosOnly);
+void VisitCard::showProgress() {
+    if (m_batchProgress.empty()) {
+        m_progress->hide();
+        return;
+    }
+    int done = 0;
+    for (const auto& [batch, part] : m_batchProgress)
+        done += part;
+    m_progress->setValue(done / int(m_batchProgress.size()));
+    m_progress->setFormat(m_batchProgress.size() == 1 ? QStringLiteral("Preparing photos… %p%")
+                                                      : QStringLiteral("Preparing %1 batches of photos… %p%")
+                                                            .arg(m_batchProgress.size()));
+    m_progress->show();
+}
+
+void VisitCard::addFiles() {
+    const QStringList paths = chooseFiles(this);
     if (paths.isEmpty())
         return;
-    QString note;
-    if (photosOnly && paths.size() > photosPerPick) {
-        paths = paths.mid(0, photosPerPick);
-        note = QStringLiteral("Only the first %1 photos were added.").arg(photosPerPick);
-    }
     ++m_pendingBatches;
-    // Prepared off the GUI thread; a card that is gone by then gets nothing.
-    kit::whenReady(QtConcurrent::run([paths] { return photos::prepareFiles(paths); }), this,
-        [this, note](const photos::PhotoBatch& batch) {
-            --m_pendingBatches;
-            QStringList messages;
-            if (!note.isEmpty())
-                messages << note;
-            if (!batch.skipped.empty())
-                messages << photos::skippedMessage(batch.skipped);
-            m_message->setText(messages.join(QLatin1Char(' ')));
-            m_message->setVisible(!messages.isEmpty());
+    const int batchNumber = m_nextBatch++;
+    m_batchProgress[batchNumber] = 0;
+    showProgress();
+    // Prepared off the GUI thread; a card that is gone by then gets nothing
+    // (the watcher goes with it).
+    auto* watcher = new QFutureWatcher<photos::PhotoBatch>(this);
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this, [this, batchNumber](int value) {
+        if (const auto found = m_batchProgress.find(batchNumber); found != m_batchProgress.end()) {
+            found->second = value;
+            showProgress();
+        }
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, batchNumber] {
+        watcher->deleteLater();
+        --m_pendingBatches;
+        m_batchProgress.erase(batchNumber);
+        showProgress();
+        if (watcher->future().resultCount() == 0)
+            return;
+        const photos::PhotoBatch batch = watcher->future().result();
+        const QString skipped = photos::skippedMessage(batch.skipped);
+        m_message->setText(skipped);
+        m_message->setVisible(!skipped.isEmpty());
 
-            // Looked up again: the visit may have been removed meanwhile.
-            std::optional<records::VisitEntry> current = visit();
-            if (current && !batch.photos.empty()) {
-                // A millisecond apart, so the strip keeps the order they were picked in.
-                const sitemere::Date now = sitemere::Date::now();
-                double offset = 0;
-                for (const photos::PreparedPhoto& prepared : batch.photos) {
-                    records::VisitPhoto photo(prepared.picture, prepared.thumbnail);
-                    photo.setCreated(now.addingSeconds(offset));
-                    offset += 0.001;
-                    if (!m_environment.context.insert(photo))
-                        continue;
-                    if (!photo.setVisit(*current))
-                        m_environment.context.deleteObject(photo);
-                }
-                save(false);
-                refresh();
+        // Looked up again: the visit may have been removed meanwhile.
+        std::optional<records::VisitEntry> current = visit();
+        if (current && !batch.photos.empty()) {
+            // A millisecond apart, so the strip keeps the order they were picked in.
+            const sitemere::Date now = sitemere::Date::now();
+            double offset = 0;
+            for (const photos::PreparedPhoto& prepared : batch.photos) {
+                records::VisitPhoto photo(prepared.picture, prepared.thumbnail);
+                photo.setCreated(now.addingSeconds(offset));
+                offset += 0.001;
+                if (!m_environment.context.insert(photo))
+                    continue;
+                if (!photo.setVisit(*current))
+                    m_environment.context.deleteObject(photo);
             }
-            emit photosSettled();
-        });
+            save(false);
+            refresh();
+        }
+        emit photosSettled();
+    });
+    watcher->setFuture(QtConcurrent::run([paths](QPromise<photos::PhotoBatch>& promise) {
+        promise.setProgressRange(0, progressSteps);
+        promise.addResult(photos::prepareFiles(paths, [&promise](double done) {
+            promise.setProgressValue(int(done * progressSteps));
+        }));
+    }));
 }
 
 } // namespace wayvista

@@ -19,10 +19,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class QDateEdit;
 class QHBoxLayout;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -41,13 +43,10 @@ class VisitCard : public QWidget {
 public:
     // A typed note is saved after this pause too.
     static constexpr int notePauseMilliseconds = 800;
-    // "Add Photos…" adds at most this many pictures at a time.
-    static constexpr int photosPerPick = 8;
     static inline const QString notePlaceholder = QStringLiteral("Note: who you went with, what you saw…");
 
-    // Which files to add: photosOnly is "Add Photos…" (the Pictures folder),
-    // otherwise "From files…". Tests put their own in place of the dialog.
-    using FilePicker = std::function<QStringList(QWidget* parent, bool photosOnly)>;
+    // Which files "Add Photos…" adds. Tests put their own in place of the dialog.
+    using FilePicker = std::function<QStringList(QWidget* parent)>;
     static void setFilePickerForTesting(FilePicker picker);
 
     VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment,
@@ -69,8 +68,9 @@ public:
     NoteEdit* noteEdit() const { return m_note; }
     QList<QToolButton*> photoButtons() const;
     QPushButton* addPhotosButton() const { return m_addPhotos; }
-    QPushButton* fromFilesButton() const { return m_fromFiles; }
     kit::Label* messageLabel() const { return m_message; }
+    // Shown while photos are being prepared.
+    QProgressBar* photoProgress() const { return m_progress; }
     // Generation of the newest photo batch; batches still being prepared.
     int pendingBatches() const { return m_pendingBatches; }
 
@@ -90,7 +90,9 @@ private:
     void removeVisit();
     void removePhoto(const QUuid& photoID);
     void showPhoto(const QUuid& photoID);
-    void addFiles(bool photosOnly);
+    void addFiles();
+    // Shows how far the batches being prepared have come.
+    void showProgress();
     // Saves; with `reload` the app model then rebuilds what it derives.
     bool save(bool reload);
 
@@ -112,10 +114,13 @@ private:
     QWidget* m_photoStrip = nullptr;
     QHBoxLayout* m_photoRow = nullptr;
     QPushButton* m_addPhotos = nullptr;
-    QPushButton* m_fromFiles = nullptr;
+    QProgressBar* m_progress = nullptr;
     kit::Label* m_message = nullptr;
     std::vector<QUuid> m_shownPhotos;
     int m_pendingBatches = 0;
+    // The part done of each batch being prepared, by batch number.
+    std::map<int, int> m_batchProgress;
+    int m_nextBatch = 0;
 };
 
 // The visit with this id among the place's records, or none.

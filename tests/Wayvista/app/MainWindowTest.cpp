@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "PlacesData/DataBundle.h"
+#include "PlacesData/PlacesData.h"
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
 #include "Fellbrook/view/MoreAppsListView.h"
@@ -16,10 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
 
 using namespace apptest;
@@ -303,15 +308,66 @@ TEST_F(AppTest, AStoreInMemoryIsPointedOutAndPublishesNothing) {
     EXPECT_FALSE(normal->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice")));
 }
 
-TEST_F(AppTest, AMissingPlaceCatalogIsPointedOut) {
-    wayvista::StartupCatalogs catalogs = wayvista::StartupCatalogs::of(sitemere::PlaceCatalog());
-    catalogs.placesError = QStringLiteral("places.json could not be read.");
-    model = makeModel(std::move(catalogs));
+TEST_F(AppTest, AMissingOrDamagedPlaceCatalogIsCalledWhatItIs) {
+    // A bundle of real files: the ports are sound, the places missing or garbage.
+    const auto shipped = placesdata::bundlePath();
+    ASSERT_TRUE(shipped);
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> places;
+        const char* reason;
+    } cases[] = {
+        {"missing", std::nullopt, "places.json: no such file"},
+        {"garbage", QByteArray("\x00\x13garbage{", 10), "places.json is damaged"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir bundle;
+        ASSERT_TRUE(QFile::copy(QDir(*shipped).filePath("ports.json"), bundle.filePath("ports.json")));
+        if (c.places) {
+            QFile file(bundle.filePath("places.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.places);
+        }
+        placesdata::setBundlePathForTesting(bundle.path());
+        wayvista::StartupCatalogs catalogs = wayvista::StartupCatalogs::fromBundle();
+        placesdata::setBundlePathForTesting(std::nullopt);
+        model = makeModel(std::move(catalogs));
+        auto window = openWindow(storeReport);
+        auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
+        ASSERT_TRUE(bar) << c.what;
+        EXPECT_TRUE(bar->text().startsWith("The place catalog could not be loaded, so no places can be shown: "))
+            << bar->text().toStdString();
+        EXPECT_TRUE(bar->text().contains(QLatin1String(c.reason))) << bar->text().toStdString();
+        EXPECT_FALSE(bar->text().contains("missing") && c.places) << bar->text().toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(AppTest, ARegionFileThatCannotBeLoadedIsPointedOutWhenAMapNeedsIt) {
     auto window = openWindow(storeReport);
-    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
+    EXPECT_FALSE(window->findChild<wayvista::NoticeBar*>(QStringLiteral("regionsNotice")));
+    // A map loads the borders on a thread of its own, from a damaged file.
+    QTemporaryDir bundle;
+    QFile garbage(bundle.filePath("regions.json"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("{\"format\": 1, \"countries\": [");
+    garbage.close();
+    placesdata::setBundlePathForTesting(bundle.path());
+    EXPECT_FALSE(QtConcurrent::run(&placesdata::loadRegionAtlas).result());
+    placesdata::setBundlePathForTesting(std::nullopt);
+    settle();
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("regionsNotice"));
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->text().startsWith("The place catalog is missing"));
-    EXPECT_TRUE(bar->text().contains("places.json could not be read."));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->text().startsWith("Country and state borders can't be drawn on the maps: "))
+        << bar->text().toStdString();
+    EXPECT_TRUE(bar->text().contains("regions.json is damaged")) << bar->text().toStdString();
+
+    // Once the file loads again, a new window has no such bar.
+    ASSERT_TRUE(placesdata::loadRegionAtlas());
+    window.reset();
+    window = openWindow(storeReport);
+    EXPECT_FALSE(window->findChild<wayvista::NoticeBar*>(QStringLiteral("regionsNotice")));
 }
 
 TEST_F(AppTest, WithoutTheDataBundleTheWindowOpensWithANoticeAndEmptyCatalogs) {
@@ -326,7 +382,7 @@ TEST_F(AppTest, WithoutTheDataBundleTheWindowOpensWithANoticeAndEmptyCatalogs) {
     auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice"));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_TRUE(bar->text().startsWith("The place catalog is missing")) << bar->text().toStdString();
+    EXPECT_TRUE(bar->text().startsWith("The place catalog could not be loaded")) << bar->text().toStdString();
     EXPECT_TRUE(bar->text().contains(QLatin1String(placesdata::missingBundleMessage))) << bar->text().toStdString();
     EXPECT_TRUE(window->close());
 }

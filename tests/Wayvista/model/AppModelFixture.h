@@ -106,6 +106,15 @@ protected:
     }
 
     platform::store::Context& context() { return m_container->mainContext(); }
+    // Closes the store and opens it again, on new connections.
+    void reopenStore() {
+        m_fresh.reset();
+        m_container.reset();
+        auto opened = platform::store::Container::open(
+            records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, storePath(), false});
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        m_container = std::move(opened).value();
+    }
     // Another context on the store, which has read nothing of what the main
     // one holds.
     std::unique_ptr<platform::store::Context> otherContext() { return m_container->makeContext(); }

@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
 
+#include "support/FullDisk.h"
+
 using namespace wayvista;
 using appmodeltest::AppModelTest;
 using records::HomeSetting;
@@ -82,6 +84,17 @@ TEST_F(AppModelTest, AFailedSaveShowsAnErrorAndLeavesNothingBehind) {
     model->setToast(std::nullopt);
     EXPECT_TRUE(model->addVisit(catalogPlace("z1"), std::nullopt, context()).has_value());
     EXPECT_EQ(stored<VisitEntry>().size(), 1u);
+}
+
+TEST_F(AppModelTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
+    testsupport::FullDisk disk(false);
+    reopenStore();
+    model->reload(context());
+    disk.fill();
+    EXPECT_FALSE(model->addVisit(catalogPlace("z1"), std::nullopt, context()).has_value());
+    EXPECT_EQ(model->toast(), AppModel::diskFullToast);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_FALSE(model->log().visited(QStringLiteral("z1")));
 }
 
 TEST_F(AppModelTest, MarkingPhotoHitsSkipsVisitedAndRepeatedPlaces) {

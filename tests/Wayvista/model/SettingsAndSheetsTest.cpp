@@ -81,7 +81,8 @@ TEST_F(AppModelTest, SettingAssignmentsWriteAndPushEvenTheSameValue) {
 TEST(StartupCatalogsTest, AnUnreadableCatalogGivesAnEmptyTestCatalogAndARememberedReason) {
     const placesdata::FileError missing{placesdata::FileError::Code::fileNoSuchFile, QStringLiteral("places.json"),
                                         QStringLiteral("no such file")};
-    const auto catalogs = StartupCatalogs::from(placesdata::PlaceLoadError{missing}, placesdata::PortLoadError{missing});
+    const auto catalogs = StartupCatalogs::from(placesdata::PlaceLoadError{missing, missing.path},
+                                                placesdata::PortLoadError{missing, missing.path});
     EXPECT_EQ(catalogs.places.version(), QStringLiteral("test"));
     EXPECT_TRUE(catalogs.places.places().empty());
     EXPECT_EQ(catalogs.ports.version(), QStringLiteral("test"));

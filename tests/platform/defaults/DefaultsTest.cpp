@@ -9,7 +9,10 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <limits>
+
+#include <sys/resource.h>
 
 using platform::defaults::SharedSuite;
 using platform::defaults::Suite;
@@ -45,6 +48,26 @@ protected:
     QByteArray m_savedConfig;
     QByteArray m_savedData;
 };
+
+TEST_F(DefaultsTest, ALockFileThatCannotBeWrittenIsNotCalledLocked) {
+    Suite suite = Suite::standard();
+    ASSERT_TRUE(suite.set("look", QStringLiteral("night")));
+    // No file of this process may grow by a byte, as when the disk is full.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const auto written = suite.set("look", QStringLiteral("day"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.error.contains("locked")) << written.error.toStdString();
+    EXPECT_TRUE(written.error.startsWith("Cannot write ")) << written.error.toStdString();
+    EXPECT_EQ(suite.stringValue("look"), QStringLiteral("night"));
+}
 
 TEST_F(DefaultsTest, StandardSuiteLivesUnderConfigHomeAndSurvivesReopening) {
     Suite suite = Suite::standard();

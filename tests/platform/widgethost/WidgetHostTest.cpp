@@ -92,7 +92,7 @@ TEST(WidgetHostPlugins, LoadOnlyFromThePluginFolderBesideTheProgram) {
 
 class PlacedWidgetTest : public AppTest {};
 
-TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnapshotShowsZeros) {
+TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndSaysACorruptSnapshotCannotBeRead) {
     const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
     ASSERT_EQ(loaded.size(), 1u);
     WidgetPlugin& plugin = *loaded[0].plugin;
@@ -121,16 +121,16 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndAfterACorruptSnaps
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(shown().value("placesVisited").toInt(), 1) << "no repaint within 1.5 s of the publish";
 
-    // Damaged data shows zeros; the host carries on.
+    // Damaged data is said to be unreadable, never drawn as zeros; the host carries on.
     auto shared = platform::defaults::SharedSuite::open(*group);
     ASSERT_TRUE(shared);
     EXPECT_EQ(QFileInfo(shared->filePath()).absolutePath(), QDir(dataHome()).filePath(QStringLiteral("Wayvista")));
     ASSERT_TRUE(shared->set(sitemere::WidgetSnapshot::defaultsKey, QStringLiteral("{\"placesVisited\": \"lots\"}")));
     clock.restart();
-    while (shown().value("placesVisited").toInt() != 0 && clock.elapsed() < 1500)
+    while (!shown().value("unreadable").toBool() && clock.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(shown().value("placesVisited").toInt(-1), 0);
-    EXPECT_FALSE(shown().contains("latestPlace"));
+    EXPECT_TRUE(shown().value("unreadable").toBool());
+    EXPECT_FALSE(shown().contains("placesVisited"));
 }
 
 // The host started twice, as autostart and the applications menu both do:

@@ -39,6 +39,24 @@ TEST(WidgetLayouts, TheEmptySnapshotShowsZerosAndNoLatestLine) {
               (QStringList{"0", "places visited", "0 countries"}));
 }
 
+TEST(WidgetLayouts, AnUnreadableSnapshotSaysSoInsteadOfZeros) {
+    struct Case {
+        Family family;
+        QStringList expected;
+    } cases[] = {
+        {Family::small, {"Couldn't read", "your progress", "The saved copy", "is damaged."}},
+        {Family::medium, {"Couldn't read your progress", "The copy saved for this widget is damaged."}},
+    };
+    for (const Case& c : cases) {
+        ProgressWidgetView view(c.family, WidgetSnapshot());
+        view.showUnreadable();
+        EXPECT_EQ(texts(view.items()), c.expected);
+        // The next snapshot that can be read is drawn again.
+        view.setSnapshot(WidgetSnapshot());
+        EXPECT_TRUE(texts(view.items()).contains("0"));
+    }
+}
+
 TEST(WidgetLayouts, WordsFollowTheCountsAndMediumShowsFourRows) {
     WidgetSnapshot snapshot;
     snapshot.placesVisited = 1;

@@ -1,5 +1,8 @@
-// Photo preparation on real encoded files: sizes, order, orientation, skipped files, no metadata kept.
+// Photo preparation on real encoded files: sizes, order, orientation, skipped files, no metadata kept,
+// and pictures too large to hold whole.
+#include "Wayvista/screens/kit/PictureDecoding.h"
 #include "Wayvista/screens/place/PhotoTools.h"
+#include "support/UniformPng.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace wayvista::photos;
+using testsupport::PngColor;
+using testsupport::PngShape;
+using testsupport::uniformPng;
 
 namespace {
 
@@ -124,6 +130,104 @@ TEST(PhotoTools, AHeicFileIsNamedAsUnreadableHere) {
     ASSERT_EQ(batch.skipped.size(), 1u);
     EXPECT_EQ(batch.skipped[0].reason, SkippedFile::Reason::heic);
     EXPECT_TRUE(skippedMessage(batch.skipped).contains("HEIC pictures can't be read here"));
+}
+
+QColor meanColor(const QImage& image, const QRect& patch) {
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = patch.top(); y <= patch.bottom(); ++y) {
+        for (int x = patch.left(); x <= patch.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red(), green += pixel.green(), blue += pixel.blue();
+        }
+    }
+    const qint64 count = qint64(patch.width()) * patch.height();
+    return QColor(int(red / count), int(green / count), int(blue / count));
+}
+
+// Every pixel a 16-bit colour: 0x4000, 0x8000, 0xC000 is about (64, 128, 192).
+QByteArray deepRow(quint32 width) {
+    return QByteArray("\x40\x00\x80\x00\xC0\x00", 6).repeated(width);
+}
+
+// Pixels alternately black and white, which average to mid grey.
+QByteArray checkeredBits(quint32 width) {
+    return QByteArray(qsizetype(width / 8), char(0xAA));
+}
+
+TEST(PhotoTools, LargePicturesAreReadAtTheKeptSizeInTheirTrueColours) {
+    struct Case {
+        const char* what;
+        PngShape shape;
+        QByteArray row;
+        QColor expected;
+    } cases[] = {
+        // More memory than any decoder may take when read whole.
+        {"16-bit RGB", {9000, 8000, 16, PngColor::rgb}, deepRow(9000), QColor(64, 128, 192)},
+        {"1-bit, 144 megapixels", {12000, 12000, 1, PngColor::grey}, checkeredBits(12000), QColor(128, 128, 128)},
+        // Small enough to be read whole, where scaling it used to turn it black.
+        {"1-bit, 48 megapixels", {8000, 6000, 1, PngColor::grey}, checkeredBits(8000), QColor(128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        const Prepared prepared = prepare(uniformPng(c.shape, c.row));
+        ASSERT_TRUE(prepared.photo) << c.what;
+        const QImage picture = decoded(prepared.photo->picture);
+        EXPECT_EQ(picture.size(), QSize(c.shape.width, c.shape.height).scaled(1600, 1600, Qt::KeepAspectRatio))
+            << c.what;
+        // Fine patterns average out over a patch, at the top and at the bottom.
+        for (const QPoint at : {QPoint(0, 0), QPoint(picture.width() / 2, picture.height() - 16)}) {
+            const QColor got = meanColor(picture, QRect(at, QSize(16, 16)));
+            EXPECT_NEAR(got.red(), c.expected.red(), 6) << c.what;
+            EXPECT_NEAR(got.green(), c.expected.green(), 6) << c.what;
+            EXPECT_NEAR(got.blue(), c.expected.blue(), 6) << c.what;
+        }
+    }
+}
+
+TEST(PhotoTools, InterlacedPicturesAreReadLargeOrSmall) {
+    // Shrunk by more than half from the last pass; by less, whole.
+    for (const QSize size : {QSize(5000, 3000), QSize(2000, 1800)}) {
+        const QByteArray png =
+            testsupport::interlacedPng({quint32(size.width()), quint32(size.height()), 8, PngColor::rgb},
+                                       QByteArray("\x20\x90\xE0", 3));
+        const wayvista::kit::Decoded decoded = wayvista::kit::decodePicture(png);
+        ASSERT_EQ(decoded.outcome, wayvista::kit::Decoded::Outcome::decoded) << size.width();
+        EXPECT_EQ(decoded.image.size(), size.scaled(1600, 1600, Qt::KeepAspectRatio));
+        for (const QPoint at : {QPoint(0, 0), QPoint(decoded.image.width() - 1, decoded.image.height() - 1)})
+            EXPECT_EQ(QColor(decoded.image.pixel(at)), QColor(0x20, 0x90, 0xE0)) << size.width();
+    }
+}
+
+TEST(PhotoTools, TooManyPixelsACutFileAndTooLongAreRefusedWithoutAPicture) {
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QStringList paths{
+        write("panorama.png", uniformPng({40000, 30000, 1, PngColor::grey}, checkeredBits(40000))),
+        write("cut.png", uniformPng({2000, 2000, 8, PngColor::rgb}, QByteArray(6000, char(0x80)), {}, 2000)),
+    };
+    std::vector<double> progress;
+    const PhotoBatch batch = prepareFiles(paths, [&progress](double done) { progress.push_back(done); });
+    EXPECT_TRUE(batch.photos.empty());
+    ASSERT_EQ(batch.skipped.size(), 2u);
+    EXPECT_EQ(batch.skipped[0].reason, SkippedFile::Reason::tooManyPixels);
+    EXPECT_EQ(batch.skipped[1].reason, SkippedFile::Reason::notAPicture);
+    EXPECT_EQ(skippedMessage(batch.skipped),
+              "Couldn't add 2 files: panorama.png (too large at 40,000 × 30,000 pixels), "
+              "cut.png (not a picture Wayvista can read).");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0);
+
+    // A reading that outlasts its time gives no picture at all.
+    wayvista::kit::DecodeLimits limits;
+    limits.timeLimitMilliseconds = 1;
+    const auto slow = wayvista::kit::decodePicture(uniformPng({9000, 8000, 16, PngColor::rgb}, deepRow(9000)), limits);
+    EXPECT_EQ(slow.outcome, wayvista::kit::Decoded::Outcome::tooSlow);
+    EXPECT_TRUE(slow.image.isNull());
 }
 
 } // namespace

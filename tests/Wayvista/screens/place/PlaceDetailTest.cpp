@@ -2,6 +2,7 @@
 // restart, one save per date edit, failed saves, photo batches that outlive their visit, and the links.
 #include "PlaceScreenFixture.h"
 
+#include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/place/NoteEdit.h"
@@ -9,12 +10,17 @@
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/maps/MapView.h"
+#include "records/Fetch.h"
+#include "support/UniformPng.h"
 
 #include <QBuffer>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -214,7 +220,7 @@ class PhotoFiles {
 TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped) {
     PhotoFiles files;
     const QStringList picked = files.write(3);
-    VisitCard::setFilePickerForTesting([&](QWidget*, bool) { return picked; });
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     auto view = open("zoo:denver");
     VisitCard* card = view->visitCards().front();
@@ -225,7 +231,7 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
     EXPECT_FALSE(context().hasChanges());
 
     // A batch still being prepared when its visit goes adds nothing anywhere.
-    QTest::mouseClick(card->fromFilesButton(), Qt::LeftButton);
+    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
     const QUuid id = card->visitID();
     context().deleteObject(*findVisit(*model, QStringLiteral("zoo:denver"), id));
     ASSERT_TRUE(model->saveOrRollBack(context()));
@@ -240,7 +246,7 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
 TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     PhotoFiles files;
     const QStringList picked = files.write(2);
-    VisitCard::setFilePickerForTesting([&](QWidget*, bool) { return picked; });
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     {
         auto view = open("zoo:denver");
@@ -251,6 +257,120 @@ TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     EXPECT_FALSE(context().hasChanges());
     EXPECT_TRUE(visits("zoo:denver").front().sortedPhotos().empty());
     VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsNamed) {
+    QTemporaryDir folder;
+    const QString deep = folder.filePath(QStringLiteral("deep.png"));
+    const QString panorama = folder.filePath(QStringLiteral("panorama.png"));
+    // 16 bits a channel, more than a whole decode may take; and a picture
+    // over the pixel limit.
+    ASSERT_TRUE(testsupport::writeUniformPng(deep, {9000, 8000, 16, testsupport::PngColor::rgb},
+                                             QByteArray("\x40\x00\x80\x00\xC0\x00", 6).repeated(9000)));
+    ASSERT_TRUE(testsupport::writeUniformPng(panorama, {40000, 30000, 1, testsupport::PngColor::grey},
+                                             QByteArray(5000, char(0xAA))));
+    const QStringList picked{deep, panorama};
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    VisitCard* card = view->visitCards().front();
+    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
+    EXPECT_TRUE(card->photoProgress()->isVisible());
+    QSignalSpy settled(card, &VisitCard::photosSettled);
+    ASSERT_TRUE(settled.wait(60000));
+    EXPECT_FALSE(card->photoProgress()->isVisible());
+    ASSERT_EQ(card->photoButtons().size(), 1);
+    const auto photos = visits("zoo:denver").front().sortedPhotos();
+    ASSERT_EQ(photos.size(), 1u);
+    const QImage stored = QImage::fromData(*photos.front().imageData());
+    EXPECT_EQ(stored.size(), QSize(1600, 1422));
+    EXPECT_NEAR(stored.pixelColor(800, 700).blue(), 192, 6);
+    EXPECT_TRUE(card->messageLabel()->isVisible());
+    EXPECT_EQ(card->messageLabel()->text(),
+              "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
+    VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, TheCardOffersOneWayToAddPhotos) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    int adders = 0;
+    for (const QPushButton* button : view->visitCards().front()->findChildren<QPushButton*>())
+        adders += button->text().contains(QLatin1String("Photos")) || button->text().contains(QLatin1String("files"));
+    EXPECT_EQ(adders, 1);
+}
+
+TEST_F(PlaceDetailTest, DamageWherePhotosAreKeptIsSeenAtStartAndTheirVisitCanStillBeRemoved) {
+    // A visit with a photo large enough to span many pages, saved and closed.
+    {
+        std::optional<records::VisitEntry> visit = model->addVisit(place("zoo:denver"), std::nullopt, context());
+        ASSERT_TRUE(visit);
+        QByteArray picture(200000, '\0');
+        for (qsizetype i = 0; i < picture.size(); ++i)
+            picture[i] = char((i * 7919) >> 3);
+        records::VisitPhoto photo(picture, QByteArray("thumb"));
+        ASSERT_TRUE(context().insert(photo));
+        ASSERT_TRUE(photo.setVisit(*visit));
+        ASSERT_TRUE(context().save());
+    }
+    const QString store = QDir(dataHome()).filePath(apptest::testGroup + QStringLiteral("/Wayvista.store"));
+    model->reload(context());
+    container.reset();
+
+    // Break the chain of pages that holds the picture.
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT pageno, pgsize FROM dbstat WHERE name='VisitPhoto.imageData' "
+                                     "AND pagetype='overflow' ORDER BY pageno LIMIT 1 OFFSET 10",
+                                     -1, &query, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+        page = sqlite3_column_int64(query, 0);
+        pageSize = sqlite3_column_int64(query, 1);
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+    }
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((page - 1) * pageSize));
+        file.write(QByteArray(4, '\x7f'));
+    }
+
+    // The store opens, and the damage is told.
+    auto opened = records::openModelContainer({apptest::testGroup, dataHome(), false});
+    ASSERT_TRUE(opened.container);
+    EXPECT_EQ(opened.report.attempt, 1);
+    EXPECT_TRUE(opened.report.damagedPhotos);
+    const auto notice = NoticeBar::storeNotice(opened.report);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->startsWith("Some photos can't be shown")) << notice->toStdString();
+    container = std::move(opened.container);
+    model->reload(context());
+
+    // The visit with the broken photo goes when asked to.
+    auto view = open("zoo:denver");
+    ASSERT_EQ(view->visitCards().size(), 1u);
+    view->visitCards().front()->optionsButton()->menu()->actions().front()->trigger();
+    auto* confirm = view->findChild<QMessageBox*>(QStringLiteral("removeVisitConfirmation"));
+    ASSERT_TRUE(confirm);
+    for (QAbstractButton* button : confirm->buttons()) {
+        if (confirm->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    }
+    apptest::settle();
+    EXPECT_NE(model->toast(), AppModel::saveFailedToast);
+    EXPECT_TRUE(visits("zoo:denver").empty());
+    EXPECT_TRUE(view->visitCards().empty());
+    const auto fresh = container->makeContext();
+    const auto stored = records::fetch<records::VisitEntry>(*fresh);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->empty());
 }
 
 TEST_F(PlaceDetailTest, TheSourceLineNamesWhereThePlaceCameFrom) {

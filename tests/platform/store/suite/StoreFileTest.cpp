@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "records/PlaceRecords.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,36 @@ TEST_F(StoreFileTest, AnUnfinishedTransactionIsRolledBackNotCalledDamage) {
 // A new store is made under a temporary name and moved into place whole; the
 // temporary files of a maker that was killed are cleared by the next open,
 // while those of a maker that still runs are left to it.
+TEST_F(StoreFileTest, AFullDiskIsCalledThatAtStartAndAtSaveAndLosesNothing) {
+    writeStore(storePath());
+    const QByteArray before = fileBytes(storePath());
+    {
+        testsupport::FullDisk disk;
+        const auto opened = tryOpen(storePath());
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().kind, StoreError::Kind::diskFull);
+        EXPECT_TRUE(opened.error().message.contains("the disk is full")) << opened.error().message.toStdString();
+        EXPECT_FALSE(opened.error().message.contains("damaged")) << opened.error().message.toStdString();
+    }
+    EXPECT_EQ(fileBytes(storePath()), before);
+
+    // The disk fills while the store is open.
+    {
+        testsupport::FullDisk disk(false);
+        auto container = open(storePath());
+        ASSERT_TRUE(container);
+        disk.fill();
+        VisitPhoto photo(QByteArray(1 << 20, 'p'), QByteArray(1000, 't'));
+        ASSERT_TRUE(container->mainContext().insert(photo));
+        const auto saved = container->mainContext().save();
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::diskFull);
+        EXPECT_TRUE(saved.error().message.contains("the disk is full")) << saved.error().message.toStdString();
+    }
+    EXPECT_EQ(RawFile(storePath()).count(QStringLiteral("VisitPhoto")), 0);
+    EXPECT_EQ(RawFile(storePath()).count(QStringLiteral("PlaceRecord")), 1);
+}
+
 TEST_F(StoreFileTest, ANewStoreAppearsWholeAndAbandonedPartsAreCleared) {
     const QString folder = path(QStringLiteral("made"));
     ASSERT_TRUE(QDir().mkpath(folder));
