@@ -7,8 +7,8 @@ usage: regions_corrections.py <units.geojson> <cities.pbf> <exceptions.json> <pa
 Natural Earth's 10m borders are drawn at a scale where a border river can lie
 a kilometre or more off its true course, so some border towns of GeoNames
 (Görlitz, Konstanz, Tornio) fall in the neighbouring country even before any
-simplification. For each city of at least CHECKED_POPULATION people that the
-unsimplified units put in another country (or in none), a patch is written:
+simplification. For each gazetteer town that the unsimplified units put in
+another country (or in none), a patch is written:
 the land within PATCH_WIDTH_KM of the line from the city to the nearest point
 of its own country, and PATCH_MARGIN_KM beyond, narrowed so that it never
 takes in a town of the other country. The part of the patch that lies in the
@@ -28,7 +28,8 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from gazetteer_build import selected
 from places_geo import Layer, Region
 
-# The check and the patches cover cities of at least this many people.
+# The checks list every town of at least this many people that is not in
+# place; the patches cover every town of the gazetteer.
 CHECKED_POPULATION = 10000
 # A patch runs from the city to this far past its own country's border.
 PATCH_MARGIN_KM = 0.5
@@ -194,8 +195,6 @@ def main(units_path, pbf, exceptions_path, target):
         cities_of.setdefault(city["country"], []).append(city)
     patches, unpatched, excepted = [], [], 0
     for city in cities:
-        if city["population"] < CHECKED_POPULATION:
-            continue
         cc = city["country"]
         found, km = layer.locate(city["lat"], city["lon"])
         if found is not None and found.cc == cc:

@@ -9,6 +9,7 @@ Each output feature keeps its geometry and carries:
   cname  the country's display name
   sid    state id "CC-XX", or "" when the unit has no first-level state
   sname  the state's display name
+  gn     GeoNames' first-level code of the unit ("US.MO"), or ""
 """
 import json
 import re
@@ -147,7 +148,8 @@ def main(source, target):
         cname = COUNTRY_NAMES.get(cc) or clean(p["admin"])
         out.append({
             "type": "Feature",
-            "properties": {"cc": cc, "cname": cname, "sid": sid, "sname": sname},
+            "properties": {"cc": cc, "cname": cname, "sid": sid, "sname": sname,
+                           "gn": clean(p.get("gn_a1_code"))},
             "geometry": feature["geometry"],
         })
     with open(target, "w", encoding="utf-8") as f:
