@@ -59,14 +59,18 @@ class Region:
                        max((b[2] for b in self.boxes), default=-math.inf),
                        max((b[3] for b in self.boxes), default=-math.inf))
 
+    def edge_bands(self):
+        """Per ring, its edges (x0, y0, x1, y1) filed by latitude band."""
+        if self._bands is None:
+            self._bands = [_edge_bands(ring) for ring in self.rings]
+        return self._bands
+
     def contains(self, x, y):
         if not _in_box(self.bounds, x, y):
             return False
-        if self._bands is None:
-            self._bands = [_edge_bands(ring) for ring in self.rings]
         inside = False
         band = math.floor(y / BAND_DEGREES)
-        for ring, b, bands in zip(self.rings, self.boxes, self._bands):
+        for ring, b, bands in zip(self.rings, self.boxes, self.edge_bands()):
             if len(ring) < 3 or not _in_box(b, x, y):
                 continue
             for xi, yi, xj, yj in bands.get(band, ()):

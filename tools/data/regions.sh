@@ -18,12 +18,15 @@ python3 "$here/regions_prepare.py" "$src" "$work/regions-units.json"
 
 # Natural Earth's own borders put some border towns in the neighbouring
 # country; a patch around each gives the land back to the town's country.
+# Patches overlap where towns are close: -dissolve2 merges overlapping ones,
+# and each owner's merged patch takes from every country its parts took from.
 python3 "$here/regions_corrections.py" "$work/regions-units.json" "$pbf" \
   "$here/regions_exceptions.json" "$work/regions-patches.json"
 "$mapshaper" -i "$work/regions-units.json" "$work/regions-patches.json" combine-files \
-  -dissolve fix_cc,fix_sid,fix_take copy-fields=fix_cname,fix_sname target=regions-patches \
+  -dissolve2 fix_cc,fix_sid,fix_sea calc='fix_takes = collect(fix_take)' copy-fields=fix_cname,fix_sname \
+    target=regions-patches \
   -union target=regions-units,regions-patches name=corrected \
-  -each 'if (fix_cc && (cc === fix_take || (!cc && fix_take === ""))) { cc = fix_cc; cname = fix_cname; sid = fix_sid; sname = fix_sname; }' \
+  -each 'if (fix_cc && (fix_sea ? !cc : fix_takes.indexOf(cc) > -1)) { cc = fix_cc; cname = fix_cname; sid = fix_sid; sname = fix_sname; }' \
   -filter 'Boolean(cc)' \
   -filter-fields cc,cname,sid,sname \
   -o "$work/regions-country-fixed.json"
@@ -34,7 +37,7 @@ python3 "$here/regions_corrections.py" "$work/regions-units.json" "$pbf" \
 python3 "$here/regions_states.py" "$work/regions-units.json" "$work/regions-country-fixed.json" "$pbf" \
   "$here/border_venues.csv" "$here/places" "$work/geonames-states.json" "$work/state-patches.json"
 "$mapshaper" -i "$work/regions-country-fixed.json" "$work/state-patches.json" combine-files \
-  -dissolve fix_sid,fix_sea copy-fields=fix_cc,fix_cname,fix_sname target=state-patches \
+  -dissolve2 fix_sid,fix_sea copy-fields=fix_cc,fix_cname,fix_sname target=state-patches \
   -union target=regions-country-fixed,state-patches name=corrected \
   -each 'if (fix_sid && (cc === fix_cc || (!cc && fix_sea))) { cc = fix_cc; cname = fix_cname; sid = fix_sid; sname = fix_sname; }' \
   -filter 'Boolean(cc)' \

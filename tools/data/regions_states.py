@@ -17,8 +17,9 @@ PATCH_WIDTH_KM of the line from the town to the nearest point of its own
 state, and PATCH_MARGIN_KM beyond, narrowed so that it never takes in a town
 or a listed venue of another state. The land of the patch that lies in the
 town's country moves to its state; the land of other countries stays. A
-town farther than MAX_PATCH_KM from its state is reported, never patched.
-Venues take narrower patches: they are points, not towns, and often lie on
+town farther than MAX_PATCH_KM from its state is reported, never patched; a
+town in its state but on the line with another gets a small disc, as for
+countries. Venues take narrower patches: they are points, not towns, and often lie on
 a riverfront facing a city of the other state.
 
 Each patch carries fix_cc, fix_cname, fix_sid, fix_sname (the new owner),
@@ -34,8 +35,8 @@ from curated_tables import read_border_venues as read_border_venues_table
 from gazetteer_build import selected
 from geonames_states import build_map, true_state, unit_codes, write_map
 from places_geo import COASTAL_MARGIN_KM, Layer
-from regions_corrections import (MAX_PATCH_KM, PATCH_MARGIN_KM, PATCH_WIDTH_KM,
-                                 Local, capsule, load_units, near, nearest_point, segment_distance)
+from regions_corrections import (MAX_PATCH_KM, ON_LINE_PATCH_KM, PATCH_MARGIN_KM, PATCH_WIDTH_KM, Local,
+                                 capsule, load_units, near, nearest_point, segment_distance, unit_on_line)
 
 # Half the width of a venue's patch: enough to outlast simplification and
 # rounding around the venue's point, too little to take the far bank.
@@ -73,18 +74,23 @@ def read_border_venues(table_path, places_dir):
 
 
 def patch_for(point, target, width, units_of_state, blockers):
-    """The patch that moves the point (label, lat, lon, cc) from the unit
-    found there to the state target: (feature, note), or (None, why not).
-    blockers: the points that must stay out of it (lat, lon)."""
-    label, lat, lon, found, contained = point
+    """The patch that moves the point (label, lat, lon, found, contained,
+    on_line) from the unit found there to the state target: (feature, note),
+    or (None, why not). A point already in its state but on the line with
+    another gets a small disc. blockers: the points that must stay out of it
+    (lat, lon)."""
+    label, lat, lon, found, contained, on_line = point
     local = Local(lat, lon)
-    own = units_of_state.get(target, [])
-    nearest = nearest_point(near(own, lat, lon, MAX_PATCH_KM), local, MAX_PATCH_KM)
-    if nearest is None or nearest[3] > MAX_PATCH_KM:
-        return None, f"over {MAX_PATCH_KM:g} km from {target}"
-    px, py, unit, distance = nearest
-    scale = (distance + PATCH_MARGIN_KM) / distance if distance > 0 else 1.0
-    bx, by = px * scale, py * scale
+    if on_line:
+        unit, bx, by, width = found, 0.0, 0.0, min(width, ON_LINE_PATCH_KM)
+    else:
+        own = units_of_state.get(target, [])
+        nearest = nearest_point(near(own, lat, lon, MAX_PATCH_KM), local, MAX_PATCH_KM)
+        if nearest is None or nearest[3] > MAX_PATCH_KM:
+            return None, f"over {MAX_PATCH_KM:g} km from {target}"
+        px, py, unit, distance = nearest
+        scale = (distance + PATCH_MARGIN_KM) / distance if distance > 0 else 1.0
+        bx, by = px * scale, py * scale
     for other_lat, other_lon in blockers:
         ox, oy = local.to_km(other_lat, other_lon)
         if abs(ox) < 20 and abs(oy) < 20:
@@ -97,6 +103,8 @@ def patch_for(point, target, width, units_of_state, blockers):
                        "fix_sname": unit.sname, "fix_sea": 0 if contained else 1, "fix_city": label},
         "geometry": {"type": "Polygon", "coordinates": [capsule(local, bx, by, width)]},
     }
+    if on_line:
+        return feature, f"on the line with {on_line}, a disc {2 * width:.2f} km wide"
     where = found.sid or found.cc if found else "the sea"
     return feature, f"{math.hypot(bx, by):.2f} km long, {2 * width:.2f} km wide, from {where} to {target}"
 
@@ -115,12 +123,16 @@ def rival_near(layer, lat, lon, state):
 
 def needs_patch(layer, found, contained, lat, lon, cc, state):
     """Whether the point at (lat, lon), found in the unit found, must be
-    moved to the state of its country."""
+    moved to the state of its country: False, True, or, for a point in its
+    state but on the line with another, the other state's id."""
     if found is None or found.cc != cc:
         return False  # in no country, or in another: the country patches' part
     if found.sid != state:
         return True
-    return not contained and rival_near(layer, lat, lon, state)
+    if not contained:
+        return rival_near(layer, lat, lon, state)
+    other = unit_on_line(layer, lat, lon, lambda u: u.cc != cc or u.sid == state)
+    return other.sid if other is not None else False
 
 
 def main(units_path, corrected_path, pbf, venues_path, places_dir, map_path, target):
@@ -159,20 +171,25 @@ def main(units_path, corrected_path, pbf, venues_path, places_dir, map_path, tar
     todo = []
     for town in towns:
         cc, state = town["country"], true_state(town, mapping)
-        if not state.startswith(cc + "-") or \
-                not needs_patch(layer, town["found"], town["contained"], town["lat"], town["lon"], cc, state):
+        if not state.startswith(cc + "-"):
             continue
-        found = town["found"]
+        need = needs_patch(layer, town["found"], town["contained"], town["lat"], town["lon"], cc, state)
+        if not need:
+            continue
         label = f"{town['name']} ({cc}, {town['population']})"
-        todo.append(((label, town["lat"], town["lon"], found, town["contained"]), state, PATCH_WIDTH_KM))
+        on_line = need if isinstance(need, str) else ""
+        todo.append(((label, town["lat"], town["lon"], town["found"], town["contained"], on_line),
+                     state, PATCH_WIDTH_KM))
     for vid, name, lat, lon, cc, state in venues:
         found, km = layer.locate(lat, lon)
         if found is not None and found.cc != cc:
             print(f"not patched: {name} ({vid}): in {found.cc}, not {cc}")
             continue
-        if not needs_patch(layer, found, km is None, lat, lon, cc, state):
+        need = needs_patch(layer, found, km is None, lat, lon, cc, state)
+        if not need:
             continue
-        todo.append(((f"{name} ({vid})", lat, lon, found, km is None), state, VENUE_WIDTH_KM))
+        on_line = need if isinstance(need, str) else ""
+        todo.append(((f"{name} ({vid})", lat, lon, found, km is None, on_line), state, VENUE_WIDTH_KM))
 
     patches, unpatched = [], []
     for point, state, width in todo:
