@@ -19,8 +19,8 @@ or a listed venue of another state. The land of the patch that lies in the
 town's country moves to its state; the land of other countries stays. A
 town farther than MAX_PATCH_KM from its state is reported, never patched; a
 town in its state but on the line with another gets a small disc, as for
-countries. Venues take narrower patches: they are points, not towns, and often lie on
-a riverfront facing a city of the other state.
+countries. Venues take narrower patches: they are points, not towns, and
+often lie on a riverfront facing a city of the other state.
 
 Each patch carries fix_cc, fix_cname, fix_sid, fix_sname (the new owner),
 fix_sea (1 when the point lies off every outline, so the patch may take the
@@ -45,7 +45,6 @@ VENUE_WIDTH_KM = 0.35
 # leave room for only a narrow patch; the simplification keeps the border
 # unsimplified next to a point this close to it, so narrow patches outlast it.
 MIN_STATE_PATCH_WIDTH_KM = 0.05
-BORDER_VENUE_COLUMNS = ["id", "state", "note"]
 
 
 def read_border_venues(table_path, places_dir):
