@@ -17,8 +17,8 @@ that state. Fails (exit status 1) when
   - in a country of STRICT_STATES, a town of CHECKED_POPULATION or more lies
     outside its GeoNames state, or fewer than MIN_AGREEMENT of the towns
     whose state maps lie in it;
-  - the gazetteer lacks a town, or gives a town whose state maps another
-    area.
+  - the gazetteer lacks a town, or gives a town that lies in its GeoNames
+    state another area.
 """
 import json
 import os
@@ -84,8 +84,6 @@ def main(regions_path, gazetteer_path, pbf, map_path,
         area = areas.get((name, cc, lat, lon))
         if area is None:
             faults.append(f"{label}: not in the gazetteer")
-        elif state and area != state:
-            faults.append(f"{label}: the gazetteer gives area {area or 'none'}")
         for tally in tallies:
             tally.towns += 1
         found = region_id(countries, lat, lon)
@@ -108,6 +106,8 @@ def main(regions_path, gazetteer_path, pbf, map_path,
         if found_state == state:
             for tally in tallies:
                 tally.in_state += 1
+            if area is not None and area != state:
+                faults.append(f"{label}: in its GeoNames state, but the gazetteer gives area {area or 'none'}")
         elif is_big and cc in strict:
             failing.append(f"{label} in {found_state or 'no state'}")
         elif is_big or cc in strict:
