@@ -16,12 +16,12 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
-from curated_tables import (BUNDLE, GAZETTEER_JSON, HERE, REGIONS_JSON, Gazetteer,
-                            read_position, read_table, refuse, write_output)
+from curated_tables import (BORDER_VENUES_CSV, BUNDLE, GAZETTEER_JSON, HERE, REGIONS_JSON, Gazetteer,
+                            read_border_venues, read_position, read_table, refuse, write_output)
 from places_geo import Atlas, distance_km
 
 # Bump when the shipped catalog changes in a way users should be able to name.
-DATA_VERSION = "2026.1"
+DATA_VERSION = "2026.2"
 
 COLUMNS = ["id", "name", "latitude", "longitude", "country", "kinds", "tenants", "flags", "city"]
 KINDS = ["zoo", "aquarium", "park", "venue"]
@@ -135,6 +135,38 @@ def load_exceptions(places_dir):
     return outline, neighbours
 
 
+def check_state(row, atlas, gazetteer, border_states, outline_exceptions, notes):
+    """A place lies in the state of its gazetteer town (GeoNames' own where it
+    maps to a state), unless border_venues.csv gives its state by hand; the
+    outlines must put it there both for the catalog's area and for a photo
+    taken at it. Places in another state than their town are noted."""
+    if row.id in outline_exceptions:
+        return []
+    if "park" in row.kinds and not city_radius(row):
+        town_state = row.city if "-" in row.city else ""  # a US park names its state
+    else:
+        found = gazetteer.nearest(row.city, row.country, row.lat, row.lon)
+        town_state = found[1] if found else ""
+    listed = border_states.get(row.id)
+    want = listed or town_state
+    if not want:
+        return []
+    own = atlas.own_state_at(row.lat, row.lon, row.country)
+    own = own.id if own else "none"
+    if listed and listed != town_state:
+        notes.append(f"{row.id}: in {listed}, its town {row.city} in {town_state or 'none'} "
+                     "(border_venues.csv)")
+    problems = []
+    if own != want:
+        problems.append(f"outline says state {own}, " +
+                        (f"border_venues.csv says {listed}" if listed else
+                         f"its town {row.city} lies in {town_state}; list the place with its true "
+                         "state in border_venues.csv"))
+    elif atlas.state_at(row.lat, row.lon) != want:
+        problems.append(f"a photo here lies in {atlas.state_at(row.lat, row.lon)}, not {want}")
+    return problems
+
+
 def check_geography(row, atlas, gazetteer, outline_exceptions):
     """The outline and gazetteer checks of one parsed row."""
     problems = []
@@ -234,13 +266,18 @@ def place_record(place, atlas, outline_exceptions):
 def build(args):
     rows, problems, _ = read_tables(args.places)
     outline_exceptions, neighbour_exceptions = load_exceptions(args.places)
+    border_states, border_problems = read_border_venues(args.border_venues)
+    problems += border_problems
     atlas = Atlas(args.regions)
     gazetteer = Gazetteer(args.gazetteer)
-    good = []
+    good, notes, state_checked = [], [], set()
     for row in rows:
         row_problems = parse_row(row)
         if row.lat is not None and not row_problems:
             row_problems = check_geography(row, atlas, gazetteer, outline_exceptions)
+        if not row_problems and row.id not in state_checked:
+            state_checked.add(row.id)  # a venue shared by leagues is checked once
+            row_problems = check_state(row, atlas, gazetteer, border_states, outline_exceptions, notes)
         problems += [f"{row.where()}: {p}" for p in row_problems]
         if not row_problems:
             good.append(row)
@@ -252,9 +289,13 @@ def build(args):
     places, merge_problems = merge(good)
     problems += merge_problems + check_neighbours(places, neighbour_exceptions)
     known = {row.id for row in rows}
+    problems += [f"border_venues.csv: {i} is not in any table" for i in border_states if i not in known]
     problems += [f"exceptions.json: {i} is not in any table" for i in outline_exceptions if i not in known]
     problems += [f"exceptions.json: {'/'.join(sorted(ids))} is not in the tables"
                  for ids in neighbour_exceptions if not ids <= known]
+    print(f"places in another state than their town: {len(notes)}, each listed in border_venues.csv")
+    for note in notes:
+        print("  " + note)
     if problems:
         return refuse(problems)
     records = [place_record(p, atlas, outline_exceptions) for p in places]
@@ -279,6 +320,7 @@ def main():
     parser.add_argument("--places", default=os.path.join(HERE, "places"))
     parser.add_argument("--regions", default=REGIONS_JSON)
     parser.add_argument("--gazetteer", default=GAZETTEER_JSON)
+    parser.add_argument("--border-venues", default=BORDER_VENUES_CSV)
     parser.add_argument("--out", default=os.path.join(BUNDLE, "places.json"))
     parser.add_argument("--check", action="store_true", help="check the tables, write nothing")
     return build(parser.parse_args())

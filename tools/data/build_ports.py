@@ -138,6 +138,19 @@ def check_geography(row, atlas, gazetteer):
     return problems
 
 
+def state_notes(rows, atlas, gazetteer):
+    """Ports that the outlines put in another state than their town: a
+    photo taken on the pier names that state."""
+    notes = []
+    for row in rows:
+        found = gazetteer.nearest(row.city, row.country, row.lat, row.lon)
+        town_state = found[1] if found else ""
+        state = atlas.own_state_at(row.lat, row.lon, row.country)
+        if town_state and state is not None and state.id != town_state:
+            notes.append(f"{row.id} {row.name}: in {state.id}, its town {row.city} in {town_state}")
+    return notes
+
+
 def check_ids(rows):
     problems, first = [], {}
     for row in rows:
@@ -183,6 +196,10 @@ def build(args):
         if row.lat is not None:
             good.append(row)  # positioned rows take part in the distance check
     problems += check_ids(rows) + check_pairs(good)
+    notes = state_notes(good, atlas, gazetteer)
+    print(f"ports in another state than their town: {len(notes)}")
+    for note in notes:
+        print("  " + note)
     if problems:
         return refuse(problems)
     # Region by region in the picker's order; within a region, table order.

@@ -16,6 +16,9 @@ BUNDLE = os.path.join(ROOT, "PlacesData", "Sitemere_PlacesData.bundle")
 REGIONS_JSON = os.path.join(BUNDLE, "regions.json")
 GAZETTEER_JSON = os.path.join(ROOT, "Wayvista", "resources", "gazetteer.json")
 
+BORDER_VENUES_CSV = os.path.join(HERE, "border_venues.csv")
+BORDER_VENUE_COLUMNS = ["id", "state", "note"]
+
 SOURCE_LINE = re.compile(r"#\s*source:\s*\S", re.IGNORECASE)
 
 
@@ -48,6 +51,23 @@ def read_table(path, label, columns):
     return source, rows, problems
 
 
+def read_border_venues(path):
+    """The hand-checked states of border_venues.csv, {place id: state id},
+    and the problems found while reading."""
+    _, rows, problems = read_table(path, os.path.basename(path), BORDER_VENUE_COLUMNS)
+    states = {}
+    for number, fields in rows:
+        vid, state, note = (fields[c].strip() for c in BORDER_VENUE_COLUMNS)
+        where = f"{os.path.basename(path)}:{number}"
+        if not re.fullmatch(r"[A-Z]{2}-[A-Z0-9]{1,3}", state) or not note:
+            problems.append(f"{where}: want a state id and a note")
+        elif vid in states:
+            problems.append(f"{where}: {vid} listed twice")
+        else:
+            states[vid] = state
+    return states, problems
+
+
 def read_position(row):
     """Fills row.lat and row.lon from their texts; the problem, if any."""
     try:
@@ -66,17 +86,23 @@ class Gazetteer:
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
         columns = data["columns"]
-        at = {c: columns.index(c) for c in ("name", "country", "latitude", "longitude")}
+        at = {c: columns.index(c) for c in ("name", "country", "area", "latitude", "longitude")}
         self.by_name = {}
         for city in data["cities"]:
             key = (fold(city[at["name"]]), city[at["country"]])
-            self.by_name.setdefault(key, []).append((city[at["latitude"]], city[at["longitude"]]))
+            self.by_name.setdefault(key, []).append(
+                (city[at["latitude"]], city[at["longitude"]], city[at["area"]]))
 
-    def nearest_km(self, name, country, lat, lon):
+    def nearest(self, name, country, lat, lon):
+        """(km, area) of the nearest city of that name in that country, or None."""
         points = self.by_name.get((fold(name), country))
         if not points:
             return None
-        return min(distance_km(lat, lon, p[0], p[1]) for p in points)
+        return min((distance_km(lat, lon, p[0], p[1]), p[2]) for p in points)
+
+    def nearest_km(self, name, country, lat, lon):
+        found = self.nearest(name, country, lat, lon)
+        return found[0] if found else None
 
     def city_problems(self, row, radius):
         """Whether the row's city is in the gazetteer within radius km."""

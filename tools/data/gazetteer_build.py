@@ -9,7 +9,10 @@ cities as points with the id of the state that holds them, from mapshaper),
 so an area code is always the id of a state in regions.json and names where
 the city truly lies, not where simplification may have moved a border. A city
 outside every state of its country takes the nearest of regions.json within
-12 km, else no area.
+12 km, else no area. The outlines are moved so that every town lies in its
+GeoNames state where that maps and lies within reach (regions_states.py), so
+for those towns the area is GeoNames' own; a town far from its GeoNames state
+keeps the state it lies in, so that search and the outlines agree.
 
 With joined.geojson "-", the script only writes the points to join, as
 GeoJSON, to <out.json>.

@@ -59,14 +59,18 @@ class Region:
                        max((b[2] for b in self.boxes), default=-math.inf),
                        max((b[3] for b in self.boxes), default=-math.inf))
 
+    def edge_bands(self):
+        """Per ring, its edges (x0, y0, x1, y1) filed by latitude band."""
+        if self._bands is None:
+            self._bands = [_edge_bands(ring) for ring in self.rings]
+        return self._bands
+
     def contains(self, x, y):
         if not _in_box(self.bounds, x, y):
             return False
-        if self._bands is None:
-            self._bands = [_edge_bands(ring) for ring in self.rings]
         inside = False
         band = math.floor(y / BAND_DEGREES)
-        for ring, b, bands in zip(self.rings, self.boxes, self._bands):
+        for ring, b, bands in zip(self.rings, self.boxes, self.edge_bands()):
             if len(ring) < 3 or not _in_box(b, x, y):
                 continue
             for xi, yi, xj, yj in bands.get(band, ()):
@@ -151,6 +155,7 @@ class Atlas:
         scale = data["s"]
         self.countries = [Region(r, scale) for r in data["r"] if r["k"] != "s"]
         self.states = [Region(r, scale) for r in data["r"] if r["k"] == "s"]
+        self._states_of = {}
 
     def country_at(self, lat, lon):
         region = _lookup(self.countries, lat, lon)
@@ -160,11 +165,15 @@ class Atlas:
         region = _lookup(self.states, lat, lon)
         return region.id if region else None
 
-    def state_name_at(self, lat, lon, country):
-        """The name of the state of that country at the point; a neighbouring
+    def own_state_at(self, lat, lon, country):
+        """The state of that country at the point, or None; a neighbouring
         country's state never names a place's area."""
-        states = [s for s in self.states if s.id.split("-")[0] == country]
-        region = _lookup(states, lat, lon)
+        if country not in self._states_of:
+            self._states_of[country] = [s for s in self.states if s.id.split("-")[0] == country]
+        return _lookup(self._states_of[country], lat, lon)
+
+    def state_name_at(self, lat, lon, country):
+        region = self.own_state_at(lat, lon, country)
         return region.name if region else ""
 
     def state_name(self, state_id):

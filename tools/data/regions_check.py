@@ -52,6 +52,14 @@ KNOWN_POINTS = [
     (47.6505, 9.1750, "CH", "CH-TG", "Kreuzlingen"),
     (51.1552, 14.9885, "DE", "DE-SN", "Görlitz"),
     (51.1494, 15.0084, "PL", "PL-DS", "Zgorzelec"),
+    # Towns on state lines, in the state GeoNames gives them.
+    (38.6273, -90.1979, "US", "US-MO", "St. Louis"),
+    (39.1271, -84.5144, "US", "US-OH", "Cincinnati"),
+    (39.0837, -84.5085, "US", "US-KY", "Covington"),
+    (32.4610, -84.9877, "US", "US-GA", "Columbus, Georgia"),
+    (32.4710, -85.0008, "US", "US-AL", "Phenix City"),
+    (36.5965, -82.1885, "US", "US-VA", "Bristol, Virginia"),
+    (36.5951, -82.1887, "US", "US-TN", "Bristol, Tennessee"),
 ]
 
 

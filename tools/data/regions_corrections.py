@@ -7,18 +7,22 @@ usage: regions_corrections.py <units.geojson> <cities.pbf> <exceptions.json> <pa
 Natural Earth's 10m borders are drawn at a scale where a border river can lie
 a kilometre or more off its true course, so some border towns of GeoNames
 (Görlitz, Konstanz, Tornio) fall in the neighbouring country even before any
-simplification. For each city of at least CHECKED_POPULATION people that the
-unsimplified units put in another country (or in none), a patch is written:
+simplification. For each gazetteer town that the unsimplified units put in
+another country (or in none), a patch is written:
 the land within PATCH_WIDTH_KM of the line from the city to the nearest point
 of its own country, and PATCH_MARGIN_KM beyond, narrowed so that it never
-takes in a town of the other country. The part of the patch that lies in the
+takes in a town of another country. The part of the patch that lies in the
 wrong country (or, for a missing island or shore, in the sea) moves to the
-city's own country and to the state of its nearest own unit. Cities whose
-GeoNames country is disputed with the one that holds them (exceptions.json)
-are left alone.
+city's own country and to the state of its nearest own unit. A town of its
+own country that lies on the border itself (under ON_LINE_KM from another
+country) gets a disc of ON_LINE_PATCH_KM instead, so that rounding cannot
+put it across. Cities whose GeoNames country is disputed with the one that
+holds them (exceptions.json) are left alone.
 
 Each patch carries fix_cc, fix_cname, fix_sid, fix_sname (the new owner),
-fix_take (the country it takes land from, "" for the sea) and fix_city.
+fix_take (the country it takes land from, "" for the sea), fix_sea (1 when
+it takes the sea) and fix_city. Patches overlap where towns are close, so
+they are merged per owner with the list of countries they take from.
 """
 import json
 import math
@@ -26,9 +30,10 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 from gazetteer_build import selected
-from places_geo import Layer, Region
+from places_geo import BAND_DEGREES, Layer, Region
 
-# The check and the patches cover cities of at least this many people.
+# The checks list every town of at least this many people that is not in
+# place; the patches cover every town of the gazetteer.
 CHECKED_POPULATION = 10000
 # A patch runs from the city to this far past its own country's border.
 PATCH_MARGIN_KM = 0.5
@@ -44,6 +49,11 @@ MAX_PATCH_KM = 5.0
 # the source).
 ISLAND_KM = 1.0
 DISC_VERTICES = 48
+# A town this close to another country's outline lies on the line, where the
+# rounding of the written file could put it on either side...
+ON_LINE_KM = 0.03
+# ...so a disc this wide around it goes to its own country.
+ON_LINE_PATCH_KM = 0.1
 
 
 def load_exceptions(path):
@@ -141,11 +151,49 @@ def near(units, lat, lon, km):
             and u.bounds[1] - my <= lat <= u.bounds[3] + my]
 
 
-def patch_for(city, found, contained, units_of, cities_of):
+def cells_near(grid, lat, lon):
+    """The entries of a 1° grid in the cell of the point and around it."""
+    cy, cx = math.floor(lat), math.floor(lon)
+    return [e for dy in (-1, 0, 1) for dx in (-1, 0, 1) for e in grid.get((cy + dy, cx + dx), ())]
+
+
+def town_grid(cities):
+    grid = {}
+    for city in cities:
+        grid.setdefault((math.floor(city["lat"]), math.floor(city["lon"])), []).append(city)
+    return grid
+
+
+def unit_on_line(layer, lat, lon, keep):
+    """A unit that keep() rejects whose outline passes within ON_LINE_KM of
+    the point, or None. Only the edges filed in the point's latitude band and
+    its neighbours can come that close."""
+    local = Local(lat, lon)
+    band = math.floor(lat / BAND_DEGREES)
+    cells = {(math.floor(lon) + dx, math.floor(lat) + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    for index in sorted({i for cell in cells for i in layer.cells.get(cell, ())}):
+        unit = layer.regions[index]
+        if keep(unit) or not near([unit], lat, lon, ON_LINE_KM):
+            continue
+        for bands in unit.edge_bands():
+            for b in (band - 1, band, band + 1):
+                for xi, yi, xj, yj in bands.get(b, ()):
+                    ax, ay = local.to_km(yi, xi)
+                    bx, by = local.to_km(yj, xj)
+                    if segment_distance(-bx, -by, ax - bx, ay - by) <= ON_LINE_KM:
+                        return unit
+    return None
+
+
+def patch_for(city, found, contained, units_of, towns, on_line=None):
     """The patch that gives the city back to its country: (feature, note),
-    or (None, why not)."""
+    or (None, why not). towns: a town_grid() of every gazetteer town. With
+    on_line (the other country's unit), the city is in its own country but on
+    the line, and gets a small disc."""
     cc, lat, lon = city["country"], city["lat"], city["lon"]
     local = Local(lat, lon)
+    if on_line is not None:
+        return disc_for(city, found, on_line, local, towns)
     nearest = nearest_point(near(units_of[cc], lat, lon, MAX_PATCH_KM), local, MAX_PATCH_KM)
     if nearest is None and found is not None:
         return None, f"in {found.cc}, over {MAX_PATCH_KM:g} km from {cc}"
@@ -160,23 +208,40 @@ def patch_for(city, found, contained, units_of, cities_of):
         scale = (distance + PATCH_MARGIN_KM) / distance if distance > 0 else 1.0
         bx, by = px * scale, py * scale
         state = (own.sid, own.sname)
-        # Never as wide as to take in a town of the country it takes from.
-        width = PATCH_WIDTH_KM
-        for other in cities_of.get(found.cc if found else "", []):
-            ox, oy = local.to_km(other["lat"], other["lon"])
-            if abs(ox) < 20 and abs(oy) < 20:
-                width = min(width, segment_distance(ox, oy, bx, by) / 2)
+        # Never as wide as to take in a town of another country.
+        width = narrowed(PATCH_WIDTH_KM, local, bx, by, cc, towns)
         if width < MIN_PATCH_WIDTH_KM:
-            return None, f"a town of {found.cc} lies in the way ({2 * width:.2f} km)"
+            return None, f"a town of another country lies in the way ({2 * width:.2f} km)"
     take = found.cc if found is not None and contained else ""
-    feature = {
-        "type": "Feature",
-        "properties": {"fix_cc": cc, "fix_cname": own.cname, "fix_sid": state[0],
-                       "fix_sname": state[1], "fix_take": take, "fix_city": city["name"]},
-        "geometry": {"type": "Polygon", "coordinates": [capsule(local, bx, by, width)]},
-    }
+    feature = patch_feature(city, own, state, take, capsule(local, bx, by, width))
     return feature, (f"{math.hypot(bx, by):.2f} km long, {2 * width:.2f} km wide, "
                      f"from {take or 'the sea'} to {state[0] or cc}")
+
+
+def narrowed(width, local, bx, by, cc, towns):
+    """The width, narrowed so that the patch from the origin to b keeps out
+    every town of another country than cc."""
+    for other in cells_near(towns, local.lat, local.lon):
+        if other["country"] != cc:
+            ox, oy = local.to_km(other["lat"], other["lon"])
+            width = min(width, segment_distance(ox, oy, bx, by) / 2)
+    return width
+
+
+def disc_for(city, found, other, local, towns):
+    radius = narrowed(ON_LINE_PATCH_KM, local, 0.0, 0.0, city["country"], towns)
+    feature = patch_feature(city, found, (found.sid, found.sname), other.cc, capsule(local, 0.0, 0.0, radius))
+    return feature, f"on the line with {other.cc}, a disc {2 * radius:.2f} km wide"
+
+
+def patch_feature(city, own, state, take, ring):
+    return {
+        "type": "Feature",
+        "properties": {"fix_cc": city["country"], "fix_cname": own.cname, "fix_sid": state[0],
+                       "fix_sname": state[1], "fix_take": take, "fix_sea": 0 if take else 1,
+                       "fix_city": city["name"]},
+        "geometry": {"type": "Polygon", "coordinates": [ring]},
+    }
 
 
 def main(units_path, pbf, exceptions_path, target):
@@ -189,17 +254,17 @@ def main(units_path, pbf, exceptions_path, target):
     cities = selected(pbf)
     for city in cities:  # the positions the gazetteer ships
         city["lat"], city["lon"] = round(city["lat"], 4), round(city["lon"], 4)
-    cities_of = {}
-    for city in cities:
-        cities_of.setdefault(city["country"], []).append(city)
+    towns = town_grid(cities)
     patches, unpatched, excepted = [], [], 0
     for city in cities:
-        if city["population"] < CHECKED_POPULATION:
-            continue
         cc = city["country"]
         found, km = layer.locate(city["lat"], city["lon"])
+        on_line = None
         if found is not None and found.cc == cc:
-            continue
+            if km is None:
+                on_line = unit_on_line(layer, city["lat"], city["lon"], lambda u: u.cc == cc)
+            if on_line is None:
+                continue
         if found is not None and (cc, found.cc) in exceptions:
             excepted += 1
             continue
@@ -207,7 +272,7 @@ def main(units_path, pbf, exceptions_path, target):
         if cc not in units_of:
             unpatched.append(f"{label}: no outline for {cc}")
             continue
-        feature, note = patch_for(city, found, km is None, units_of, cities_of)
+        feature, note = patch_for(city, found, km is None, units_of, towns, on_line)
         if feature is None:
             unpatched.append(f"{label}: {note}")
             continue

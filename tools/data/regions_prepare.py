@@ -9,6 +9,7 @@ Each output feature keeps its geometry and carries:
   cname  the country's display name
   sid    state id "CC-XX", or "" when the unit has no first-level state
   sname  the state's display name
+  gn     GeoNames' first-level code of the unit ("US.MO"), or ""
 """
 import json
 import re
@@ -70,8 +71,16 @@ SPAIN_NAMES = {
     "NC": "Navarra", "PV": "País Vasco", "RI": "La Rioja",
     "VC": "Comunidad Valenciana",
 }
-# Names the source misspells or gives in another language than its neighbours.
-STATE_NAME_FIXES = {"DK-85": "Sjælland", "IT-75": "Puglia", "IT-82": "Sicilia"}
+# Names the source misspells or gives in another language than its neighbours,
+# and states made of several units whose first unit would name them all
+# (all of Metro Manila "Las Pinas", Madagascar's provinces after one region).
+STATE_NAME_FIXES = {
+    "DK-85": "Sjælland", "IT-75": "Puglia", "IT-82": "Sicilia",
+    "PH-MNL": "Metro Manila", "PH-LAN": "Lanao del Norte", "PH-SCO": "South Cotabato",
+    "PH-ZMB": "Zambales", "IE-TA": "Tipperary", "CO-CUN": "Cundinamarca", "SB-CH": "Choiseul",
+    "MG-T": "Antananarivo", "MG-M": "Mahajanga", "MG-D": "Antsiranana", "MG-A": "Toamasina",
+    "MG-F": "Fianarantsoa", "MG-U": "Toliara",
+}
 UK_NATIONS = {
     "England": ("GB-ENG", "England"),
     "Scotland": ("GB-SCT", "Scotland"),
@@ -147,7 +156,8 @@ def main(source, target):
         cname = COUNTRY_NAMES.get(cc) or clean(p["admin"])
         out.append({
             "type": "Feature",
-            "properties": {"cc": cc, "cname": cname, "sid": sid, "sname": sname},
+            "properties": {"cc": cc, "cname": cname, "sid": sid, "sname": sname,
+                           "gn": clean(p.get("gn_a1_code"))},
             "geometry": feature["geometry"],
         })
     with open(target, "w", encoding="utf-8") as f:

@@ -6,6 +6,10 @@
 // gazetteer city; there the border keeps its points down to the fine
 // tolerance, so a town on a border river stays on its own bank.
 //
+// A city (or catalog place or port) so close to a border that even the fine
+// tolerance could move the border past it keeps the border within
+// EXACT_NEAR_KM of it unsimplified.
+//
 // usage: regions_simplify.js <units.geojson> <cities.json> <out.geojson>
 //        <coarse metres> <fine metres> <near km>
 //
@@ -18,6 +22,11 @@ const mapshaper = require(path.join(__dirname, 'node_modules', 'mapshaper'));
 
 const { internal, cmd } = mapshaper;
 const KM_PER_DEGREE = 111.32;
+// A point closer than this to a border could change sides with the fine
+// tolerance and the rounding of the written file...
+const EXACT_WITHIN_KM = 0.15;
+// ...so the border keeps every point this close to it.
+const EXACT_NEAR_KM = 0.5;
 
 // Cities filed by 1° cell.
 function cityGrid(cities) {
@@ -30,23 +39,24 @@ function cityGrid(cities) {
   return grid;
 }
 
-// Whether the segment a-b passes within km of a city of the grid (flat
-// approximation around the segment; exact enough at a few kilometres).
-function segmentNearCity(grid, ax, ay, bx, by, km) {
+// The cities of the grid within km of the segment a-b (flat approximation
+// around the segment; exact enough at a few kilometres).
+function citiesNearSegment(grid, ax, ay, bx, by, km) {
   const kx = KM_PER_DEGREE * Math.cos((ay + by) / 2 * Math.PI / 180);
   const mx = km / Math.max(1, kx), my = km / KM_PER_DEGREE;
+  const found = [];
   for (let cx = Math.floor(Math.min(ax, bx) - mx); cx <= Math.floor(Math.max(ax, bx) + mx); cx++) {
     for (let cy = Math.floor(Math.min(ay, by) - my); cy <= Math.floor(Math.max(ay, by) + my); cy++) {
-      for (const [px, py] of grid.get(cx + ',' + cy) || []) {
-        const ux = (ax - px) * kx, uy = (ay - py) * KM_PER_DEGREE;
+      for (const city of grid.get(cx + ',' + cy) || []) {
+        const ux = (ax - city[0]) * kx, uy = (ay - city[1]) * KM_PER_DEGREE;
         const dx = (bx - ax) * kx, dy = (by - ay) * KM_PER_DEGREE;
         const dd = dx * dx + dy * dy;
         const t = dd === 0 ? 0 : Math.min(1, Math.max(0, -(ux * dx + uy * dy) / dd));
-        if (Math.hypot(ux + t * dx, uy + t * dy) <= km) return true;
+        if (Math.hypot(ux + t * dx, uy + t * dy) <= km) found.push(city);
       }
     }
   }
-  return false;
+  return found;
 }
 
 // Arcs that separate two different countries or states (an arc used by one
@@ -71,26 +81,40 @@ function borderArcs(dataset) {
 }
 
 // The tolerance in metres of every vertex: fine at both ends of a border
-// segment that passes near a city, coarse elsewhere.
+// segment that passes near a city, none near a city that lies close to a
+// border, coarse elsewhere.
 function vertexTolerances(dataset, cities, coarse, fine, nearKm) {
   const arcs = dataset.arcs;
   const data = arcs.getVertexData();
   const tolerance = new Float64Array(arcs.getPointCount()).fill(coarse);
   const grid = cityGrid(cities);
   const borders = borderArcs(dataset);
-  let fineCount = 0;
+  const segments = [];
+  const tight = new Set();
   for (const arc of borders) {
     const start = data.ii[arc], end = start + data.nn[arc];
     for (let i = start; i + 1 < end; i++) {
-      if (segmentNearCity(grid, data.xx[i], data.yy[i], data.xx[i + 1], data.yy[i + 1], nearKm)) {
-        for (const v of [i, i + 1]) {
-          if (tolerance[v] !== fine) fineCount++;
-          tolerance[v] = fine;
-        }
-      }
+      const near = citiesNearSegment(grid, data.xx[i], data.yy[i], data.xx[i + 1], data.yy[i + 1], nearKm);
+      if (near.length === 0) continue;
+      segments.push(i);
+      for (const v of [i, i + 1]) tolerance[v] = Math.min(tolerance[v], fine);
+      for (const city of citiesNearSegment(grid, data.xx[i], data.yy[i], data.xx[i + 1], data.yy[i + 1],
+        EXACT_WITHIN_KM)) tight.add(city);
     }
   }
-  return { tolerance, borders: borders.size, fineCount };
+  const tightGrid = cityGrid([...tight]);
+  for (const i of segments) {
+    if (citiesNearSegment(tightGrid, data.xx[i], data.yy[i], data.xx[i + 1], data.yy[i + 1],
+      EXACT_NEAR_KM).length > 0) {
+      tolerance[i] = tolerance[i + 1] = 0;
+    }
+  }
+  let fineCount = 0, exactCount = 0;
+  for (const t of tolerance) {
+    if (t === 0) exactCount++;
+    else if (t === fine) fineCount++;
+  }
+  return { tolerance, borders: borders.size, fineCount, exactCount, tightCount: tight.size };
 }
 
 // Douglas-Peucker removal thresholds as mapshaper computes them, scaled so
@@ -148,7 +172,8 @@ function main(unitsPath, citiesPath, outPath, coarseText, fineText, nearText) {
   const cities = JSON.parse(fs.readFileSync(citiesPath, 'utf8'));
   mapshaper.enableLogging();
   const dataset = internal.importFile(unitsPath, {});
-  const { tolerance, borders, fineCount } = vertexTolerances(dataset, cities, coarse, fine, nearKm);
+  const { tolerance, borders, fineCount, exactCount, tightCount } =
+    vertexTolerances(dataset, cities, coarse, fine, nearKm);
   internal.DouglasPeucker.calcArcData = variableDouglasPeucker(tolerance, coarse);
   // keep-shapes: coarser settings would lose small islands such as Key West.
   cmd.simplify(dataset, { method: 'dp', interval: coarse, keep_shapes: true }, dataset.layers);
@@ -156,7 +181,8 @@ function main(unitsPath, citiesPath, outPath, coarseText, fineText, nearText) {
   fs.writeFileSync(outPath, files[0].content);
   console.log(`${dataset.arcs.size()} arcs, ${borders} borders; ${fineCount} of ` +
     `${dataset.arcs.getPointCount()} points within ${nearKm} km of ${cities.length} cities ` +
-    `held to ${fine} m, the rest to ${coarse} m`);
+    `held to ${fine} m, ${exactCount} kept within ${EXACT_NEAR_KM} km of the ${tightCount} ` +
+    `cities under ${EXACT_WITHIN_KM} km from a border, the rest to ${coarse} m`);
 }
 
 main(...process.argv.slice(2));

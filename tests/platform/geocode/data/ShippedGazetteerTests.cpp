@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Cities, ShippedGazetteerFinds, testing::Values(
     Expected{"Key West", "Key West", "US", "US-FL", 24.56, -81.78},
     Expected{"London, Ontario", "London", "CA", "CA-ON", 42.98, -81.23},
     Expected{"Paris, TX", "Paris", "US", "US-TX", 33.66, -95.56},
-    Expected{"Washington, D.C.", "Washington, D.C.", "US", "US-DC", 38.90, -77.04}));
+    Expected{"Washington, D.C.", "Washington, D.C.", "US", "US-DC", 38.90, -77.04},
+    // Towns on state lines keep the state GeoNames gives them.
+    Expected{"St. Louis", "St. Louis", "US", "US-MO", 38.63, -90.20},
+    Expected{"Columbus, GA", "Columbus", "US", "US-GA", 32.46, -84.99},
+    Expected{"Bristol, VA", "Bristol", "US", "US-VA", 36.60, -82.19}));
 
 TEST(ShippedGazetteer, NamesEveryCountryAndAreaItUses) {
     const Gazetteer& gazetteer = shipped();

@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Points, ShippedRegions, testing::Values(
     KnownPoint{"Konstanz", 47.6603, 9.1758, "DE", "DE-BW", false},
     KnownPoint{"Kreuzlingen", 47.6505, 9.1750, "CH", "CH-TG", false},
     KnownPoint{"Hyesan", 41.4017, 128.1778, "KP", "KP-10", false},
-    KnownPoint{"Drobeta-Turnu Severin", 44.6269, 22.6529, "RO", "RO-MH", false}),
+    KnownPoint{"Drobeta-Turnu Severin", 44.6269, 22.6529, "RO", "RO-MH", false},
+    // Towns on state lines, in the state GeoNames gives them.
+    KnownPoint{"St. Louis", 38.6273, -90.1979, "US", "US-MO", false},
+    KnownPoint{"Cincinnati", 39.1271, -84.5144, "US", "US-OH", false},
+    KnownPoint{"Covington", 39.0837, -84.5085, "US", "US-KY", false},
+    KnownPoint{"Columbus, Georgia", 32.4610, -84.9877, "US", "US-GA", false},
+    KnownPoint{"Phenix City", 32.4710, -85.0008, "US", "US-AL", false},
+    KnownPoint{"Bristol, Virginia", 36.5965, -82.1885, "US", "US-VA", false},
+    KnownPoint{"Bristol, Tennessee", 36.5951, -82.1887, "US", "US-TN", false}),
     [](const testing::TestParamInfo<KnownPoint>& known) {
         std::string name;
         for (const char* c = known.param.label; *c; ++c)
