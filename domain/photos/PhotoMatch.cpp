@@ -212,8 +212,13 @@ PhotoMatch::Result PhotoMatch::match(const std::vector<PhotoPoint>& points, cons
         if (atlas) {
             // Regions change slowly: one lookup per 0.01° cell.
             const auto [it, isNew] = regionCache.try_emplace(keyOf(cellOf(bin.point, 100)));
-            if (isNew)
-                it->second = {atlas->country(bin.point), atlas->state(bin.point)};
+            if (isNew) {
+                // Near a border the nearest state may be another country's:
+                // only a state of the photo's own country counts.
+                const GeoRegion* country = atlas->country(bin.point);
+                const GeoRegion* state = atlas->state(bin.point);
+                it->second = {country, country && state && state->country() == country->id ? state : nullptr};
+            }
             tallyRegion(countryTallies, it->second.first, bin);
             tallyRegion(stateTallies, it->second.second, bin);
         }

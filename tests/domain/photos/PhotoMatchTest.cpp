@@ -181,3 +181,15 @@ TEST(PhotoMatch, TalliesCountriesAndStatesOfThePhotos) {
 
     EXPECT_TRUE(PhotoMatch::match(points, {}, nullptr).countries.empty());
 }
+
+TEST(PhotoMatch, APhotoInACountryWithoutStatesCountsNoStateOfItsNeighbour) {
+    // A small country beside a large one's state: a photo in the small one
+    // lies within the neighbouring state's coastal margin, but not in it.
+    const RegionAtlas atlas("1", {regionfixtures::box("FR", 6.0, 43.0, 7.40, 45.0),
+                                  regionfixtures::box("MC", 7.40, 43.72, 7.44, 43.76),
+                                  regionfixtures::box("FR-PAC", 6.0, 43.0, 7.40, 45.0, GeoRegion::Kind::state)});
+    const auto result = PhotoMatch::match({photo(43.74, 7.43)}, {}, &atlas);
+    ASSERT_EQ(result.countries.size(), 1u);
+    EXPECT_EQ(result.countries[0].region.id, "MC");
+    EXPECT_TRUE(result.states.empty());
+}
