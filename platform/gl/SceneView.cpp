@@ -137,26 +137,37 @@ void SceneView::setRendersContinuously(bool on) {
 
 void SceneView::requestFrame() {
     m_frameRequested = true;
-    if (m_surface) {
+    if (m_surface)
         m_surface->update();
-    } else if (!m_drawAheadQueued) {
-        m_drawAheadQueued = true;
-        QMetaObject::invokeMethod(this, &SceneView::drawAhead, Qt::QueuedConnection);
-    }
+    else
+        queueDrawAhead();
 }
 
 void SceneView::drawAhead() {
     m_drawAheadQueued = false;
     if (!m_frameRequested)
         return; // a repaint came first and drew it
+    // One frame ahead at most: a frame drawn and not yet shown is shown
+    // first, and the repaint that shows it asks for this one again. Drawn
+    // over, it would have cost a whole frame for nothing.
+    if (m_lastFrameUnpainted)
+        return;
     // Drawn here, before the repaint, rather than in it: a repaint first
     // waits for the window system to have taken the last frame, and that
-    // wait passes while this frame is drawn. Not for a window no one sees.
+    // wait passes while this frame is drawn, so the repaint is asked for
+    // first. Not for a window no one sees.
+    update();
     const QWindow* shownIn = window()->windowHandle();
     const QSize pixels = size() * devicePixelRatioF();
     if (isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size())
         drawReadBack(pixels);
-    update();
+}
+
+void SceneView::queueDrawAhead() {
+    if (m_drawAheadQueued)
+        return;
+    m_drawAheadQueued = true;
+    QMetaObject::invokeMethod(this, &SceneView::drawAhead, Qt::QueuedConnection);
 }
 
 std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) const {
@@ -290,19 +301,29 @@ void SceneView::drawReadBack(QSize pixels) {
     if (m_lastFrame.size() != pixels)
         m_lastFrame = QImage(pixels, QImage::Format_RGB32);
     m_lastFrame.setDevicePixelRatio(dpr);
-    m_lastFrameShowsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr);
+    const bool showsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr);
     if (m_context)
         doneCurrent();
-    if (!m_lastFrameShowsScene)
+    if (showsScene) {
+        // What goes over the scene is painted into the frame now, from the
+        // layout it was drawn with: shown later, after the camera moved
+        // again, the two still agree.
+        QPainter painter(&m_lastFrame);
+        paintOverScene(painter);
+    } else {
         m_lastFrame.fill(Qt::black);
+    }
     m_lastFrameUnpainted = true;
 }
 
 void SceneView::paintReadBack(QPaintEvent*) {
     const QSize pixels = size() * devicePixelRatioF();
     // A repaint that asks for no new frame (a widget above this one changed,
-    // the window was uncovered) shows the last one again.
-    if ((m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty())
+    // the window was uncovered) shows the last one again, and so does one
+    // that comes while the frame drawn ahead for it has not been shown: a
+    // newer frame asked for meanwhile is drawn after it.
+    const bool drawnAhead = m_lastFrameUnpainted && m_lastFrame.size() == pixels;
+    if (!drawnAhead && (m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty())
         drawReadBack(pixels);
     if (m_lastFrameUnpainted) {
         m_lastFrameUnpainted = false;
@@ -314,8 +335,8 @@ void SceneView::paintReadBack(QPaintEvent*) {
         painter.drawImage(QPointF(0, 0), m_lastFrame);
     else
         painter.fillRect(rect(), Qt::black);
-    if (m_lastFrameShowsScene)
-        paintOverScene(painter);
+    if (m_frameRequested)
+        queueDrawAhead();
 }
 
 bool SceneView::readBackFrame(QSize pixels, qreal dpr) {

@@ -119,8 +119,9 @@ private:
     void paintReadBack(QPaintEvent* event);
     // Draws the frame asked for ahead of the repaint that shows it.
     void drawAhead();
-    // Draws a frame of `pixels` and reads it into m_lastFrame (black when
-    // there is nothing to draw).
+    void queueDrawAhead();
+    // Draws a frame of `pixels`, reads it into m_lastFrame and paints over
+    // it what goes over the scene (black when there is nothing to draw).
     void drawReadBack(QSize pixels);
     // Draws a frame in the current context and reads it into m_lastFrame;
     // false when there was nothing to draw.
@@ -156,7 +157,6 @@ private:
     QImage m_reducedFrame; // a moving view's smaller frame, before it is scaled up
     bool m_contextFailed = false;
     bool m_frameRequested = true;
-    bool m_lastFrameShowsScene = false;
     bool m_lastFrameUnpainted = false; // drawn, not yet on its way to the window
     bool m_drawAheadQueued = false;
 };
