@@ -136,9 +136,12 @@ class GlobeController : public QObject {
     void setSelected(std::optional<sitemere::Place> place);
     // The band of the view the seasonal scene keeps to; none: its own choice.
     void setSeasonBand(std::optional<SeasonBand> band) {
+        if (band == m_seasonBand)
+            return;
         m_seasonBand = band;
         wake();
     }
+    const std::optional<SeasonBand>& seasonBand() const { return m_seasonBand; }
 
     // --- Clocks ---------------------------------------------------------------
     double now() const { return m_clock(); }

@@ -64,3 +64,30 @@ TEST_F(GlobeViewTest, CountBadgesAreGroupedAndSmallerFromOneHundred) {
         EXPECT_TRUE(GlobeOverlay::badgeFont(c.count).bold());
     }
 }
+
+TEST_F(GlobeViewTest, SeasonalScenesKeepAboveTheStripAlongTheBottomEdge) {
+    open({});
+    EXPECT_FALSE(globe().seasonBand().has_value());
+    // As the globe screen places its legend: centred, a few points above the bottom.
+    auto* legend = new QWidget(view.get());
+    legend->setGeometry(100, 600 - 12 - 40, 600, 40);
+    legend->show();
+    // A card in the top corner is no strip along the bottom.
+    auto* card = new QWidget(view.get());
+    card->setGeometry(12, 12, 200, 300);
+    card->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(globe().seasonBand().has_value());
+    EXPECT_DOUBLE_EQ(globe().seasonBand()->top, 0);
+    EXPECT_NEAR(globe().seasonBand()->bottom * 600, 548 - 8, 1e-9);
+
+    // It follows the strip when the view or the strip change.
+    view->resize(800, 500);
+    legend->move(100, 500 - 12 - 40);
+    QApplication::processEvents();
+    ASSERT_TRUE(globe().seasonBand().has_value());
+    EXPECT_NEAR(globe().seasonBand()->bottom * 500, 448 - 8, 1e-9);
+    legend->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(globe().seasonBand().has_value());
+}
