@@ -102,15 +102,19 @@ class GlobeController : public QObject {
     static constexpr double halfFieldTangent = GlobeViewport::halfFieldTangent;
     static constexpr double tickInterval = 1.0 / 60.0;
     // The timer's pace, in milliseconds: while anything moves or animates;
-    // the longest step of the idle spin (its camera step is measured, so it
-    // keeps its speed); and while nothing moves, when only the once-a-second
-    // season check and the start of the idle spin are waited for.
+    // while only a seasonal scene or the selection ring animates, which 30
+    // frames a second carry; the longest step of the idle spin (its camera
+    // step is measured, so it keeps its speed); and while nothing moves,
+    // when only the once-a-second season check and the start of the idle
+    // spin are waited for.
     static constexpr int activeIntervalMs = 16;
-    static constexpr int slowestSpinIntervalMs = 100;
+    static constexpr int animationIntervalMs = 33;
+    static constexpr int slowestSpinIntervalMs = 250;
     static constexpr int idleIntervalMs = 1000;
-    // The idle spin moves the globe's centre about this many view points
-    // between two frames.
-    static constexpr double spinStepPoints = 0.5;
+    // The idle spin is drawn when the globe's centre has moved about this
+    // many view points: a smaller step is hardly seen, and each frame costs
+    // a software renderer as much as a large one.
+    static constexpr double spinStepPoints = 1.0;
 
     // The clock defaults to the system's monotonic clock.
     explicit GlobeController(Clock clock = {}, QObject* parent = nullptr);

@@ -180,12 +180,14 @@ void GlobeController::tick() {
     if (m_flight) {
         moved = stepFlight(t);
     } else if (!m_dragging) {
-        // A stalled timer must not fling the camera: at most a tenth of a second.
-        const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
+        // A stalled timer must not fling the camera: at most a tenth of a
+        // second, or half as much again as the timer's pace when the idle
+        // spin's own steps are longer.
+        const double step = std::isfinite(elapsed) ? std::max(elapsed, 0.0) : 0.0;
         if (std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05)
-            moved = stepInertia(dt);
+            moved = stepInertia(std::min(step, 0.1));
         else
-            moved = stepIdleSpin(t, dt);
+            moved = stepIdleSpin(t, std::min(step, std::max(0.1, 1.5 * m_timer.interval() / 1000.0)));
     }
     if (moved)
         applyCamera();
@@ -197,6 +199,7 @@ void GlobeController::tick() {
     updateProjectionDirection();
     seasonTick(t);
     layoutIfNeeded();
+    m_scene.setSelectionPulses(!platform::motion::reduceMotion());
     if (sceneAnimates())
         requestFrame();
     // A seasonal scene that was being made and prepared is drawn, and its
@@ -212,7 +215,7 @@ void GlobeController::tick() {
 }
 
 bool GlobeController::sceneAnimates() const {
-    if (m_selected)
+    if (m_scene.selectionPulses() && m_selected)
         return true; // the selection ring pulses
     const SeasonalLayer& layer = m_scene.seasonal();
     return layer.scene() && layer.plan() && layer.plan()->motion == sitemere::SeasonMotion::animated &&
@@ -224,8 +227,10 @@ void GlobeController::pace(double mediaTime, bool preparing) {
         return;
     int interval = idleIntervalMs;
     const bool coasting = std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05;
-    if (m_flight || m_dragging || coasting || sceneAnimates() || preparing || m_scene.loading()) {
+    if (m_flight || m_dragging || coasting || preparing || m_scene.loading()) {
         interval = activeIntervalMs;
+    } else if (sceneAnimates()) {
+        interval = animationIntervalMs;
     } else if (m_spinSpeed > 0) {
         const double seconds = spinStepPoints * degreesPerPoint() / m_spinSpeed;
         interval = int(std::clamp(seconds * 1000, double(activeIntervalMs), double(slowestSpinIntervalMs)));
