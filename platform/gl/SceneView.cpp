@@ -322,7 +322,11 @@ void SceneView::paintReadBack(QPaintEvent*) {
     // the window was uncovered) shows the last one again, and so does one
     // that comes while the frame drawn ahead for it has not been shown: a
     // newer frame asked for meanwhile is drawn after it.
-    const bool drawnAhead = m_lastFrameUnpainted && m_lastFrame.size() == pixels;
+    // A picture taken of the widget (a grab, into a pixmap) is of the frame
+    // as asked for now, not of the one the window has yet to show.
+    const QPaintDevice* target = redirected(nullptr);
+    const bool grabbed = target && target->devType() == QInternal::Pixmap;
+    const bool drawnAhead = !grabbed && m_lastFrameUnpainted && m_lastFrame.size() == pixels;
     if (!drawnAhead && (m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty())
         drawReadBack(pixels);
     if (m_lastFrameUnpainted) {
