@@ -34,6 +34,25 @@ Vec3 unitVector(double latitude, double longitude) {
 // A draw in [-1, 1).
 double signedDraw(std::int64_t index, std::int64_t key) { return 2 * unitRandom(index, key) - 1; }
 
+constexpr double tanHalfFieldOfView = 0.2867453857588079; // tan 16°, half the camera's 32°
+
+// Whether a burst over the surface point `p` shows above the bottom of the
+// frame's band (a legend lies below it); true without a band.
+bool withinBand(const SeasonFrame& frame, const Vec3& p) {
+    if (!frame.band)
+        return true;
+    const Vec3 seen = frame.camera.inverted().map(p * float(1 + FireworksScene::heightFactor(frame)));
+    if (!(seen.z() < 0))
+        return false;
+    // The 32° field spans the narrower side of the view.
+    const double halfHeight = tanHalfFieldOfView / std::min(frame.aspect, 1.0);
+    const double fromTop = 0.5 - double(seen.y()) / double(-seen.z()) / (2 * halfHeight);
+    // The burst's own spread below its centre, a little over its reach.
+    const double spread = 1.2 * double(FireworksScene::burstReach() * FireworksScene::sizeFactor(frame)) /
+                          double(-seen.z()) / (2 * halfHeight);
+    return fromTop + spread <= frame.band->bottom;
+}
+
 } // namespace
 
 FireworksScene::FireworksScene(Show show) : m_show(show) {
@@ -105,7 +124,7 @@ std::optional<Vec3> FireworksScene::site(const SeasonFrame& frame, std::int64_t 
             longitude = sites[row].longitude + 1.5 * signedDraw(index, 3);
         }
         const Vec3 p = unitVector(latitude, longitude);
-        if (Vec3::dotProduct(cam, p) > 0.12f)
+        if (Vec3::dotProduct(cam, p) > 0.12f && withinBand(frame, p))
             return p;
     }
     return std::nullopt;

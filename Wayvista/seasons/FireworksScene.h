@@ -49,7 +49,8 @@ public:
     void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) override;
 
     // A launch site on the side facing the camera (`cam`, a unit vector
-    // towards it) for draw number `draw`; none after six tries.
+    // towards it), whose burst shows above the bottom of the frame's band,
+    // for draw number `draw`; none after six tries.
     std::optional<platform::scene::Vec3> site(const SeasonFrame& frame, std::int64_t draw,
                                               const platform::scene::Vec3& cam) const;
     // Shells per second.

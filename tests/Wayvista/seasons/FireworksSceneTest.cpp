@@ -197,6 +197,18 @@ TEST(FireworksScene, TheShowReadsAsFireworksAboveTheBadges) {
         EXPECT_GE(fewest, 2) << int(c.show);
         EXPECT_GE(sum / frames, 3.5) << int(c.show);
     }
+    // A band that ends halfway down the view (a legend below it) keeps the
+    // bursts in its upper half: north of the view's centre.
+    SeasonFrame banded = frameOver(38, -96, 0);
+    banded.band = SeasonBand{0, 0.5};
+    FireworksScene scene(Show::july4);
+    int found = 0;
+    for (std::int64_t draw = 0; draw < 200; ++draw)
+        if (const auto site = scene.site(banded, draw, camOf(banded))) {
+            ++found;
+            EXPECT_GT(latitudeOf(*site), 38) << draw;
+        }
+    EXPECT_GT(found, 20);
     // At the default distance a globe radius is about 360 points: a burst
     // spreads over some 100 points, a count badge is some 20 wide.
     EXPECT_GE(FireworksScene::burstReach(), 0.14f);
