@@ -184,7 +184,9 @@ void Renderer::collectGarbage() {
         }
     }
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastFrame > kTextureIdleFrames) {
+        const std::uint64_t idle =
+            it->second.bytes >= largeTextureBytes ? largeTextureIdleFrames : kTextureIdleFrames;
+        if (m_frame - it->second.lastFrame > idle) {
             glDeleteTextures(1, &it->second.id);
             it = m_textures.erase(it);
         } else {

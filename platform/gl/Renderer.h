@@ -83,6 +83,14 @@ public:
     void setRenderScale(double scale) { m_renderScale = std::clamp(scale, 0.25, 1.0); }
     double renderScale() const { return m_renderScale; }
 
+    // A texture of at least this many bytes that no frame has drawn for
+    // this many frames is freed: a picture that something no longer shows
+    // (a look's map after a switch, the preview after the full map), whose
+    // tens of megabytes a software renderer holds in the program's own
+    // memory. Smaller ones wait ten seconds' worth of frames.
+    static constexpr std::size_t largeTextureBytes = 4u << 20;
+    static constexpr std::uint64_t largeTextureIdleFrames = 30;
+
     // For tests: how many meshes and textures are held on the GPU.
     std::size_t meshCount() const { return m_meshes.size(); }
     std::size_t textureCount() const { return m_textures.size(); }
@@ -101,6 +109,7 @@ private:
         int height = 0;
         bool hasAlpha = false; // some texel is not fully opaque
         std::uint64_t lastFrame = 0;
+        std::size_t bytes = 0; // with its levels
         // Uploaded a band at a time: the level and row the next band starts at.
         int level = 0, row = 0;
         bool complete = false;
