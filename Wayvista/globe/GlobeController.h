@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QTimer>
 #include <QUuid>
@@ -294,6 +295,9 @@ class GlobeController : public QObject {
     // The view should draw a new frame: the camera, the pins, the labels or
     // the scene changed, or an animation runs. Never emitted from prepareFrame.
     void redrawNeeded();
+    // Only this part of the view (points) changed since the last frame: the
+    // selection ring pulsed. Never emitted from prepareFrame.
+    void areaRedrawNeeded(const QRectF& area);
     void labelsChanged();
     void cruiseLabelsChanged();
     void movingChanged();
@@ -329,6 +333,10 @@ class GlobeController : public QObject {
     // Whether a shown part of the scene animates by itself every frame: the
     // pulsing selection ring or an animated seasonal scene.
     bool sceneAnimates() const;
+    bool seasonAnimates() const;
+    // Where the pulsing ring can reach on screen at its largest; none
+    // without a view or when part of it is behind the camera.
+    std::optional<QRectF> ringArea() const;
     // Sets the timer's interval for what happens next; the fast pace while a
     // seasonal scene is being prepared or a texture loads, so it shows soon.
     void pace(double mediaTime, bool preparing);

@@ -200,8 +200,15 @@ void GlobeController::tick() {
     seasonTick(t);
     layoutIfNeeded();
     m_scene.setSelectionPulses(!platform::motion::reduceMotion());
-    if (sceneAnimates())
+    if (seasonAnimates()) {
         requestFrame();
+    } else if (sceneAnimates()) {
+        // Only the ring pulses: the rest of the frame stands as it was.
+        if (const auto area = ringArea(); area && !m_inFrame)
+            emit areaRedrawNeeded(*area);
+        else
+            requestFrame();
+    }
     // A seasonal scene that was being made and prepared is drawn, and its
     // note said, once it is shown (a texture that arrives asks for its frame
     // itself).
@@ -217,6 +224,32 @@ void GlobeController::tick() {
 bool GlobeController::sceneAnimates() const {
     if (m_scene.selectionPulses() && m_selected)
         return true; // the selection ring pulses
+    return seasonAnimates();
+}
+
+std::optional<QRectF> GlobeController::ringArea() const {
+    const platform::scene::NodePtr& selection = m_scene.selection();
+    if (selection->hidden)
+        return std::nullopt;
+    // The ring's square at its largest pulse (1.25), with a little room.
+    const platform::scene::Mat4 world = selection->worldTransform();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const float x : {-0.7f, 0.7f})
+        for (const float y : {-0.7f, 0.7f}) {
+            const auto point = project(world.map(Vec3(x, y, 0)));
+            if (!point)
+                return std::nullopt;
+            left = first ? point->x() : std::min(left, point->x());
+            right = first ? point->x() : std::max(right, point->x());
+            top = first ? point->y() : std::min(top, point->y());
+            bottom = first ? point->y() : std::max(bottom, point->y());
+            first = false;
+        }
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-3, -3, 3, 3);
+}
+
+bool GlobeController::seasonAnimates() const {
     const SeasonalLayer& layer = m_scene.seasonal();
     return layer.scene() && layer.plan() && layer.plan()->motion == sitemere::SeasonMotion::animated &&
            !layer.preparing();

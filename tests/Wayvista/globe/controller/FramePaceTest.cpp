@@ -75,9 +75,10 @@ TEST_F(FramePaceTest, TheTimerKeepsThePaceOfWhatMovesAndAsksForFramesOnlyThen) {
         clock += 1.0 / 60;
         globe->tick();
         QSignalSpy redraws(globe.get(), &GlobeController::redrawNeeded);
+        QSignalSpy partRedraws(globe.get(), &GlobeController::areaRedrawNeeded);
         clock += 1.0 / 60;
         globe->tick();
-        EXPECT_EQ(!redraws.isEmpty(), c.redraws);
+        EXPECT_EQ(!redraws.isEmpty() || !partRedraws.isEmpty(), c.redraws);
         EXPECT_GE(globe->timerInterval(), c.fastestMs);
         EXPECT_LE(globe->timerInterval(), c.slowestMs);
         TearDown();

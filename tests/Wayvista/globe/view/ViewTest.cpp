@@ -91,3 +91,49 @@ TEST_F(GlobeViewTest, SeasonalScenesKeepAboveTheStripAlongTheBottomEdge) {
     QApplication::processEvents();
     EXPECT_FALSE(globe().seasonBand().has_value());
 }
+
+TEST_F(GlobeViewTest, APulsingRingRedrawsOnlyItsOwnPartOfTheFrame) {
+    open({place("z1", 40, -75)});
+    QElapsedTimer waited;
+    waited.start();
+    while (globe().scene().loading() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    globe().setSelected(place("z1", 40, -75));
+    lookAt(40, -75, 4.4);
+    view->sceneView()->requestFrame();
+    view->grab(); // the camera moved: a whole frame, drawn smaller
+    view->sceneView()->requestFrame();
+    view->grab(); // at rest: a whole sharp frame
+    if (!view->sceneView()->rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer draws part of a frame";
+
+    clock += 1.0 / 60;
+    globe().tick(); // the ring pulses, nothing else moves
+    const QImage inPart = view->grab().toImage();
+    const auto area = view->sceneView()->lastFrameArea();
+    ASSERT_TRUE(area.has_value());
+    const QSize pixels = view->sceneView()->size() * view->sceneView()->devicePixelRatioF();
+    EXPECT_LT(area->width() * area->height() * 20, pixels.width() * pixels.height());
+    const auto centre = view->sceneView()->projectPoint(platform::scene::Vec3(0, 0, 0) + [] {
+        const auto unit = sitemere::GeoPoint{40, -75}.unitVector();
+        return platform::scene::Vec3(float(unit[0]), float(unit[1]), float(unit[2]));
+    }());
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(area->contains((QPointF(centre->x(), centre->y()) * view->sceneView()->devicePixelRatioF()).toPoint()));
+
+    // Outside its part the frame is what a whole frame drawn now shows.
+    view->sceneView()->requestFrame();
+    const QImage whole = view->grab().toImage();
+    EXPECT_FALSE(view->sceneView()->lastFrameArea().has_value());
+    ASSERT_EQ(inPart.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += !area->contains(x, y) && inPart.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // A camera that moves draws the whole frame again.
+    lookAt(30, -60, 4.4);
+    view->grab();
+    EXPECT_FALSE(view->sceneView()->lastFrameArea().has_value());
+}
