@@ -137,3 +137,36 @@ TEST_F(GlobeViewTest, APulsingRingRedrawsOnlyItsOwnPartOfTheFrame) {
     view->grab();
     EXPECT_FALSE(view->sceneView()->lastFrameArea().has_value());
 }
+
+TEST_F(GlobeViewTest, ADragDrawsEachFrameItShowsOnce) {
+    open({place("z1", 40, -75)});
+    QElapsedTimer waited;
+    waited.start();
+    while (globe().scene().loading() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    lookAt(40, -75, 4.4);
+    int drawn = 0, shown = 0;
+    QObject::connect(view->sceneView(), &platform::gl::SceneView::aboutToDraw, [&drawn] { ++drawn; });
+    QObject::connect(view->sceneView(), &platform::gl::SceneView::frameSwapped, [&shown] { ++shown; });
+    const auto untilShown = [&](int frames) {
+        QElapsedTimer wait;
+        wait.start();
+        while (shown < frames && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    untilShown(1);
+    drawn = shown = 0;
+    // The pointer moves faster than frames are drawn: each frame drawn
+    // ahead meets a newer move before the repaint that shows it.
+    mouse(QEvent::MouseButtonPress, {400, 300}, 1000);
+    for (int step = 1; step <= 12; ++step) {
+        mouse(QEvent::MouseMove, {400.0 + 4 * step, 300}, quint64(1000 + 16 * step));
+        QCoreApplication::sendPostedEvents(view->sceneView(), QEvent::MetaCall); // the frame drawn ahead
+        mouse(QEvent::MouseMove, {402.0 + 4 * step, 300}, quint64(1008 + 16 * step));
+        untilShown(shown + 1);
+    }
+    mouse(QEvent::MouseButtonRelease, {450, 300}, 1300);
+    ASSERT_GE(shown, 12);
+    // At most the one frame drawn ahead that the last repaint left for later.
+    EXPECT_LE(drawn, shown + 1);
+}
