@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QTimer>
 #include <QUuid>
@@ -102,15 +103,19 @@ class GlobeController : public QObject {
     static constexpr double halfFieldTangent = GlobeViewport::halfFieldTangent;
     static constexpr double tickInterval = 1.0 / 60.0;
     // The timer's pace, in milliseconds: while anything moves or animates;
-    // the longest step of the idle spin (its camera step is measured, so it
-    // keeps its speed); and while nothing moves, when only the once-a-second
-    // season check and the start of the idle spin are waited for.
+    // while only a seasonal scene or the selection ring animates, which 30
+    // frames a second carry; the longest step of the idle spin (its camera
+    // step is measured, so it keeps its speed); and while nothing moves,
+    // when only the once-a-second season check and the start of the idle
+    // spin are waited for.
     static constexpr int activeIntervalMs = 16;
-    static constexpr int slowestSpinIntervalMs = 100;
+    static constexpr int animationIntervalMs = 33;
+    static constexpr int slowestSpinIntervalMs = 250;
     static constexpr int idleIntervalMs = 1000;
-    // The idle spin moves the globe's centre about this many view points
-    // between two frames.
-    static constexpr double spinStepPoints = 0.5;
+    // The idle spin is drawn when the globe's centre has moved about this
+    // many view points: a smaller step is hardly seen, and each frame costs
+    // a software renderer as much as a large one.
+    static constexpr double spinStepPoints = 1.0;
 
     // The clock defaults to the system's monotonic clock.
     explicit GlobeController(Clock clock = {}, QObject* parent = nullptr);
@@ -136,9 +141,12 @@ class GlobeController : public QObject {
     void setSelected(std::optional<sitemere::Place> place);
     // The band of the view the seasonal scene keeps to; none: its own choice.
     void setSeasonBand(std::optional<SeasonBand> band) {
+        if (band == m_seasonBand)
+            return;
         m_seasonBand = band;
         wake();
     }
+    const std::optional<SeasonBand>& seasonBand() const { return m_seasonBand; }
 
     // --- Clocks ---------------------------------------------------------------
     double now() const { return m_clock(); }
@@ -287,6 +295,9 @@ class GlobeController : public QObject {
     // The view should draw a new frame: the camera, the pins, the labels or
     // the scene changed, or an animation runs. Never emitted from prepareFrame.
     void redrawNeeded();
+    // Only this part of the view (points) changed since the last frame: the
+    // selection ring pulsed. Never emitted from prepareFrame.
+    void areaRedrawNeeded(const QRectF& area);
     void labelsChanged();
     void cruiseLabelsChanged();
     void movingChanged();
@@ -322,6 +333,10 @@ class GlobeController : public QObject {
     // Whether a shown part of the scene animates by itself every frame: the
     // pulsing selection ring or an animated seasonal scene.
     bool sceneAnimates() const;
+    bool seasonAnimates() const;
+    // Where the pulsing ring can reach on screen at its largest; none
+    // without a view or when part of it is behind the camera.
+    std::optional<QRectF> ringArea() const;
     // Sets the timer's interval for what happens next; the fast pace while a
     // seasonal scene is being prepared or a texture loads, so it shows soon.
     void pace(double mediaTime, bool preparing);

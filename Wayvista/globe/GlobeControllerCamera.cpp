@@ -180,12 +180,14 @@ void GlobeController::tick() {
     if (m_flight) {
         moved = stepFlight(t);
     } else if (!m_dragging) {
-        // A stalled timer must not fling the camera: at most a tenth of a second.
-        const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
+        // A stalled timer must not fling the camera: at most a tenth of a
+        // second, or half as much again as the timer's pace when the idle
+        // spin's own steps are longer.
+        const double step = std::isfinite(elapsed) ? std::max(elapsed, 0.0) : 0.0;
         if (std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05)
-            moved = stepInertia(dt);
+            moved = stepInertia(std::min(step, 0.1));
         else
-            moved = stepIdleSpin(t, dt);
+            moved = stepIdleSpin(t, std::min(step, std::max(0.1, 1.5 * m_timer.interval() / 1000.0)));
     }
     if (moved)
         applyCamera();
@@ -197,8 +199,16 @@ void GlobeController::tick() {
     updateProjectionDirection();
     seasonTick(t);
     layoutIfNeeded();
-    if (sceneAnimates())
+    m_scene.setSelectionPulses(!platform::motion::reduceMotion());
+    if (seasonAnimates()) {
         requestFrame();
+    } else if (sceneAnimates()) {
+        // Only the ring pulses: the rest of the frame stands as it was.
+        if (const auto area = ringArea(); area && !m_inFrame)
+            emit areaRedrawNeeded(*area);
+        else
+            requestFrame();
+    }
     // A seasonal scene that was being made and prepared is drawn, and its
     // note said, once it is shown (a texture that arrives asks for its frame
     // itself).
@@ -212,8 +222,34 @@ void GlobeController::tick() {
 }
 
 bool GlobeController::sceneAnimates() const {
-    if (m_selected)
+    if (m_scene.selectionPulses() && m_selected)
         return true; // the selection ring pulses
+    return seasonAnimates();
+}
+
+std::optional<QRectF> GlobeController::ringArea() const {
+    const platform::scene::NodePtr& selection = m_scene.selection();
+    if (selection->hidden)
+        return std::nullopt;
+    // The ring's square at its largest pulse (1.25), with a little room.
+    const platform::scene::Mat4 world = selection->worldTransform();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const float x : {-0.7f, 0.7f})
+        for (const float y : {-0.7f, 0.7f}) {
+            const auto point = project(world.map(Vec3(x, y, 0)));
+            if (!point)
+                return std::nullopt;
+            left = first ? point->x() : std::min(left, point->x());
+            right = first ? point->x() : std::max(right, point->x());
+            top = first ? point->y() : std::min(top, point->y());
+            bottom = first ? point->y() : std::max(bottom, point->y());
+            first = false;
+        }
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-3, -3, 3, 3);
+}
+
+bool GlobeController::seasonAnimates() const {
     const SeasonalLayer& layer = m_scene.seasonal();
     return layer.scene() && layer.plan() && layer.plan()->motion == sitemere::SeasonMotion::animated &&
            !layer.preparing();
@@ -224,8 +260,10 @@ void GlobeController::pace(double mediaTime, bool preparing) {
         return;
     int interval = idleIntervalMs;
     const bool coasting = std::hypot(m_velocity.longitude, m_velocity.latitude) > 0.05;
-    if (m_flight || m_dragging || coasting || sceneAnimates() || preparing || m_scene.loading()) {
+    if (m_flight || m_dragging || coasting || preparing || m_scene.loading()) {
         interval = activeIntervalMs;
+    } else if (sceneAnimates()) {
+        interval = animationIntervalMs;
     } else if (m_spinSpeed > 0) {
         const double seconds = spinStepPoints * degreesPerPoint() / m_spinSpeed;
         interval = int(std::clamp(seconds * 1000, double(activeIntervalMs), double(slowestSpinIntervalMs)));

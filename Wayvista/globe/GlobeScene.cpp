@@ -190,11 +190,11 @@ void GlobeScene::buildSelection() {
     material->blendMode = BlendMode::alpha;
     material->writesToDepthBuffer = false;
     plane->setMaterials({material});
-    auto ring = Node::make(plane);
-    ring->name = QStringLiteral("ring");
-    ring->renderingOrder = 11;
-    ring->runAction(Action::repeatForever(Action::sequence({Action::scaleTo(1.25f, 0.7), Action::scaleTo(0.9f, 0.7)})));
-    m_selection->addChild(ring);
+    m_ring = Node::make(plane);
+    m_ring->name = QStringLiteral("ring");
+    m_ring->renderingOrder = 11;
+    setSelectionPulses(true);
+    m_selection->addChild(m_ring);
     m_selection->hidden = true;
     m_selection->name = QStringLiteral("selection");
     m_scene->rootNode()->addChild(m_selection);
@@ -413,6 +413,16 @@ void GlobeScene::showSelection(const std::optional<sitemere::GeoPoint>& at, doub
     const Vec4 position{float(c[0] * selectionLift), float(c[1] * selectionLift), float(c[2] * selectionLift), 1};
     m_selection->setTransform(matrixFromColumns(east, north, out, position));
     m_selection->hidden = false;
+}
+
+void GlobeScene::setSelectionPulses(bool pulses) {
+    if (pulses == m_ring->hasActions())
+        return;
+    m_ring->removeAllActions();
+    m_ring->setScale(Vec3(1, 1, 1));
+    if (pulses)
+        m_ring->runAction(
+            Action::repeatForever(Action::sequence({Action::scaleTo(1.25f, 0.7), Action::scaleTo(0.9f, 0.7)})));
 }
 
 QImage GlobeScene::haloImage() {

@@ -86,6 +86,11 @@ public:
     // Shows the pulsing ring tangent to the globe at the point, `size` wide;
     // no point hides it.
     void showSelection(const std::optional<sitemere::GeoPoint>& at, double size);
+    // Off: the ring holds still at its rest size (the desktop asks for
+    // reduced motion), so it gives no reason to draw.
+    void setSelectionPulses(bool pulses);
+    bool selectionPulses() const { return m_ring->hasActions(); }
+    const platform::scene::NodePtr& ring() const { return m_ring; }
 
     // The Earth's sphere: rows of latitude, and twice as many columns.
     static constexpr int earthRows = 128;
@@ -154,6 +159,7 @@ private:
     platform::scene::NodePtr m_halo = platform::scene::Node::make();
     platform::scene::NodePtr m_pins = platform::scene::Node::make();
     platform::scene::NodePtr m_selection = platform::scene::Node::make();
+    platform::scene::NodePtr m_ring;
     CruiseLayer m_cruises;
     SeasonalLayer m_seasonal;
     platform::scene::MaterialPtr m_pinMaterial = platform::scene::Material::make();

@@ -54,6 +54,7 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
         setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
     });
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
+    connect(&controller, &GlobeController::areaRedrawNeeded, this, &SceneView::requestFrameIn);
     connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);
     connect(m_overlay, &GlobeOverlay::repaintNeeded, this, &SceneView::requestFrame);
     controller.attach(this);

@@ -46,7 +46,12 @@ std::map<QString, QFuture<EarthTexture>>& previewCache() {
 
 EarthTexture makeEarthTexture(const QString& name, int divisor) {
     EarthTexture texture;
-    texture.image = platform::scene::toTextureImage(decode(name, divisor));
+    QImage decoded = decode(name, divisor);
+    // Into the renderer's layout in place: a converted copy of the full map
+    // would add its 32 MiB to the peak of the start.
+    if (!decoded.isNull())
+        decoded.convertTo(decoded.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
+    texture.image = platform::scene::toTextureImage(decoded);
     if (!texture.image.isNull())
         texture.levels = std::make_shared<const std::vector<QImage>>(platform::scene::makeMipLevels(texture.image));
     return texture;

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QChildEvent>
+#include <algorithm>
 
 namespace wayvista {
 
@@ -71,6 +73,65 @@ GlobeView::GlobeView(GlobeController& controller, QWidget* parent)
 void GlobeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_sceneView->setGeometry(rect());
+    placeSeasonBandSoon();
+}
+
+bool GlobeView::event(QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        auto* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && child != m_sceneView) {
+            child->installEventFilter(this);
+            placeSeasonBandSoon();
+        }
+    } else if (event->type() == QEvent::ChildRemoved) {
+        placeSeasonBandSoon();
+    }
+    return QWidget::event(event);
+}
+
+bool GlobeView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        placeSeasonBandSoon();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GlobeView::placeSeasonBandSoon() {
+    if (m_bandQueued)
+        return;
+    m_bandQueued = true;
+    QMetaObject::invokeMethod(this, &GlobeView::placeSeasonBand, Qt::QueuedConnection);
+}
+
+void GlobeView::placeSeasonBand() {
+    m_bandQueued = false;
+    if (!m_controller)
+        return;
+    // An overlay along the bottom edge starts in the lowest quarter of the
+    // view and reaches down to within a few points of it; hearts and
+    // lanterns drawn behind its translucent card would seem to cross it.
+    constexpr int nearBottom = 32;
+    constexpr int gap = 8;
+    const int h = height();
+    int top = h;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == m_sceneView || child->isHidden())
+            continue;
+        const QRect r = child->geometry();
+        if (r.top() >= h * 3 / 4 && r.bottom() >= h - nearBottom)
+            top = std::min(top, r.top());
+    }
+    if (h <= 0 || top >= h)
+        m_controller->setSeasonBand(std::nullopt);
+    else
+        m_controller->setSeasonBand(SeasonBand{0, std::max(double(top - gap), 0.0) / h});
 }
 
 GlobeOverlay* GlobeView::overlay() const {

@@ -2,7 +2,8 @@
 // The globe on screen: the GL view of the globe's scene, which paints the count
 // badges and cruise labels into its frames, on black, described to assistive technology as
 // one element whose summary the app hands in. The controller's timer runs
-// while the view exists.
+// while the view exists. Seasonal scenes keep above the overlays placed along
+// its bottom edge (a legend), so nothing rises through them.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -33,8 +34,14 @@ class GlobeView : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Hands the controller the band of the view above the overlays along
+    // the bottom edge, on the next turn of the event loop.
+    void placeSeasonBandSoon();
+    void placeSeasonBand();
     // Tells assistive technology when the value changed.
     void refreshAccessibility();
 
@@ -42,6 +49,7 @@ class GlobeView : public QWidget {
     QString m_summary;
     GlobeSceneView* m_sceneView = nullptr;
     QString m_announcedValue;
+    bool m_bandQueued = false;
 };
 
 } // namespace wayvista

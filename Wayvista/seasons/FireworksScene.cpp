@@ -34,6 +34,25 @@ Vec3 unitVector(double latitude, double longitude) {
 // A draw in [-1, 1).
 double signedDraw(std::int64_t index, std::int64_t key) { return 2 * unitRandom(index, key) - 1; }
 
+constexpr double tanHalfFieldOfView = 0.2867453857588079; // tan 16°, half the camera's 32°
+
+// Whether a burst over the surface point `p` shows above the bottom of the
+// frame's band (a legend lies below it); true without a band.
+bool withinBand(const SeasonFrame& frame, const Vec3& p) {
+    if (!frame.band)
+        return true;
+    const Vec3 seen = frame.camera.inverted().map(p * float(1 + FireworksScene::heightFactor(frame)));
+    if (!(seen.z() < 0))
+        return false;
+    // The 32° field spans the narrower side of the view.
+    const double halfHeight = tanHalfFieldOfView / std::min(frame.aspect, 1.0);
+    const double fromTop = 0.5 - double(seen.y()) / double(-seen.z()) / (2 * halfHeight);
+    // The burst's own spread below its centre, a little over its reach.
+    const double spread = 1.2 * double(FireworksScene::burstReach() * FireworksScene::sizeFactor(frame)) /
+                          double(-seen.z()) / (2 * halfHeight);
+    return fromTop + spread <= frame.band->bottom;
+}
+
 } // namespace
 
 FireworksScene::FireworksScene(Show show) : m_show(show) {
@@ -105,7 +124,7 @@ std::optional<Vec3> FireworksScene::site(const SeasonFrame& frame, std::int64_t 
             longitude = sites[row].longitude + 1.5 * signedDraw(index, 3);
         }
         const Vec3 p = unitVector(latitude, longitude);
-        if (Vec3::dotProduct(cam, p) > 0.12f)
+        if (Vec3::dotProduct(cam, p) > 0.12f && withinBand(frame, p))
             return p;
     }
     return std::nullopt;
@@ -113,11 +132,11 @@ std::optional<Vec3> FireworksScene::site(const SeasonFrame& frame, std::int64_t 
 
 double FireworksScene::launchRate(sitemere::Date date) const {
     if (m_show == Show::july4)
-        return 1.5;
+        return 3;
     double total = 0;
     for (const auto& zone : sitemere::NewYearWave::zones(date))
         total += zone.strength;
-    return std::min(2.2, 0.5 + 0.9 * total);
+    return std::min(4.0, 1 + 1.6 * total);
 }
 
 float FireworksScene::sizeFactor(const SeasonFrame& frame) {
@@ -129,7 +148,7 @@ float FireworksScene::sizeFactor(const SeasonFrame& frame) {
 }
 
 double FireworksScene::heightFactor(const SeasonFrame& frame) {
-    return 0.05 + 0.03 * std::max(frame.distance - 1, 0.08);
+    return 0.08 + 0.05 * std::max(frame.distance - 1, 0.08);
 }
 
 void FireworksScene::launch(const SeasonFrame& frame, const Vec3& cam, double time) {
@@ -304,9 +323,20 @@ ParticleSystemPtr FireworksScene::trailSystem() {
     return trail;
 }
 
+namespace {
+// The burst's size: its sparks' speed, in globe radii a second, for a shell of scale 1.
+constexpr float burstSpeed = 0.15f;
+constexpr float sparkDamping = 2.6f;
+} // namespace
+
+float FireworksScene::burstReach() {
+    // The sparks slow by their damping: they travel their start speed over it.
+    return 2.6f * burstSpeed / sparkDamping;
+}
+
 std::pair<ParticleSystemPtr, ParticleSystemPtr> FireworksScene::burstSystems(int kind, const Vec3& color, float scale,
                                                                             const Vec3& down) {
-    const float s = 0.085f * scale;
+    const float s = burstSpeed * scale;
     const Vec3 tint = kind == 2 ? Vec3(1, 0.78f, 0.38f) : color;
 
     ParticleSystemPtr sparks = ParticleSystem::make();
@@ -317,13 +347,13 @@ std::pair<ParticleSystemPtr, ParticleSystemPtr> FireworksScene::burstSystems(int
     m.birthRate = kind == 1 ? 3000 : 3600;
     m.emittingDirection = Vec3(0, 1, 0);
     m.spreadingAngle = 180;
-    m.dampingFactor = 2.6f;
+    m.dampingFactor = sparkDamping;
     m.velocity = 2.6f * s;
     m.velocityVariation = (kind == 1 ? 0.06f : 0.12f) * s;
     m.lifeSpan = kind == 2 ? 2.2f : 1.5f;
     m.lifeSpanVariation = 0.4f;
-    m.particleSize = 0.0042f * scale;
-    m.particleSizeVariation = 0.001f * scale;
+    m.particleSize = 0.006f * scale;
+    m.particleSizeVariation = 0.0015f * scale;
     m.stretchFactor = kind == 1 ? 0 : 0.09f;
     m.acceleration = (kind == 2 ? 0.07f : 0.025f) * scale * down;
     m.color = Vec4(tint, 1);
@@ -346,7 +376,7 @@ std::pair<ParticleSystemPtr, ParticleSystemPtr> FireworksScene::burstSystems(int
     g.velocityVariation = 1.2f * s;
     g.lifeSpan = 1.9f;
     g.lifeSpanVariation = 0.6f;
-    g.particleSize = 0.0055f * scale;
+    g.particleSize = 0.008f * scale;
     g.angularVelocity = 200;
     g.acceleration = 0.03f * scale * down;
     g.color = Vec4(1, 0.97f, 0.9f, 1);

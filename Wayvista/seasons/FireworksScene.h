@@ -1,7 +1,9 @@
 #pragma once
 // Fireworks for two seasons: at New Year rockets rise over the zones that
 // have just passed midnight, on July 4 over cities of the United States.
-// Only the side of the globe that faces the camera fires; with still motion
+// Only the side of the globe that faces the camera fires, several shells at
+// once and bursting well above the pins and their count badges, so the show
+// reads as fireworks rather than a spark among the labels; with still motion
 // a few painted bursts stand in for the show.
 #include <array>
 #include <optional>
@@ -37,7 +39,7 @@ public:
     static const std::array<platform::scene::Vec3, 6> newYearColors;
     static const std::array<platform::scene::Vec3, 3> july4Colors;
     static const std::array<double, 11> newYearLatitudes;
-    static constexpr int shellCount = 12;
+    static constexpr int shellCount = 16;
     static constexpr int stillCount = 8;
 
     explicit FireworksScene(Show show);
@@ -47,11 +49,15 @@ public:
     void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) override;
 
     // A launch site on the side facing the camera (`cam`, a unit vector
-    // towards it) for draw number `draw`; none after six tries.
+    // towards it), whose burst shows above the bottom of the frame's band,
+    // for draw number `draw`; none after six tries.
     std::optional<platform::scene::Vec3> site(const SeasonFrame& frame, std::int64_t draw,
                                               const platform::scene::Vec3& cam) const;
     // Shells per second.
     double launchRate(sitemere::Date date) const;
+    // How far a burst's sparks fly out before they slow to a drift, in
+    // globe radii, for a shell of scale 1.
+    static float burstReach();
     // The size and burst height factors for the view.
     static float sizeFactor(const SeasonFrame& frame);
     static double heightFactor(const SeasonFrame& frame);

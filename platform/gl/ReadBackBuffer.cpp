@@ -38,4 +38,16 @@ void ReadBackBuffer::read(QImage& image) {
     glReadPixels(0, 0, m_size.width(), m_size.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
 }
 
+void ReadBackBuffer::read(QImage& image, const QRect& area) {
+    const QRect inside = area & QRect(QPoint(0, 0), m_size);
+    if (inside.isEmpty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+    glReadPixels(inside.x(), inside.y(), inside.width(), inside.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                 image.scanLine(inside.y()) + inside.x() * 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
 } // namespace platform::gl

@@ -23,6 +23,9 @@ public:
     // Reads the frame's rows, first row first, into `image` (RGB32, this
     // buffer's size).
     void read(QImage& image);
+    // Reads only `area` (rows counted from the first) into the same place
+    // of `image`.
+    void read(QImage& image, const QRect& area);
 
 private:
     QSize m_size;

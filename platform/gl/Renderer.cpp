@@ -184,7 +184,9 @@ void Renderer::collectGarbage() {
         }
     }
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastFrame > kTextureIdleFrames) {
+        const std::uint64_t idle =
+            it->second.bytes >= largeTextureBytes ? largeTextureIdleFrames : kTextureIdleFrames;
+        if (m_frame - it->second.lastFrame > idle) {
             glDeleteTextures(1, &it->second.id);
             it = m_textures.erase(it);
         } else {
@@ -220,6 +222,15 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
 
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? target.framebuffer : m_multisample.fbo);
     glViewport(0, 0, drawn.width(), drawn.height());
+    // A part of a frame drawn straight into its target: the clear and every
+    // pixel drawn stay inside it, and a software renderer shades no other.
+    m_lastFrameInArea = direct && target.area.has_value();
+    if (m_lastFrameInArea) {
+        const QRect& area = *target.area;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x(), target.topRowFirst ? area.y() : pixelSize.height() - area.y() - area.height(),
+                  area.width(), area.height());
+    }
     glDepthMask(GL_TRUE);
     glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
     glClearDepth(1.0);
@@ -233,6 +244,7 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     drawParticles(list, dpr);
     glFrontFace(GL_CCW);
     if (direct) {
+        glDisable(GL_SCISSOR_TEST);
         // Left as the last pass leaves it otherwise, for whoever draws over
         // the frame next (a painter on the same framebuffer).
         glDisable(GL_DEPTH_TEST);

@@ -3,10 +3,12 @@
 // the renderer's context to be current.
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
+#include <QRect>
 #include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/gl/MeshPrograms.h"
@@ -43,7 +45,13 @@ public:
         // Rows from the top down, as a QImage holds them, rather than GL's
         // bottom-up order: read back, such a frame needs no flipping.
         bool topRowFirst = false;
+        // Only this part of the frame (pixels, from its top left) is drawn
+        // anew where the frame goes straight into the target; the rest keeps
+        // what the target holds. Elsewhere the whole frame is drawn.
+        std::optional<QRect> area;
     };
+    // Whether the last frame was drawn only within its target's area.
+    bool lastFrameInArea() const { return m_lastFrameInArea; }
 
     // Draws the scene seen from `pointOfView` into `target`. `pixelSize` is
     // the framebuffer size, `devicePixelRatio` turns it into view points.
@@ -51,7 +59,9 @@ public:
                 const Target& target);
     void render(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
                 GLuint target) {
-        render(scene, pointOfView, pixelSize, devicePixelRatio, Target{target});
+        Target into;
+        into.framebuffer = target;
+        render(scene, pointOfView, pixelSize, devicePixelRatio, into);
     }
 
     // Uploads the meshes and textures below the nodes ahead of drawing, at
@@ -83,6 +93,14 @@ public:
     void setRenderScale(double scale) { m_renderScale = std::clamp(scale, 0.25, 1.0); }
     double renderScale() const { return m_renderScale; }
 
+    // A texture of at least this many bytes that no frame has drawn for
+    // this many frames is freed: a picture that something no longer shows
+    // (a look's map after a switch, the preview after the full map), whose
+    // tens of megabytes a software renderer holds in the program's own
+    // memory. Smaller ones wait ten seconds' worth of frames.
+    static constexpr std::size_t largeTextureBytes = 4u << 20;
+    static constexpr std::uint64_t largeTextureIdleFrames = 30;
+
     // For tests: how many meshes and textures are held on the GPU.
     std::size_t meshCount() const { return m_meshes.size(); }
     std::size_t textureCount() const { return m_textures.size(); }
@@ -101,6 +119,7 @@ private:
         int height = 0;
         bool hasAlpha = false; // some texel is not fully opaque
         std::uint64_t lastFrame = 0;
+        std::size_t bytes = 0; // with its levels
         // Uploaded a band at a time: the level and row the next band starts at.
         int level = 0, row = 0;
         bool complete = false;
@@ -188,6 +207,7 @@ private:
     bool m_bloomChosen = false;
     bool m_software = false;
     double m_renderScale = 1.0;
+    bool m_lastFrameInArea = false;
     Buffer m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
 };
 

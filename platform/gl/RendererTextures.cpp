@@ -61,6 +61,7 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
     }
     if (!texture.id) {
         texture.height = image.height();
+        texture.bytes = std::size_t(image.sizeInBytes()) * 4 / 3;
         // Opaque pictures stored with an alpha channel still draw as opaque.
         texture.hasAlpha = hasTranslucentTexel(image);
         glGenTextures(1, &texture.id);

@@ -137,26 +137,62 @@ void SceneView::setRendersContinuously(bool on) {
 
 void SceneView::requestFrame() {
     m_frameRequested = true;
-    if (m_surface) {
+    if (m_surface)
         m_surface->update();
-    } else if (!m_drawAheadQueued) {
-        m_drawAheadQueued = true;
-        QMetaObject::invokeMethod(this, &SceneView::drawAhead, Qt::QueuedConnection);
+    else
+        queueDrawAhead();
+}
+
+void SceneView::requestFrameIn(const QRectF& area) {
+    if (m_surface) {
+        requestFrame();
+        return;
     }
+    m_requestedArea = m_requestedArea ? m_requestedArea->united(area) : area;
+    queueDrawAhead();
+}
+
+std::optional<QRect> SceneView::requestedArea(QSize pixels) const {
+    if (m_frameRequested || !m_requestedArea || !m_framebufferHoldsLastFrame || m_lastFrame.size() != pixels)
+        return std::nullopt;
+    const qreal dpr = devicePixelRatioF();
+    const QRectF& area = *m_requestedArea;
+    return QRectF(area.topLeft() * dpr, area.size() * dpr).toAlignedRect() & QRect(QPoint(0, 0), pixels);
 }
 
 void SceneView::drawAhead() {
     m_drawAheadQueued = false;
-    if (!m_frameRequested)
+    if (!m_frameRequested && !m_requestedArea)
         return; // a repaint came first and drew it
+    // One frame ahead at most: a frame drawn and not yet shown is shown
+    // first, and the repaint that shows it asks for this one again. Drawn
+    // over, it would have cost a whole frame for nothing.
+    if (m_lastFrameUnpainted)
+        return;
     // Drawn here, before the repaint, rather than in it: a repaint first
     // waits for the window system to have taken the last frame, and that
-    // wait passes while this frame is drawn. Not for a window no one sees.
-    const QWindow* shownIn = window()->windowHandle();
+    // wait passes while this frame is drawn, so the repaint is asked for
+    // first. Not for a window no one sees.
     const QSize pixels = size() * devicePixelRatioF();
-    if (isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size())
+    const std::optional<QRect> area = requestedArea(pixels);
+    if (area)
+        update(QRectF(QPointF(area->topLeft()) / devicePixelRatioF(), QSizeF(area->size()) / devicePixelRatioF())
+                   .toAlignedRect());
+    else
+        update();
+    const QWindow* shownIn = window()->windowHandle();
+    if (isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size()) {
         drawReadBack(pixels);
-    update();
+        if (area && !m_lastFrameArea)
+            update(); // drawn whole after all: the view had moved
+    }
+}
+
+void SceneView::queueDrawAhead() {
+    if (m_drawAheadQueued)
+        return;
+    m_drawAheadQueued = true;
+    QMetaObject::invokeMethod(this, &SceneView::drawAhead, Qt::QueuedConnection);
 }
 
 std::optional<scene::Vec3> SceneView::projectPoint(const scene::Vec3& world) const {
@@ -230,6 +266,7 @@ std::optional<double> SceneView::beginFrame() {
     // frame after the view comes to rest is drawn sharp.
     const QMatrix4x4 pointOfView = m_pointOfView->worldTransform();
     const bool moving = m_lastPointOfView && *m_lastPointOfView != pointOfView;
+    m_pointOfViewMoved = moving || !m_lastPointOfView;
     m_lastPointOfView = pointOfView;
     m_lastFrameReduced = moving && m_renderer->isSoftware() && m_motionRenderScale < 1.0;
     if (m_lastFrameReduced)
@@ -286,23 +323,44 @@ void SceneView::paintEvent(QPaintEvent* event) {
 
 void SceneView::drawReadBack(QSize pixels) {
     const qreal dpr = devicePixelRatioF();
+    const std::optional<QRect> area = requestedArea(pixels);
     m_frameRequested = false;
+    m_requestedArea.reset();
     if (m_lastFrame.size() != pixels)
         m_lastFrame = QImage(pixels, QImage::Format_RGB32);
     m_lastFrame.setDevicePixelRatio(dpr);
-    m_lastFrameShowsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr);
+    const bool showsScene = ensureReadBackContext() && makeCurrent() && readBackFrame(pixels, dpr, area);
     if (m_context)
         doneCurrent();
-    if (!m_lastFrameShowsScene)
+    if (showsScene) {
+        // What goes over the scene is painted into the frame now, from the
+        // layout it was drawn with: shown later, after the camera moved
+        // again, the two still agree. A frame drawn in part gets it there
+        // only; the rest still has it.
+        QPainter painter(&m_lastFrame);
+        if (m_lastFrameArea)
+            painter.setClipRect(QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr));
+        paintOverScene(painter);
+    } else {
         m_lastFrame.fill(Qt::black);
+        m_lastFrameArea.reset();
+        m_framebufferHoldsLastFrame = false;
+    }
     m_lastFrameUnpainted = true;
 }
 
 void SceneView::paintReadBack(QPaintEvent*) {
     const QSize pixels = size() * devicePixelRatioF();
     // A repaint that asks for no new frame (a widget above this one changed,
-    // the window was uncovered) shows the last one again.
-    if ((m_frameRequested || m_lastFrame.size() != pixels) && !pixels.isEmpty())
+    // the window was uncovered) shows the last one again, and so does one
+    // that comes while the frame drawn ahead for it has not been shown: a
+    // newer frame asked for meanwhile is drawn after it.
+    // A picture taken of the widget (a grab, into a pixmap) is of the frame
+    // as asked for now, not of the one the window has yet to show.
+    const QPaintDevice* target = redirected(nullptr);
+    const bool grabbed = target && target->devType() == QInternal::Pixmap;
+    const bool drawnAhead = !grabbed && m_lastFrameUnpainted && m_lastFrame.size() == pixels;
+    if (!drawnAhead && (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) && !pixels.isEmpty())
         drawReadBack(pixels);
     if (m_lastFrameUnpainted) {
         m_lastFrameUnpainted = false;
@@ -314,14 +372,18 @@ void SceneView::paintReadBack(QPaintEvent*) {
         painter.drawImage(QPointF(0, 0), m_lastFrame);
     else
         painter.fillRect(rect(), Qt::black);
-    if (m_lastFrameShowsScene)
-        paintOverScene(painter);
+    if (m_frameRequested || m_requestedArea)
+        queueDrawAhead();
 }
 
-bool SceneView::readBackFrame(QSize pixels, qreal dpr) {
+bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
+    m_lastFrameArea.reset();
     const std::optional<double> scale = beginFrame();
     if (!scale)
         return false;
+    // A view that moved changed everywhere.
+    if (m_pointOfViewMoved || *scale < 1.0)
+        area.reset();
     // A smaller frame is drawn at its own size, in a framebuffer of its own
     // so that neither is made anew each time the view starts or stops
     // moving, and scaled up here: the renderer's own full-size pass for that
@@ -350,9 +412,16 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr) {
     // Drawn with its top row first and read as the bytes of an RGB32 image,
     // it is painted as it stands.
     target.topRowFirst = true;
+    target.area = area;
     m_renderer->render(*m_scene, *m_pointOfView, drawn, dpr * double(drawn.height()) / double(pixels.height()),
                        target);
-    framebuffer->read(image);
+    if (area && m_renderer->lastFrameInArea()) {
+        framebuffer->read(image, *area);
+        m_lastFrameArea = area;
+    } else {
+        framebuffer->read(image);
+    }
+    m_framebufferHoldsLastFrame = !reduced;
     if (reduced)
         scaleFrameUp(m_reducedFrame, m_lastFrame);
     return true;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMatrix4x4>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -77,9 +78,18 @@ public:
     // first frame.
     bool rendersInSoftware() const;
 
+    // The part of the last frame drawn anew (pixels, from the top left);
+    // none when it was drawn whole.
+    const std::optional<QRect>& lastFrameArea() const { return m_lastFrameArea; }
+
 public slots:
     // Draws a new frame soon (several asks before it make one frame).
     void requestFrame();
+    // Draws a new frame soon in which only `area` (view points) differs
+    // from the last: a software renderer draws and reads back just that
+    // part. Several asks make one frame of their union; a frame asked for
+    // whole, or a point of view that moved, draws it whole.
+    void requestFrameIn(const QRectF& area);
 
 signals:
     // Emitted before each frame is drawn, with the seconds since the last one.
@@ -119,12 +129,17 @@ private:
     void paintReadBack(QPaintEvent* event);
     // Draws the frame asked for ahead of the repaint that shows it.
     void drawAhead();
-    // Draws a frame of `pixels` and reads it into m_lastFrame (black when
-    // there is nothing to draw).
+    void queueDrawAhead();
+    // Draws a frame of `pixels`, reads it into m_lastFrame and paints over
+    // it what goes over the scene (black when there is nothing to draw).
     void drawReadBack(QSize pixels);
-    // Draws a frame in the current context and reads it into m_lastFrame;
-    // false when there was nothing to draw.
-    bool readBackFrame(QSize pixels, qreal devicePixelRatio);
+    // Draws a frame in the current context, in part when `area` is given
+    // and the point of view rests, and reads it into m_lastFrame; false
+    // when there was nothing to draw.
+    bool readBackFrame(QSize pixels, qreal devicePixelRatio, std::optional<QRect> area);
+    // The part of a frame of `pixels` that the areas asked for cover, when
+    // the frame can be drawn in part.
+    std::optional<QRect> requestedArea(QSize pixels) const;
     bool ensureReadBackContext();
     void runPendingPrepares(std::size_t byteBudget);
     void releaseRenderer();
@@ -140,6 +155,12 @@ private:
     bool m_clockStarted = false;
     double m_motionRenderScale = 0.5;
     bool m_lastFrameReduced = false;
+    bool m_pointOfViewMoved = false; // since the frame before the last
+    std::optional<QRectF> m_requestedArea; // view points
+    std::optional<QRect> m_lastFrameArea;
+    // The full-size framebuffer holds the last frame as shown, so a part of
+    // the next can be drawn over it.
+    bool m_framebufferHoldsLastFrame = false;
     std::optional<QMatrix4x4> m_lastPointOfView;
     QTimer m_sharpen; // draws the sharp frame once the point of view rests
 
@@ -156,7 +177,6 @@ private:
     QImage m_reducedFrame; // a moving view's smaller frame, before it is scaled up
     bool m_contextFailed = false;
     bool m_frameRequested = true;
-    bool m_lastFrameShowsScene = false;
     bool m_lastFrameUnpainted = false; // drawn, not yet on its way to the window
     bool m_drawAheadQueued = false;
 };

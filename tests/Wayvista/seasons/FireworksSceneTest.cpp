@@ -86,25 +86,25 @@ TEST(FireworksScene, TheOpeningSalvoIsAlreadyInFlight) {
 }
 
 TEST(FireworksScene, CreditGrowsWithTimeButNotBackwardsNorInAFlood) {
-    FireworksScene scene(Show::july4); // 1.5 shells a second
+    FireworksScene scene(Show::july4); // 3 shells a second
     scene.update(frameOver(38, -96, 0), plan);
-    scene.update(frameOver(38, -96, 0.2), plan);
+    scene.update(frameOver(38, -96, 0.1), plan);
     EXPECT_NEAR(scene.credit(), 0.3, 1e-9);
-    scene.update(frameOver(38, -96, 0.1), plan); // the clock stepped back
+    scene.update(frameOver(38, -96, 0.05), plan); // the clock stepped back
     EXPECT_NEAR(scene.credit(), 0.3, 1e-9);
     const auto shots = scene.shot();
-    scene.update(frameOver(38, -96, 10.1), plan); // a 10 s gap counts as 0.25 s
-    EXPECT_NEAR(scene.credit(), 0.675, 1e-9);
-    EXPECT_EQ(scene.shot(), shots);
-    scene.update(frameOver(38, -96, 10.35), plan);
+    scene.update(frameOver(38, -96, 10.05), plan); // a 10 s gap counts as 0.25 s
     EXPECT_NEAR(scene.credit(), 0.05, 1e-9);
+    EXPECT_EQ(scene.shot(), shots + 1);
+    scene.update(frameOver(38, -96, 10.25), plan);
+    EXPECT_NEAR(scene.credit(), 0.65, 1e-9);
     EXPECT_EQ(scene.shot(), shots + 1);
 }
 
 TEST(FireworksScene, SizesFollowTheZoomAndTheViewShape) {
     const SeasonFrame close = frameOver(0, 0, 0, true, 1.05);
     EXPECT_NEAR(FireworksScene::sizeFactor(close), 0.0235294, 1e-6);
-    EXPECT_NEAR(FireworksScene::heightFactor(close), 0.0524, 1e-12);
+    EXPECT_NEAR(FireworksScene::heightFactor(close), 0.0840, 1e-12);
     const SeasonFrame portrait = frameOver(0, 0, 0, true, 4.4, 0.7);
     EXPECT_NEAR(FireworksScene::sizeFactor(portrait), 1.7f * 1.0f, 1e-6);
     EXPECT_NEAR(FireworksScene::sizeFactor(frameOver(0, 0, 0, true, 6.5)), 3.6f / 3.4f, 1e-6);
@@ -156,23 +156,70 @@ TEST(FireworksScene, NewYearFiresOverTheZonesJustPastMidnightOnly) {
         EXPECT_TRUE(nearRow) << draw;
     }
     EXPECT_GT(found, 50);
-    EXPECT_GT(scene.launchRate(midnightInParis), 0.5);
+    EXPECT_GT(scene.launchRate(midnightInParis), 1);
 
     // Before the New Year only the first zone to celebrate waits, far out
     // in the Pacific: facing away from it there are no sites and no pictures.
     const SeasonFrame quiet = frameOver(0, 30, 0, false, 4.4, 1.4, utc(2025, 12, 29, 12));
     EXPECT_FALSE(scene.site(quiet, 3, camOf(quiet)));
-    EXPECT_DOUBLE_EQ(scene.launchRate(quiet.date), 0.5 + 0.9 * 0.3);
+    EXPECT_DOUBLE_EQ(scene.launchRate(quiet.date), 1 + 1.6 * 0.3);
     scene.update(quiet, plan);
     for (const auto& still : scene.stills())
         EXPECT_TRUE(still->hidden);
+}
+
+TEST(FireworksScene, TheShowReadsAsFireworksAboveTheBadges) {
+    // Several bursts at any moment, each spreading well wider than a count
+    // badge and high above the pins, for both shows over the places they fire.
+    const struct {
+        Show show;
+        double latitude, longitude;
+        sitemere::Date date;
+    } cases[] = {{Show::july4, 38, -96, utc(2025, 7, 5, 2)}, {Show::newYear, 45, 10, utc(2025, 12, 31, 23, 20)}};
+    for (const auto& c : cases) {
+        FireworksScene scene(c.show);
+        int fewest = 1000;
+        double sum = 0;
+        int frames = 0;
+        for (double t = 0; t < 12; t += 1.0 / 30) {
+            scene.update(frameOver(c.latitude, c.longitude, t, true, 4.4, 1.4, c.date), plan);
+            int alive = 0;
+            for (const auto& shell : scene.shells()) {
+                const double sinceBurst = t - (shell.launch + shell.climb);
+                alive += shell.launch > -50 && sinceBurst >= 0 && sinceBurst < 1.5;
+            }
+            if (t >= 3) {
+                fewest = std::min(fewest, alive);
+                sum += alive;
+                ++frames;
+            }
+        }
+        EXPECT_GE(fewest, 2) << int(c.show);
+        EXPECT_GE(sum / frames, 3.5) << int(c.show);
+    }
+    // A band that ends halfway down the view (a legend below it) keeps the
+    // bursts in its upper half: north of the view's centre.
+    SeasonFrame banded = frameOver(38, -96, 0);
+    banded.band = SeasonBand{0, 0.5};
+    FireworksScene scene(Show::july4);
+    int found = 0;
+    for (std::int64_t draw = 0; draw < 200; ++draw)
+        if (const auto site = scene.site(banded, draw, camOf(banded))) {
+            ++found;
+            EXPECT_GT(latitudeOf(*site), 38) << draw;
+        }
+    EXPECT_GT(found, 20);
+    // At the default distance a globe radius is about 360 points: a burst
+    // spreads over some 100 points, a count badge is some 20 wide.
+    EXPECT_GE(FireworksScene::burstReach(), 0.14f);
+    EXPECT_GE(FireworksScene::heightFactor(frameOver(38, -96, 0)), 0.2);
 }
 
 TEST(FireworksScene, AllShellsBusyDropsTheLaunch) {
     FireworksScene scene(Show::july4);
     double t = 0;
     scene.update(frameOver(38, -96, t), plan);
-    // 1.5 shells a second for 6 s fill the pool of 12 with shells that are
+    // 3 shells a second for 6 s fill the pool of 16 with shells that are
     // still rising or burst less than 1.8 s ago.
     while (t < 6) {
         t += 0.1;

@@ -172,6 +172,30 @@ TEST_F(RenderTest, GpuMeshesAreFreedWhenTheirNodesGoAway) {
     EXPECT_EQ(renderer.renderer()->meshCount(), 0u);
 }
 
+TEST_F(RenderTest, ALargeTextureNoLongerDrawnIsFreedSoonAndASmallOneLater) {
+    Stage stage;
+    auto pictured = [](int side) {
+        QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::white);
+        auto material = flat({1, 1, 1, 1});
+        material->diffuse.setImage(image);
+        auto node = Node::make(Geometry::plane(0.5f, 0.5f));
+        node->geometry->setMaterials({material});
+        return node;
+    };
+    auto large = pictured(1100); // some 4.6 MiB, 6 with its levels
+    auto small = pictured(64);
+    stage.scene.rootNode()->addChild(large);
+    stage.scene.rootNode()->addChild(small);
+    renderer.render(stage.scene, *stage.camera, kSize, false);
+    ASSERT_EQ(renderer.renderer()->textureCount(), 2u);
+    large->removeFromParent();
+    small->removeFromParent();
+    for (std::uint64_t frame = 0; frame <= platform::gl::Renderer::largeTextureIdleFrames; ++frame)
+        renderer.render(stage.scene, *stage.camera, kSize, false);
+    EXPECT_EQ(renderer.renderer()->textureCount(), 1u); // the small one is kept a while
+}
+
 TEST_F(RenderTest, BloomSpreadsLightPastBrightEdges) {
     renderer.renderer()->setBloomEnabled(true); // a software renderer leaves it out otherwise
     Stage stage;

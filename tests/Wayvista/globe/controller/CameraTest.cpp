@@ -1,6 +1,7 @@
 #include "GlobeFixture.h"
 #include "Wayvista/globe/Longitude.h"
 
+#include <QSignalSpy>
 #include <cmath>
 #include <limits>
 
@@ -83,6 +84,28 @@ TEST_F(GlobeTest, ReducedMotionJumpsAndLeavesNoInertiaOrSpin) {
     run(1);
     EXPECT_EQ(globe->camera(), (GlobeController::Camera{10, 20, 2}));
     EXPECT_FALSE(globe->moving());
+
+    // A selected place's ring holds still at its rest size: nothing to draw.
+    sitemere::Place place;
+    place.id = QStringLiteral("z1");
+    place.latitude = 10;
+    place.longitude = 20;
+    globe->setSelected(place);
+    run(1.0 / 60);
+    QSignalSpy redraws(globe.get(), &GlobeController::redrawNeeded);
+    for (int frame = 0; frame < 30; ++frame) {
+        globe->scene().scene()->advance(1.0 / 60);
+        run(1.0 / 60);
+    }
+    EXPECT_TRUE(redraws.isEmpty());
+    EXPECT_EQ(globe->scene().ring()->scale(), platform::scene::Vec3(1, 1, 1));
+
+    // Motion allowed again, it pulses.
+    platform::motion::setReduceMotionOverride(false);
+    run(1.0 / 60);
+    globe->scene().scene()->advance(0.35);
+    EXPECT_FALSE(redraws.isEmpty());
+    EXPECT_GT(globe->scene().ring()->scale().x(), 1.05f);
 }
 
 TEST_F(GlobeTest, DragInertiaIsCappedStopsAtTheLatitudeLimitAndSurvivesAStall) {

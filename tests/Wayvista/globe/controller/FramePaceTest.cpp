@@ -49,10 +49,16 @@ TEST_F(FramePaceTest, TheTimerKeepsThePaceOfWhatMovesAndAsksForFramesOnlyThen) {
         {"motion reduced",
          [](GlobeController&) { platform::motion::setReduceMotionOverride(true); }, false, 900,
          1000},
-        {"the idle spin turns", [](GlobeController&) {}, true, 17, 100},
+        {"the idle spin turns", [](GlobeController&) {}, true, 100, 250},
         {"a flight", [](GlobeController& g) { g.flyTo(10, 20); }, true, 16, 16},
         {"the selection ring pulses", [](GlobeController& g) { g.setSelected(somewhere()); }, true,
-         16, 16},
+         33, 33},
+        {"the selection ring under reduced motion",
+         [](GlobeController& g) {
+             platform::motion::setReduceMotionOverride(true);
+             g.setSelected(somewhere());
+         },
+         false, 900, 1000},
         {"inertia after a fling",
          [](GlobeController& g) {
              g.beginDrag();
@@ -69,13 +75,28 @@ TEST_F(FramePaceTest, TheTimerKeepsThePaceOfWhatMovesAndAsksForFramesOnlyThen) {
         clock += 1.0 / 60;
         globe->tick();
         QSignalSpy redraws(globe.get(), &GlobeController::redrawNeeded);
+        QSignalSpy partRedraws(globe.get(), &GlobeController::areaRedrawNeeded);
         clock += 1.0 / 60;
         globe->tick();
-        EXPECT_EQ(!redraws.isEmpty(), c.redraws);
+        EXPECT_EQ(!redraws.isEmpty() || !partRedraws.isEmpty(), c.redraws);
         EXPECT_GE(globe->timerInterval(), c.fastestMs);
         EXPECT_LE(globe->timerInterval(), c.slowestMs);
         TearDown();
     }
+}
+
+TEST_F(FramePaceTest, TheIdleSpinKeepsItsSpeedAtItsSlowPace) {
+    attachRunning();
+    idle();
+    globe->tick();
+    const int interval = globe->timerInterval();
+    ASSERT_GT(interval, 100); // a few frames a second
+    const double start = globe->camera().longitude;
+    for (int ticks = 0; ticks < 10; ++ticks) {
+        clock += interval / 1000.0;
+        globe->tick();
+    }
+    EXPECT_NEAR(globe->camera().longitude - start, 10 * interval / 1000.0, 1e-6); // a degree a second
 }
 
 TEST_F(FramePaceTest, ASlowTimerWakesAtOnceForInputAndInTimeForTheIdleSpin) {

@@ -64,3 +64,109 @@ TEST_F(GlobeViewTest, CountBadgesAreGroupedAndSmallerFromOneHundred) {
         EXPECT_TRUE(GlobeOverlay::badgeFont(c.count).bold());
     }
 }
+
+TEST_F(GlobeViewTest, SeasonalScenesKeepAboveTheStripAlongTheBottomEdge) {
+    open({});
+    EXPECT_FALSE(globe().seasonBand().has_value());
+    // As the globe screen places its legend: centred, a few points above the bottom.
+    auto* legend = new QWidget(view.get());
+    legend->setGeometry(100, 600 - 12 - 40, 600, 40);
+    legend->show();
+    // A card in the top corner is no strip along the bottom.
+    auto* card = new QWidget(view.get());
+    card->setGeometry(12, 12, 200, 300);
+    card->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(globe().seasonBand().has_value());
+    EXPECT_DOUBLE_EQ(globe().seasonBand()->top, 0);
+    EXPECT_NEAR(globe().seasonBand()->bottom * 600, 548 - 8, 1e-9);
+
+    // It follows the strip when the view or the strip change.
+    view->resize(800, 500);
+    legend->move(100, 500 - 12 - 40);
+    QApplication::processEvents();
+    ASSERT_TRUE(globe().seasonBand().has_value());
+    EXPECT_NEAR(globe().seasonBand()->bottom * 500, 448 - 8, 1e-9);
+    legend->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(globe().seasonBand().has_value());
+}
+
+TEST_F(GlobeViewTest, APulsingRingRedrawsOnlyItsOwnPartOfTheFrame) {
+    open({place("z1", 40, -75)});
+    QElapsedTimer waited;
+    waited.start();
+    while (globe().scene().loading() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    globe().setSelected(place("z1", 40, -75));
+    lookAt(40, -75, 4.4);
+    view->sceneView()->requestFrame();
+    view->grab(); // the camera moved: a whole frame, drawn smaller
+    view->sceneView()->requestFrame();
+    view->grab(); // at rest: a whole sharp frame
+    if (!view->sceneView()->rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer draws part of a frame";
+
+    clock += 1.0 / 60;
+    globe().tick(); // the ring pulses, nothing else moves
+    const QImage inPart = view->grab().toImage();
+    const auto area = view->sceneView()->lastFrameArea();
+    ASSERT_TRUE(area.has_value());
+    const QSize pixels = view->sceneView()->size() * view->sceneView()->devicePixelRatioF();
+    EXPECT_LT(area->width() * area->height() * 20, pixels.width() * pixels.height());
+    const auto centre = view->sceneView()->projectPoint(platform::scene::Vec3(0, 0, 0) + [] {
+        const auto unit = sitemere::GeoPoint{40, -75}.unitVector();
+        return platform::scene::Vec3(float(unit[0]), float(unit[1]), float(unit[2]));
+    }());
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(area->contains((QPointF(centre->x(), centre->y()) * view->sceneView()->devicePixelRatioF()).toPoint()));
+
+    // Outside its part the frame is what a whole frame drawn now shows.
+    view->sceneView()->requestFrame();
+    const QImage whole = view->grab().toImage();
+    EXPECT_FALSE(view->sceneView()->lastFrameArea().has_value());
+    ASSERT_EQ(inPart.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += !area->contains(x, y) && inPart.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // A camera that moves draws the whole frame again.
+    lookAt(30, -60, 4.4);
+    view->grab();
+    EXPECT_FALSE(view->sceneView()->lastFrameArea().has_value());
+}
+
+TEST_F(GlobeViewTest, ADragDrawsEachFrameItShowsOnce) {
+    open({place("z1", 40, -75)});
+    QElapsedTimer waited;
+    waited.start();
+    while (globe().scene().loading() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    lookAt(40, -75, 4.4);
+    int drawn = 0, shown = 0;
+    QObject::connect(view->sceneView(), &platform::gl::SceneView::aboutToDraw, [&drawn] { ++drawn; });
+    QObject::connect(view->sceneView(), &platform::gl::SceneView::frameSwapped, [&shown] { ++shown; });
+    const auto untilShown = [&](int frames) {
+        QElapsedTimer wait;
+        wait.start();
+        while (shown < frames && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    untilShown(1);
+    drawn = shown = 0;
+    // The pointer moves faster than frames are drawn: each frame drawn
+    // ahead meets a newer move before the repaint that shows it.
+    mouse(QEvent::MouseButtonPress, {400, 300}, 1000);
+    for (int step = 1; step <= 12; ++step) {
+        mouse(QEvent::MouseMove, {400.0 + 4 * step, 300}, quint64(1000 + 16 * step));
+        QCoreApplication::sendPostedEvents(view->sceneView(), QEvent::MetaCall); // the frame drawn ahead
+        mouse(QEvent::MouseMove, {402.0 + 4 * step, 300}, quint64(1008 + 16 * step));
+        untilShown(shown + 1);
+    }
+    mouse(QEvent::MouseButtonRelease, {450, 300}, 1300);
+    ASSERT_GE(shown, 12);
+    // At most the one frame drawn ahead that the last repaint left for later.
+    EXPECT_LE(drawn, shown + 1);
+}
