@@ -2,6 +2,7 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"
@@ -381,11 +382,26 @@ void GlobeScreen::placeOverlays() {
                          std::min(m_cruiseCard->heightForWidth(CruiseCard::cardWidth), std::max(area.height(), 0)));
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
+    QRect free = area;
     for (GlobeLegend* legend : std::initializer_list<GlobeLegend*>{m_legend, m_cruiseLegend}) {
         legend->resize(legend->sizeFor(area.width()));
         legend->move(area.center().x() - legend->width() / 2, area.bottom() - legend->height() + 1);
         legend->raise();
+        if (!legend->isHidden())
+            free.setBottom(std::min(free.bottom(), legend->y() - overlayInset));
     }
+
+    // The selected cruise is framed beside its card or below it, whichever
+    // leaves the larger square, so the card covers none of its route.
+    std::optional<QRectF> framing;
+    if (!m_cruiseCard->isHidden()) {
+        const QRect card = m_cruiseCard->geometry();
+        const QRect beside(QPoint(card.right() + 1 + overlayInset, free.top()), free.bottomRight());
+        const QRect below(QPoint(free.left(), card.bottom() + 1 + overlayInset), free.bottomRight());
+        const auto side = [](const QRect& rect) { return std::min(rect.width(), rect.height()); };
+        framing = QRectF(side(beside) >= side(below) ? beside : below);
+    }
+    m_environment.model.globe().setFramingArea(framing);
 }
 
 } // namespace wayvista
