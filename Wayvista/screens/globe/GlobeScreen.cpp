@@ -377,9 +377,10 @@ void GlobeScreen::placeOverlays() {
         card->raise();
     }
     // The card's height follows its wrapped name and route; a globe area too
-    // short for all of it cuts the card at its bottom.
-    m_cruiseCard->resize(CruiseCard::cardWidth,
-                         std::min(m_cruiseCard->heightForWidth(CruiseCard::cardWidth), std::max(area.height(), 0)));
+    // short for all of it cuts the card at its bottom, one too narrow makes
+    // it narrower.
+    const int cardWidth = std::clamp(area.width(), 0, CruiseCard::cardWidth);
+    m_cruiseCard->resize(cardWidth, std::min(m_cruiseCard->heightForWidth(cardWidth), std::max(area.height(), 0)));
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
     QRect free = area;

@@ -111,6 +111,8 @@ TEST_F(CruiseCardFramingTest, TheCardCoversNeitherTheRouteNorItsStartEndLabel) {
             const QRect area = view->rect();
             const QRect card = screen->cruiseCard()->geometry();
             ASSERT_TRUE(screen->cruiseCard()->isVisible());
+            // The card itself, its close button included, stays on the globe.
+            EXPECT_TRUE(area.contains(card)) << card.right() << " / " << area.right();
             const auto through = model->globe().viewport();
             ASSERT_TRUE(through);
 
