@@ -62,7 +62,8 @@ GlobeCamera framedCamera(const sitemere::GeoPoint& centre, double spread, double
     GlobeCamera tried = to;
     for (int step = 0; step < 12; ++step) {
         const GlobeViewport through(tried, *size);
-        if (const auto at = through.visible(unit, 0); at && std::hypot(at->x() - aim.x(), at->y() - aim.y()) < 1)
+        const auto at = through.visible(unit, 0);
+        if (at && std::hypot(at->x() - aim.x(), at->y() - aim.y()) < 1)
             return tried;
         const auto under = through.unproject(aim);
         if (!under)
@@ -174,7 +175,8 @@ void GlobeController::frame(const std::vector<sitemere::GeoPoint>& points, doubl
     const double widened = std::min(1.1 * spread, 1.25);
     const double needed = std::max(1 / std::cos(widened), 1 + spread * 1.15 / halfFieldTangent * 0.8);
     const double reach = needed >= 1.35 ? std::min(needed, 4.4) - 1 : 0.35;
-    const GlobeCamera to = framedCamera(centre, spread, std::min(1 + margin * reach, 4.4), viewSize(), m_framingArea);
+    const GlobeCamera to =
+        framedCamera(centre, spread, std::min(1 + margin * reach, 4.4), viewSize(), m_framingArea);
     flyTo(to.latitude, to.longitude, to.distance);
 }
 

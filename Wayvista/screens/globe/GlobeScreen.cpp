@@ -408,7 +408,8 @@ void GlobeScreen::placeOverlays() {
     // short for all of it cuts the card at its bottom, one too narrow makes
     // it narrower.
     const int cardWidth = std::clamp(area.width(), 0, CruiseCard::cardWidth);
-    m_cruiseCard->resize(cardWidth, std::min(m_cruiseCard->heightForWidth(cardWidth), std::max(area.height(), 0)));
+    m_cruiseCard->resize(cardWidth,
+                         std::min(m_cruiseCard->heightForWidth(cardWidth), std::max(area.height(), 0)));
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
     QRect free = area;

@@ -121,8 +121,10 @@ TEST_F(AppTest, AtEveryWidthTheHeaderTitleAndSubtitleReadInFull) {
                 window->resize(width, 800);
                 settle();
                 for (const QLabel* words : {title, subtitle})
-                    EXPECT_GE(words->contentsRect().width(), words->fontMetrics().horizontalAdvance(words->text()))
-                        << words->text().toStdString() << " at " << width << (details ? ", details open" : "");
+                    EXPECT_GE(words->contentsRect().width(),
+                              words->fontMetrics().horizontalAdvance(words->text()))
+                        << words->text().toStdString() << " at " << width
+                        << (details ? ", details open" : "");
             }
         }
     }

@@ -18,8 +18,8 @@ using apptest::settle;
 namespace {
 
 sitemere::CruisePort port(const char* id, double latitude, double longitude) {
-    return {QString::fromUtf8(id), QString::fromUtf8(id), QStringLiteral("US"), QStringLiteral("Caribbean"), latitude,
-            longitude};
+    return {QString::fromUtf8(id), QString::fromUtf8(id), QStringLiteral("US"), QStringLiteral("Caribbean"),
+            latitude, longitude};
 }
 
 // Round trips: one "Start · End" label each. A short one, framed close, and
