@@ -190,7 +190,6 @@ class GlobeController : public QObject {
     // The part of the view, in view points, that a card over the globe leaves
     // free for frame(); none: the whole view.
     void setFramingArea(std::optional<QRectF> area) { m_framingArea = area; }
-    const std::optional<QRectF>& framingArea() const { return m_framingArea; }
     // A press on the globe: stops the camera and holds it for the drag.
     void beginDrag();
     // A pointer movement in view points (y down) pans the camera.
