@@ -53,7 +53,8 @@ std::optional<QString> programWithGrownCatalog(const QDir& root, std::size_t cou
     if (!bundle || !shipped)
         return std::nullopt;
     const sitemere::PlaceCatalog grown = benchsupport::grownCatalog(*shipped, count);
-    const QString data = root.filePath(QStringLiteral("share/wayvista/") + QLatin1String(placesdata::bundleName));
+    const QString data =
+        root.filePath(QStringLiteral("share/wayvista/") + QLatin1String(placesdata::bundleName));
     if (!QDir().mkpath(data) || !QDir().mkpath(root.filePath(QStringLiteral("bin"))))
         return std::nullopt;
     const sitemere::PlaceCatalog::File file{1, grown.version(), grown.built(), grown.places()};
@@ -62,13 +63,14 @@ std::optional<QString> programWithGrownCatalog(const QDir& root, std::size_t cou
         return std::nullopt;
     places.close();
     for (const char* name : {"ports.json", "regions.json"})
-        if (!QFile::link(QDir(*bundle).filePath(QLatin1String(name)), QDir(data).filePath(QLatin1String(name))))
+        if (!QFile::link(QDir(*bundle).filePath(QLatin1String(name)),
+                         QDir(data).filePath(QLatin1String(name))))
             return std::nullopt;
     // The program with its info file beside it, as installed.
     const QString program = root.filePath(QStringLiteral("bin/Wayvista"));
     const QDir built = QFileInfo(builtProgram()).dir();
-    if (!QFile::copy(builtProgram(), program) ||
-        !QFile::copy(built.filePath(QStringLiteral("Info.json")), root.filePath(QStringLiteral("bin/Info.json"))))
+    if (!QFile::copy(builtProgram(), program) || !QFile::copy(built.filePath(QStringLiteral("Info.json")),
+                                                              root.filePath(QStringLiteral("bin/Info.json"))))
         return std::nullopt;
     return program;
 }
@@ -90,7 +92,8 @@ bool addVisits(const QDir& home) {
     auto& context = (*opened)->mainContext();
     const auto& places = shipped->places();
     for (std::size_t i = 0; i < 2500; ++i) {
-        records::PlaceRecord record(places[i % places.size()].id + (i < places.size() ? QString() : QStringLiteral("~x")));
+        records::PlaceRecord record(places[i % places.size()].id +
+                                    (i < places.size() ? QString() : QStringLiteral("~x")));
         record.setCreated(sitemere::Date{double(i)});
         record.setWantToGo(i % 7 == 0);
         context.insert(record);
@@ -128,7 +131,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         clock.start();
         running.start(program, {});
         QByteArray said;
-        while (!said.contains("first frame") && clock.elapsed() < 30000 && running.state() != QProcess::NotRunning) {
+        while (!said.contains("first frame") && clock.elapsed() < 30000 &&
+               running.state() != QProcess::NotRunning) {
             running.waitForReadyRead(30000 - int(clock.elapsed()));
             said += running.readAllStandardOutput();
         }

@@ -126,11 +126,14 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
 }
 
 const PlaceSearchIndex& PlaceCatalog::searchIndex() const {
-    std::call_once(m_data->searchIndexMade, [this] { m_data->searchIndex = PlaceSearchIndex(m_data->places); });
+    std::call_once(m_data->searchIndexMade,
+                   [this] { m_data->searchIndex = PlaceSearchIndex(m_data->places); });
     return m_data->searchIndex;
 }
 
-void PlaceCatalog::prepareSearch() const { searchIndex(); }
+void PlaceCatalog::prepareSearch() const {
+    searchIndex();
+}
 
 Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
     try {
