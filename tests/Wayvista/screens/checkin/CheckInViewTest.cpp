@@ -159,12 +159,26 @@ TEST_F(CheckInViewTest, WithoutAFixTheSheetSaysWhyAndNeverNothingCloseBy) {
     }
 }
 
+// Counts the times a widget is enabled or disabled.
+class EnabledChanges : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::EnabledChange ? 1 : 0;
+        return false;
+    }
+};
+
 TEST_F(CheckInViewTest, AnAnswerAfterTheSheetClosedIsDropped) {
     auto view = open(replayedFix(replay));
     QTest::mouseClick(view->findButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->isBusy());
+    // An answer applied while the sheet closes would enable its button again.
+    EnabledChanges changes;
+    view->findButton()->installEventFilter(&changes);
     view.reset();
     QTest::qWait(300);
-    SUCCEED();
+    EXPECT_EQ(changes.count, 0);
 }
 
 TEST_F(CheckInViewTest, TheImHereCommandOfThePlacesMenuOpensTheSheet) {
