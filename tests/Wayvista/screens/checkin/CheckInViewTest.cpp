@@ -146,8 +146,12 @@ TEST_F(CheckInViewTest, WithoutAFixTheSheetSaysWhyAndNeverNothingCloseBy) {
     };
     OneShotLocation::Options absent = replayedFix(replay);
     absent.probe = [](QObject*, std::function<void(bool)> present) { present(false); };
-    for (const Case& c : {Case{"silent", silent, CheckInView::noFixText},
-                          Case{"no service", absent, CheckInView::noServiceText}}) {
+    // Each says what to do next.
+    for (const Case& c :
+         {Case{"silent", silent, QStringLiteral("Couldn't find your location. Try again.")},
+          Case{"no service", absent,
+               QStringLiteral("No location service is available on this computer. Find the place by searching, or "
+                              "mark visits from the globe.")}}) {
         SCOPED_TRACE(c.name);
         auto view = open(c.options);
         QTest::mouseClick(view->findButton(), Qt::LeftButton);
