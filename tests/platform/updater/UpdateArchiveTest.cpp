@@ -73,6 +73,17 @@ TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
         {{"bin/link", AE_IFLNK, {}, "/etc/passwd"}},
         {{"null", AE_IFCHR, {}, {}}},
         {{"pipe", AE_IFIFO, {}, {}}},
+        // Each link stays inside when read as text, but "a" is the top itself.
+        {{"a", AE_IFLNK, {}, "."},
+         {"up3", AE_IFLNK, {}, "a/a/a/../../.."},
+         {"bin/home", AE_IFLNK, {}, "a/a/a/a/a/../../../../../.."}},
+        // A link made later turns an earlier target's ".." into a way out.
+        {{"p", AE_IFLNK, {}, "b/.."}, {"b", AE_IFLNK, {}, "."}},
+        // A file written through a link, even one that stays inside.
+        {{"share/wayvista/data/x", AE_IFREG, "through", {}}},
+        {{"lib", AE_IFLNK, {}, "bin"}, {"lib/x", AE_IFREG, "through", {}}},
+        // A file where a link stands.
+        {{"bin/wayvista", AE_IFREG, "over", {}}},
     };
     for (const auto& entries : bad) {
         QTemporaryDir dir;
