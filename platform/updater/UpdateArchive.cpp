@@ -92,7 +92,8 @@ std::optional<ArchiveError> verifyArchive(const QString& archivePath, const Upda
     return std::nullopt;
 }
 
-std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination) {
+std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination,
+                                          [[maybe_unused]] qint64 maxUnpackedBytes) {
     // First pass: every entry is looked at before anything is written.
     {
         ArchiveReader reader = openReader(archivePath);

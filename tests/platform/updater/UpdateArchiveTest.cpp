@@ -100,6 +100,32 @@ TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
     }
 }
 
+TEST(UpdateArchive, RefusesAnArchiveThatUnpacksPastItsLimit) {
+    constexpr qint64 limit = 1024 * 1024;
+    std::vector<Entry> manyFiles;
+    for (int i = 0; i < 300; ++i)
+        manyFiles.push_back({"f" + QByteArray::number(i), AE_IFREG, {}, {}});
+    const std::vector<Entry> large[] = {
+        {{"zeros", AE_IFREG, QByteArray(limit + 1, 0), {}}},
+        // Every entry costs a block on disk, however small.
+        manyFiles,
+    };
+    for (const auto& entries : large) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("large.tar.gz");
+        pack(file, entries);
+        ASSERT_LT(QFileInfo(file).size(), 64 * 1024);
+        const QString destination = dir.filePath("unpacked");
+        EXPECT_EQ(platform::updater::extractSafely(file, destination, limit), ArchiveError::tooLarge)
+            << entries.size();
+        EXPECT_FALSE(QFileInfo::exists(destination));
+    }
+    QTemporaryDir dir;
+    pack(dir.filePath("release.tar.gz"), goodRelease);
+    EXPECT_EQ(platform::updater::extractSafely(dir.filePath("release.tar.gz"), dir.filePath("unpacked"), limit),
+              std::nullopt);
+}
+
 TEST(UpdateArchive, InstallsBesideTheOldVersionAndSwitchesCurrent) {
     QTemporaryDir home;
     const QString root = home.filePath("data/Wayvista");
