@@ -41,6 +41,8 @@ class CheckInView : public QWidget {
     explicit CheckInView(ScreenEnvironment environment, QWidget* parent = nullptr);
     CheckInView(ScreenEnvironment environment, platform::location::OneShotLocation::Options location,
                 QWidget* parent = nullptr);
+    // The lookup this sheet started ends with it, unanswered.
+    ~CheckInView() override;
 
     QPushButton* findButton() const { return m_find; }
     bool isBusy() const { return m_busy; }
