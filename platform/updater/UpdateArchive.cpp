@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 namespace platform::updater {
@@ -30,46 +32,102 @@ ArchiveReader openReader(const QString& path) {
     return reader;
 }
 
-// A relative path whose every step stays below the top.
-bool staysInside(const QString& path) {
+// An entry's path as its steps below the top, without "." steps; none when
+// it is empty, absolute or steps up with "..".
+std::optional<QStringList> entrySteps(const QString& path) {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
-        return false;
-    int depth = 0;
+        return std::nullopt;
+    QStringList steps;
     for (const QString& step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (step == QLatin1String(".."))
-            --depth;
-        else if (step != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
-            return false;
+            return std::nullopt;
+        if (step != QLatin1String("."))
+            steps << step;
     }
-    return true;
+    if (steps.isEmpty())
+        return std::nullopt;
+    return steps;
 }
 
-bool isSafeEntry(archive_entry* entry) {
-    const QString path = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
-                                                                              : archive_entry_pathname(entry));
-    if (!staysInside(path) || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return false;
-    if (archive_entry_hardlink(entry))
-        return false;
+QString entryPath(archive_entry* entry) {
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    return QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
+}
+
+// What the first pass keeps of an entry: where it goes and, for a link,
+// what it names.
+struct Listed {
+    QStringList steps;
+    bool isLink = false;
+    QString target;
+};
+
+std::optional<Listed> listEntry(archive_entry* entry) {
+    const auto steps = entrySteps(entryPath(entry));
+    if (!steps || archive_entry_hardlink(entry))
+        return std::nullopt;
     switch (archive_entry_filetype(entry)) {
     case AE_IFREG:
     case AE_IFDIR:
-        return true;
+        return Listed{*steps, false, {}};
     case AE_IFLNK: {
-        const char* target = archive_entry_symlink(entry);
-        if (!target)
-            return false;
-        // The link's target, read from the folder that holds the link.
-        const QString folder = QFileInfo(path).path();
-        const QString resolved = folder == QLatin1String(".") ? QString::fromUtf8(target)
-                                                              : folder + QLatin1Char('/') + QString::fromUtf8(target);
-        return !QString::fromUtf8(target).startsWith(QLatin1Char('/')) && staysInside(resolved);
+        const char* target = archive_entry_symlink_utf8(entry) ? archive_entry_symlink_utf8(entry)
+                                                                : archive_entry_symlink(entry);
+        if (!target || !*target || *target == '/')
+            return std::nullopt;
+        return Listed{*steps, true, QString::fromUtf8(target)};
     }
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+// Whether the archive as a whole stays inside its top. Links are what could
+// lead out, so nothing is ever reached through one: no entry lies below a
+// link, and no link's target steps through another link. Every path is then
+// read as plain folders, and a link's target, read from the folder that
+// holds it, must stay below the top. Links are known from the whole archive,
+// so a link listed later cannot change what an earlier one names.
+bool staysInside(const std::vector<Listed>& entries) {
+    QSet<QString> links;
+    for (const Listed& entry : entries) {
+        if (entry.isLink)
+            links.insert(entry.steps.join(QLatin1Char('/')));
+    }
+    const auto throughLink = [&links](const QStringList& steps, qsizetype count) {
+        for (qsizetype i = 1; i <= count; ++i) {
+            if (links.contains(steps.first(i).join(QLatin1Char('/'))))
+                return true;
+        }
+        return false;
+    };
+    for (const Listed& entry : entries) {
+        // Any step but the last, and the last too unless this is the link
+        // itself: a file where a link stands would be written through it.
+        const qsizetype folders = entry.steps.size() - 1;
+        if (throughLink(entry.steps, entry.isLink ? folders : entry.steps.size()))
+            return false;
+        if (!entry.isLink)
+            continue;
+        QStringList at = entry.steps.first(folders);
+        const QStringList target = entry.target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < target.size(); ++i) {
+            const QString& step = target[i];
+            if (step == QLatin1String("."))
+                continue;
+            if (step == QLatin1String("..")) {
+                if (at.isEmpty())
+                    return false;
+                at.removeLast();
+                continue;
+            }
+            at << step;
+            // Stepping on from a link would follow it.
+            if (i + 1 < target.size() && links.contains(at.join(QLatin1Char('/'))))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -99,15 +157,20 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
         ArchiveReader reader = openReader(archivePath);
         if (!reader)
             return ArchiveError::unreadable;
+        std::vector<Listed> entries;
         archive_entry* entry = nullptr;
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-            if (!isSafeEntry(entry))
+            auto listed = listEntry(entry);
+            if (!listed)
                 return ArchiveError::unsafeEntry;
+            entries.push_back(std::move(*listed));
             archive_read_data_skip(reader.get());
         }
         if (status != ARCHIVE_EOF)
             return ArchiveError::unreadable;
+        if (!staysInside(entries))
+            return ArchiveError::unsafeEntry;
     }
 
     if (!QDir().mkpath(destination))
@@ -126,7 +189,7 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     int status = ARCHIVE_OK;
     bool failed = false;
     while (!failed && (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        const QByteArray target = QFile::encodeName(top + QString::fromUtf8(archive_entry_pathname(entry)));
+        const QByteArray target = QFile::encodeName(top + entryPath(entry));
         archive_entry_set_pathname(entry, target.constData());
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
             failed = true;
