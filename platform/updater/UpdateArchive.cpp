@@ -130,6 +130,9 @@ bool staysInside(const std::vector<Listed>& entries) {
     return true;
 }
 
+// What an entry costs on disk: its bytes, and at least a block however small.
+constexpr qint64 entryCost = 4096;
+
 } // namespace
 
 std::optional<ArchiveError> verifyArchive(const QString& archivePath, const UpdateItem& item,
@@ -151,8 +154,9 @@ std::optional<ArchiveError> verifyArchive(const QString& archivePath, const Upda
 }
 
 std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination,
-                                          [[maybe_unused]] qint64 maxUnpackedBytes) {
+                                          qint64 maxUnpackedBytes) {
     // First pass: every entry is looked at before anything is written.
+    qint64 unpacked = 0;
     {
         ArchiveReader reader = openReader(archivePath);
         if (!reader)
@@ -164,6 +168,9 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
             auto listed = listEntry(entry);
             if (!listed)
                 return ArchiveError::unsafeEntry;
+            // Headers alone can fill memory: they are charged as they come.
+            if (qint64(entries.size() + 1) * entryCost > maxUnpackedBytes)
+                return ArchiveError::tooLarge;
             entries.push_back(std::move(*listed));
             archive_read_data_skip(reader.get());
         }
@@ -171,6 +178,7 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
             return ArchiveError::unreadable;
         if (!staysInside(entries))
             return ArchiveError::unsafeEntry;
+        unpacked = qint64(entries.size()) * entryCost;
     }
 
     if (!QDir().mkpath(destination))
@@ -188,6 +196,7 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
     bool failed = false;
+    bool tooLarge = false;
     while (!failed && (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         const QByteArray target = QFile::encodeName(top + entryPath(entry));
         archive_entry_set_pathname(entry, target.constData());
@@ -198,8 +207,24 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
+        // The bytes the entry reaches, holes of a sparse file included: what
+        // the header says its size is counts for nothing.
+        qint64 reached = 0;
         int read = ARCHIVE_OK;
         while ((read = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
+            if (offset < 0) {
+                failed = true;
+                break;
+            }
+            const qint64 end = qint64(offset) + qint64(size);
+            if (end > reached) {
+                unpacked += end - reached;
+                reached = end;
+            }
+            if (unpacked > maxUnpackedBytes) {
+                failed = tooLarge = true;
+                break;
+            }
             if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
                 failed = true;
                 break;
@@ -212,7 +237,7 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     }
     if (failed || (status != ARCHIVE_EOF && status != ARCHIVE_OK)) {
         QDir(destination).removeRecursively();
-        return ArchiveError::extractionFailed;
+        return tooLarge ? ArchiveError::tooLarge : ArchiveError::extractionFailed;
     }
     return std::nullopt;
 }
