@@ -10,6 +10,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -133,6 +134,14 @@ bool staysInside(const std::vector<Listed>& entries) {
 // What an entry costs on disk: its bytes, and at least a block however small.
 constexpr qint64 entryCost = 4096;
 
+// The size an entry's header gives, which the file is made to have even when
+// less data follows; past `limit` it counts as just past it.
+qint64 declaredSize(archive_entry* entry, qint64 limit) {
+    if (!archive_entry_size_is_set(entry))
+        return 0;
+    return std::clamp<qint64>(archive_entry_size(entry), 0, limit + 1);
+}
+
 } // namespace
 
 std::optional<ArchiveError> verifyArchive(const QString& archivePath, const UpdateItem& item,
@@ -168,8 +177,10 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
             auto listed = listEntry(entry);
             if (!listed)
                 return ArchiveError::unsafeEntry;
-            // Headers alone can fill memory: they are charged as they come.
-            if (qint64(entries.size() + 1) * entryCost > maxUnpackedBytes)
+            // Charged as they come, before anything is written: headers alone
+            // can fill memory, and a size alone can fill the disk.
+            unpacked += entryCost + declaredSize(entry, maxUnpackedBytes);
+            if (unpacked > maxUnpackedBytes)
                 return ArchiveError::tooLarge;
             entries.push_back(std::move(*listed));
             archive_read_data_skip(reader.get());
@@ -178,7 +189,6 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
             return ArchiveError::unreadable;
         if (!staysInside(entries))
             return ArchiveError::unsafeEntry;
-        unpacked = qint64(entries.size()) * entryCost;
     }
 
     if (!QDir().mkpath(destination))
@@ -207,19 +217,19 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
-        // The bytes the entry reaches, holes of a sparse file included: what
-        // the header says its size is counts for nothing.
-        qint64 reached = 0;
+        // Data past the size the header gave (a lying header, holes of a
+        // sparse file) is charged as it comes.
+        qint64 charged = declaredSize(entry, maxUnpackedBytes);
         int read = ARCHIVE_OK;
         while ((read = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
             if (offset < 0) {
                 failed = true;
                 break;
             }
-            const qint64 end = qint64(offset) + qint64(size);
-            if (end > reached) {
-                unpacked += end - reached;
-                reached = end;
+            const qint64 end = std::min<qint64>(offset, maxUnpackedBytes + 1) + qint64(size);
+            if (end > charged) {
+                unpacked += end - charged;
+                charged = end;
             }
             if (unpacked > maxUnpackedBytes) {
                 failed = tooLarge = true;
