@@ -1,6 +1,14 @@
 # The photo metadata reader (exiv2 underneath), fed arbitrary bytes. Seed it
 # with a few real photos: build/fuzz/tools/photo-testdata/make-test-photos
 # <corpus> 4 (from the test preset's build) and pass <corpus> to the fuzzer.
+#
+# Only our reader is instrumented. Debian ships exiv2 as a compiled shared
+# library alone (no static archive, no instrumented build), so its parsing
+# code cannot be compiled with coverage here: the fuzzer steers by our
+# file's branches, and the sanitizers check our side of each call into
+# exiv2 (inside it, only what passes through the C library's memory calls).
+# Instrumenting exiv2 would mean building it from its source package as part
+# of this build.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EXIV2_FUZZ REQUIRED IMPORTED_TARGET exiv2)
 

@@ -95,6 +95,11 @@ void OneShotLocation::request(QObject* context, Answer answer) {
     });
 }
 
+void OneShotLocation::cancel() {
+    m_waiter.reset();
+    m_timeout->stop();
+}
+
 void OneShotLocation::askSource(quint64 generation) {
     if (!m_source && m_options.makeSource) {
         m_source = m_options.makeSource(this);

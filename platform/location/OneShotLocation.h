@@ -65,6 +65,9 @@ class OneShotLocation : public QObject {
     // answered with none first.
     void request(QObject* context, Answer answer);
     bool isWaiting() const { return m_waiter.has_value(); }
+    // Forgets the waiting caller without answering it: for a caller that is
+    // going away and owns this service, so its answer would come too late.
+    void cancel();
 
     Access access() const { return m_access; }
     bool isDenied() const { return m_access == Access::denied; }

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 namespace platform::updater {
@@ -30,46 +33,113 @@ ArchiveReader openReader(const QString& path) {
     return reader;
 }
 
-// A relative path whose every step stays below the top.
-bool staysInside(const QString& path) {
+// An entry's path as its steps below the top, without "." steps; none when
+// it is empty, absolute or steps up with "..".
+std::optional<QStringList> entrySteps(const QString& path) {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
-        return false;
-    int depth = 0;
+        return std::nullopt;
+    QStringList steps;
     for (const QString& step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (step == QLatin1String(".."))
-            --depth;
-        else if (step != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
+            return std::nullopt;
+        if (step != QLatin1String("."))
+            steps << step;
+    }
+    if (steps.isEmpty())
+        return std::nullopt;
+    return steps;
+}
+
+QString entryPath(archive_entry* entry) {
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    return QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
+}
+
+// What the first pass keeps of an entry: where it goes and, for a link,
+// what it names.
+struct Listed {
+    QStringList steps;
+    bool isLink = false;
+    QString target;
+};
+
+std::optional<Listed> listEntry(archive_entry* entry) {
+    const auto steps = entrySteps(entryPath(entry));
+    if (!steps || archive_entry_hardlink(entry))
+        return std::nullopt;
+    switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+    case AE_IFDIR:
+        return Listed{*steps, false, {}};
+    case AE_IFLNK: {
+        const char* target = archive_entry_symlink_utf8(entry) ? archive_entry_symlink_utf8(entry)
+                                                                : archive_entry_symlink(entry);
+        if (!target || !*target || *target == '/')
+            return std::nullopt;
+        return Listed{*steps, true, QString::fromUtf8(target)};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whether the archive as a whole stays inside its top. Links are what could
+// lead out, so nothing is ever reached through one: no entry lies below a
+// link, and no link's target steps through another link. Every path is then
+// read as plain folders, and a link's target, read from the folder that
+// holds it, must stay below the top. Links are known from the whole archive,
+// so a link listed later cannot change what an earlier one names.
+bool staysInside(const std::vector<Listed>& entries) {
+    QSet<QString> links;
+    for (const Listed& entry : entries) {
+        if (entry.isLink)
+            links.insert(entry.steps.join(QLatin1Char('/')));
+    }
+    const auto throughLink = [&links](const QStringList& steps, qsizetype count) {
+        for (qsizetype i = 1; i <= count; ++i) {
+            if (links.contains(steps.first(i).join(QLatin1Char('/'))))
+                return true;
+        }
+        return false;
+    };
+    for (const Listed& entry : entries) {
+        // Any step but the last, and the last too unless this is the link
+        // itself: a file where a link stands would be written through it.
+        const qsizetype folders = entry.steps.size() - 1;
+        if (throughLink(entry.steps, entry.isLink ? folders : entry.steps.size()))
             return false;
+        if (!entry.isLink)
+            continue;
+        QStringList at = entry.steps.first(folders);
+        const QStringList target = entry.target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < target.size(); ++i) {
+            const QString& step = target[i];
+            if (step == QLatin1String("."))
+                continue;
+            if (step == QLatin1String("..")) {
+                if (at.isEmpty())
+                    return false;
+                at.removeLast();
+                continue;
+            }
+            at << step;
+            // Stepping on from a link would follow it.
+            if (i + 1 < target.size() && links.contains(at.join(QLatin1Char('/'))))
+                return false;
+        }
     }
     return true;
 }
 
-bool isSafeEntry(archive_entry* entry) {
-    const QString path = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
-                                                                              : archive_entry_pathname(entry));
-    if (!staysInside(path) || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return false;
-    if (archive_entry_hardlink(entry))
-        return false;
-    switch (archive_entry_filetype(entry)) {
-    case AE_IFREG:
-    case AE_IFDIR:
-        return true;
-    case AE_IFLNK: {
-        const char* target = archive_entry_symlink(entry);
-        if (!target)
-            return false;
-        // The link's target, read from the folder that holds the link.
-        const QString folder = QFileInfo(path).path();
-        const QString resolved = folder == QLatin1String(".") ? QString::fromUtf8(target)
-                                                              : folder + QLatin1Char('/') + QString::fromUtf8(target);
-        return !QString::fromUtf8(target).startsWith(QLatin1Char('/')) && staysInside(resolved);
-    }
-    default:
-        return false;
-    }
+// What an entry costs on disk: its bytes, and at least a block however small.
+constexpr qint64 entryCost = 4096;
+
+// The size an entry's header gives, which the file is made to have even when
+// less data follows; past `limit` it counts as just past it.
+qint64 declaredSize(archive_entry* entry, qint64 limit) {
+    if (!archive_entry_size_is_set(entry))
+        return 0;
+    return std::clamp<qint64>(archive_entry_size(entry), 0, limit + 1);
 }
 
 } // namespace
@@ -92,21 +162,33 @@ std::optional<ArchiveError> verifyArchive(const QString& archivePath, const Upda
     return std::nullopt;
 }
 
-std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination) {
+std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination,
+                                          qint64 maxUnpackedBytes) {
     // First pass: every entry is looked at before anything is written.
+    qint64 unpacked = 0;
     {
         ArchiveReader reader = openReader(archivePath);
         if (!reader)
             return ArchiveError::unreadable;
+        std::vector<Listed> entries;
         archive_entry* entry = nullptr;
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-            if (!isSafeEntry(entry))
+            auto listed = listEntry(entry);
+            if (!listed)
                 return ArchiveError::unsafeEntry;
+            // Charged as they come, before anything is written: headers alone
+            // can fill memory, and a size alone can fill the disk.
+            unpacked += entryCost + declaredSize(entry, maxUnpackedBytes);
+            if (unpacked > maxUnpackedBytes)
+                return ArchiveError::tooLarge;
+            entries.push_back(std::move(*listed));
             archive_read_data_skip(reader.get());
         }
         if (status != ARCHIVE_EOF)
             return ArchiveError::unreadable;
+        if (!staysInside(entries))
+            return ArchiveError::unsafeEntry;
     }
 
     if (!QDir().mkpath(destination))
@@ -124,8 +206,9 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
     bool failed = false;
+    bool tooLarge = false;
     while (!failed && (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        const QByteArray target = QFile::encodeName(top + QString::fromUtf8(archive_entry_pathname(entry)));
+        const QByteArray target = QFile::encodeName(top + entryPath(entry));
         archive_entry_set_pathname(entry, target.constData());
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
             failed = true;
@@ -134,8 +217,24 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
+        // Data past the size the header gave (a lying header, holes of a
+        // sparse file) is charged as it comes.
+        qint64 charged = declaredSize(entry, maxUnpackedBytes);
         int read = ARCHIVE_OK;
         while ((read = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
+            if (offset < 0) {
+                failed = true;
+                break;
+            }
+            const qint64 end = std::min<qint64>(offset, maxUnpackedBytes + 1) + qint64(size);
+            if (end > charged) {
+                unpacked += end - charged;
+                charged = end;
+            }
+            if (unpacked > maxUnpackedBytes) {
+                failed = tooLarge = true;
+                break;
+            }
             if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
                 failed = true;
                 break;
@@ -148,7 +247,7 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     }
     if (failed || (status != ARCHIVE_EOF && status != ARCHIVE_OK)) {
         QDir(destination).removeRecursively();
-        return ArchiveError::extractionFailed;
+        return tooLarge ? ArchiveError::tooLarge : ArchiveError::extractionFailed;
     }
     return std::nullopt;
 }

@@ -9,7 +9,20 @@
 
 namespace platform::updater {
 
-enum class ArchiveError { unreadable, wrongLength, wrongHash, badSignature, unsafeEntry, extractionFailed, installFailed };
+enum class ArchiveError {
+    unreadable,
+    wrongLength,
+    wrongHash,
+    badSignature,
+    unsafeEntry,
+    tooLarge,
+    extractionFailed,
+    installFailed
+};
+
+// What an update may take on disk once unpacked; an installed version is a
+// small fraction of it.
+inline constexpr qint64 unpackedLimit = qint64(1) << 30;
 
 // The archive file against its feed item: exact length, then SHA-256, then
 // the Ed25519 signature of that SHA-256 digest by the feed's key.
@@ -19,8 +32,10 @@ std::optional<ArchiveError> verifyArchive(const QString& archivePath, const Upda
 // Unpacks into `destination` (made if missing). Every entry must stay
 // inside it: no absolute path, no "..", no link that leads out, no device,
 // pipe, socket or hard link. One bad entry refuses the whole archive and
-// leaves nothing behind.
-std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination);
+// leaves nothing behind. Unpacking more than `maxUnpackedBytes` is refused
+// as too large.
+std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination,
+                                          qint64 maxUnpackedBytes = unpackedLimit);
 
 // Versions side by side under `root` ("<root>/versions/<version>") with
 // "<root>/current" a link to the one in use. Unpacks the verified archive as

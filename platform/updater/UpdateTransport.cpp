@@ -37,7 +37,8 @@ UpdateTransport::Cancel NetworkTransport::get(const QUrl& url, qint64 maxBytes, 
     QNetworkRequest request(url);
     request.setSslConfiguration(m_options.ssl);
     request.setTransferTimeout(m_options.transferTimeoutMilliseconds);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is looked at here (below), not left to Qt's policy.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -46,6 +47,15 @@ UpdateTransport::Cancel NetworkTransport::get(const QUrl& url, qint64 maxBytes, 
     auto written = std::make_shared<qint64>(0);
     auto failed = std::make_shared<bool>(false);
 
+    // Followed only to another https address: the body never comes in the clear.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, failed](const QUrl& next) {
+        if (isHttps(next)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        *failed = true;
+        reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, progress] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && progress.expectedLength)
@@ -67,8 +77,7 @@ UpdateTransport::Cancel NetworkTransport::get(const QUrl& url, qint64 maxBytes, 
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, failed, done = std::move(done)] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // The address the body came from, after any redirect, must still be https.
-        const bool complete = !*failed && reply->error() == QNetworkReply::NoError && status == 200 && isHttps(reply->url());
+        const bool complete = !*failed && reply->error() == QNetworkReply::NoError && status == 200;
         reply->deleteLater();
         done(complete);
     });

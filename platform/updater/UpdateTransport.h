@@ -32,7 +32,7 @@ public:
     virtual Cancel get(const QUrl& url, qint64 maxBytes, QIODevice* sink, Progress progress, Done done) = 0;
 };
 
-// Over QtNetwork: https only, no redirect to a less safe address, no cache,
+// Over QtNetwork: https only, redirects followed only to https, no cache,
 // no cookies, a stalled transfer given up after `transferTimeoutMilliseconds`.
 class NetworkTransport : public UpdateTransport {
 public:

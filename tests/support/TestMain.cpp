@@ -8,6 +8,10 @@
 #include <QThreadPool>
 #include <QtGlobal>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 #ifdef WAYVISTA_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -17,6 +21,14 @@ using TestApplication = QGuiApplication;
 #endif
 
 int main(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL library unloads the software driver when its display closes, and
+    // what the driver keeps for the whole process then reads to the leak
+    // checker as lost somewhere unnamed. Held loaded, it stays reachable.
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
+        if (dlopen(driver, RTLD_NOW | RTLD_NODELETE))
+            break;
+#endif
     // The in-memory platform's screen is 800 x 600 unless told otherwise;
     // windows are tested on an ordinary desktop screen instead.
     QTemporaryFile screenConfiguration;

@@ -84,6 +84,12 @@ CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options
     connect(&m_environment.model, &AppModel::useMilesChanged, this, &CheckInView::rebuildRows);
 }
 
+CheckInView::~CheckInView() {
+    // The service is a child, destroyed after this view's own members: an
+    // answer then would reach a view that is no longer whole.
+    m_locator->cancel();
+}
+
 QString CheckInView::noteText() const {
     return m_note->isVisibleTo(this) ? m_note->text() : QString();
 }
@@ -99,7 +105,7 @@ void CheckInView::find() {
     m_find->setText(lookingTitle);
     m_find->setEnabled(false);
     // The answer comes back through this view; once the sheet is closed the
-    // view is gone and the answer with it.
+    // lookup is cancelled and no answer comes.
     m_locator->request(this, [this](std::optional<LocationFix> fix) { answered(std::move(fix)); });
 }
 

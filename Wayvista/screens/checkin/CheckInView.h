@@ -29,7 +29,9 @@ class CheckInView : public QWidget {
         QStringLiteral("Your location is asked for once, when you press the button, and kept nowhere. To find it, "
                        "your desktop's location service may look up nearby Wi-Fi networks online.");
     static inline const QString noFixText = QStringLiteral("Couldn't find your location. Try again.");
-    static inline const QString noServiceText = QStringLiteral("No location service is available on this computer.");
+    static inline const QString noServiceText =
+        QStringLiteral("No location service is available on this computer. Find the place by searching, or mark "
+                       "visits from the globe.");
     static QString deniedText();
 
     // At most this many places are offered, nearest first.
@@ -41,6 +43,8 @@ class CheckInView : public QWidget {
     explicit CheckInView(ScreenEnvironment environment, QWidget* parent = nullptr);
     CheckInView(ScreenEnvironment environment, platform::location::OneShotLocation::Options location,
                 QWidget* parent = nullptr);
+    // The lookup this sheet started ends with it, unanswered.
+    ~CheckInView() override;
 
     QPushButton* findButton() const { return m_find; }
     bool isBusy() const { return m_busy; }

@@ -209,7 +209,8 @@ void RecapView::rebuildStatistics() {
     }
 
     if (m_statistics) {
-        m_column->replaceWidget(m_statistics, statistics);
+        // The layout hands back the item that held the old block: it is ours.
+        delete m_column->replaceWidget(m_statistics, statistics);
         delete m_statistics;
     } else {
         m_column->insertWidget(1, statistics);

@@ -200,6 +200,15 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
         {"entry ../x", [&] { archive = packed({{"../x", AE_IFREG, "out", {}}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
         {"entry /abs", [&] { archive = packed({{"/abs", AE_IFREG, "out", {}}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
         {"escaping symlink", [&] { archive = packed({{"bin/link", AE_IFLNK, {}, "../../../../etc"}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
+        {"chained links", [&] {
+             // Installed, "up3" would be the data folder.
+             archive = packed({{"bin", AE_IFDIR, {}, {}},
+                               {"a", AE_IFLNK, {}, "."},
+                               {"up3", AE_IFLNK, {}, "a/a/a/../../.."},
+                               {"bin/home", AE_IFLNK, {}, "a/a/a/a/a/../../../../../.."}});
+             serve("/feed", feedFor(archive));
+             serve("/Wayvista-2.0.tar.gz", archive);
+         }},
         {"device node", [&] { archive = packed({{"null", AE_IFCHR, {}, {}}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
     };
     for (const Case& c : cases) {
@@ -215,7 +224,9 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
         EXPECT_FALSE(driver.steps.contains("ready")) << c.name;
         EXPECT_EQ(current(), version("1.0")) << c.name;
         EXPECT_FALSE(QFileInfo::exists(version("2.0"))) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(home.filePath("x"))) << c.name;
+        for (const QString& outside : {home.filePath("x"), home.filePath("data/x"), QDir(root()).filePath("x")})
+            EXPECT_FALSE(QFileInfo::exists(outside)) << c.name << " " << outside.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(root()).filePath("versions/.incoming-2.0"))) << c.name;
         EXPECT_TRUE(launched.isEmpty()) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 #include "tests/platform/updater/Publisher.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,17 @@ TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
         {{"bin/link", AE_IFLNK, {}, "/etc/passwd"}},
         {{"null", AE_IFCHR, {}, {}}},
         {{"pipe", AE_IFIFO, {}, {}}},
+        // Each link stays inside when read as text, but "a" is the top itself.
+        {{"a", AE_IFLNK, {}, "."},
+         {"up3", AE_IFLNK, {}, "a/a/a/../../.."},
+         {"bin/home", AE_IFLNK, {}, "a/a/a/a/a/../../../../../.."}},
+        // A link made later turns an earlier target's ".." into a way out.
+        {{"p", AE_IFLNK, {}, "b/.."}, {"b", AE_IFLNK, {}, "."}},
+        // A file written through a link, even one that stays inside.
+        {{"share/wayvista/data/x", AE_IFREG, "through", {}}},
+        {{"lib", AE_IFLNK, {}, "bin"}, {"lib/x", AE_IFREG, "through", {}}},
+        // A file where a link stands.
+        {{"bin/wayvista", AE_IFREG, "over", {}}},
     };
     for (const auto& entries : bad) {
         QTemporaryDir dir;
@@ -87,6 +99,77 @@ TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("top/x")));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
     }
+}
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A zip of one file "big" whose directory at the end is cut short, so that
+// only its local header (and what follows the data) tells its size.
+QByteArray cutShortZip(quint16 method, quint32 headerSize, const QByteArray& data, const QByteArray& afterData) {
+    const QByteArray name = "big";
+    const quint16 sizesAfterData = afterData.isEmpty() ? 0 : 8;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(0x04034b50) << quint16(20) << sizesAfterData << method << quint32(0) << quint32(0)
+        << quint32(sizesAfterData ? 0 : data.size()) << headerSize << quint16(name.size()) << quint16(0);
+    out.writeRawData(name.constData(), int(name.size()));
+    out.writeRawData(data.constData(), int(data.size()));
+    out.writeRawData(afterData.constData(), int(afterData.size()));
+    out << quint32(0x02014b50);
+    bytes.append(42, '\0');
+    return bytes;
+}
+
+// As a stream writes it: deflated, its sizes given only after the data.
+QByteArray streamedZip(const QByteArray& content) {
+    const QByteArray zlib = qCompress(content, 9);
+    const QByteArray deflated = zlib.mid(6, zlib.size() - 10); // without Qt's length and zlib's frame
+    QByteArray sizes;
+    QDataStream out(&sizes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(0x08074b50) << crc32(content) << quint32(deflated.size()) << quint32(content.size());
+    return cutShortZip(8, 0, deflated, sizes);
+}
+
+TEST(UpdateArchive, RefusesAnArchiveThatUnpacksPastItsLimit) {
+    constexpr qint64 limit = 1024 * 1024;
+    std::vector<Entry> manyFiles;
+    for (int i = 0; i < 300; ++i)
+        manyFiles.push_back({"f" + QByteArray::number(i), AE_IFREG, {}, {}});
+    const std::pair<const char*, QByteArray> large[] = {
+        {"a large file", updatertest::packed({{"zeros", AE_IFREG, QByteArray(limit + 1, 0), {}}})},
+        // Every entry costs a block on disk, however small.
+        {"many empty files", updatertest::packed(manyFiles)},
+        // The file is made as large as its header says, however little follows.
+        {"a file whose header gives a size past the limit", cutShortZip(0, 64 * limit, {}, {})},
+        {"a file whose size no header gives", streamedZip(QByteArray(2 * limit, 0))},
+    };
+    for (const auto& [name, bytes] : large) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("large.archive");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        ASSERT_LT(QFileInfo(file).size(), 64 * 1024);
+        const QString destination = dir.filePath("unpacked");
+        EXPECT_EQ(platform::updater::extractSafely(file, destination, limit), ArchiveError::tooLarge);
+        EXPECT_FALSE(QFileInfo::exists(destination));
+    }
+    QTemporaryDir dir;
+    pack(dir.filePath("release.tar.gz"), goodRelease);
+    EXPECT_EQ(platform::updater::extractSafely(dir.filePath("release.tar.gz"), dir.filePath("unpacked"), limit),
+              std::nullopt);
 }
 
 TEST(UpdateArchive, InstallsBesideTheOldVersionAndSwitchesCurrent) {

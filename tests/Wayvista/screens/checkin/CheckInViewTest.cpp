@@ -146,8 +146,12 @@ TEST_F(CheckInViewTest, WithoutAFixTheSheetSaysWhyAndNeverNothingCloseBy) {
     };
     OneShotLocation::Options absent = replayedFix(replay);
     absent.probe = [](QObject*, std::function<void(bool)> present) { present(false); };
-    for (const Case& c : {Case{"silent", silent, CheckInView::noFixText},
-                          Case{"no service", absent, CheckInView::noServiceText}}) {
+    // Each says what to do next.
+    for (const Case& c :
+         {Case{"silent", silent, QStringLiteral("Couldn't find your location. Try again.")},
+          Case{"no service", absent,
+               QStringLiteral("No location service is available on this computer. Find the place by searching, or "
+                              "mark visits from the globe.")}}) {
         SCOPED_TRACE(c.name);
         auto view = open(c.options);
         QTest::mouseClick(view->findButton(), Qt::LeftButton);
@@ -159,12 +163,26 @@ TEST_F(CheckInViewTest, WithoutAFixTheSheetSaysWhyAndNeverNothingCloseBy) {
     }
 }
 
+// Counts the times a widget is enabled or disabled.
+class EnabledChanges : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::EnabledChange ? 1 : 0;
+        return false;
+    }
+};
+
 TEST_F(CheckInViewTest, AnAnswerAfterTheSheetClosedIsDropped) {
     auto view = open(replayedFix(replay));
     QTest::mouseClick(view->findButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->isBusy());
+    // An answer applied while the sheet closes would enable its button again.
+    EnabledChanges changes;
+    view->findButton()->installEventFilter(&changes);
     view.reset();
     QTest::qWait(300);
-    SUCCEED();
+    EXPECT_EQ(changes.count, 0);
 }
 
 TEST_F(CheckInViewTest, TheImHereCommandOfThePlacesMenuOpensTheSheet) {

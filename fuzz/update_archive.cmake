@@ -1,0 +1,10 @@
+# The unpacking of a downloaded update (libarchive underneath), fed arbitrary
+# bytes as the archive. Seed it with small releases packed as tar, tar.gz and
+# zip: files, folders and links that stay inside.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ARCHIVE_FUZZ REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(ARCHIVE_FUZZ_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+wayvista_fuzz_sources(UpdateArchiveFuzzLayer
+  SOURCES ${PROJECT_SOURCE_DIR}/platform/updater/UpdateArchive.cpp ${PROJECT_SOURCE_DIR}/platform/updater/Ed25519.cpp
+  LIBS PkgConfig::ARCHIVE_FUZZ PkgConfig::ARCHIVE_FUZZ_SODIUM)
+wayvista_fuzzer(update_archive_fuzzer ${CMAKE_CURRENT_LIST_DIR}/UpdateArchiveFuzzer.cpp UpdateArchiveFuzzLayer)
