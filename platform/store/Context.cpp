@@ -148,19 +148,22 @@ void Context::linkReadRows(int entityIndex, int key, const std::vector<std::shar
         candidateIds.push_back(rowId);
         candidates.push_back(&object);
     }
+    // Distances between row ids are taken unsigned: a file may hold ids at
+    // both ends of their range, whose signed difference overflows.
     const qint64 lowest = candidateIds.front();
-    const qint64 span = candidateIds.back() - lowest;
+    const auto above = [lowest](qint64 rowId) { return quint64(rowId) - quint64(lowest); };
+    const quint64 span = above(candidateIds.back());
     std::vector<int> byRowId;
-    if (span >= 0 && span < qint64(candidateIds.size()) * 4) {
+    if (span < quint64(candidateIds.size()) * 4) {
         byRowId.assign(std::size_t(span) + 1, -1);
         for (std::size_t c = 0; c < candidateIds.size(); ++c)
-            byRowId[std::size_t(candidateIds[c] - lowest)] = int(c);
+            byRowId[std::size_t(above(candidateIds[c]))] = int(c);
     }
     const auto find = [&](qint64 rowId) -> int {
         if (rowId == 0)
             return -1;
         if (!byRowId.empty())
-            return rowId < lowest || rowId - lowest > span ? -1 : byRowId[std::size_t(rowId - lowest)];
+            return rowId < lowest || above(rowId) > span ? -1 : byRowId[std::size_t(above(rowId))];
         const auto at = std::lower_bound(candidateIds.begin(), candidateIds.end(), rowId);
         return at != candidateIds.end() && *at == rowId ? int(at - candidateIds.begin()) : -1;
     };

@@ -321,6 +321,34 @@ TEST_F(ContextTest, AnEntityWithMoreThan64AttributesKeepsItsExternalValuesApart)
     EXPECT_EQ(reread.value(3), Value(QByteArray("near")));
 }
 
+// Row ids at the far ends of their range, as a damaged or hostile file may
+// hold them: a visit naming a row id far above the records' finds none, and
+// reading never steps outside the table of row ids.
+TEST_F(ContextTest, ReadVisitsNamingRowIdsAtTheEndsOfTheRangeFindNoRecord) {
+    const QString file = path(QStringLiteral("extremes.store"));
+    {
+        auto container = open(file);
+        auto& context = container->mainContext();
+        for (int i = 0; i < 4; ++i) {
+            PlaceRecord record(QStringLiteral("place-%1").arg(i));
+            ASSERT_TRUE(context.insert(record));
+            VisitEntry visit(Date{double(i)});
+            ASSERT_TRUE(visit.setRecord(record));
+        }
+        ASSERT_TRUE(context.save());
+    }
+    {
+        RawFile raw(file);
+        raw.execute(QStringLiteral("UPDATE \"PlaceRecord\" SET \"_pk\"=\"_pk\"-9223372036854775807"));
+        raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=\"record\"-9223372036854775807"));
+        raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=9223372036854775807 WHERE \"_pk\"=(SELECT max(\"_pk\") FROM \"VisitEntry\")"));
+    }
+    auto container = open(file);
+    const auto visits = all<VisitEntry>(container->mainContext());
+    ASSERT_EQ(visits.size(), 4u);
+    EXPECT_EQ(std::count_if(visits.begin(), visits.end(), [](const VisitEntry& v) { return !v.record(); }), 1);
+}
+
 // Visits find their records whether the records' row ids lie close together
 // (found by table) or far apart (found by search), keep their stored order
 // in each record's list, and one naming a record that is not there stays
