@@ -3,7 +3,7 @@
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/CruiseAccent.h"
+#include "Wayvista/screens/kit/CruiseAccent.h"
 
 namespace wayvista {
 

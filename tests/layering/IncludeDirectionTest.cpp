@@ -33,7 +33,7 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"Wayvista/model/AppModel.cpp", "Wayvista/globe/GlobeController.h", false},
         {"Wayvista/root/Screens.cpp", "WayvistaWidget/drawing/Ring.h", false},
         {"Wayvista/globe/GlobeView.cpp", "Wayvista/model/AppModel.h", true},
-        {"Wayvista/globe/GlobeOverlay.cpp", "Wayvista/screens/CruiseAccent.h", true},
+        {"Wayvista/globe/GlobeOverlay.cpp", "Wayvista/screens/kit/CruiseAccent.h", true},
         {"Wayvista/globe/GlobeScene.h", "Wayvista/seasons/SeasonalLayer.h", false},
         {"Wayvista/seasons/Sleigh.cpp", "Wayvista/root/RootView.h", true},
         {"Wayvista/globe/GlobeView.cpp", "GlobeOverlay.h", false}, // beside it
