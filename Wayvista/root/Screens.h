@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Wayvista/model/AppSheet.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/cruises/Cruise.h"
 #include "domain/places/Place.h"
 
@@ -9,19 +10,9 @@
 #include <QWidget>
 #include <functional>
 
-namespace platform::store {
-class Context;
-}
-
 namespace wayvista {
 
 class AppModel;
-
-// What every screen is given: the app model and the window's record context.
-struct ScreenEnvironment {
-    AppModel& model;
-    platform::store::Context& context;
-};
 
 // The screens that the root view and its sheets show. Each function is the
 // one place where a screen is made, so a screen that is still to come is a
@@ -46,12 +37,5 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
 QString sheetTitle(const AppSheet& sheet, const AppModel& model);
 
 } // namespace screens
-
-// A screen that a later version fills in: its title and a line saying so.
-class PlaceholderScreen : public QWidget {
-    Q_OBJECT
-  public:
-    PlaceholderScreen(const QString& title, const QString& note, QWidget* parent = nullptr);
-};
 
 } // namespace wayvista

@@ -2,6 +2,7 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"

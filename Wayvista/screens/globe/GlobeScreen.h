@@ -6,7 +6,7 @@
 // fit beside the search.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 
 #include "domain/places/CollectionID.h"
 
