@@ -36,6 +36,11 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
 // The window title of a sheet.
 QString sheetTitle(const AppSheet& sheet, const AppModel& model);
 
+// For reviews: the port picker of the cruise editor open in `window`, or with
+// `pinDrop` the picker's pin-drop view with a pin dropped. Nothing without an
+// open editor.
+void openCruiseEditorPicker(QWidget& window, bool pinDrop);
+
 } // namespace screens
 
 } // namespace wayvista

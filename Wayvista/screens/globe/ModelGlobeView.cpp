@@ -1,4 +1,4 @@
-#include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/screens/globe/ModelGlobeView.h"
 
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeView.h"
