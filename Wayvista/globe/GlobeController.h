@@ -191,8 +191,12 @@ class GlobeController : public QObject {
     // the current one, is held within 1.08 ... 6.5. A latitude or longitude
     // that is not finite is ignored.
     void flyTo(double latitude, double longitude, std::optional<double> distance = std::nullopt);
-    // Flies so that the points are in view; none: latitude 25 at 4.4.
+    // Flies so that the points are in view; none: latitude 25 at 4.4. With a
+    // framing area they fit that part of the view, centred in it.
     void frame(const std::vector<sitemere::GeoPoint>& points, double margin);
+    // The part of the view, in view points, that a card over the globe leaves
+    // free for frame(); none: the whole view.
+    void setFramingArea(std::optional<QRectF> area) { m_framingArea = area; }
     // A press on the globe: stops the camera and holds it for the drag.
     void beginDrag();
     // A pointer movement in view points (y down) pans the camera.
@@ -384,6 +388,7 @@ class GlobeController : public QObject {
     std::optional<sitemere::Place> m_selected;
     std::optional<sitemere::CollectionID> m_focus;
     std::optional<SeasonBand> m_seasonBand;
+    std::optional<QRectF> m_framingArea;
 
     // The camera and its motion.
     double m_lat = 28;

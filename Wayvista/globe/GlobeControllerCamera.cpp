@@ -32,6 +32,48 @@ double clampLatitude(double latitude) {
     return std::clamp(latitude, -GlobeController::maxLatitude, GlobeController::maxLatitude);
 }
 
+// The camera that shows `centre` in the middle of the framing area, backed
+// off so that what lies within `spread` of it fits the area's shorter side;
+// without an area, the camera right above it at `distance`.
+GlobeCamera framedCamera(const sitemere::GeoPoint& centre, double spread, double distance,
+                         const std::optional<QSizeF>& size, const std::optional<QRectF>& area) {
+    GlobeCamera to{centre.latitude, centre.longitude, distance};
+    const QRectF free = size && area ? area->intersected(QRectF(QPointF(), *size)) : QRectF();
+    if (!size || free.isEmpty())
+        return to;
+    const double share =
+        std::clamp(std::min(free.width(), free.height()) / std::min(size->width(), size->height()), 0.3, 1.0);
+    // The points' apparent size goes as the sine of their spread over the
+    // camera's height above their rim.
+    if (distance < 4.4) {
+        const double rim = std::cos(spread);
+        to.distance = std::min(rim + (distance - rim) / share, 4.4);
+    }
+    // The aim stays well inside the globe's outline, where a camera can put it.
+    const QPointF middle(size->width() / 2, size->height() / 2);
+    QPointF aim = free.center() - middle;
+    const double reachable = 0.7 * GlobeViewport({0, 0, to.distance}, *size).globeRadius();
+    if (const double length = std::hypot(aim.x(), aim.y()); length > reachable)
+        aim *= reachable / length;
+    aim += middle;
+    // A turn in longitude moves every point by as much, a tilt nearly so: a
+    // few corrections put the centre under the aim, to within a point.
+    const sitemere::Vector3 unit = centre.unitVector();
+    GlobeCamera tried = to;
+    for (int step = 0; step < 12; ++step) {
+        const GlobeViewport through(tried, *size);
+        const auto at = through.visible(unit, 0);
+        if (at && std::hypot(at->x() - aim.x(), at->y() - aim.y()) < 1)
+            return tried;
+        const auto under = through.unproject(aim);
+        if (!under)
+            break;
+        tried.latitude = clampLatitude(tried.latitude + centre.latitude - under->latitude);
+        tried.longitude += longitude::shortestTurn(centre.longitude - under->longitude);
+    }
+    return to; // no camera puts it there: the centre in the middle
+}
+
 } // namespace
 
 void GlobeController::applyCamera() {
@@ -126,13 +168,16 @@ void GlobeController::frame(const std::vector<sitemere::GeoPoint>& points, doubl
     for (const sitemere::Vector3& unit : units)
         spread = std::max(spread, angleBetween(mean, unit));
     if (spread > 1.2) {
-        flyTo(centre.latitude, centre.longitude, 4.4);
+        const GlobeCamera to = framedCamera(centre, spread, 4.4, viewSize(), m_framingArea);
+        flyTo(to.latitude, to.longitude, to.distance);
         return;
     }
     const double widened = std::min(1.1 * spread, 1.25);
     const double needed = std::max(1 / std::cos(widened), 1 + spread * 1.15 / halfFieldTangent * 0.8);
     const double reach = needed >= 1.35 ? std::min(needed, 4.4) - 1 : 0.35;
-    flyTo(centre.latitude, centre.longitude, std::min(1 + margin * reach, 4.4));
+    const GlobeCamera to =
+        framedCamera(centre, spread, std::min(1 + margin * reach, 4.4), viewSize(), m_framingArea);
+    flyTo(to.latitude, to.longitude, to.distance);
 }
 
 void GlobeController::drag(double dx, double dy) {

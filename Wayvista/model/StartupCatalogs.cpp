@@ -2,12 +2,17 @@
 
 #include "Wayvista/Logging.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
 namespace wayvista {
 
 StartupCatalogs StartupCatalogs::fromBundle() {
-    return from(placesdata::loadPlaceCatalog(), placesdata::loadPortCatalog());
+    StartupCatalogs catalogs = from(placesdata::loadPlaceCatalog(), placesdata::loadPortCatalog());
+    // The place search's index is made on the side: the start does not wait
+    // for it, and it is ready before anyone can type.
+    (void)QtConcurrent::run([places = catalogs.places] { places.prepareSearch(); });
+    return catalogs;
 }
 
 StartupCatalogs StartupCatalogs::from(

@@ -1,6 +1,7 @@
 // One reload of the app model over a personal store file of typical size:
 // 1,000 place records, 3,000 visits and 50 cruises, against the shipped place
-// catalog and against a generated catalog of 5,000 places.
+// catalog and against a generated catalog of 5,000 places; and a grown store
+// of 2,500 records with 10,000 visits.
 #include "Wayvista/model/AppModel.h"
 #include "records/StoreSchema.h"
 
@@ -75,21 +76,22 @@ struct Fixture {
     }
 };
 
-// 1,000 records (catalog places first, then ids the catalog does not know),
-// three dated visits each, and 50 cruises of four ports.
-std::unique_ptr<Fixture> makeFixture(const sitemere::PlaceCatalog& catalog) {
+// `recordCount` records (catalog places first, then ids the catalog does not
+// know), `visitsEach` dated visits each, and 50 cruises of four ports.
+std::unique_ptr<Fixture> makeFixture(const sitemere::PlaceCatalog& catalog, int recordCount = 1000,
+                                     int visitsEach = 3) {
     auto made = std::make_unique<Fixture>();
     Fixture& fixture = *made;
     fixture.reopen();
     auto& context = fixture.container->mainContext();
     const auto& places = catalog.places();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < recordCount; ++i) {
         const QString id = size_t(i) < places.size() ? places[size_t(i)].id : QStringLiteral("unknown-%1").arg(i);
         records::PlaceRecord record(id);
         record.setCreated(sitemere::Date{double(i)});
         record.setWantToGo(i % 7 == 0);
         context.insert(record);
-        for (int v = 0; v < 3; ++v) {
+        for (int v = 0; v < visitsEach; ++v) {
             records::VisitEntry visit(sitemere::Date{700'000'000.0 + i * 86'400.0 + v * 3'600.0});
             visit.setRecord(record);
         }
@@ -135,8 +137,9 @@ void reloadWarm(benchmark::State& state, const sitemere::PlaceCatalog& catalog) 
 // The store opened anew, as at the program's start: the reload also reads
 // every row from the file. The model still holds the previous reload's
 // records, so replacing them is part of the work.
-void reloadCold(benchmark::State& state, const sitemere::PlaceCatalog& catalog) {
-    const auto fixture = makeFixture(catalog);
+void reloadCold(benchmark::State& state, const sitemere::PlaceCatalog& catalog, int recordCount = 1000,
+                int visitsEach = 3) {
+    const auto fixture = makeFixture(catalog, recordCount, visitsEach);
     for (auto _ : state) {
         state.PauseTiming();
         fixture->reopen();
@@ -144,12 +147,14 @@ void reloadCold(benchmark::State& state, const sitemere::PlaceCatalog& catalog) 
         fixture->model->reload(fixture->container->mainContext());
     }
     state.counters["catalogPlaces"] = double(catalog.places().size());
+    state.counters["visits"] = double(recordCount * visitsEach);
 }
 
 void BM_ReloadShippedCatalog(benchmark::State& state) { reloadWarm(state, shippedCatalog()); }
 void BM_ReloadShippedCatalogCold(benchmark::State& state) { reloadCold(state, shippedCatalog()); }
 void BM_ReloadGenerated5000(benchmark::State& state) { reloadWarm(state, generatedCatalog(5000)); }
 void BM_ReloadGenerated5000Cold(benchmark::State& state) { reloadCold(state, generatedCatalog(5000)); }
+void BM_ReloadShippedCatalogCold10000Visits(benchmark::State& state) { reloadCold(state, shippedCatalog(), 2500, 4); }
 
 } // namespace
 
@@ -157,3 +162,4 @@ BENCHMARK(BM_ReloadShippedCatalog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadShippedCatalogCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGenerated5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGenerated5000Cold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadShippedCatalogCold10000Visits)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,11 @@
 // One tick of the globe controller with the shipped catalog pinned: at rest,
 // after a camera move (labels laid out again), back across a zoom level
 // (clusters kept) and into a level whose clusters must be made (the whole
-// catalog clustered again); and the clustering of a level by itself.
+// catalog clustered again); and the clustering of a level by itself. The
+// last two also with a catalog grown to 20,000 places.
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/globe/GlobeController.h"
+#include "bench/support/GrownCatalog.h"
 #include "bench/support/QtBenchmarkMain.h"
 #include "platform/gl/SceneView.h"
 #include "platform/motion/ReduceMotion.h"
@@ -16,18 +18,19 @@ using namespace wayvista;
 namespace {
 
 // A controller on a hand-stepped clock over a hidden 1440 × 900 view, with
-// every catalog place pinned and laid out once.
+// every catalog place pinned and laid out once: the shipped catalog, or one
+// grown to `grownTo` places.
 struct Globe {
     double clock = 1000;
     platform::gl::SceneView view;
     GlobeController controller{[this] { return clock; }};
     sitemere::PlaceCatalog catalog;
 
-    Globe() {
+    explicit Globe(std::size_t grownTo = 0) {
         platform::motion::setReduceMotionOverride(false);
         auto loaded = placesdata::loadPlaceCatalog();
         if (loaded)
-            catalog = std::move(loaded).value();
+            catalog = grownTo ? benchsupport::grownCatalog(*loaded, grownTo) : std::move(loaded).value();
         view.resize(1440, 900);
         view.setScene(controller.scene().scene());
         view.setPointOfView(controller.scene().cameraNode());
@@ -84,8 +87,8 @@ BENCHMARK(BM_TickAcrossZoomLevel)->Unit(benchmark::kMicrosecond);
 
 // Into a level not clustered yet: before each tick (untimed) one place's visit
 // comes or goes, so the pins change and no level is kept.
-void BM_TickIntoUnclusteredZoomLevel(benchmark::State& state) {
-    Globe globe;
+void tickIntoUnclusteredZoomLevel(benchmark::State& state, std::size_t grownTo) {
+    Globe globe(grownTo);
     const std::vector<sitemere::Place>& places = globe.catalog.places();
     sitemere::VisitLog oneVisit;
     if (!places.empty())
@@ -101,17 +104,28 @@ void BM_TickIntoUnclusteredZoomLevel(benchmark::State& state) {
         globe.step();
     }
     state.counters["clusters"] = double(globe.controller.clusters().size());
+    state.counters["places"] = double(globe.controller.places().size());
+}
+void BM_TickIntoUnclusteredZoomLevel(benchmark::State& state) {
+    tickIntoUnclusteredZoomLevel(state, 0);
+}
+void BM_TickIntoUnclusteredZoomLevel20000(benchmark::State& state) {
+    tickIntoUnclusteredZoomLevel(state, 20000);
 }
 BENCHMARK(BM_TickIntoUnclusteredZoomLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickIntoUnclusteredZoomLevel20000)->Unit(benchmark::kMicrosecond);
 
 // Clustering alone: the shipped catalog's pins clustered at the radius of a
 // zoom level on a 1440 × 900 view, from the closest level to the farthest
 // (BM_TickIntoUnclusteredZoomLevel crosses into levels 7 and 8).
-void BM_ClusterZoomLevel(benchmark::State& state) {
+void clusterZoomLevel(benchmark::State& state, std::size_t grownTo) {
     std::vector<sitemere::ClusterInput> inputs;
-    if (auto loaded = placesdata::loadPlaceCatalog())
-        for (const sitemere::Place& place : loaded->places())
+    if (auto loaded = placesdata::loadPlaceCatalog()) {
+        const sitemere::PlaceCatalog catalog =
+            grownTo ? benchsupport::grownCatalog(*loaded, grownTo) : *loaded;
+        for (const sitemere::Place& place : catalog.places())
             inputs.push_back({place.coordinate(), 0, false});
+    }
     sitemere::PinClusterer clusterer(inputs);
     const double radius = GlobeController::clusterRadius(int(state.range(0)), 900);
     sitemere::Clustering clustering;
@@ -121,6 +135,13 @@ void BM_ClusterZoomLevel(benchmark::State& state) {
     }
     state.counters["clusters"] = double(clustering.clusters.size());
 }
+void BM_ClusterZoomLevel(benchmark::State& state) {
+    clusterZoomLevel(state, 0);
+}
+void BM_ClusterZoomLevel20000(benchmark::State& state) {
+    clusterZoomLevel(state, 20000);
+}
+BENCHMARK(BM_ClusterZoomLevel20000)->Arg(-16)->Arg(-8)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClusterZoomLevel)->Arg(-16)->Arg(-8)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace

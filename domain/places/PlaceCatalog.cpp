@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 namespace sitemere {
@@ -19,7 +20,10 @@ struct PlaceCatalog::Data {
     // Positions in ascending order; a collection without members has no entry.
     std::unordered_map<CollectionID, std::vector<int>> members;
     // The places' texts folded once, so that a keystroke folds only its query.
-    PlaceSearchIndex searchIndex;
+    // Made at the first search (or prepareSearch), not while the catalog is
+    // loaded: a program's start has no use for it.
+    mutable std::once_flag searchIndexMade;
+    mutable PlaceSearchIndex searchIndex;
 };
 
 namespace {
@@ -118,12 +122,17 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
                 add(CollectionID::sport(sport), position);
         }
     }
-    data->searchIndex = PlaceSearchIndex(data->places);
     m_data = std::move(data);
 }
 
 const PlaceSearchIndex& PlaceCatalog::searchIndex() const {
+    std::call_once(m_data->searchIndexMade,
+                   [this] { m_data->searchIndex = PlaceSearchIndex(m_data->places); });
     return m_data->searchIndex;
+}
+
+void PlaceCatalog::prepareSearch() const {
+    searchIndex();
 }
 
 Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {

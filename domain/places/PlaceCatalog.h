@@ -103,6 +103,9 @@ class PlaceCatalog {
     std::vector<Place> search(const QString& query, int limit) const;
     // The same over the given candidates, in their order.
     std::vector<Place> search(const QString& query, const std::vector<Place>& candidates, int limit) const;
+    // Makes what the first search(query, limit) would make, so that it does
+    // not wait for it; any thread may call it, and it is made only once.
+    void prepareSearch() const;
 
     // Progress and the places still to visit, as the visit log sees them.
     // Log ids that the catalog does not know are skipped.

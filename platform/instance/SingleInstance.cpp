@@ -18,6 +18,9 @@ Q_LOGGING_CATEGORY(instanceLog, "platform.instance")
 
 const QByteArray command = QByteArrayLiteral("activate");
 constexpr int answerTimeoutMilliseconds = 2000;
+// A copy that has only just started listens before its window is built and
+// answers once its event loop runs, which on a busy machine takes seconds.
+constexpr int startingCopyAnswerMilliseconds = 15000;
 
 bool isBase64Byte(char byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
@@ -101,7 +104,7 @@ SingleInstance::HandOff SingleInstance::handOffToRunningInstance(const QStringLi
         return HandOff::refused;
     // The running program answers once it has read the request.
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(answerTimeoutMilliseconds))
+        if (!socket.waitForReadyRead(startingCopyAnswerMilliseconds))
             return HandOff::refused;
     }
     return socket.readLine(8) == "ok\n" ? HandOff::taken : HandOff::refused;

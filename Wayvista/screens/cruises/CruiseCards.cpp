@@ -46,8 +46,9 @@ kit::Label* symbolLabel(kit::Symbol symbol, const QColor& color, int side, QWidg
 
 CruiseCard::CruiseCard(AppModel& model, QWidget* parent) : kit::TranslucentCard(16, parent), m_model(model) {
     setObjectName(QStringLiteral("cruiseCard"));
-    setFixedWidth(cardWidth);
-    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // Narrower only where the globe beside it is narrower still.
+    setMaximumWidth(cardWidth);
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 

@@ -3,6 +3,7 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/globe/ModelGlobeView.h"
 #include "Wayvista/screens/kit/PlaceholderScreen.h"
+#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"
@@ -36,6 +37,7 @@ constexpr int overlayInset = 14;
 // gives way down to room for a short query, and the title keeps up to this
 // much of its width before it is cut.
 constexpr int searchMinimumWidth = 130;
+constexpr int searchMaximumWidth = 280;
 constexpr int titleKeptWidth = 130;
 
 QToolButton* toolButton(QWidget* parent, const char* name) {
@@ -114,7 +116,7 @@ QWidget* GlobeScreen::makeHeader() {
     rows->addLayout(m_topRow);
     rows->addLayout(m_lowerRow);
 
-    auto* titles = new QVBoxLayout;
+    auto* titles = m_titles = new QVBoxLayout;
     titles->setSpacing(0);
     m_title = new kit::Label(QString(), kit::TextStyle::title3, header);
     m_title->setObjectName(QStringLiteral("globeTitle"));
@@ -168,7 +170,7 @@ QWidget* GlobeScreen::makeHeader() {
 
     m_search = new GlobeSearchField(m_environment, header);
     m_search->setMinimumWidth(searchMinimumWidth);
-    m_search->setMaximumWidth(280);
+    m_search->setMaximumWidth(searchMaximumWidth);
     const QKeySequence find(Qt::CTRL | Qt::Key_F);
     m_search->setToolTip(QStringLiteral("Find a place or a cruise (%1)").arg(find.toString(QKeySequence::NativeText)));
     auto* findShortcut = new QShortcut(find, this);
@@ -188,15 +190,28 @@ void GlobeScreen::arrangeHeader() {
     const int spacing = m_topRow->spacing();
     const int available = m_header->width() - margins.left() - margins.right();
     const std::initializer_list<QToolButton*> buttons{m_newCruise, m_spin, m_list, m_look, m_share};
-    int buttonsRow = std::max(m_title->fontMetrics().horizontalAdvance(m_title->text()),
-                              m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text())) + 1;
+    int buttonsWidth = 0;
     for (QToolButton* button : buttons) {
         if (!button->isHidden())
-            buttonsRow += spacing + button->sizeHint().width();
+            buttonsWidth += spacing + button->sizeHint().width();
     }
+    const int titleWidth = m_title->fontMetrics().horizontalAdvance(m_title->text()) + 1;
+    const int subtitleWidth = m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()) + 1;
+    const int besideRow = std::max(titleWidth, subtitleWidth) + buttonsWidth;
     const int filterRow = m_filter->sizeHint().width() + spacing + searchMinimumWidth;
+    // The subtitle stands under the title where the buttons leave it room,
+    // else on a line of its own under the title and the buttons.
+    const bool oneRow = available >= besideRow + spacing + filterRow;
+    // Before its first layout the header has no width of its own to judge by.
+    if (m_header->testAttribute(Qt::WA_Resized))
+        placeSubtitle(!oneRow && available < besideRow);
+    // In one row the search takes what the words in full leave it.
+    const int searchRoom = available - besideRow - 2 * spacing - m_filter->sizeHint().width();
+    m_search->setMaximumWidth(oneRow ? std::clamp(searchRoom, searchMinimumWidth, searchMaximumWidth)
+                                     : searchMaximumWidth);
+    const int buttonsRow = m_subtitleApart ? titleWidth + buttonsWidth : besideRow;
     HeaderLayout layout = HeaderLayout::twoRowsWithMenu;
-    if (available >= buttonsRow + spacing + filterRow)
+    if (oneRow)
         layout = HeaderLayout::oneRow;
     else if (available >= std::max(buttonsRow, filterRow))
         layout = HeaderLayout::twoRows;
@@ -239,6 +254,20 @@ void GlobeScreen::arrangeHeader() {
     order.push_back(m_search);
     for (std::size_t index = 1; index < order.size(); ++index)
         QWidget::setTabOrder(order[index - 1], order[index]);
+}
+
+void GlobeScreen::placeSubtitle(bool apart) {
+    if (apart == m_subtitleApart)
+        return;
+    m_subtitleApart = apart;
+    auto* rows = static_cast<QVBoxLayout*>(m_header->layout());
+    if (apart) {
+        m_titles->removeWidget(m_subtitle);
+        rows->insertWidget(1, m_subtitle);
+    } else {
+        rows->removeWidget(m_subtitle);
+        m_titles->addWidget(m_subtitle);
+    }
 }
 
 void GlobeScreen::refreshFilterMenu() {
@@ -377,16 +406,33 @@ void GlobeScreen::placeOverlays() {
         card->raise();
     }
     // The card's height follows its wrapped name and route; a globe area too
-    // short for all of it cuts the card at its bottom.
-    m_cruiseCard->resize(CruiseCard::cardWidth,
-                         std::min(m_cruiseCard->heightForWidth(CruiseCard::cardWidth), std::max(area.height(), 0)));
+    // short for all of it cuts the card at its bottom, one too narrow makes
+    // it narrower.
+    const int cardWidth = std::clamp(area.width(), 0, CruiseCard::cardWidth);
+    m_cruiseCard->resize(cardWidth,
+                         std::min(m_cruiseCard->heightForWidth(cardWidth), std::max(area.height(), 0)));
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
+    QRect free = area;
     for (GlobeLegend* legend : std::initializer_list<GlobeLegend*>{m_legend, m_cruiseLegend}) {
         legend->resize(legend->sizeFor(area.width()));
         legend->move(area.center().x() - legend->width() / 2, area.bottom() - legend->height() + 1);
         legend->raise();
+        if (!legend->isHidden())
+            free.setBottom(std::min(free.bottom(), legend->y() - overlayInset));
     }
+
+    // The selected cruise is framed beside its card or below it, whichever
+    // leaves the larger square, so the card covers none of its route.
+    std::optional<QRectF> framing;
+    if (!m_cruiseCard->isHidden()) {
+        const QRect card = m_cruiseCard->geometry();
+        const QRect beside(QPoint(card.right() + 1 + overlayInset, free.top()), free.bottomRight());
+        const QRect below(QPoint(free.left(), card.bottom() + 1 + overlayInset), free.bottomRight());
+        const auto side = [](const QRect& rect) { return std::min(rect.width(), rect.height()); };
+        framing = QRectF(side(beside) >= side(below) ? beside : below);
+    }
+    m_environment.model.globe().setFramingArea(framing);
 }
 
 } // namespace wayvista

@@ -3,7 +3,8 @@
 // The header is one row where everything fits; where it does not, the title
 // and view buttons keep the first row and the filter and search take a
 // second, the filter turning into a "Show" menu when its segments would not
-// fit beside the search.
+// fit beside the search. A subtitle that the buttons leave no room for reads
+// on a line of its own under them.
 #pragma once
 
 #include "Wayvista/screens/ScreenEnvironment.h"
@@ -15,6 +16,7 @@
 #include <utility>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
@@ -70,6 +72,8 @@ class GlobeScreen : public QWidget {
 
     QWidget* makeHeader();
     void arrangeHeader();
+    // Moves the subtitle from under the title to a line of its own, or back.
+    void placeSubtitle(bool apart);
     void refreshFilterMenu();
     void refresh();
     void placeOverlays();
@@ -81,6 +85,8 @@ class GlobeScreen : public QWidget {
     QWidget* m_header = nullptr;
     QHBoxLayout* m_topRow = nullptr;
     QHBoxLayout* m_lowerRow = nullptr;
+    QVBoxLayout* m_titles = nullptr;
+    bool m_subtitleApart = false;
     std::optional<HeaderLayout> m_headerLayout;
     kit::SegmentedControl* m_filter = nullptr;
     QToolButton* m_filterMenu = nullptr;

@@ -138,11 +138,10 @@ MapSources::Layers MapSources::loadLayers() {
     }
     // Built outside the main lock so that the geocoder can be made and
     // answer meanwhile.
-    // The two files are parsed side by side.
-    QFuture<platform::geocode::LoadedGazetteer> reading =
-        QtConcurrent::run([gazetteer = m_gazetteer] { return gazetteer->loaded(); });
+    // One file after the other: parsed side by side, the two documents
+    // would be in memory at once, some 40 MiB more at the peak.
     const std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
-    const platform::geocode::LoadedGazetteer names = reading.result();
+    const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
     auto layers = std::make_shared<const platform::maps::MapLayers>(
         makeMapLayers(dayTexture(), regions.get(), names.gazetteer.get()));
     memory::releaseFreedMemory();

@@ -1,4 +1,4 @@
-// The globe screen's header in the smallest window, with and without the details beside it: every piece reads in full.
+// The globe screen's header in the smallest window and at every width above it, with and without the details beside it: every piece reads in full.
 #include "tests/Wayvista/app/AppFixture.h"
 
 #include "Wayvista/screens/kit/SegmentedControl.h"
@@ -37,10 +37,11 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
     QWidget* screen = window->findChild<QWidget*>(QStringLiteral("globeScreen"));
     ASSERT_TRUE(screen);
     auto* title = screen->findChild<QLabel*>(QStringLiteral("globeTitle"));
+    auto* subtitle = screen->findChild<QLabel*>(QStringLiteral("globeSubtitle"));
     auto* filter = screen->findChild<wayvista::kit::SegmentedControl*>(QStringLiteral("showFilter"));
     auto* search = screen->findChild<QLineEdit*>(QStringLiteral("globeSearch"));
     auto* menu = screen->findChild<QToolButton*>(QStringLiteral("showFilterMenu"));
-    ASSERT_TRUE(title && filter && search && menu);
+    ASSERT_TRUE(title && subtitle && filter && search && menu);
 
     struct Case {
         const char* name;
@@ -54,7 +55,9 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
         model->setCruisesShown(c.cruises);
         model->setShowDetail(c.details);
         settle();
-        EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()));
+        for (const QLabel* words : {title, subtitle})
+            EXPECT_GE(words->contentsRect().width(), words->fontMetrics().horizontalAdvance(words->text()))
+                << words->text().toStdString();
         // The filter's segments in full, or a menu that names the choice.
         EXPECT_NE(filter->isVisible(), menu->isVisible());
         if (filter->isVisible()) {
@@ -69,7 +72,7 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
         EXPECT_GE(search->width(), 130);
 
         // Every piece lies inside the screen and clear of the others.
-        std::vector<QWidget*> pieces{title, search};
+        std::vector<QWidget*> pieces{title, subtitle, search};
         if (filter->isVisible())
             pieces.push_back(filter);
         for (QToolButton* button : screen->findChildren<QToolButton*>()) {
@@ -99,4 +102,30 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
     EXPECT_EQ(model->filter(), wayvista::VisitFilter::notVisited);
     EXPECT_EQ(menu->text(), "Show: Booked");
     EXPECT_TRUE(menu->menu()->actions().at(2)->isChecked());
+}
+
+TEST_F(AppTest, AtEveryWidthTheHeaderTitleAndSubtitleReadInFull) {
+    auto window = openWindow(storeReport);
+    QWidget* screen = window->findChild<QWidget*>(QStringLiteral("globeScreen"));
+    ASSERT_TRUE(screen);
+    auto* title = screen->findChild<QLabel*>(QStringLiteral("globeTitle"));
+    auto* subtitle = screen->findChild<QLabel*>(QStringLiteral("globeSubtitle"));
+    ASSERT_TRUE(title && subtitle);
+    for (const bool details : {false, true}) {
+        for (const bool cruises : {false, true}) {
+            model->setCruisesShown(cruises);
+            model->setShowDetail(details);
+            // Where the header changes from two rows to one, the search
+            // field must not take the words' room.
+            for (int width = 980; width <= 1900; width += 10) {
+                window->resize(width, 800);
+                settle();
+                for (const QLabel* words : {title, subtitle})
+                    EXPECT_GE(words->contentsRect().width(),
+                              words->fontMetrics().horizontalAdvance(words->text()))
+                        << words->text().toStdString() << " at " << width
+                        << (details ? ", details open" : "");
+            }
+        }
+    }
 }

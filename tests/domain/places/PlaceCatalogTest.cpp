@@ -217,6 +217,42 @@ TEST(PlaceCatalogTest, SearchOverTheFoldedTextsAnswersAsFoldingEachPlace) {
     }
 }
 
+// The catalog looks for a query only in the places that hold its rarest pair
+// of neighbouring characters. Every short piece of every text, pieces that
+// run from one text into the next, and characters that share a pair's
+// bucket must find what a look at every place finds, in the same order.
+TEST(PlaceCatalogTest, SearchAnswersAsLookingAtEveryPlace) {
+    const PlaceCatalog catalog(
+        {make("a", "Abbey Zoo", {PlaceKind::zoo}, {}, "Abruzzo"), make("b", "Zoo Abbey", {PlaceKind::zoo}),
+         make("c", "Bayou Park", {PlaceKind::zoo}, {}, "Louisiana"),
+         make("d", "Arena", {PlaceKind::venue}, {{"Abbots", League::nhl}, {"Zebras", League::nfl}}),
+         make("e", "Ōbaku 介b Gardens", {PlaceKind::zoo}, {}, "京都"), make("f", "", {PlaceKind::zoo}, {}, "ab"),
+         make("g", "Parc Zoologique", {PlaceKind::zoo}, {}, "Île-de-France"), make("h", "Straße Park", {PlaceKind::zoo}),
+         make("i", "Yorkshire Wildlife 🦁 Park", {PlaceKind::zoo}, {}, "Doncaster"),
+         make("j", "Zoo", {PlaceKind::zoo}, {}, "Park")},
+        QStringLiteral("v"), QString());
+    QStringList queries{"ab", "zz", "kp", "oa", "ol", "ezoo", "yzebras", "介b", "aa", "b", "",
+                        "strasse", "ile-de", "🦁", "park", "zoo park", "qxz"};
+    for (const Place& place : catalog.places()) {
+        QStringList texts{place.name, place.area};
+        for (const Tenant& tenant : place.tenants)
+            texts << tenant.team;
+        for (const QString& text : texts) {
+            const QString folded = text::fold(text);
+            for (qsizetype length = 1; length <= 4; ++length)
+                for (qsizetype at = 0; at + length <= folded.size(); ++at)
+                    queries << folded.mid(at, length);
+        }
+        // From one text into the next.
+        queries << text::fold(place.name).right(2) + text::fold(place.area).left(2);
+    }
+    queries.removeDuplicates();
+    for (const QString& query : queries)
+        for (const int limit : {1, 2, 50})
+            EXPECT_EQ(idsOf(catalog.search(query, limit)), idsOf(catalog.search(query, catalog.places(), limit)))
+                << query.toStdString() << " " << limit;
+}
+
 TEST(PlaceCatalogTest, FileEncodesAllFourKeysAndDecodesBack) {
     const PlaceCatalog::File original{1,
                                       QStringLiteral("v"),

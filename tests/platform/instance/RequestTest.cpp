@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using platform::instance::SingleInstance;
 
 TEST(InstanceRequest, ArgumentsTravelWhole) {
@@ -82,4 +86,25 @@ TEST(InstanceRequest, ARunningCopyAnswersMalformedPeersWithNo) {
     EXPECT_EQ(exchange(*SingleInstance::requestLine({"--list"})), "ok\n");
     QCoreApplication::processEvents();
     EXPECT_EQ(received, QList<QStringList>{QStringList{"--list"}});
+}
+
+TEST(InstanceRequest, ACopyStillBuildingItsWindowTakesTheRequestOnceItAnswers) {
+    QTemporaryDir runtime;
+    const QString path = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
+    SingleInstance running(path);
+    ASSERT_TRUE(running.listen());
+    // The later start, on a thread of its own, waits for the answer while the
+    // running copy is busy for three seconds before its event loop turns.
+    std::atomic<int> handOff{-1};
+    std::thread later([&path, &handOff] {
+        SingleInstance starting(path);
+        handOff = int(starting.handOffToRunningInstance({QStringLiteral("--list")}));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    QElapsedTimer clock;
+    clock.start();
+    while (handOff < 0 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    later.join();
+    EXPECT_EQ(handOff, int(SingleInstance::HandOff::taken));
 }
