@@ -11,9 +11,8 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
-#include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "Wayvista/root/Screens.h"
 #include "Wayvista/screens/maps/MapSources.h"
-#include "platform/maps/MapView.h"
 #include "Wayvista/share/ShareServices.h"
 #include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/AppIdentity.h"
@@ -119,18 +118,8 @@ constexpr OptionSpec programOptions[] = {
 void showCruiseScreen(const QString& screen, AppModel& model, QWidget& window) {
     const AppModel::CruiseList cruises = sitemere::sortedForList(model.cruises());
     model.setSheet(AppSheet::cruiseEditor(cruises.empty() ? std::nullopt : std::optional(cruises.front().id)));
-    auto* editor = window.findChild<CruiseEditor*>();
-    if (!editor || screen == QLatin1String("cruiseEditor"))
-        return;
-    editor->openPicker(PortSlot::call);
-    if (screen == QLatin1String("pinDrop") && editor->picker()) {
-        editor->picker()->showPinDrop();
-        // A pin off Bergen, as a click would drop it.
-        if (PinDropView* view = editor->picker()->pinDropView()) {
-            view->map()->setCamera({{60.4, 5.3}, 400'000, 0, 0});
-            view->dropPin({60.3913, 5.3221});
-        }
-    }
+    if (screen != QLatin1String("cruiseEditor"))
+        screens::openCruiseEditorPicker(window, screen == QLatin1String("pinDrop"));
 }
 
 // The sheets that --show can open, by their case names.

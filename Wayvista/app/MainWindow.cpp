@@ -16,7 +16,9 @@ MainWindow::MainWindow(AppModel& model, platform::store::Context& context,
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(wayvista::appDisplayName());
-    m_root = new RootView(ScreenEnvironment{model, context}, store, this);
+    ScreenActions actions;
+    actions.checkForUpdates = [&updater] { updater.checkForUpdates(); };
+    m_root = new RootView(ScreenEnvironment{model, context, actions}, store, this);
     setCentralWidget(m_root);
     m_commands = new AppCommands(menuBar(), model, updater, this);
     updater.setParentWindow(this);

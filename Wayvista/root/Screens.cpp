@@ -4,15 +4,13 @@
 #include "Wayvista/screens/maps/LocalMapSheet.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
-#include "Wayvista/globe/GlobeView.h"
-#include "Wayvista/root/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/badges/BadgesView.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/checkin/CheckInView.h"
 #include "Wayvista/screens/cruises/CruiseDetailView.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
-#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/lists/ClusterListView.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
@@ -20,7 +18,7 @@
 #include "Wayvista/screens/settings/SettingsView.h"
 #include "Wayvista/screens/settings/SourcesView.h"
 #include "Wayvista/screens/share/RecapView.h"
-#include "Wayvista/app/Updater.h"
+#include "platform/maps/MapView.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/bundle/Resources.h"
 #include "records/SharedModelContainer.h"
@@ -30,33 +28,8 @@
 #include "platform/gl/GlSupport.h"
 
 #include <QDesktopServices>
-#include <QVBoxLayout>
 
 namespace wayvista {
-
-PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("placeholder"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addStretch(1);
-    // Titles and notes are names from the store or the catalog: plain text.
-    if (!title.isEmpty()) {
-        auto* heading = new kit::Label(title, kit::TextStyle::title3, this);
-        heading->setObjectName(QStringLiteral("placeholderTitle"));
-        heading->setAlignment(Qt::AlignCenter);
-        heading->setWordWrap(true);
-        layout->addWidget(heading);
-    }
-    if (!note.isEmpty()) {
-        auto* line = new kit::Label(note, kit::TextStyle::body, this);
-        line->setAlignment(Qt::AlignCenter);
-        line->setWordWrap(true);
-        line->setSecondary(true);
-        layout->addWidget(line);
-    }
-    layout->addStretch(1);
-}
 
 namespace screens {
 
@@ -138,9 +111,24 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
     return QString();
 }
 
+void openCruiseEditorPicker(QWidget& window, bool pinDrop) {
+    auto* editor = window.findChild<CruiseEditor*>();
+    if (!editor)
+        return;
+    editor->openPicker(PortSlot::call);
+    if (pinDrop && editor->picker()) {
+        editor->picker()->showPinDrop();
+        // A pin off Bergen, as a click would drop it.
+        if (PinDropView* view = editor->picker()->pinDropView()) {
+            view->map()->setCamera({{60.4, 5.3}, 400'000, 0, 0});
+            view->dropPin({60.3913, 5.3221});
+        }
+    }
+}
+
 QWidget* settings(ScreenEnvironment environment, QWidget* parent) {
     SettingsView::Actions actions;
-    actions.checkForUpdates = [] { Updater::shared().checkForUpdates(); };
+    actions.checkForUpdates = environment.actions.checkForUpdates;
     auto* view = new SettingsView(environment.model, records::sharedModelContainerReport(),
                                   platform::bundle::BundleInfo::main(), shareService(), actions, parent);
     // The home editor opens over the settings, which stay open beneath it.

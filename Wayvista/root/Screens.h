@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Wayvista/model/AppSheet.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/cruises/Cruise.h"
 #include "domain/places/Place.h"
 
@@ -9,19 +10,9 @@
 #include <QWidget>
 #include <functional>
 
-namespace platform::store {
-class Context;
-}
-
 namespace wayvista {
 
 class AppModel;
-
-// What every screen is given: the app model and the window's record context.
-struct ScreenEnvironment {
-    AppModel& model;
-    platform::store::Context& context;
-};
 
 // The screens that the root view and its sheets show. Each function is the
 // one place where a screen is made, so a screen that is still to come is a
@@ -45,13 +36,11 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
 // The window title of a sheet.
 QString sheetTitle(const AppSheet& sheet, const AppModel& model);
 
-} // namespace screens
+// For reviews: the port picker of the cruise editor open in `window`, or with
+// `pinDrop` the picker's pin-drop view with a pin dropped. Nothing without an
+// open editor.
+void openCruiseEditorPicker(QWidget& window, bool pinDrop);
 
-// A screen that a later version fills in: its title and a line saying so.
-class PlaceholderScreen : public QWidget {
-    Q_OBJECT
-  public:
-    PlaceholderScreen(const QString& title, const QString& note, QWidget* parent = nullptr);
-};
+} // namespace screens
 
 } // namespace wayvista

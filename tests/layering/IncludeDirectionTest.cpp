@@ -33,9 +33,25 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"Wayvista/model/AppModel.cpp", "Wayvista/globe/GlobeController.h", false},
         {"Wayvista/root/Screens.cpp", "WayvistaWidget/drawing/Ring.h", false},
         {"Wayvista/globe/GlobeView.cpp", "Wayvista/model/AppModel.h", true},
-        {"Wayvista/globe/GlobeOverlay.cpp", "Wayvista/screens/CruiseAccent.h", true},
+        {"Wayvista/globe/GlobeOverlay.cpp", "Wayvista/screens/kit/CruiseAccent.h", true},
         {"Wayvista/globe/GlobeScene.h", "Wayvista/seasons/SeasonalLayer.h", false},
         {"Wayvista/seasons/Sleigh.cpp", "Wayvista/root/RootView.h", true},
+        {"Wayvista/main.cpp", "Wayvista/app/Application.h", false},
+        {"Wayvista/app/Application.cpp", "Wayvista/root/Screens.h", false},
+        {"Wayvista/root/Screens.cpp", "Wayvista/app/Updater.h", true},
+        {"Wayvista/root/Screens.cpp", "Wayvista/screens/globe/GlobeScreen.h", false},
+        {"Wayvista/screens/place/VisitCard.h", "Wayvista/root/Screens.h", true},
+        {"Wayvista/screens/place/VisitCard.h", "Wayvista/screens/ScreenEnvironment.h", false},
+        {"Wayvista/screens/globe/GlobeScreen.cpp", "Wayvista/screens/cruises/CruiseCards.h", false},
+        {"Wayvista/screens/globe/GlobeScreen.cpp", "Wayvista/screens/kit/Label.h", false},
+        {"Wayvista/screens/kit/Colors.cpp", "Wayvista/screens/kit/CruiseAccent.h", false},
+        {"Wayvista/screens/kit/Colors.cpp", "Wayvista/AppIdentity.h", false},
+        {"Wayvista/screens/kit/Colors.cpp", "Wayvista/screens/cruises/CruiseCards.h", true},
+        {"Wayvista/screens/kit/Label.cpp", "Wayvista/screens/ScreenEnvironment.h", true},
+        {"Wayvista/screens/kit/Label.cpp", "Wayvista/model/AppModel.h", true},
+        {"Wayvista/model/AppModel.cpp", "Wayvista/screens/kit/Colors.h", true},
+        {"Wayvista/AppIdentity.cpp", "Wayvista/model/AppModel.h", true},
+        {"Wayvista/later/Part.cpp", "Wayvista/model/AppModel.h", true}, // a folder with no rule yet
         {"Wayvista/globe/GlobeView.cpp", "GlobeOverlay.h", false}, // beside it
         {"Wayvista/globe/GlobeView.cpp", "QWidget", false},
     };
@@ -43,7 +59,8 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         EXPECT_EQ(layering::wrongWay(c.from, c.included).has_value(), c.wrong) << c.from << " -> " << c.included;
 }
 
-// Every #include "..." of every source and header under the top folders.
+// Every #include "..." of every source and header under the top folders,
+// between them and between the program's parts inside its folder.
 TEST(IncludeDirection, NoIncludeInTheTreePointsTheWrongWay) {
     namespace fs = std::filesystem;
     const fs::path root(WAYVISTA_SOURCE_DIR);

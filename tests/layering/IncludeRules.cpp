@@ -29,6 +29,34 @@ const std::set<std::string>& globeEngine() {
     return folders;
 }
 
+// The parts of the program and what each may include besides itself and the
+// small supports at the program's top (identity, logging, memory). The app
+// makes the window; the root lays out the screens the screen factory makes;
+// each screen stands on the model and the kit; the kit stands on nothing.
+const std::map<std::string, std::set<std::string>>& programParts() {
+    static const std::map<std::string, std::set<std::string>> rules{
+        {"Wayvista/main.cpp", {"Wayvista/app"}},
+        {"Wayvista/app",
+         {"Wayvista/root", "Wayvista/bridge", "Wayvista/screens", "Wayvista/screens/kit", "Wayvista/model",
+          "Wayvista/photos", "Wayvista/share", "Wayvista/globe", "Wayvista/seasons"}},
+        {"Wayvista/root",
+         {"Wayvista/screens", "Wayvista/screens/kit", "Wayvista/model", "Wayvista/photos", "Wayvista/share",
+          "Wayvista/globe", "Wayvista/seasons"}},
+        {"Wayvista/bridge",
+         {"Wayvista/model", "Wayvista/photos", "Wayvista/share", "Wayvista/globe", "Wayvista/seasons"}},
+        {"Wayvista/screens",
+         {"Wayvista/screens/kit", "Wayvista/model", "Wayvista/photos", "Wayvista/share", "Wayvista/globe",
+          "Wayvista/seasons"}},
+        {"Wayvista/screens/kit", {}},
+        {"Wayvista/model", {"Wayvista/globe", "Wayvista/seasons"}},
+        {"Wayvista/photos", {}},
+        {"Wayvista/share", {}},
+        {"Wayvista/globe", {"Wayvista/seasons"}},
+        {"Wayvista/seasons", {"Wayvista/globe"}},
+    };
+    return rules;
+}
+
 // The first `count` folders of a path ("Wayvista/globe" of
 // "Wayvista/globe/GlobeView.h" for two); empty when it has fewer.
 std::string segment(const std::string& path, int count) {
@@ -39,6 +67,17 @@ std::string segment(const std::string& path, int count) {
             return {};
     }
     return path.substr(0, end);
+}
+
+// The part of the program a path lies in: its folder under the program's top,
+// the kit or the screens as one; "Wayvista" for the supports at the top.
+std::string programPart(const std::string& path) {
+    const std::string folder = segment(path, 2);
+    if (folder.empty())
+        return path == "Wayvista/main.cpp" ? path : "Wayvista";
+    if (folder == "Wayvista/screens")
+        return segment(path, 3) == "Wayvista/screens/kit" ? "Wayvista/screens/kit" : folder;
+    return folder;
 }
 
 } // namespace
@@ -53,6 +92,17 @@ std::optional<std::string> wrongWay(const std::string& from, const std::string& 
         return source + " may not include " + target;
     if (globeEngine().count(segment(from, 2)) && target == "Wayvista" && !globeEngine().count(segment(included, 2)))
         return "the globe engine (" + segment(from, 2) + ") may not include the app's " + segment(included, 2);
+    if (source != "Wayvista" || target != "Wayvista")
+        return std::nullopt;
+    const std::string part = programPart(from);
+    const std::string includedPart = programPart(included);
+    if (part == includedPart || includedPart == "Wayvista")
+        return std::nullopt;
+    const auto parts = programParts().find(part);
+    if (parts == programParts().end())
+        return part + " has no place among the program's parts";
+    if (!parts->second.count(includedPart))
+        return part + " may not include " + includedPart;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Which top folder of the source tree may include which: the house's
-// dependency directions as data, and the check of one include against them.
+// Which top folder of the source tree, and which part of the program inside
+// its folder, may include which: the house's dependency directions as data,
+// and the check of one include against them.
 #include <optional>
 #include <string>
 

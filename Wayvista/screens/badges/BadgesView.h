@@ -1,7 +1,7 @@
 // The badges sheet: "<e> of <n> earned" over an adaptive grid of badge cards, earned first, relaid as the sheet is resized.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 
 #include <QScrollArea>
 

@@ -3,7 +3,7 @@
 //   return new SheetChrome("Bucket List", new BucketListView(environment), dismiss, parent);
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 
 #include <QScrollArea>
 

@@ -9,7 +9,7 @@
 // sheet is gone.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "platform/geocode/Geocoder.h"
 
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
-#include "Wayvista/screens/VisitedMark.h"
+#include "Wayvista/screens/kit/VisitedMark.h"
 #include "Wayvista/AppIdentity.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 // The "I'm Here" sheet: one location fix on request, the catalog places close to it, and a check-in dated today.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/bucket/CheckIn.h"
 #include "platform/location/OneShotLocation.h"
 

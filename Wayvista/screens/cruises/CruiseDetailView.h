@@ -7,7 +7,7 @@
 // selection, the sheet finds no cruise with the id).
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/cruises/Cruise.h"
 
 #include <QMessageBox>

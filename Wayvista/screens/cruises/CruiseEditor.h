@@ -9,7 +9,7 @@
 // its own over the editor.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "Wayvista/screens/cruises/CruiseDraft.h"
 #include "Wayvista/screens/cruises/PortPicker.h"
 #include "Wayvista/screens/cruises/PortSearchSources.h"

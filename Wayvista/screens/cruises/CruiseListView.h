@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Wayvista/screens/kit/RowDelegate.h"
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/cruises/Cruise.h"
 
 #include <QAbstractListModel>

@@ -1,7 +1,8 @@
 #include "Wayvista/screens/globe/GlobeScreen.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/screens/globe/ModelGlobeView.h"
+#include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"

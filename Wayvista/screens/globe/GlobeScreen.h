@@ -7,7 +7,7 @@
 // on a line of its own under them.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 
 #include "domain/places/CollectionID.h"
 

@@ -4,7 +4,7 @@
 // as their names and places need (within a cap); Escape empties the field.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "Wayvista/screens/globe/GlobeSearch.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "Wayvista/screens/kit/Colors.h"
 
-#include "Wayvista/screens/CruiseAccent.h"
+#include "Wayvista/screens/kit/CruiseAccent.h"
 #include "Wayvista/AppIdentity.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // The sheet of one close-up pin cluster: its places as search rows; a row closes the sheet and selects its place, and "See them on the map" opens the local map.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
+#include "domain/places/Place.h"
 
 #include <QWidget>
 #include <functional>

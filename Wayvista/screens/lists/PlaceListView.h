@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Wayvista/screens/kit/RowDelegate.h"
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "Wayvista/screens/lists/PlaceListOrder.h"
 
 #include <QAbstractListModel>

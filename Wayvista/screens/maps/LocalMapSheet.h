@@ -3,7 +3,7 @@
 //   auto* sheet = new LocalMapSheet(center, environment, dismiss);   // inside SheetChrome titled with the name
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/geo/GeoPoint.h"
 #include "domain/places/Place.h"
 

@@ -4,7 +4,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
-#include "Wayvista/screens/VisitedMark.h"
+#include "Wayvista/screens/kit/VisitedMark.h"
 #include "Wayvista/screens/photos/PhotoScanTexts.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Wayvista/photos/PhotoScan.h"
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 // Ctrl+Return adds a visit while the view is on screen.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/places/Place.h"
 
 #include <QScrollArea>

@@ -10,7 +10,7 @@
 // a note and photos do not (nothing derived depends on them).
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "domain/places/Place.h"
 #include "records/PlaceRecords.h"
 

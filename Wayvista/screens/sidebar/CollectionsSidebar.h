@@ -1,7 +1,7 @@
 // The sidebar column: every collection with its progress, the cruises, the stadium groups and the "You" rows, in one list whose highlight follows the app model.
 #pragma once
 
-#include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/ScreenEnvironment.h"
 #include "Wayvista/screens/sidebar/SidebarItem.h"
 #include "domain/places/Sport.h"
 

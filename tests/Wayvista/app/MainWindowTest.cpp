@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -391,6 +392,24 @@ TEST_F(AppTest, TheDefaultBuildSaysUpdateChecksAreNotSetUp) {
     auto window = openWindow(storeReport);
     action(*window, "checkForUpdates")->trigger();
     action(*window, "checkForUpdates")->trigger();
+    settle();
+    const auto boxes = window->findChildren<QMessageBox*>(QStringLiteral("updateCheckResult"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.front()->text(), "Update checks are not set up for this copy of Wayvista.");
+    boxes.front()->accept();
+    settle();
+}
+
+// The settings' button asks the window's updater, as the menu command does.
+TEST_F(AppTest, TheSettingsButtonChecksForUpdatesThroughTheWindowsUpdater) {
+    auto window = openWindow(storeReport);
+    model->setSheet(AppSheet::settings());
+    settle();
+    const auto sheets = visibleSheets(*window);
+    ASSERT_EQ(sheets.size(), 1u);
+    auto* button = sheets.front()->findChild<QAbstractButton*>(QStringLiteral("checkForUpdates"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     settle();
     const auto boxes = window->findChildren<QMessageBox*>(QStringLiteral("updateCheckResult"));
     ASSERT_EQ(boxes.size(), 1);

@@ -6,7 +6,7 @@
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/SuiteDefaults.h"
-#include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/screens/globe/ModelGlobeView.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "Wayvista/root/GlobeScreen.h"
+#include "Wayvista/screens/globe/ModelGlobeView.h"
 
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/CruiseAccent.h"
+#include "Wayvista/screens/kit/CruiseAccent.h"
 
 namespace wayvista {
 

@@ -1,0 +1,28 @@
+// What every screen is given by the app around it.
+#pragma once
+
+#include <functional>
+
+namespace platform::store {
+class Context;
+}
+
+namespace wayvista {
+
+class AppModel;
+
+// What a screen may ask of the app beyond the model. An action the app does
+// not offer is left empty, and the screen then does nothing.
+struct ScreenActions {
+    // Look for a newer version now, as the user asked.
+    std::function<void()> checkForUpdates;
+};
+
+// The app model, the window's record context and the app's actions.
+struct ScreenEnvironment {
+    AppModel& model;
+    platform::store::Context& context;
+    ScreenActions actions = {};
+};
+
+} // namespace wayvista
