@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QNmeaPositionInfoSource>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace wayvista;
@@ -160,11 +161,25 @@ TEST_F(CheckInViewTest, WithoutAFixTheSheetSaysWhyAndNeverNothingCloseBy) {
 }
 
 TEST_F(CheckInViewTest, AnAnswerAfterTheSheetClosedIsDropped) {
-    auto view = open(replayedFix(replay));
+    // The position source outlives the sheet, so that its fix does reach
+    // the event loop after the sheet is gone.
+    OneShotLocation::Options location = replayedFix(replay);
+    std::unique_ptr<QGeoPositionInfoSource> source;
+    std::unique_ptr<QSignalSpy> answers;
+    location.makeSource = [&, make = location.makeSource](QObject*) {
+        source.reset(make(nullptr));
+        answers = std::make_unique<QSignalSpy>(source.get(), &QGeoPositionInfoSource::positionUpdated);
+        return source.get();
+    };
+    const auto recordsBefore = model->records().size();
+    auto view = open(std::move(location));
     QTest::mouseClick(view->findButton(), Qt::LeftButton);
+    ASSERT_TRUE(source);
     view.reset();
-    QTest::qWait(300);
-    SUCCEED();
+    // The fix comes (or came, still queued for the sheet) after it closed.
+    ASSERT_TRUE(answers->count() > 0 || answers->wait(5000));
+    apptest::settle();
+    EXPECT_EQ(model->records().size(), recordsBefore);
 }
 
 TEST_F(CheckInViewTest, TheImHereCommandOfThePlacesMenuOpensTheSheet) {
