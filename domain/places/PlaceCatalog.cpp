@@ -126,7 +126,7 @@ const PlaceSearchIndex& PlaceCatalog::searchIndex() const {
     return m_data->searchIndex;
 }
 
-Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
+base::Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
     try {
         Header header = readHeader(json::parse(data));
         std::vector<Place> places = decodePlaces(header.places);
