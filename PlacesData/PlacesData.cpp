@@ -12,7 +12,7 @@ namespace placesdata {
 namespace {
 
 // The whole file "<name>.json" of the bundle.
-sitemere::Result<QByteArray, FileError> readResource(const QString& name) {
+base::Result<QByteArray, FileError> readResource(const QString& name) {
     const QString fileName = name + QStringLiteral(".json");
     const auto bundle = bundlePath();
     if (!bundle)
@@ -30,7 +30,7 @@ sitemere::Result<QByteArray, FileError> readResource(const QString& name) {
 }
 
 template <class Value, class DecodeError, class Decoder>
-sitemere::Result<Value, LoadError<DecodeError>> load(const QString& name, Decoder decode) {
+base::Result<Value, LoadError<DecodeError>> load(const QString& name, Decoder decode) {
     const auto bytes = readResource(name);
     if (!bytes)
         return LoadError<DecodeError>{bytes.error(), bytes.error().path};
@@ -47,12 +47,12 @@ sitemere::Result<Value, LoadError<DecodeError>> load(const QString& name, Decode
 
 QString FileError::describe() const { return QStringLiteral("%1: %2").arg(path, message); }
 
-sitemere::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog() {
+base::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog() {
     return load<sitemere::PlaceCatalog, sitemere::PlaceCatalog::LoadError>(QStringLiteral("places"),
                                                                            &sitemere::PlaceCatalog::fromData);
 }
 
-sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog() {
+base::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog() {
     return load<sitemere::PortCatalog, sitemere::PortCatalog::LoadError>(QStringLiteral("ports"),
                                                                          &sitemere::PortCatalog::fromData);
 }
@@ -72,7 +72,7 @@ RegionFailures& regionFailures() {
 
 } // namespace
 
-sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
+base::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
     auto loaded = load<sitemere::RegionAtlas, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
                                                                                 &sitemere::RegionAtlas::fromData);
     RegionFailures& failures = regionFailures();

@@ -4,7 +4,7 @@
 #include "domain/cruises/PortCatalog.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/regions/RegionAtlas.h"
-#include "domain/support/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 
@@ -54,9 +54,9 @@ using PortLoadError = LoadError<sitemere::PortCatalog::LoadError>;
 using RegionLoadError = LoadError<sitemere::RegionAtlas::LoadError>;
 
 // "places.json", "ports.json" and "regions.json" of the data bundle.
-sitemere::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog();
-sitemere::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog();
-sitemere::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas();
+base::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog();
+base::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog();
+base::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas();
 
 // The region file is loaded only when a map or a photo scan needs it, on the
 // thread that needs it. Why its last load failed is kept here (none after a

@@ -1,5 +1,9 @@
 #include "Wayvista/MemoryTuning.h"
 
+// Any C library header defines __GLIBC__; without one first the tuning below
+// compiled to nothing wherever no precompiled header happened to bring it in.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -16,8 +16,8 @@ StartupCatalogs StartupCatalogs::fromBundle() {
 }
 
 StartupCatalogs StartupCatalogs::from(
-    const sitemere::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,
-    const sitemere::Result<sitemere::PortCatalog, placesdata::PortLoadError>& ports) {
+    const base::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,
+    const base::Result<sitemere::PortCatalog, placesdata::PortLoadError>& ports) {
     StartupCatalogs catalogs;
     if (places) {
         catalogs.places = *places;

@@ -24,8 +24,8 @@ struct StartupCatalogs {
 
     // The files of the data bundle.
     static StartupCatalogs fromBundle();
-    static StartupCatalogs from(const sitemere::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,
-                                const sitemere::Result<sitemere::PortCatalog, placesdata::PortLoadError>& ports);
+    static StartupCatalogs from(const base::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,
+                                const base::Result<sitemere::PortCatalog, placesdata::PortLoadError>& ports);
     // Catalogs made in code; nothing failed.
     static StartupCatalogs of(sitemere::PlaceCatalog places, sitemere::PortCatalog ports = {});
 };

@@ -40,7 +40,7 @@ void paintRing(QPainter& painter, const QRectF& rect, double fraction, const QCo
     painter.setBrush(Qt::NoBrush);
 
     QColor track = color;
-    track.setAlphaF(color.alphaF() * ringTrackOpacity);
+    track.setAlphaF(float(color.alphaF() * ringTrackOpacity));
     QPen trackPen(track, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setPen(trackPen);
     painter.drawEllipse(ringCircle(rect, lineWidth));

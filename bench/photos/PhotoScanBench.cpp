@@ -91,7 +91,7 @@ void matchScan(benchmark::State& state, bool atlasOnce) {
             preloaded = std::move(loaded).value();
     }
     for (auto _ : state) {
-        std::optional<sitemere::Result<sitemere::RegionAtlas, placesdata::RegionLoadError>> fresh;
+        std::optional<base::Result<sitemere::RegionAtlas, placesdata::RegionLoadError>> fresh;
         const sitemere::RegionAtlas* atlas = preloaded ? &*preloaded : nullptr;
         if (!atlasOnce) {
             fresh = placesdata::loadRegionAtlas();

@@ -120,8 +120,8 @@ std::vector<Cruise> sortedForList(std::vector<Cruise> cruises) {
             // A total order, so that even a NaN date cannot upset the sort.
             if (left != right) {
                 const auto order = std::strong_order(left, right);
-                if (order != 0)
-                    return order > 0;
+                if (std::is_neq(order))
+                    return std::is_gt(order);
             }
         }
         return text::localizedStandardLess(a.displayName(), b.displayName());

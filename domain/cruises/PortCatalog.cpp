@@ -82,7 +82,7 @@ PortCatalog::PortCatalog(std::vector<CruisePort> ports, std::optional<std::vecto
         m_index.insert(m_ports[size_t(i)].id, i);
 }
 
-Result<PortCatalog, PortCatalog::LoadError> PortCatalog::fromData(const QByteArray& bytes) {
+base::Result<PortCatalog, PortCatalog::LoadError> PortCatalog::fromData(const QByteArray& bytes) {
     File file;
     try {
         file = File::fromJson(json::parse(bytes));

@@ -4,7 +4,7 @@
 #include "domain/cruises/CruisePort.h"
 #include "domain/places/CatalogError.h"
 #include "domain/support/Json.h"
-#include "domain/support/Result.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -51,7 +51,7 @@ public:
     PortCatalog(std::vector<CruisePort> ports, std::optional<std::vector<QString>> regions, QString version);
 
     // The bytes of the port file. One bad port fails the whole file.
-    static Result<PortCatalog, LoadError> fromData(const QByteArray& bytes);
+    static base::Result<PortCatalog, LoadError> fromData(const QByteArray& bytes);
 
     const QString& version() const { return m_version; }
     const std::vector<QString>& regions() const { return m_regions; }

@@ -135,7 +135,7 @@ void PlaceCatalog::prepareSearch() const {
     searchIndex();
 }
 
-Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
+base::Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
     try {
         Header header = readHeader(json::parse(data));
         std::vector<Place> places = decodePlaces(header.places);

@@ -7,7 +7,7 @@
 #include "domain/places/CollectionID.h"
 #include "domain/places/Place.h"
 #include "domain/support/Json.h"
-#include "domain/support/Result.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -71,7 +71,7 @@ class PlaceCatalog {
     // Builds the catalog from the bytes of a place file. One bad place fails
     // the whole file; no partial catalog is made. The whole file is decoded
     // before its format number is checked, as the port file is. Never throws.
-    static Result<PlaceCatalog, LoadError> fromData(const QByteArray& data);
+    static base::Result<PlaceCatalog, LoadError> fromData(const QByteArray& data);
 
     const QString& version() const;
     const QString& built() const;

@@ -3,7 +3,7 @@
 
 #include "domain/regions/GeoRegion.h"
 #include "domain/support/Json.h"
-#include "domain/support/Result.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,7 +39,7 @@ public:
     // The bytes of the region file: {"v": version, "s": scale, "r": [rows]}.
     // A malformed file, a scale of 0, a fraction or an out-of-range number in
     // an outline fail the whole file.
-    static Result<RegionAtlas, LoadError> fromData(const QByteArray& bytes);
+    static base::Result<RegionAtlas, LoadError> fromData(const QByteArray& bytes);
 
     const QString& version() const { return m_version; }
     const std::vector<GeoRegion>& countries() const;

@@ -52,7 +52,7 @@ GeoRegion decodeRow(const QJsonValue& value, const QString& path, double scale) 
 
 } // namespace
 
-Result<RegionAtlas, RegionAtlas::LoadError> RegionAtlas::fromData(const QByteArray& bytes) {
+base::Result<RegionAtlas, RegionAtlas::LoadError> RegionAtlas::fromData(const QByteArray& bytes) {
     try {
         const json::ObjectReader file(json::parse(bytes), QString());
         QString version = file.requiredString(QStringLiteral("v"));

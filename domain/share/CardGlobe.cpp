@@ -34,11 +34,15 @@ std::uint8_t byte(double value) {
     return static_cast<std::uint8_t>(std::min(value, 255.0));
 }
 
+// QColor takes its components as float, which holds them with room to spare.
 QColor colorOf(std::uint32_t hex, double alpha) {
-    return QColor::fromRgbF(((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, alpha);
+    return QColor::fromRgbF(float(((hex >> 16) & 0xff) / 255.0), float(((hex >> 8) & 0xff) / 255.0),
+                            float((hex & 0xff) / 255.0), float(alpha));
 }
 
-QColor rgba(int r, int g, int b, double alpha) { return QColor::fromRgbF(r / 255.0, g / 255.0, b / 255.0, alpha); }
+QColor rgba(int r, int g, int b, double alpha) {
+    return QColor::fromRgbF(float(r / 255.0), float(g / 255.0), float(b / 255.0), float(alpha));
+}
 
 void drawHalo(QPainter& painter, QPointF center, double radius) {
     // The gradient runs from 0.96 R to 1.2 R and is not extended: nothing is
@@ -87,15 +91,15 @@ void drawPins(QPainter& painter, const ShareCard::Input& input, QPointF center, 
     for (const Placed& pin : visited) {
         QRadialGradient glow(pin.at, 15 * u);
         QColor c = pin.color;
-        c.setAlphaF(0.95);
+        c.setAlphaF(0.95f);
         glow.setColorAt(0, c);
-        c.setAlphaF(0.35);
+        c.setAlphaF(0.35f);
         glow.setColorAt(0.35, c);
         c.setAlphaF(0);
         glow.setColorAt(1, c);
         painter.setBrush(glow);
         painter.drawEllipse(pin.at, 15 * u, 15 * u);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.95));
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.95f));
         painter.drawEllipse(QRectF(pin.at.x() - 3 * u, pin.at.y() - 3 * u, 6 * u, 6 * u));
     }
 }

@@ -64,7 +64,7 @@ void drawStars(QPainter& painter, double height) {
         const double d = random.next();
         const double e = random.next();
         const double r = a * b * 1.6 + 0.4;
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.25 + 0.6 * c));
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, float(0.25 + 0.6 * c)));
         painter.drawEllipse(QRectF(cardWidth * d, height * e, 2 * r, 2 * r));
     }
 }
@@ -93,7 +93,7 @@ void drawRow(QPainter& painter, const ShareCard::Row& row, double x, double y, d
              width - 60 - countWidth - 16);
     drawLine(painter, count, countFont, c, {x + width - countWidth, y});
 
-    drawRoundedBar(painter, QRectF(x + 60, y + 16, width - 60, 8), QColor::fromRgbF(1, 1, 1, 0.12));
+    drawRoundedBar(painter, QRectF(x + 60, y + 16, width - 60, 8), QColor::fromRgbF(1, 1, 1, 0.12f));
     if (row.visited >= 1) {
         const double fraction = row.total == 0 ? 0.0 : static_cast<double>(row.visited) / row.total;
         const double fill = std::max((width - 60) * fraction, 8.0);

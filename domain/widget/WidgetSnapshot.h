@@ -6,7 +6,7 @@
 #include "domain/progress/CollectionProgress.h"
 #include "domain/support/Date.h"
 #include "domain/support/Json.h"
-#include "domain/support/Result.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -67,7 +67,7 @@ struct WidgetSnapshot {
     static WidgetSnapshot fromJson(const QJsonValue& value);
     // All or nothing: a missing key, a wrong type, a number out of range or an
     // unknown glyph fails the whole snapshot.
-    static Result<WidgetSnapshot, json::DecodeError> decode(const QByteArray& bytes);
+    static base::Result<WidgetSnapshot, json::DecodeError> decode(const QByteArray& bytes);
 
     bool operator==(const WidgetSnapshot&) const = default;
 };

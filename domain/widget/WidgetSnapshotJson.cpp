@@ -64,7 +64,7 @@ WidgetSnapshot WidgetSnapshot::fromJson(const QJsonValue& value) {
     return snapshot;
 }
 
-Result<WidgetSnapshot, json::DecodeError> WidgetSnapshot::decode(const QByteArray& bytes) {
+base::Result<WidgetSnapshot, json::DecodeError> WidgetSnapshot::decode(const QByteArray& bytes) {
     try {
         return fromJson(json::parse(bytes));
     } catch (const json::DecodeFailure& failure) {

@@ -123,7 +123,7 @@ GeocodeAnswer OfflineGeocoder::forwardIn(const Gazetteer& gazetteer, const QStri
     const TypedQuery typed = splitQuery(query);
     if (cities.size() >= 2 && typed.isTypedName(foldForSearch(cities[0]->name))
         && typed.isTypedName(foldForSearch(cities[1]->name)))
-        answer.ambiguous = cities[1]->population >= ambiguityShare * cities[0]->population;
+        answer.ambiguous = double(cities[1]->population) >= ambiguityShare * double(cities[0]->population);
     return answer;
 }
 

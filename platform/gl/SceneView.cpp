@@ -251,7 +251,7 @@ bool SceneView::initializeRenderer(QOpenGLContext& context) {
 std::optional<double> SceneView::beginFrame() {
     double elapsed = 0.0;
     if (m_clockStarted) {
-        elapsed = std::min(m_clock.nsecsElapsed() * 1e-9, 0.25);
+        elapsed = std::min(double(m_clock.nsecsElapsed()) * 1e-9, 0.25);
         m_clock.restart();
     } else {
         m_clock.start();

@@ -105,7 +105,7 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
             continue;
         // A generous guess rules out most crowded candidates before the text
         // is measured, which is the costly part.
-        const double guessedWidth = label->name.size() * guessPerCharacter;
+        const double guessedWidth = double(label->name.size()) * guessPerCharacter;
         const auto box = [&](double width, int side) {
             // The name sits to the right of its dot, or where pins or other
             // names leave room: left, above, below.

@@ -225,11 +225,11 @@ Mesh extrusion(const QPainterPath& path, float depth, float chamferRadius, float
     std::vector<Step> profile;
     if (r > 0.0f) {
         for (int k = 0; k <= kChamferSegments; ++k) {
-            const float t = float(M_PI_2) * k / kChamferSegments;
+            const float t = float(M_PI_2) * float(k) / float(kChamferSegments);
             profile.push_back({r * (1 - std::sin(t)), halfDepth - r + r * std::cos(t), {std::sin(t), std::cos(t)}});
         }
         for (int k = (halfDepth - r > 1e-7f ? kChamferSegments : kChamferSegments - 1); k >= 0; --k) {
-            const float t = float(M_PI_2) * k / kChamferSegments;
+            const float t = float(M_PI_2) * float(k) / float(kChamferSegments);
             profile.push_back({r * (1 - std::sin(t)), -(halfDepth - r + r * std::cos(t)), {std::sin(t), -std::cos(t)}});
         }
     } else {

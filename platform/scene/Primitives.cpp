@@ -23,11 +23,11 @@ void appendRevolution(Mesh& mesh, const std::vector<ProfilePoint>& profile, int 
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
     for (const ProfilePoint& p : profile) {
         for (int j = 0; j <= segments; ++j) {
-            const float theta = 2.0f * kPi * j / segments;
+            const float theta = 2.0f * kPi * float(j) / float(segments);
             const float s = std::sin(theta), c = std::cos(theta);
             mesh.positions.emplace_back(p.radius * s, p.y, p.radius * c);
             mesh.normals.push_back(Vec3(p.normal.x() * s, p.normal.y(), p.normal.x() * c).normalized());
-            mesh.texcoords.emplace_back(float(j) / segments, p.v);
+            mesh.texcoords.emplace_back(float(j) / float(segments), p.v);
         }
     }
     auto& indices = mesh.elements.front();
@@ -55,7 +55,7 @@ void appendCap(Mesh& mesh, float radius, float y, bool up, int segments) {
     mesh.normals.push_back(normal);
     mesh.texcoords.emplace_back(0.5f, 0.5f);
     for (int j = 0; j <= segments; ++j) {
-        const float theta = 2.0f * kPi * j / segments;
+        const float theta = 2.0f * kPi * float(j) / float(segments);
         const float s = std::sin(theta), c = std::cos(theta);
         mesh.positions.emplace_back(radius * s, y, radius * c);
         mesh.normals.push_back(normal);
@@ -94,8 +94,8 @@ Mesh sphere(float radius, int segmentCount) {
     const int rows = std::max(segmentCount / 2, 2);
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rows; ++i) {
-        const float phi = kPi * 0.5f - kPi * i / rows;
-        profile.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, float(i) / rows});
+        const float phi = kPi * 0.5f - kPi * float(i) / float(rows);
+        profile.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, float(i) / float(rows)});
     }
     profile.front().radius = 0.0f;
     profile.back().radius = 0.0f;
@@ -130,9 +130,9 @@ Mesh capsule(float capRadius, float height, int radialSegments) {
                            total > 0 ? (straight + r - y) / total : 0.0f});
     };
     for (int i = 0; i <= capRows; ++i)
-        add(kPi * 0.5f * (1.0f - float(i) / capRows), straight);
+        add(kPi * 0.5f * (1.0f - float(i) / float(capRows)), straight);
     for (int i = 0; i <= capRows; ++i)
-        add(-kPi * 0.5f * float(i) / capRows, -straight);
+        add(-kPi * 0.5f * float(i) / float(capRows), -straight);
     profile.front().radius = 0.0f;
     profile.back().radius = 0.0f;
     appendRevolution(mesh, profile, radialSegments);
@@ -146,9 +146,9 @@ Mesh torus(float ringRadius, float pipeRadius, int ringSegments, int pipeSegment
     for (int k = 0; k <= pipeSegments; ++k) {
         // Walking the pipe's circle downwards on its outer side keeps the
         // faces turned outwards.
-        const float phi = kPi * 0.5f - 2.0f * kPi * k / pipeSegments;
+        const float phi = kPi * 0.5f - 2.0f * kPi * float(k) / float(pipeSegments);
         profile.push_back({ringRadius + pipeRadius * std::cos(phi), pipeRadius * std::sin(phi),
-                           {std::cos(phi), std::sin(phi)}, float(k) / pipeSegments});
+                           {std::cos(phi), std::sin(phi)}, float(k) / float(pipeSegments)});
     }
     appendRevolution(mesh, profile, ringSegments);
     return mesh;
@@ -171,11 +171,11 @@ std::vector<float> boxAxisValues(float half, float radius, int segments) {
     }
     const float inner = half - radius;
     for (int k = 0; k <= segments; ++k) {
-        const float alpha = kPi * 0.25f + kPi * 0.25f * k / segments;
+        const float alpha = kPi * 0.25f + kPi * 0.25f * float(k) / float(segments);
         push(-inner - radius / std::tan(alpha));
     }
     for (int k = segments; k >= 0; --k) {
-        const float alpha = kPi * 0.25f + kPi * 0.25f * k / segments;
+        const float alpha = kPi * 0.25f + kPi * 0.25f * float(k) / float(segments);
         push(inner + radius / std::tan(alpha));
     }
     return values;

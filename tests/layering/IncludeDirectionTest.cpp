@@ -17,6 +17,9 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
     } cases[] = {
         {"domain/places/Place.cpp", "domain/geo/GeoPoint.h", false},
         {"domain/places/Place.cpp", "platform/store/Context.h", true},
+        {"domain/places/PlaceCatalog.h", "base/Result.h", false},
+        {"platform/store/Result.h", "base/Result.h", false},
+        {"base/Result.h", "domain/geo/GeoPoint.h", true},
         {"domain/share/CardGlobe.cpp", "Wayvista/globe/GlobeScene.h", true},
         {"PlacesData/PlacesData.cpp", "domain/places/PlaceCatalog.h", false},
         {"PlacesData/PlacesData.cpp", "records/StoreSchema.h", true},
@@ -67,7 +70,7 @@ TEST(IncludeDirection, NoIncludeInTheTreePointsTheWrongWay) {
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> wrong;
     int files = 0;
-    for (const char* top : {"domain", "PlacesData", "records", "platform", "Wayvista", "updates", "Fellbrook",
+    for (const char* top : {"base", "domain", "PlacesData", "records", "platform", "Wayvista", "updates", "Fellbrook",
                             "WayvistaWidget"}) {
         ASSERT_TRUE(fs::is_directory(root / top)) << top;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {

@@ -2,14 +2,19 @@
 
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace layering {
 
 namespace {
 
-// The top folders and what each may include besides itself.
+// The header-only basics that every top folder may include.
+constexpr std::string_view basics = "base";
+
+// The top folders and what each may include besides itself and the basics.
 const std::map<std::string, std::set<std::string>>& topFolders() {
     static const std::map<std::string, std::set<std::string>> rules{
+        {"base", {}},
         {"domain", {}},
         {"PlacesData", {"domain"}},
         {"platform", {}},
@@ -88,7 +93,7 @@ std::optional<std::string> wrongWay(const std::string& from, const std::string& 
     const auto rule = topFolders().find(source);
     if (rule == topFolders().end() || !topFolders().count(target))
         return std::nullopt; // not between two folders of the tree
-    if (source != target && !rule->second.count(target))
+    if (source != target && target != basics && !rule->second.count(target))
         return source + " may not include " + target;
     if (globeEngine().count(segment(from, 2)) && target == "Wayvista" && !globeEngine().count(segment(included, 2)))
         return "the globe engine (" + segment(from, 2) + ") may not include the app's " + segment(included, 2);

@@ -83,7 +83,7 @@ GeometryPtr sphereMesh(int rows, int columns) {
             const Vec3 p = unitVector(90.0 - i * 180.0 / rows, j * 360.0 / columns - 180.0);
             mesh.positions.push_back(p);
             mesh.normals.push_back(p);
-            mesh.texcoords.emplace_back(float(j) / columns, float(i) / rows);
+            mesh.texcoords.emplace_back(float(j) / float(columns), float(i) / float(rows));
         }
     mesh.elements.emplace_back();
     for (int i = 0; i < rows; ++i)

@@ -62,7 +62,7 @@ QImage makeSprite(const PlacePinStyle& style, bool selected, double scale) {
     // The tile: a disc and the glyph at 58 % of its side.
     QColor disc = style.tint;
     if (!style.visited)
-        disc.setAlphaF(0.18);
+        disc.setAlphaF(0.18f);
     painter.setPen(Qt::NoPen);
     if (!style.visited) {
         // The faint tile needs a dark base to read over land.
@@ -80,7 +80,7 @@ QImage makeSprite(const PlacePinStyle& style, bool selected, double scale) {
 
     // The white ring over the tile.
     QColor ring(255, 255, 255);
-    ring.setAlphaF(style.visited ? 0.95 : 0.6);
+    ring.setAlphaF(style.visited ? 0.95f : 0.6f);
     painter.setPen(QPen(ring, style.visited ? 2 : 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(centre, radius, radius);

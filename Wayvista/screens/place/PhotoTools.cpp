@@ -93,7 +93,7 @@ std::optional<PreparedPhoto> preparePhoto(const QByteArray& encoded) {
 
 PhotoBatch prepareFiles(const QStringList& paths, const Progress& progress) {
     PhotoBatch batch;
-    const double files = std::max<qsizetype>(1, paths.size());
+    const auto files = double(std::max<qsizetype>(1, paths.size()));
     for (qsizetype index = 0; index < paths.size(); ++index) {
         const QString& path = paths[index];
         if (progress)

@@ -20,7 +20,7 @@ QStringList titles(const WidgetSnapshot& snapshot) {
     return list;
 }
 
-TEST(WidgetSnapshotTest, SampleEncodesAsSpecifiedAndRoundTrips) {
+TEST(WidgetSnapshotTest, TheSampleEncodesItsKnownFieldsAndRoundTrips) {
     const WidgetSnapshot& sample = WidgetSnapshot::sample();
     const QJsonObject json = QJsonDocument::fromJson(sample.encode()).object();
     EXPECT_EQ(json["updated"].toDouble(), 813592800.0);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 #include <QTimer>
 #include <QToolButton>
 
@@ -322,12 +323,18 @@ TEST(RecapCard, CarriesEveryCollectionAndLightsOnlyTheYearsNewPlaces) {
 }
 
 TEST_F(ShareScreens, ARenderThatEndsAfterTheSheetClosedIsDropped) {
-    static std::atomic<int> finished = 0;
-    finished = 0;
-    const ShareRenderer slow = [](const ShareCard::Input& input, ShareCard::Format format, int scale,
-                                  const sitemere::EarthTexture* earth) {
+    // The test keeps a copy of every image made; once nothing else holds
+    // one, no screen took it.
+    struct Made {
+        std::mutex mutex;
+        std::vector<QByteArray> images;
+    };
+    const auto made = std::make_shared<Made>();
+    const ShareRenderer slow = [made](const ShareCard::Input& input, ShareCard::Format format, int scale,
+                                      const sitemere::EarthTexture* earth) {
         auto png = slowFakeRenderer({{format, 300}})(input, format, scale, earth);
-        ++finished;
+        const std::lock_guard lock(made->mutex);
+        made->images.push_back(*png);
         return png;
     };
     auto view = std::make_unique<ShareView>(*model, service, plainTextures(), slow);
@@ -335,6 +342,14 @@ TEST_F(ShareScreens, ARenderThatEndsAfterTheSheetClosedIsDropped) {
     view.reset();
     recap.reset();
     // Both renders end now, with nobody left to hand their images to.
-    ASSERT_TRUE(waitFor([] { return finished == 2; }));
-    QTest::qWait(50);
+    const auto count = [&] {
+        const std::lock_guard lock(made->mutex);
+        return made->images.size();
+    };
+    ASSERT_TRUE(waitFor([&] { return count() == 2; }));
+    EXPECT_TRUE(waitFor([&] {
+        const std::lock_guard lock(made->mutex);
+        return std::all_of(made->images.begin(), made->images.end(),
+                           [](const QByteArray& image) { return image.isDetached(); });
+    }));
 }

@@ -1,16 +1,16 @@
-// A value or the error that prevented it.
+// A value or the error that prevented it: the one result type of every layer.
 #pragma once
 
 #include <utility>
 #include <variant>
 
-namespace sitemere {
+namespace base {
 
 // A value or the error that prevented it. A small stand-in for std::expected,
 // which this toolchain only offers under C++23.
 template <class T, class E>
 class Result {
-public:
+  public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
 
@@ -21,12 +21,14 @@ public:
     T& value() & { return std::get<0>(m_state); }
     T&& value() && { return std::get<0>(std::move(m_state)); }
     const T& operator*() const& { return value(); }
+    T& operator*() & { return value(); }
     const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
 
     const E& error() const { return std::get<1>(m_state); }
 
-private:
+  private:
     std::variant<T, E> m_state;
 };
 
-} // namespace sitemere
+} // namespace base
