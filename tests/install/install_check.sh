@@ -48,8 +48,17 @@ for pair in "$id:Wayvista" "app.wayvista.WidgetHost:wayvista-widget-host"; do
   entry="$prefix/share/applications/${pair%%:*}.desktop"
   wanted="$(sed -n 's/^StartupWMClass=//p' "$entry")"
   [ -n "$wanted" ] || fail "${pair%%:*}.desktop names no StartupWMClass"
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$(dirname "$0")/window_class_check.sh" "$prefix/bin/${pair#*:}" "$wanted" ||
-    fail "the windows of ${pair#*:} do not carry the class $wanted that its entry names"
+  # xvfb-run -a picks its display number racily: beside other tests it can
+  # start no server of its own and the program finds no display. A check that
+  # fails is run again on a new server before it counts.
+  carried=no
+  for _ in 1 2 3; do
+    if xvfb-run -a -s "-screen 0 1280x800x24" bash "$(dirname "$0")/window_class_check.sh" "$prefix/bin/${pair#*:}" "$wanted"; then
+      carried=yes
+      break
+    fi
+  done
+  [ "$carried" = yes ] || fail "the windows of ${pair#*:} do not carry the class $wanted that its entry names"
 done
 
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/Wayvista" --version)"
