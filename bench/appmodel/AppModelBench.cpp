@@ -1,8 +1,12 @@
 // One reload of the app model over a personal store file of typical size:
 // 1,000 place records, 3,000 visits and 50 cruises, against the shipped place
 // catalog and against a generated catalog of 5,000 places; and a grown store
-// of 2,500 records with 10,000 visits.
+// of 2,500 records with 10,000 visits. The model's globe is bound to it, as
+// in the program, so a reload also hands the globe its pins.
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
+#include "domain/support/UserDefaults.h"
 #include "records/StoreSchema.h"
 
 #include "platform/store/Container.h"
@@ -62,6 +66,7 @@ struct Fixture {
     QTemporaryDir folder;
     std::unique_ptr<platform::store::Container> container;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<GlobeBinding> binding;
 
     QString storePath() const { return folder.filePath(QStringLiteral("bench.store")); }
     // Opens the store file again: a new connection whose engine has read
@@ -121,6 +126,7 @@ std::unique_ptr<Fixture> makeFixture(const sitemere::PlaceCatalog& catalog, int 
     if (!context.save())
         std::abort();
     fixture.model = std::make_unique<AppModel>(std::make_shared<MapDefaults>(), StartupCatalogs::of(catalog));
+    fixture.binding = std::make_unique<GlobeBinding>(*fixture.model);
     fixture.model->reload(context);
     return made;
 }
