@@ -51,7 +51,7 @@ struct StartupCatalogs;
 // (each assignment has its effect) and change records through the operations,
 // which take the caller's record context: the model owns none.
 //
-// The model keeps no globe and calls none. What the globe should show is
+// The model owns no globe and calls none. What the globe should show is
 // announced by signals (globeContentChanged, the *Assigned signals and
 // cruiseFocused), which the application's globe binding carries to it.
 class AppModel : public QObject {
