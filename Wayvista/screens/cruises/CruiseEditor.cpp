@@ -8,6 +8,7 @@
 #include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/LinkButton.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/kit/SheetBar.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
@@ -263,13 +264,10 @@ QWidget* CruiseEditor::buildCallsSection(QWidget* page) {
     section->setFooter(callsFooter);
     m_calls = new PortsOfCallList(section->panel());
     section->addRow(m_calls);
-    m_addCall = new QPushButton(kit::symbolIcon(kit::Symbol::plusCircleFill, kit::cruiseColor()),
-                                QStringLiteral("Add a port of call"), section->panel());
+    m_addCall = kit::actionLink(kit::Symbol::plusCircleFill, QStringLiteral("Add a port of call"), kit::cruiseColor(),
+                                kit::LinkInk::text, kit::TextStyle::body, section->panel());
     m_addCall->setObjectName(QStringLiteral("addCall"));
-    m_addCall->setFlat(true);
     m_addCall->setAutoDefault(false);
-    m_addCall->setCursor(Qt::PointingHandCursor);
-    m_addCall->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 0px; }"));
     section->addRow(m_addCall);
 
     connect(m_addCall, &QPushButton::clicked, this, [this] { openPicker(PortSlot::call); });

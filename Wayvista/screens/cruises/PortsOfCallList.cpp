@@ -1,5 +1,6 @@
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
 
+#include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/PortTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -43,7 +44,8 @@ PortOfCallRow::PortOfCallRow(PortsOfCallList* list, int index, int count, const 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(8);
-    auto* number = new kit::Tag(QString::number(index + 1), kit::cruiseColor(), this);
+    // Numbered as the cruise's card and detail number their calls.
+    kit::Tag* number = stopMark(QString::number(index + 1), false, this);
     number->setObjectName(QStringLiteral("callNumber"));
     layout->addWidget(number, 0, Qt::AlignVCenter);
 

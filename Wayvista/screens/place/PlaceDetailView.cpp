@@ -5,6 +5,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/LinkButton.h"
 #include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
@@ -39,12 +40,7 @@ QString appName() {
 }
 
 QPushButton* linkButton(kit::Symbol symbol, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(kit::symbolIcon(symbol, kit::brandAccent()), text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(kit::font(kit::TextStyle::callout));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(96, 165, 250); text-align: left; padding: 2px 0; }"));
-    return button;
+    return kit::actionLink(symbol, text, kit::brandAccent(), kit::LinkInk::tint, kit::TextStyle::callout, parent);
 }
 
 } // namespace
