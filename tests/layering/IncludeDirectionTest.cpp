@@ -53,6 +53,8 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"Wayvista/screens/kit/Colors.cpp", "Wayvista/screens/kit/CruiseAccent.h", false},
         {"Wayvista/screens/kit/Colors.cpp", "Wayvista/AppIdentity.h", false},
         {"Wayvista/screens/kit/Colors.cpp", "Wayvista/screens/cruises/CruiseCards.h", true},
+        {"Wayvista/screens/kit/Typography.h", "platform/look/TextStyles.h", false},
+        {"platform/look/TextStyles.cpp", "Wayvista/screens/kit/Typography.h", true},
         {"Wayvista/screens/kit/Label.cpp", "Wayvista/screens/ScreenEnvironment.h", true},
         {"Wayvista/screens/kit/Label.cpp", "Wayvista/model/AppModel.h", true},
         {"Wayvista/model/AppModel.cpp", "Wayvista/screens/kit/Colors.h", true},

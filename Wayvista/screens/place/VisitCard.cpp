@@ -122,12 +122,10 @@ std::optional<records::VisitEntry> findVisit(const AppModel& model, const QStrin
 
 VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment,
                      QWidget* parent)
-    : QWidget(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
+    : kit::FilledCard(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
     setObjectName(QStringLiteral("visitCard"));
-    setAttribute(Qt::WA_StyledBackground);
     // As tall as its rows need, always: the detail's column never squeezes a card.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("#visitCard { background: rgba(148, 163, 184, 0.16); border-radius: 14px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
