@@ -505,7 +505,7 @@ int runApplication(int argc, char** argv) {
     GlobeController& globe = globeBinding.globe();
     seasonOptions::apply(options->season, globe);
 
-    MainWindow window(model, container.mainContext(), store, updater);
+    MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
         exitAfterFirstGlobeFrame(window, globe);

@@ -9,19 +9,15 @@
 namespace wayvista {
 
 GlobeBinding::GlobeBinding(AppModel& model, QObject* parent)
-    : QObject(parent), m_model(model), m_modelAlive(&model), m_globe(std::make_unique<GlobeController>()) {
+    : QObject(parent), m_model(model), m_globe(std::make_unique<GlobeController>()) {
     m_globe->scene().apply(m_model.look());
     m_globe->setSpinAllowed(m_model.spin());
     m_globe->setSeasonalEnabled(m_model.seasonal());
     hearGlobe();
     followModel();
-    m_model.lendGlobe(m_globe.get());
 }
 
-GlobeBinding::~GlobeBinding() {
-    if (m_modelAlive)
-        m_modelAlive->lendGlobe(nullptr);
-}
+GlobeBinding::~GlobeBinding() = default;
 
 // Heard in the model's context, so that a model that is gone hears nothing.
 void GlobeBinding::hearGlobe() {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 
@@ -47,8 +46,6 @@ private:
     void frameCruise(const sitemere::Cruise& cruise);
 
     AppModel& m_model;
-    // Null once the model is gone.
-    QPointer<AppModel> m_modelAlive;
     std::unique_ptr<GlobeController> m_globe;
 };
 

@@ -78,18 +78,6 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
 
 AppModel::~AppModel() = default;
 
-GlobeController& AppModel::globe() {
-    if (!m_lentGlobe)
-        qFatal("Wayvista: a screen asked the app model for the globe, and no globe binding lent it one");
-    return *m_lentGlobe;
-}
-
-const GlobeController& AppModel::globe() const {
-    if (!m_lentGlobe)
-        qFatal("Wayvista: a screen asked the app model for the globe, and no globe binding lent it one");
-    return *m_lentGlobe;
-}
-
 void AppModel::setLog(sitemere::VisitLog log) { assign(this, m_log, std::move(log), &AppModel::logChanged); }
 
 // Records replaced by a reload are let go on the thread pool: the last handle

@@ -119,12 +119,6 @@ public:
     // empty one), so that the window can say so; none when it loaded.
     const std::optional<QString>& catalogLoadError() const { return m_catalogLoadError; }
     const std::optional<QString>& portCatalogLoadError() const { return m_portCatalogLoadError; }
-    // The globe the screens fly and frame. The model neither owns nor calls
-    // it: the globe binding lends it here while it lives, for the screens
-    // that still reach the globe through the model.
-    GlobeController& globe();
-    const GlobeController& globe() const;
-    void lendGlobe(GlobeController* globe) { m_lentGlobe = globe; }
 
     // Derived from the store by every reload.
     const sitemere::VisitLog& log() const { return m_log; }
@@ -284,7 +278,6 @@ private:
     sitemere::PortCatalog m_ports;
     std::optional<QString> m_catalogLoadError;
     std::optional<QString> m_portCatalogLoadError;
-    GlobeController* m_lentGlobe = nullptr;
     SnapshotPublisher m_publishWidgetSnapshot;
 
     sitemere::VisitLog m_log;

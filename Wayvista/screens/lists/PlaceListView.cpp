@@ -260,7 +260,7 @@ void PlaceListView::pressCircle(const sitemere::Place& place) {
 void PlaceListView::select(const sitemere::Place& place) {
     AppModel& model = m_environment.model;
     model.setSelectedPlaceID(place.id);
-    model.globe().flyTo(place.latitude, place.longitude, flyDistance);
+    m_environment.globe.flyTo(place.latitude, place.longitude, flyDistance);
 }
 
 bool PlaceListView::eventFilter(QObject* watched, QEvent* event) {

@@ -97,7 +97,7 @@ class AppTest : public ::testing::Test {
 
     std::unique_ptr<wayvista::MainWindow> openWindow(const records::ContainerReport& report) {
         auto window =
-            std::make_unique<wayvista::MainWindow>(*model, context(), report, wayvista::Updater::shared());
+            std::make_unique<wayvista::MainWindow>(*model, context(), globe(), report, wayvista::Updater::shared());
         window->show();
         settle();
         return window;

@@ -1,16 +1,14 @@
-// The globe bound to the app model: lent to the model while the binding lives,
-// and either of the two may go first.
+// The globe bound to the app model: either of the two may go first.
 #include "tests/Wayvista/app/AppFixture.h"
 
 #include "Wayvista/globe/GlobeController.h"
 
 using apptest::AppTest;
 
-TEST_F(AppTest, TheModelReachesTheGlobeOnlyWhileItsBindingLivesAndRunsOnWithoutOne) {
+TEST_F(AppTest, TheModelRunsOnWithoutItsBinding) {
     model->reload(context());
     auto* binding = model->findChild<wayvista::GlobeBinding*>();
     ASSERT_TRUE(binding);
-    EXPECT_EQ(&model->globe(), &binding->globe());
 
     delete binding;
     // Nothing hears what the model announces now; its own state is as ever.

@@ -53,7 +53,7 @@ class GlobeViewTest : public ::testing::Test {
         binding = std::make_unique<wayvista::GlobeBinding>(*model);
         globe().setSpinAllowed(false);
         globe().setSeasonalEnabled(false);
-        view.reset(wayvista::makeGlobeView(*model));
+        view.reset(wayvista::makeGlobeView(*model, globe()));
         view->resize(800, 600);
         view->show();
         QElapsedTimer waited;

@@ -35,7 +35,7 @@ class PlaceListTest : public apptest::AppTest {
   protected:
     void open(std::optional<CollectionID> collection) {
         model->reload(context());
-        view = std::make_unique<PlaceListView>(ScreenEnvironment{*model, context()}, collection);
+        view = std::make_unique<PlaceListView>(ScreenEnvironment{*model, context(), globe()}, collection);
         view->resize(500, 400);
         view->show();
         apptest::settle();
