@@ -18,10 +18,20 @@ PhotoThumbnail::PhotoThumbnail(const std::optional<QByteArray>& thumbnail, QWidg
     setContextMenuPolicy(Qt::CustomContextMenu);
     if (!thumbnail || thumbnail->isEmpty())
         return;
-    kit::DecodeLimits limits;
-    limits.longestSide = decodedSide;
-    m_image = kit::decodePicture(*thumbnail, limits).image;
-    m_state = m_image.isNull() ? State::undecodable : State::image;
+    m_state = State::decoding;
+    // The button is the answer's context: one deleted with its card, or with
+    // the detail of a place no longer shown, never receives it.
+    kit::whenReady(QtConcurrent::run([bytes = *thumbnail] {
+                       kit::DecodeLimits limits;
+                       limits.longestSide = decodedSide;
+                       return kit::decodePicture(bytes, limits).image;
+                   }),
+                   this, [this](const QImage& image) {
+                       m_image = image;
+                       m_state = image.isNull() ? State::undecodable : State::image;
+                       update();
+                       emit decoded();
+                   });
 }
 
 void PhotoThumbnail::paintEvent(QPaintEvent*) {
