@@ -124,8 +124,9 @@ void PlaceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QSize PlaceRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     // Only the circle and the margins: rows take the list's width and elide
     // their words to it, so a narrow list never scrolls sideways.
-    return {circleRect(QRect()).right() + 11 + 10, QFontMetrics(kit::font(kit::TextStyle::body)).height() +
-                     QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
+    return {circleRect(QRect()).right() + 11 + 10,
+            QFontMetrics(kit::font(kit::TextStyle::body)).height() +
+                QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
 }
 
 bool PlaceRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

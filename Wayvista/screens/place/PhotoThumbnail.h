@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QToolButton>
-
 #include <optional>
 
 namespace wayvista {

@@ -1,4 +1,5 @@
-// Checks that the globe screen's header reads in full: title, subtitle, filter (or its menu) and search, each inside the screen and clear of the others.
+// Checks that the globe screen's header reads in full: title, subtitle, filter (or its menu) and search, each
+// inside the screen and clear of the others.
 #pragma once
 
 #include "Wayvista/screens/kit/SegmentedControl.h"
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace apptest {

@@ -1,9 +1,9 @@
-// The main window on a 960 x 600-point screen (1920 x 1200 pixels at twice the size): it fits the screen's available
-// area even at its smallest, and there the header reads in full and the place list scrolls only down.
+// The main window on a 960 x 600-point screen (1920 x 1200 pixels at twice the size): it fits the screen's
+// available area even at its smallest, and there the header reads in full and the place list scrolls only
+// down.
+#include "Wayvista/screens/lists/PlaceListView.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/app/HeaderReading.h"
-
-#include "Wayvista/screens/lists/PlaceListView.h"
 
 #include <QGuiApplication>
 #include <QListView>
