@@ -8,6 +8,7 @@
 // only when what it shows changed. What a click means to the rest of the
 // program is reported by signals; the controller knows nothing of the app.
 // Main thread only.
+#include "Wayvista/globe/ClusterLevels.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeViewport.h"
 #include "domain/clustering/Clusterer.h"
@@ -242,12 +243,16 @@ class GlobeController : public QObject {
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
                                            double reach);
 
+    // The clusters shown are those of the current places, at the level in
+    // view, once settled: a level or a list of many places is clustered on a
+    // worker thread, and until it arrives the clusters shown before stay
+    // (clicks then still pick from the places they were made of).
     const std::vector<sitemere::Place>& places() const { return *m_places; }
-    const std::vector<sitemere::ClusterInput>& inputs() const { return m_clusterer.inputs(); }
-    const std::vector<sitemere::PinCluster>& clusters() const { return m_clusters; }
-    const std::vector<int>& clusterOfPin() const { return m_clusterOfPin; }
-    static constexpr int noLevel = std::numeric_limits<int>::min();
-    int clusterLevel() const { return m_clusterLevel; }
+    const std::vector<sitemere::ClusterInput>& inputs() const { return m_levels.inputs(); }
+    const std::vector<sitemere::PinCluster>& clusters() const { return m_levels.clusters(); }
+    const std::vector<int>& clusterOfPin() const { return m_levels.clusterOfPin(); }
+    static constexpr int noLevel = ClusterLevels::noLevel;
+    int clusterLevel() const { return m_levels.level(); }
     // The zoom level of a distance: one step per factor 1.18 of (distance − 1).
     static int zoomLevel(double distance);
     // The cluster radius (radians) of a level for a view's shorter side.
@@ -352,9 +357,10 @@ class GlobeController : public QObject {
     void updateProjectionDirection();
     // The season check once a second, the season frame, the covered labels.
     void seasonTick(double mediaTime);
-    // Makes m_clusters the clusters at `radius`, from the levels kept when it
-    // was laid out lately.
-    void clusterAt(double radius);
+    // The clusters of a level arrived from the worker: shown from now on.
+    void clustersArrived();
+    // The clusters shown are of the current places: clicks pick from them.
+    void showCurrentPlaces();
     // Lays the pins out anew for the clusters, and orders the clusters tried
     // for labels.
     void updatePins();
@@ -422,19 +428,9 @@ class GlobeController : public QObject {
     std::set<int> m_coveredLabels;
 
     PlaceList m_places = std::make_shared<const std::vector<sitemere::Place>>(); // never null
-    sitemere::PinClusterer m_clusterer;
-    std::vector<sitemere::PinCluster> m_clusters;
-    std::vector<int> m_clusterOfPin; // each pin's index in m_clusters
-    int m_clusterLevel = noLevel;
-    double m_clusterRadius = 0; // the radius m_clusters was made at, with a level
-    // Levels laid out lately for these pins, by radius, the newest last, so
-    // that zooming back and forth clusters each level once.
-    struct ClusteredLevel {
-        double radius = 0;
-        std::vector<sitemere::PinCluster> clusters;
-        std::vector<int> clusterOfPin;
-    };
-    std::vector<ClusteredLevel> m_clusteredLevels;
+    // The places the clusters shown were made of, which clicks pick from.
+    PlaceList m_shownPlaces = m_places;
+    ClusterLevels m_levels{[this] { clustersArrived(); }};
 
     std::vector<sitemere::Cruise> m_cruiseList;
     std::optional<sitemere::Cruise> m_selectedCruise;

@@ -391,7 +391,7 @@ void GlobeController::updateProjectionDirection() {
     if (camera->projectionDirection == wanted)
         return;
     camera->projectionDirection = wanted;
-    m_clusterLevel = noLevel; // the radius in points changed: cluster anew
+    m_levels.invalidate(); // the radius in points changed: cluster anew
     m_dirty = true;
 }
 

@@ -69,8 +69,9 @@ std::optional<int> GlobeController::hitCluster(double x, double y) const {
         return std::nullopt;
     std::optional<int> best;
     double bestDistance = 0;
-    for (size_t i = 0; i < m_clusters.size(); ++i) {
-        const sitemere::PinCluster& cluster = m_clusters[i];
+    const std::vector<sitemere::PinCluster>& clusters = m_levels.clusters();
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        const sitemere::PinCluster& cluster = clusters[i];
         const auto point = through->visible(cluster.direction, pickMargin);
         if (!point)
             continue;
@@ -104,14 +105,15 @@ void GlobeController::click(double x, double y) {
     const auto hit = hitCluster(x, y);
     if (!hit)
         return;
-    const sitemere::PinCluster& cluster = m_clusters[size_t(*hit)];
+    const sitemere::PinCluster& cluster = m_levels.clusters()[size_t(*hit)];
+    const std::vector<sitemere::Place>& shown = *m_shownPlaces;
     std::vector<QString> ids;
     ids.reserve(size_t(cluster.count()));
     std::optional<sitemere::GeoPoint> only;
-    for (int index : sitemere::clusterMembers(m_clusterOfPin, *hit)) {
-        if (index >= 0 && size_t(index) < m_places->size()) {
-            ids.push_back((*m_places)[size_t(index)].id);
-            only = (*m_places)[size_t(index)].coordinate();
+    for (int index : sitemere::clusterMembers(m_levels.clusterOfPin(), *hit)) {
+        if (index >= 0 && size_t(index) < shown.size()) {
+            ids.push_back(shown[size_t(index)].id);
+            only = shown[size_t(index)].coordinate();
         }
     }
     if (ids.empty())
@@ -135,7 +137,7 @@ void GlobeController::click(double x, double y) {
 
 void GlobeController::doubleClick(double x, double y) {
     if (const auto hit = hitCluster(x, y)) {
-        const sitemere::GeoPoint centre = m_clusters[size_t(*hit)].center();
+        const sitemere::GeoPoint centre = m_levels.clusters()[size_t(*hit)].center();
         flyTo(centre.latitude, centre.longitude, std::max(1 + 0.45 * (m_distance - 1), minDistance));
         return;
     }

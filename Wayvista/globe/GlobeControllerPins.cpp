@@ -4,8 +4,10 @@
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/PinAtlas.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cmath>
 #include <numeric>
 
@@ -106,12 +108,11 @@ void GlobeController::setPlaces(PlaceList places, const sitemere::VisitLog& log,
         inputs.push_back({place.coordinate(), pinRow(place), log.visited(place.id)});
     // Pins that stand and look as before keep their clusters (a reload that
     // changed no visit or place).
-    if (inputs != m_clusterer.inputs() || m_clusterLevel == noLevel) {
-        m_clusterer.setInputs(std::move(inputs));
-        m_clusterLevel = noLevel;
-        m_clusteredLevels.clear();
+    const bool changed = m_levels.setInputs(std::move(inputs));
+    if (m_levels.current())
+        showCurrentPlaces();
+    if (changed || m_levels.level() == noLevel)
         markDirty();
-    }
     if (frame && !m_places->empty())
         framePlaces(*m_places);
 }
@@ -141,9 +142,8 @@ void GlobeController::relayout() {
     m_scene.halo()->setScale(Vec3(halo, halo, halo));
 
     const int level = zoomLevel(d);
-    if (level != m_clusterLevel) {
-        clusterAt(clusterRadius(level, side));
-        m_clusterLevel = level;
+    if (m_levels.want(level, clusterRadius(level, side))) {
+        showCurrentPlaces();
         updatePins();
     }
 
@@ -153,30 +153,18 @@ void GlobeController::relayout() {
     updateCruiseLabels();
 }
 
-void GlobeController::clusterAt(double radius) {
-    constexpr size_t keptLevels = 8;
-    if (m_clusterLevel != noLevel) {
-        // The level being left is kept for the way back; the oldest one kept
-        // lends its storage to the new clusters.
-        ClusteredLevel spare;
-        if (m_clusteredLevels.size() == keptLevels) {
-            spare = std::move(m_clusteredLevels.front());
-            m_clusteredLevels.erase(m_clusteredLevels.begin());
-        }
-        m_clusteredLevels.push_back({m_clusterRadius, std::move(m_clusters), std::move(m_clusterOfPin)});
-        m_clusters = std::move(spare.clusters);
-        m_clusterOfPin = std::move(spare.clusterOfPin);
-    }
-    m_clusterRadius = radius;
-    const auto kept = std::find_if(m_clusteredLevels.begin(), m_clusteredLevels.end(),
-                                   [radius](const ClusteredLevel& level) { return level.radius == radius; });
-    if (kept != m_clusteredLevels.end()) {
-        m_clusters = std::move(kept->clusters);
-        m_clusterOfPin = std::move(kept->clusterOfPin);
-        m_clusteredLevels.erase(kept);
-        return;
-    }
-    m_clusterer.cluster(radius, m_clusters, m_clusterOfPin);
+void GlobeController::showCurrentPlaces() {
+    PlaceList replaced = std::exchange(m_shownPlaces, m_places);
+    // The list replaced is freed on the pool when nothing else holds it:
+    // thousands of places take a while to free.
+    if (replaced && replaced != m_shownPlaces && replaced.use_count() == 1 && !replaced->empty())
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+}
+
+void GlobeController::clustersArrived() {
+    showCurrentPlaces();
+    updatePins();
+    markDirty(); // the labels of the new clusters
 }
 
 void GlobeController::updatePins() {
@@ -191,7 +179,7 @@ void GlobeController::updatePins() {
     };
     std::array<size_t, 5> starts{};
     m_labelStarts.clear(); // by count, how many clusters have it
-    for (const sitemere::PinCluster& cluster : m_clusters) {
+    for (const sitemere::PinCluster& cluster : m_levels.clusters()) {
         ++starts[rank(cluster) + 1];
         const size_t count = size_t(cluster.count());
         if (count > 1) {
@@ -209,10 +197,10 @@ void GlobeController::updatePins() {
         labelled += clusters;
     }
 
-    m_pinQuads.resize(m_clusters.size());
+    m_pinQuads.resize(m_levels.clusters().size());
     m_labelCandidates.resize(labelled);
-    for (size_t i = 0; i < m_clusters.size(); ++i) {
-        const sitemere::PinCluster& cluster = m_clusters[i];
+    for (size_t i = 0; i < m_levels.clusters().size(); ++i) {
+        const sitemere::PinCluster& cluster = m_levels.clusters()[i];
         drawAs(cluster, m_pinQuads[starts[rank(cluster)]++]);
         if (cluster.count() > 1)
             m_labelCandidates[m_labelStarts[size_t(cluster.count())]++] = int(i);
@@ -223,7 +211,7 @@ void GlobeController::updatePins() {
 
 PinQuad GlobeController::pinQuad(int index) const {
     PinQuad quad;
-    drawAs(m_clusters.at(size_t(index)), quad);
+    drawAs(m_levels.clusters().at(size_t(index)), quad);
     return quad;
 }
 
@@ -235,7 +223,7 @@ void GlobeController::updateLabels() {
     m_nextLabels.clear();
     m_nextLabels.reserve(labelLimit);
     for (const int candidate : m_labelCandidates) {
-        const sitemere::PinCluster& cluster = m_clusters[size_t(candidate)];
+        const sitemere::PinCluster& cluster = m_levels.clusters()[size_t(candidate)];
         if (const auto point = through->visible(cluster.direction, labelMargin)) {
             m_nextLabels.push_back({candidate, *point, cluster.count(), cluster.visitedCount > 0});
             if (m_nextLabels.size() == labelLimit)
