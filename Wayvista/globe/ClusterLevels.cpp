@@ -65,8 +65,8 @@ bool ClusterLevels::want(int level, double radius) {
         m_stale = false;
         return true;
     }
-    const auto kept =
-        std::find_if(m_kept.begin(), m_kept.end(), [radius](const Level& other) { return other.radius == radius; });
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                   [radius](const Level& other) { return other.radius == radius; });
     if (kept != m_kept.end()) {
         Level taken = std::move(*kept);
         m_kept.erase(kept);
