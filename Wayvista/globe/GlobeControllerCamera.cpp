@@ -253,7 +253,7 @@ void GlobeController::seasonTick(double mediaTime) {
     m_fedAspect = aspect;
     layer.feed(mediaTime, date, m_scene.cameraNode()->worldTransform(), m_camera.distance(), aspect,
                m_seasonBand);
-    setCoveredLabels(m_pins.coveredLabels(viewport()));
+    setCoveredLabels(m_pins.coveredLabels([this] { return viewport(); }));
 }
 
 } // namespace wayvista

@@ -219,12 +219,13 @@ bool PinLayout::updateLabels(const GlobeViewport& through) {
     return true;
 }
 
-std::set<int> PinLayout::coveredLabels(const std::optional<GlobeViewport>& through) const {
+std::set<int> PinLayout::coveredLabels(const std::function<std::optional<GlobeViewport>()>& viewport) const {
     if (m_labels.empty())
         return {};
     const auto span = m_scene.seasonal().teamSpan();
     if (!span)
         return {}; // only the sleigh covers labels
+    const auto through = viewport();
     if (!through)
         return {};
     const Vec3 mid = (span->tail + span->head) / 2;

@@ -57,8 +57,9 @@ class PinLayout {
     // Lays the labels out for the view; true when they changed.
     bool updateLabels(const GlobeViewport& through);
     const std::vector<ClusterLabel>& labels() const { return m_labels; }
-    // Ids of the labels under the seasonal team on screen.
-    std::set<int> coveredLabels(const std::optional<GlobeViewport>& through) const;
+    // Ids of the labels under the seasonal team on screen; the view is asked
+    // for only when there are labels and a team.
+    std::set<int> coveredLabels(const std::function<std::optional<GlobeViewport>()>& viewport) const;
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
                                            double reach);
 
