@@ -50,30 +50,33 @@ std::vector<MapItem> searchItems(const sitemere::PlaceCatalog& places, const sit
 platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
                                         const platform::geocode::Gazetteer* gazetteer) {
     using platform::maps::MapOutline;
-    std::vector<MapOutline> outlines;
+    // Each ring passes through one buffer: the outlines are never all held
+    // twice, in the atlas and again as the map's input.
+    platform::maps::MapLayers::Builder layers;
     if (atlas) {
+        QPolygonF polygon;
         auto add = [&](const std::vector<sitemere::GeoRegion>& regions, MapOutline::Kind kind) {
             for (const sitemere::GeoRegion& region : regions) {
                 for (const sitemere::GeoRegion::Ring& ring : region.rings) {
-                    QPolygonF polygon;
-                    polygon.reserve(qsizetype(ring.size()));
+                    polygon.clear();
                     for (const sitemere::GeoRegion::Vertex& vertex : ring)
                         polygon.append(QPointF(vertex[0], vertex[1]));
-                    if (polygon.size() >= 2)
-                        outlines.push_back({kind, std::move(polygon)});
+                    layers.addOutline(kind, polygon);
                 }
             }
         };
         add(atlas->countries(), MapOutline::Kind::country);
         add(atlas->states(), MapOutline::Kind::state);
     }
-    std::vector<platform::maps::MapPlaceLabel> labels;
     if (gazetteer) {
-        labels.reserve(gazetteer->cities().size());
-        for (const platform::geocode::City& city : gazetteer->cities())
-            labels.push_back({city.name, city.latitude, city.longitude});
+        qsizetype characters = 0;
+        for (std::size_t index = 0; index < gazetteer->size(); ++index)
+            characters += gazetteer->name(index).size();
+        layers.reserveLabels(gazetteer->size(), characters);
+        for (std::size_t index = 0; index < gazetteer->size(); ++index)
+            layers.addLabel(gazetteer->name(index), gazetteer->latitude(index), gazetteer->longitude(index));
     }
-    return platform::maps::MapLayers(std::move(texture), std::move(outlines), std::move(labels));
+    return std::move(layers).finish(std::move(texture));
 }
 
 namespace {
