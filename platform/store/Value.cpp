@@ -1,5 +1,6 @@
 #include "platform/store/Value.h"
 
+#include <array>
 #include <cstdint>
 
 namespace platform::store {
@@ -31,15 +32,20 @@ int compareValues(const Value& a, const Value& b) {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The value of each hexadecimal digit by its byte, -1 for any other byte.
+constexpr std::array<std::int8_t, 256> hexDigits = [] {
+    std::array<std::int8_t, 256> digits{};
+    digits.fill(-1);
+    for (int c = 0; c < 10; ++c)
+        digits[std::size_t('0' + c)] = std::int8_t(c);
+    for (int c = 0; c < 6; ++c) {
+        digits[std::size_t('a' + c)] = std::int8_t(10 + c);
+        digits[std::size_t('A' + c)] = std::int8_t(10 + c);
+    }
+    return digits;
+}();
+
+int hexDigit(char c) { return hexDigits[static_cast<unsigned char>(c)]; }
 
 } // namespace
 
