@@ -1,6 +1,7 @@
 // What the first map waits for, piece by piece: reading the region outlines,
 // the gazetteer and the day texture, and cutting them into the map's layers.
 // Each iteration reads from the files again, as the first map of a run does.
+// BM_HeapHeldByEachPart counts instead the heap each part keeps once read.
 //
 // Runs under QT_QPA_PLATFORM=offscreen on one thread.
 #include "PlacesData/PlacesData.h"
