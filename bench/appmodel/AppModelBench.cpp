@@ -16,11 +16,20 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 
 using namespace wayvista;
 
 namespace {
+
+// CPU time of every thread of this process, in ms: a cold reload reads its
+// tables on the thread pool, which the main thread's time leaves out.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 class MapDefaults : public sitemere::UserDefaults {
 public:
@@ -146,14 +155,39 @@ void reloadWarm(benchmark::State& state, const sitemere::PlaceCatalog& catalog) 
 void reloadCold(benchmark::State& state, const sitemere::PlaceCatalog& catalog, int recordCount = 1000,
                 int visitsEach = 3) {
     const auto fixture = makeFixture(catalog, recordCount, visitsEach);
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture->reopen();
         state.ResumeTiming();
+        const double start = processCpuMs();
         fixture->model->reload(fixture->container->mainContext());
+        cpu += processCpuMs() - start;
     }
+    state.counters["allThreadsCpuMs"] = cpu / double(state.iterations());
     state.counters["catalogPlaces"] = double(catalog.places().size());
     state.counters["visits"] = double(recordCount * visitsEach);
+}
+
+// The part of a cold reload that reads the tables into the context, with
+// the previous objects already let go: what the store costs on its own.
+void BM_ReadTablesCold10000Visits(benchmark::State& state) {
+    const auto fixture = makeFixture(shippedCatalog(), 2500, 4);
+    fixture->model.reset();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture->reopen();
+        state.ResumeTiming();
+        const double start = processCpuMs();
+        const auto loaded = fixture->container->mainContext().load(
+            {records::PlaceRecord::entityName, records::VisitEntry::entityName, records::HomeSetting::entityName,
+             records::CruiseRecord::entityName});
+        cpu += processCpuMs() - start;
+        if (!loaded)
+            state.SkipWithError("the tables could not be read");
+    }
+    state.counters["allThreadsCpuMs"] = cpu / double(state.iterations());
 }
 
 void BM_ReloadShippedCatalog(benchmark::State& state) { reloadWarm(state, shippedCatalog()); }
@@ -169,3 +203,4 @@ BENCHMARK(BM_ReloadShippedCatalogCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGenerated5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGenerated5000Cold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadShippedCatalogCold10000Visits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTablesCold10000Visits)->Unit(benchmark::kMillisecond);
