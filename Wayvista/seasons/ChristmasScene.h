@@ -42,6 +42,9 @@ public:
     const platform::scene::NodePtr& root() const override { return m_root; }
     const platform::scene::NodePtr& cameraRoot() const override { return m_cameraRoot; }
     void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) override;
+    // The flakes fall a few points a frame at this pace, and the team moves
+    // about as far: smooth to the eye, at half the frames.
+    int framesPerSecond() const override { return 15; }
     Sleigh* sleigh() override { return &m_sleigh; }
 
     // The figures, in the team's model space: x right, y up, facing -z.

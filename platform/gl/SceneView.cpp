@@ -394,6 +394,7 @@ void SceneView::paintReadBack(QPaintEvent*) {
 bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
     m_lastFrameArea.reset();
     m_sinceFrame.start();
+    m_lastFramePointOfView = m_pointOfView ? m_pointOfView->worldTransform() : QMatrix4x4();
     const std::optional<double> scale = beginFrame();
     if (!scale)
         return false;
@@ -443,7 +444,6 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
             break;
         case Renderer::LayeredFrame::restDrawn:
             m_lastFrameLayers = FrameLayers::restDrawn;
-            m_keptPointOfView = m_pointOfView->worldTransform();
             break;
         case Renderer::LayeredFrame::restKept:
             m_lastFrameLayers = FrameLayers::restKept;
@@ -471,7 +471,7 @@ int SceneView::layeredWaitMs() const {
         !m_sinceFrame.isValid())
         return 0;
     const QMatrix4x4 now = m_pointOfView->worldTransform();
-    if (m_keepsPointOfView ? !m_keepsPointOfView(m_keptPointOfView, now) : m_keptPointOfView != now)
+    if (m_keepsPointOfView ? !m_keepsPointOfView(m_lastFramePointOfView, now) : m_lastFramePointOfView != now)
         return 0;
     return int(std::max<qint64>(m_layeredIntervalMs - m_sinceFrame.elapsed(), 0));
 }

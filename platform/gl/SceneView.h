@@ -93,8 +93,8 @@ public:
     FrameLayers lastFrameLayers() const { return m_lastFrameLayers; }
     // While frames are drawn in layers, a frame comes at most this many
     // times a second (0: whenever one is asked for); one asked for sooner
-    // waits for its turn, unless the point of view moved too far for the
-    // kept rest to stand for it.
+    // waits for its turn, unless the point of view moved since the last
+    // frame by more than the kept rest could stand for (a drag).
     void setLayeredFramesPerSecond(int fps) { m_layeredIntervalMs = fps > 0 ? 1000 / std::min(fps, 240) : 0; }
     int layeredFrameIntervalMs() const { return m_layeredIntervalMs; }
 
@@ -186,7 +186,7 @@ private:
     std::vector<scene::NodePtr> m_layeredNodes;
     PointOfViewTest m_keepsPointOfView;
     FrameLayers m_lastFrameLayers = FrameLayers::whole;
-    QMatrix4x4 m_keptPointOfView; // of the last frame whose rest was drawn anew
+    QMatrix4x4 m_lastFramePointOfView;
     int m_layeredIntervalMs = 0;
     QElapsedTimer m_sinceFrame; // since the last frame began
     QTimer m_layeredPace;        // a frame's turn at the layered pace
