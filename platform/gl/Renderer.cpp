@@ -204,6 +204,7 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     if (!m_initialized || pixelSize.isEmpty())
         return;
     ++m_frame;
+    m_kept.targetDepthChanged.reset(); // whatever target this is, its depth is this frame's
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
     if (target.topRowFirst) {

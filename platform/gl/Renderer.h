@@ -250,7 +250,14 @@ private:
         std::vector<std::uint64_t> signature;
         scene::Mat4 pointOfView;
         std::optional<scene::Vec3> lightDirection;
+        // The target whose depth is the kept one's but where the last
+        // layered frame's meshes wrote theirs (pixels, as GL counts them).
+        GLuint target = 0;
+        std::optional<QRect> targetDepthChanged;
     } m_kept;
+    // Where the meshes of a layer that write depth lie in a frame of
+    // `pixelSize` (as GL counts rows); none when that cannot be told.
+    static std::optional<QRect> depthFootprint(const scene::RenderList& list, QSize pixelSize);
 };
 
 } // namespace platform::gl

@@ -103,6 +103,47 @@ std::optional<std::vector<std::uint64_t>> Renderer::signatureOf(const Scene& sce
     return s.take();
 }
 
+std::optional<QRect> Renderer::depthFootprint(const RenderList& list, QSize pixelSize) {
+    const Mat4 viewProjection = list.camera.projection * list.camera.view;
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const RenderList::Mesh& item : list.meshes) {
+        bool writesDepth = false;
+        for (const MaterialPtr& material : item.geometry->materials())
+            writesDepth = writesDepth || !material || material->writesToDepthBuffer;
+        if (!writesDepth || item.geometry->materials().empty())
+            continue;
+        const std::vector<Vec3>& positions = item.geometry->mesh().positions;
+        if (positions.empty())
+            continue;
+        Vec3 low = positions.front(), high = positions.front();
+        for (const Vec3& p : positions)
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], p[i]);
+                high[i] = std::max(high[i], p[i]);
+            }
+        const Mat4 toClip = viewProjection * item.world;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p(corner & 1 ? high.x() : low.x(), corner & 2 ? high.y() : low.y(),
+                         corner & 4 ? high.z() : low.z());
+            const Vec4 clip = toClip * Vec4(p, 1);
+            if (!(clip.w() > 1e-6f))
+                return std::nullopt; // reaches behind the camera
+            const float x = (clip.x() / clip.w() * 0.5f + 0.5f) * float(pixelSize.width());
+            const float y = (clip.y() / clip.w() * 0.5f + 0.5f) * float(pixelSize.height());
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+    }
+    if (!(left <= right))
+        return QRect(); // nothing wrote depth
+    // A pixel or two more, for rounding and for how far a triangle's pixels reach.
+    const auto clamped = [](float v) { return int(std::clamp(v, -1e6f, 1e6f)); };
+    return QRect(QPoint(clamped(std::floor(left)) - 2, clamped(std::floor(bottom)) - 2),
+                 QPoint(clamped(std::ceil(right)) + 2, clamped(std::ceil(top)) + 2));
+}
+
 Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
                             const Target& target, const Layers& layers) {
     const bool direct = m_samples == 0 && !(pointOfView.camera && pointOfView.camera->wantsHDR && m_bloom) &&
@@ -182,15 +223,28 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
         m_kept.topRowFirst = target.topRowFirst;
         collectGarbage();
     }
-    // The rest with its depth, so that it hides what lies behind it.
+    // The rest with its depth, so that it hides what lies behind it. The
+    // target still holds that depth, but where the last frame's meshes
+    // wrote theirs, when nothing else was drawn into it since.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.buffer->handle());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    const QRect whole(QPoint(0, 0), pixelSize);
+    const bool depthHeld = keep && m_kept.target == target.framebuffer && m_kept.targetDepthChanged;
     glBlitFramebuffer(0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                      depthHeld ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (depthHeld) {
+        const QRect changed = *m_kept.targetDepthChanged & whole;
+        if (!changed.isEmpty())
+            glBlitFramebuffer(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1, changed.left(),
+                              changed.top(), changed.right() + 1, changed.bottom() + 1, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, pixelSize.width(), pixelSize.height());
     m_lastFrameInArea = false;
     drawPasses(scene, above, pixelSize, pixelSize, dpr, target.topRowFirst, false);
+    m_kept.target = target.framebuffer;
+    m_kept.targetDepthChanged = depthFootprint(above, pixelSize);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
