@@ -335,7 +335,8 @@ void Renderer::drawPasses(const Scene& scene, const RenderList& list, QSize draw
     drawMeshes(list, false);
     if (sky) {
         drawBackground(scene, list, drawn);
-        drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())), drawn.height());
+        drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())),
+                  drawn.height());
     }
     drawMeshes(list, true);
     drawParticles(list, dpr);

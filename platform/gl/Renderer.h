@@ -84,7 +84,7 @@ public:
         bool mayKeep = true; // false: the rest is drawn anew in any case
     };
     LayeredFrame renderLayers(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
-                      qreal devicePixelRatio, const Target& target, const Layers& layers);
+                              qreal devicePixelRatio, const Target& target, const Layers& layers);
     // Whether a layered frame would keep the rest as it is drawn: for tests.
     bool keepsLayer() const { return m_kept.valid; }
 
@@ -183,7 +183,7 @@ private:
     // What the rest of a layered frame draws, as numbers that differ when
     // its picture would; none when it changes by itself (particles).
     static std::optional<std::vector<std::uint64_t>> signatureOf(const scene::Scene& scene,
-                                                                  const scene::RenderList& list);
+                                                                 const scene::RenderList& list);
     void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
     void drawStars(const scene::Scene& scene, const scene::RenderList& list, float pixelsPerPoint, int pixelHeight);
     void freeStars();
@@ -229,7 +229,7 @@ private:
     std::vector<float> m_particleData;
     float m_maxAnisotropy = 1.0f;
     std::uint64_t m_frame = 0;
-    std::uint64_t m_pass = 0; // the frame uniforms are set once a pass
+    std::uint64_t m_pass = 0;          // the frame uniforms are set once a pass
     std::size_t m_lastUploadBytes = 0; // by the last uploadBands
 
     QSize m_targetSize;

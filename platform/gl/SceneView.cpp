@@ -375,7 +375,8 @@ void SceneView::paintReadBack(QPaintEvent*) {
     const bool drawnAhead = !grabbed && m_lastFrameUnpainted && m_lastFrame.size() == pixels;
     // A frame that waits for its turn is drawn ahead once it comes.
     const bool waits = !grabbed && m_lastFrame.size() == pixels && layeredWaitMs() > 0;
-    if (!drawnAhead && !waits && (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) && !pixels.isEmpty())
+    if (!drawnAhead && !waits && (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) &&
+        !pixels.isEmpty())
         drawReadBack(pixels);
     if (m_lastFrameUnpainted) {
         m_lastFrameUnpainted = false;
@@ -467,8 +468,8 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
 
 int SceneView::layeredWaitMs() const {
     // Only a frame asked for whole waits: a part (a pulsing ring) is cheap.
-    if (m_layeredIntervalMs <= 0 || m_lastFrameLayers == FrameLayers::whole || !m_frameRequested || !m_pointOfView ||
-        !m_sinceFrame.isValid())
+    if (m_layeredIntervalMs <= 0 || m_lastFrameLayers == FrameLayers::whole || !m_frameRequested ||
+        !m_pointOfView || !m_sinceFrame.isValid())
         return 0;
     const QMatrix4x4 now = m_pointOfView->worldTransform();
     if (m_keepsPointOfView ? !m_keepsPointOfView(m_lastFramePointOfView, now) : m_lastFramePointOfView != now)

@@ -189,7 +189,7 @@ private:
     QMatrix4x4 m_lastFramePointOfView;
     int m_layeredIntervalMs = 0;
     QElapsedTimer m_sinceFrame; // since the last frame began
-    QTimer m_layeredPace;        // a frame's turn at the layered pace
+    QTimer m_layeredPace;       // a frame's turn at the layered pace
     // How long a frame asked for now waits for its turn at the layered pace.
     int layeredWaitMs() const;
 

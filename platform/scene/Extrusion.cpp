@@ -228,7 +228,8 @@ Mesh extrusion(const QPainterPath& path, float depth, float chamferRadius, float
         // The rounding gets as many steps as keep it within the flatness
         // of the outline's curves: a step spanning an angle a lies
         // r (1 - cos(a / 2)) inside the circle.
-        const double halfStep = flatness > 0 && flatness < r ? std::acos(1.0 - double(flatness) / double(r)) : M_PI_4;
+        const double halfStep =
+            flatness > 0 && flatness < r ? std::acos(1.0 - double(flatness) / double(r)) : M_PI_4;
         const int chamferSegments = std::clamp(int(std::ceil(M_PI_4 / halfStep)), 1, kChamferSegments);
         for (int k = 0; k <= chamferSegments; ++k) {
             const float t = float(M_PI_2) * float(k) / float(chamferSegments);

@@ -18,7 +18,8 @@ void addArc(QPainterPath& path, QPointF centre, double radius, double startAngle
 // The outline of the stroked path: round caps and joins, miter limit 2. Its
 // curves become lines that stray from them by at most `curveThreshold`
 // (none: a five-hundredth of the width).
-QPainterPath strokedOutline(const QPainterPath& path, double width, std::optional<double> curveThreshold = std::nullopt);
+QPainterPath strokedOutline(const QPainterPath& path, double width,
+                            std::optional<double> curveThreshold = std::nullopt);
 
 // Boolean operations that keep small curves smooth (Qt flattens curves at a
 // fixed tolerance, so the work is done at a larger scale).

@@ -18,7 +18,8 @@ class SceneLayersTest : public GlobeViewTest {
     wayvista::ChristmasScene* openChristmas() {
         open({place("z1", 40, -75)});
         globe().setSeasonClock([] {
-            return sitemere::Date::fromDateTime(QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc()));
+            return sitemere::Date::fromDateTime(
+                QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc()));
         });
         globe().setSeasonalEnabled(true);
         lookAt(0, 0, 4.4); // on the equator a degree of longitude is a degree of turn
@@ -45,7 +46,8 @@ class SceneLayersTest : public GlobeViewTest {
 
     void turnBy(double points) {
         const auto camera = globe().camera();
-        globe().jumpTo({camera.latitude, camera.longitude + points * globe().degreesPerPoint(), camera.distance});
+        globe().jumpTo(
+            {camera.latitude, camera.longitude + points * globe().degreesPerPoint(), camera.distance});
         clock += 1.0 / 30;
         globe().tick();
     }
@@ -134,7 +136,9 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x) {
             const QRgb a = layered.pixel(x, y), b = whole.pixel(x, y);
-            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
+            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                             std::abs(qBlue(a) - qBlue(b)) >
+                         6;
         }
     EXPECT_EQ(differing, 0);
 }
