@@ -61,11 +61,12 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
         const SeasonScene* season = m_controller ? m_controller->scene().seasonal().scene() : nullptr;
         setLayeredFramesPerSecond(season ? season->framesPerSecond() : 0);
     });
-    // A seasonal scene moves in every frame, the rest of the globe only when
-    // the idle spin has turned it by a point: on a software renderer the
-    // scene alone is drawn over the globe as last drawn in between.
+    // A seasonal scene and the selected place's ring move in every frame,
+    // the rest of the globe only when the idle spin has turned it by a
+    // point: on a software renderer they alone are drawn over the globe as
+    // last drawn in between.
     const SeasonalLayer& seasonal = controller.scene().seasonal();
-    setLayeredNodes({seasonal.root(), seasonal.cameraRoot()},
+    setLayeredNodes({seasonal.root(), seasonal.cameraRoot(), controller.scene().selection()},
                     [this](const QMatrix4x4& kept, const QMatrix4x4& now) { return keepsGlobe(kept, now); });
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
     connect(&controller, &GlobeController::areaRedrawNeeded, this, &SceneView::requestFrameIn);

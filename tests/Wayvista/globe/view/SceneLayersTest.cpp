@@ -38,6 +38,20 @@ class SceneLayersTest : public GlobeViewTest {
 
     platform::gl::SceneView& sceneView() { return *view->sceneView(); }
 
+    // Pixels whose colours differ by more than rounding.
+    static int differingPixels(const QImage& one, const QImage& other) {
+        EXPECT_EQ(one.size(), other.size());
+        int differing = 0;
+        for (int y = 0; y < std::min(one.height(), other.height()); ++y)
+            for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
+                const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                 std::abs(qBlue(a) - qBlue(b)) >
+                             6;
+            }
+        return differing;
+    }
+
     // A frame drawn now, as a picture.
     QImage frame() {
         sceneView().requestFrame();
@@ -88,6 +102,20 @@ TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPo
         {"the camera comes nearer", [this] { lookAt(0, globe().camera().longitude, 4.3); }, true,
          Layers::restDrawn},
         {"only the scene moves", [this] { globe().tick(); }, false, Layers::restKept},
+        // Its ring is drawn, and pulses, with the scene.
+        {"a place is selected",
+         [this] {
+             globe().setSelected(place("z1", 40, -75));
+             clock += 1.0 / 30;
+             globe().tick();
+         },
+         false, Layers::restKept},
+        {"its ring pulses",
+         [this] {
+             clock += 1.0 / 30;
+             globe().tick();
+         },
+         false, Layers::restKept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -98,7 +126,9 @@ TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPo
         EXPECT_EQ(sceneView().lastFrameLayers(), c.drawn);
     }
 
-    // Without a scene the globe is drawn whole, as every turn of the spin asks.
+    // Without a scene or a ring the globe is drawn whole, as every turn of
+    // the spin asks.
+    globe().setSelected(std::nullopt);
     globe().setSeasonalEnabled(false);
     QElapsedTimer waited;
     waited.start();
@@ -129,18 +159,25 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
     ASSERT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
 
     sceneView().setLayeredNodes({}, {});
-    const QImage whole = frame();
+    EXPECT_EQ(differingPixels(layered, frame()), 0);
     ASSERT_EQ(sceneView().lastFrameLayers(), Layers::whole);
-    ASSERT_EQ(layered.size(), whole.size());
-    int differing = 0;
-    for (int y = 0; y < whole.height(); ++y)
-        for (int x = 0; x < whole.width(); ++x) {
-            const QRgb a = layered.pixel(x, y), b = whole.pixel(x, y);
-            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                             std::abs(qBlue(a) - qBlue(b)) >
-                         6;
-        }
-    EXPECT_EQ(differing, 0);
+
+    // A selected place's ring, held still as under reduced motion, is
+    // drawn over the kept globe too.
+    platform::motion::setReduceMotionOverride(true);
+    globe().setSelected(place("z1", 10, -30));
+    clock += 1.0 / 30;
+    globe().tick();
+    ASSERT_FALSE(globe().scene().selection()->hidden);
+    ASSERT_FALSE(globe().isOccluded(globe().scene().selection()->worldPosition()));
+    const wayvista::SeasonalLayer& seasonal = globe().scene().seasonal();
+    sceneView().setLayeredNodes({seasonal.root(), seasonal.cameraRoot(), globe().scene().selection()},
+                                [](const QMatrix4x4& kept, const QMatrix4x4& now) { return kept == now; });
+    frame();
+    const QImage withRing = frame();
+    ASSERT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+    sceneView().setLayeredNodes({}, {});
+    EXPECT_EQ(differingPixels(withRing, frame()), 0);
 }
 
 TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
