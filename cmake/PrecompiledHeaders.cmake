@@ -3,8 +3,10 @@
 # holder targets compile the common headers once and every other target
 # reuses the holder that matches what it links and what kind of binary it is
 # (position-independent code differs between libraries and programs).
-# On by default with GCC; clang (the fuzz build) insists on identical flags
-# for a reused header and builds without.
+# On by default with GCC. Clang insists on identical flags for a reused
+# header, so there each target compiles its own: still several times cheaper
+# than parsing the headers for every file (the clang preset turns it on; the
+# fuzz build goes without).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(wayvista_pch_default ON)
 else()
@@ -13,6 +15,14 @@ endif()
 option(WAYVISTA_PRECOMPILED_HEADERS "Compile the common headers once and reuse them" ${wayvista_pch_default})
 
 set(wayvista_pch_dir ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+# The header of a set of headers: core -> cmake/pch/Core.h.
+function(wayvista_pch_header out set)
+  string(SUBSTRING ${set} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${set} 1 -1 rest)
+  set(${out} ${wayvista_pch_dir}/${first}${rest}.h PARENT_SCOPE)
+endfunction()
 
 # The holder for a set of headers and a kind of binary, made on first use.
 function(wayvista_pch_holder out set kind)
@@ -36,10 +46,8 @@ function(wayvista_pch_holder out set kind)
     endif()
     target_link_libraries(${holder} PRIVATE ${libs})
     target_include_directories(${holder} PRIVATE ${PROJECT_SOURCE_DIR})
-    string(SUBSTRING ${set} 0 1 first)
-    string(TOUPPER ${first} first)
-    string(SUBSTRING ${set} 1 -1 rest)
-    target_precompile_headers(${holder} PRIVATE ${wayvista_pch_dir}/${first}${rest}.h)
+    wayvista_pch_header(header ${set})
+    target_precompile_headers(${holder} PRIVATE ${header})
   endif()
   set(${out} ${holder} PARENT_SCOPE)
 endfunction()
@@ -86,7 +94,12 @@ function(wayvista_precompile_headers)
     else()
       continue()
     endif()
-    wayvista_pch_holder(holder ${set} ${kind})
-    target_precompile_headers(${target} REUSE_FROM ${holder})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      wayvista_pch_holder(holder ${set} ${kind})
+      target_precompile_headers(${target} REUSE_FROM ${holder})
+    else()
+      wayvista_pch_header(header ${set})
+      target_precompile_headers(${target} PRIVATE ${header})
+    endif()
   endforeach()
 endfunction()

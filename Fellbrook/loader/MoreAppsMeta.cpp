@@ -55,7 +55,7 @@ std::optional<MoreAppsMeta> MoreAppsMeta::fromJson(const QByteArray& json) {
         const double seconds = checked.toDouble(std::nan(""));
         if (!checked.isDouble() || !std::isfinite(seconds) || std::abs(seconds) > 1e11)
             return std::nullopt;
-        meta.checkedAt = referenceDate().addMSecs(qint64(std::llround(seconds * 1000.0)));
+        meta.checkedAt = referenceDate().addMSecs(std::llround(seconds * 1000.0));
     }
     return meta;
 }

@@ -136,7 +136,7 @@ GeometryPtr CruiseLayer::pinGeometry(const std::vector<PinQuad>& pins) {
 
 TextureRect CruiseLayer::pinCell(int cell) {
     cell = std::clamp(cell, 0, 3);
-    return {(128 * cell + 0.5f) / 512, 0.5f / 128, (128 * cell + 127.5f) / 512, 127.5f / 128};
+    return {(float(128 * cell) + 0.5f) / 512, 0.5f / 128, (float(128 * cell) + 127.5f) / 512, 127.5f / 128};
 }
 
 QImage CruiseLayer::makePinAtlas() {

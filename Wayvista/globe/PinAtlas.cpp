@@ -40,8 +40,8 @@ TextureRect rect(int row, int column) {
     row = std::clamp(row, 0, rowCount - 1);
     column = std::clamp(column, 0, columns - 1);
     const float height = float(cellSize * rowCount);
-    return {(cellSize * column + 0.5f) / atlasWidth, (cellSize * row + 0.5f) / height,
-            (cellSize * column + 127.5f) / atlasWidth, (cellSize * row + 127.5f) / height};
+    return {(float(cellSize * column) + 0.5f) / atlasWidth, (float(cellSize * row) + 0.5f) / height,
+            (float(cellSize * column) + 127.5f) / atlasWidth, (float(cellSize * row) + 127.5f) / height};
 }
 
 QImage makeImage() {

@@ -71,7 +71,7 @@ void BM_MapRepaint(benchmark::State& state) {
     for (auto _ : state) {
         if (moved) {
             auto camera = view.camera();
-            camera.center.longitude = centre.longitude + 0.01 * (++frame % 20);
+            camera.center.longitude = centre.longitude + 0.01 * double(++frame % 20);
             view.setCamera(camera);
         }
         view.render(&target);

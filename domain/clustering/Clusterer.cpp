@@ -119,7 +119,7 @@ void PinClusterer::buildGrid(double cellsPerUnit) {
             m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)] = int(i);
 }
 
-std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return std::size_t(hashOf(key) >> m_bucketShift); }
+std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return hashOf(key) >> m_bucketShift; }
 
 void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters, std::vector<int>& clusterOfPin) {
     const int n = static_cast<int>(m_inputs.size());

@@ -89,7 +89,7 @@ bool Renderer::initialize() {
     for (GLuint a = 0; a <= 3; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, a == 0 ? 2 : 4, GL_FLOAT, GL_FALSE, kParticleVertexFloats * sizeof(float),
-                              reinterpret_cast<void*>(std::uintptr_t(a == 0 ? 0 : (2 + (a - 1) * 4) * sizeof(float))));
+                              reinterpret_cast<void*>(a == 0 ? 0 : (2 + (a - 1) * 4) * sizeof(float)));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_particleIndices);
     glBindVertexArray(0);

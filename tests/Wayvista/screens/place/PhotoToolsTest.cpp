@@ -42,7 +42,7 @@ QByteArray withOrientationSix(const QByteArray& jpegBytes) {
     exif += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12); // Orientation, SHORT, 1, value 6
     exif += QByteArray("\0\0\0\0", 4);                           // no next IFD
     QByteArray segment("\xFF\xE1", 2);
-    const int length = exif.size() + 2;
+    const int length = int(exif.size()) + 2;
     segment += char(length >> 8);
     segment += char(length & 0xFF);
     segment += exif;

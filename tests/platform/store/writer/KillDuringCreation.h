@@ -73,7 +73,7 @@ inline Outcome run(const char* writer, const QString& storeFile, std::optional<s
     outcome.started = readLine(output[0]) == std::optional<std::string>("opening");
     const auto began = std::chrono::steady_clock::now();
     if (outcome.started && delay) {
-        const timespec pause{time_t(delay->count() / 1'000'000'000), long(delay->count() % 1'000'000'000)};
+        const timespec pause{delay->count() / 1'000'000'000, delay->count() % 1'000'000'000};
         ::clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
     } else if (outcome.started) {
         outcome.writerOpened = readLine(output[0]) == std::optional<std::string>("opened");
