@@ -24,7 +24,10 @@ bool isBelowAny(const Node* node, const std::vector<const Node*>& roots) {
 class Signature {
   public:
     void add(std::uint64_t value) { m_values.push_back(value); }
-    void add(const void* pointer) { add(std::uint64_t(reinterpret_cast<std::uintptr_t>(pointer))); }
+    void add(const void* pointer) {
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(pointer);
+        add(address);
+    }
     void add(float value) { add(std::uint64_t(std::bit_cast<std::uint32_t>(value))); }
     void add(const Vec3& v) {
         for (int i = 0; i < 3; ++i)
