@@ -322,7 +322,7 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     // The texture goes up on a node of its own while the Earth keeps its
     // current look.
     auto material = Material::make();
-    material->emission.setImage(texture.image, texture.levels);
+    material->emission.setImage(texture.image);
     auto carrier = Node::make(Geometry::plane(1, 1));
     carrier->geometry->setMaterials({material});
     QPointer<QObject> alive(&m_receiver);
@@ -367,7 +367,7 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         if (image.isNull())
             m.emission.clear(Vec4(0, 0, 0, 1));
         else
-            m.emission.setImage(image, texture.levels);
+            m.emission.setImage(image);
         // Up close the lights' compression blocks would show.
         m.emission.magnifiedSmoothing = nightLightsSmoothing;
         m.emission.intensity = 1.7f;
@@ -378,7 +378,7 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         if (image.isNull())
             m.diffuse.setColor(Vec4(1, 1, 1, 1)); // no texture: a plain shaded sphere
         else
-            m.diffuse.setImage(image, texture.levels);
+            m.diffuse.setImage(image);
         m.emission.clear(Vec4(0, 0, 0, 1));
         m.reflective.intensity = 0.55f;
         break;

@@ -52,8 +52,6 @@ EarthTexture makeEarthTexture(const QString& name, int divisor) {
     if (!decoded.isNull())
         decoded.convertTo(decoded.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
     texture.image = platform::scene::toTextureImage(decoded);
-    if (!texture.image.isNull())
-        texture.levels = std::make_shared<const std::vector<QImage>>(platform::scene::makeMipLevels(texture.image));
     return texture;
 }
 

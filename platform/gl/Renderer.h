@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/gl/MeshPrograms.h"
+#include "platform/gl/MipBands.h"
 #include "platform/gl/StarCells.h"
 #include "platform/scene/RenderList.h"
 
@@ -123,6 +124,9 @@ private:
         // Uploaded a band at a time: the level and row the next band starts at.
         int level = 0, row = 0;
         bool complete = false;
+        // Levels made here, a band at a time with the rows of the picture
+        // (a software renderer given none); null once all are up.
+        std::shared_ptr<MipBands> madeBands;
     };
     struct GpuStars {
         std::weak_ptr<const std::vector<scene::Star>> owner;

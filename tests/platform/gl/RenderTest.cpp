@@ -306,6 +306,44 @@ TEST_F(RenderTest, ATextureWithItsLevelsGoesUpInBandsAndThenDrawsWhole) {
     EXPECT_EQ(image.pixelColor(kSize.width() / 2, kSize.height() - 5), QColor(0, 0, 255));
 }
 
+TEST_F(RenderTest, APictureWithoutLevelsGoesUpInBandsAndDrawsAsWithLevelsMadeAhead) {
+    // Fine stripes drawn small: what shows comes from the smaller levels.
+    QImage picture(512, 256, QImage::Format_RGBX8888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 37) % 256, (y * 11) % 256, (x + y) % 2 ? 255 : 0));
+    auto wallWith = [](const QImage& image, std::shared_ptr<const std::vector<QImage>> levels) {
+        auto wall = Node::make(Geometry::plane(1.5f, 0.75f));
+        auto material = flat({1, 1, 1, 1});
+        material->diffuse.setImage(image, std::move(levels));
+        material->diffuse.mipFilter = MipFilter::linear;
+        wall->geometry->setMaterials({material});
+        return wall;
+    };
+    Stage ahead;
+    ahead.scene.rootNode()->addChild(
+        wallWith(picture, std::make_shared<const std::vector<QImage>>(makeMipLevels(picture))));
+    const QImage expected = renderer.render(ahead.scene, *ahead.camera, kSize);
+
+    const QImage copy = picture.copy(); // a texture of its own to the renderer
+    Stage banded;
+    auto wall = wallWith(copy, nullptr);
+    banded.scene.rootNode()->addChild(wall);
+    Stage empty;
+    renderer.render(empty.scene, *empty.camera, QSize(1, 1), false); // makes the context current
+    const std::size_t budget = 64 * 1024;
+    int calls = 1;
+    while (!renderer.renderer()->prepare({wall}, budget) && calls < 1000)
+        ++calls;
+    if (renderer.renderer()->isSoftware()) {
+        // Four bands of 64 rows, each more than the budget: one a call.
+        EXPECT_EQ(calls, 4);
+    }
+    EXPECT_LT(calls, 1000);
+    EXPECT_TRUE(renderer.renderer()->prepare({wall}, 0)); // nothing left to upload
+    EXPECT_EQ(renderer.render(banded.scene, *banded.camera, kSize), expected);
+}
+
 TEST_F(RenderTest, AStarAboveThePoleIsARoundDotAndHidesBehindMeshes) {
     Stage stage;
     stage.camera->setPosition({0, 0, 0});

@@ -177,11 +177,11 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     while (requests.empty() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(requests.size(), 1u);
-    // The texture to upload, with its levels, travels on the request's node.
+    // The texture to upload travels on the request's node, without a copy
+    // of its smaller levels: the renderer makes those as it goes.
     const auto& carried = requests[0].nodes.at(0)->geometry->materials().at(0)->emission;
     EXPECT_TRUE(carried.hasImage());
-    ASSERT_TRUE(carried.mipLevels);
-    EXPECT_EQ(carried.mipLevels->front().width(), carried.image.width() / 2);
+    EXPECT_FALSE(carried.mipLevels);
     EXPECT_EQ(scene->shownLook(), GlobeLook::day);
     EXPECT_TRUE(scene->loading());
     requests[0].completion(true);
@@ -371,8 +371,6 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     const globeTextures::EarthTexture preview = globeTextures::takePreview(GlobeLook::day).result();
     ASSERT_FALSE(preview.image.isNull());
     EXPECT_EQ(preview.image.size(), QSize(512, 256) / globeTextures::previewDivisor);
-    ASSERT_TRUE(preview.levels);
-    EXPECT_EQ(preview.levels->front().size(), preview.image.size() / 2);
 
     GlobeScene scene;
     scene.apply(GlobeLook::day);
