@@ -337,6 +337,11 @@ void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextu
     // preview that could not be read leaves the wait for the full map.
     if (generation != m_textureGeneration || m_shownLook || preview.image.isNull())
         return;
+    // A full map decoded meanwhile shows in this same turn of the event loop:
+    // the preview would only keep its pixels, and the renderer a texture of
+    // them, beside the full map's at the peak of the start.
+    if (globeTextures::earth(look).isFinished())
+        return;
     showEarth(look, preview, true);
 }
 

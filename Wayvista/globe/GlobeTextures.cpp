@@ -63,9 +63,21 @@ QFuture<EarthTexture> cached(std::map<QString, QFuture<EarthTexture>>& cache, Gl
         return QtFuture::makeReadyFuture(EarthTexture());
     QMutexLocker lock(&cacheMutex());
     auto found = cache.find(*path);
-    if (found == cache.end())
-        found = cache.emplace(*path, QtConcurrent::run([name, divisor] { return makeEarthTexture(name, divisor); }))
+    if (found == cache.end()) {
+        found = cache
+                    .emplace(*path, QtConcurrent::run([name, divisor, path = *path] {
+                        EarthTexture texture = makeEarthTexture(name, divisor);
+                        // Once the full map is there nobody takes its preview
+                        // any more; one that was never taken goes now rather
+                        // than holding its pixels for the run.
+                        if (divisor == 1) {
+                            QMutexLocker forgetting(&cacheMutex());
+                            previewCache().erase(path);
+                        }
+                        return texture;
+                    }))
                     .first;
+    }
     return found->second;
 }
 
@@ -92,6 +104,9 @@ QFuture<EarthTexture> earth(GlobeLook look) {
 }
 
 QFuture<EarthTexture> takePreview(GlobeLook look) {
+    // Too late for a preview once the full map is there.
+    if (earth(look).isFinished())
+        return QtFuture::makeReadyFuture(EarthTexture());
     QFuture<EarthTexture> preview = cached(previewCache(), look, previewDivisor);
     if (const auto path = platform::bundle::resourcePath(earthName(look), QStringLiteral("jpg"))) {
         QMutexLocker lock(&cacheMutex());

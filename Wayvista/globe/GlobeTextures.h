@@ -28,8 +28,9 @@ inline constexpr int previewDivisor = 2;
 // JPEG decoder does in a fraction of the full map's time and which uploads
 // four times faster: still about a texel per pixel of a globe at its
 // starting distance. Meant only to stand in until the full map is shown: it
-// is handed out once and then forgotten, so it costs no memory after that.
-// Null when missing or unreadable.
+// is handed out once and then forgotten, so it costs no memory after that,
+// and one never taken is forgotten once the full map is there. Null when
+// missing or unreadable, and once the full map is there.
 QFuture<EarthTexture> takePreview(GlobeLook look);
 
 // Starts decoding a look's preview and full map on the thread pool, so that
