@@ -45,7 +45,7 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
     if (source.isNull())
         return nullptr;
     GpuTexture& texture = m_textures[source.cacheKey()];
-    texture.lastFrame = m_frame;
+    touch(texture);
     if (texture.complete)
         return &texture;
     const QImage image = toTextureImage(source);
@@ -179,7 +179,7 @@ bool Renderer::prepare(const std::vector<NodePtr>& nodes, std::size_t byteBudget
             return;
         const auto found = m_textures.find(image.cacheKey());
         if (found != m_textures.end() && found->second.complete) {
-            found->second.lastFrame = m_frame;
+            touch(found->second);
             return;
         }
         if (left == 0) {

@@ -163,6 +163,11 @@ private:
     bool m_framebufferHoldsLastFrame = false;
     std::optional<QMatrix4x4> m_lastPointOfView;
     QTimer m_sharpen; // draws the sharp frame once the point of view rests
+    // Frees the large textures a view at rest no longer draws (a picture
+    // replaced by another), which no frame would otherwise come to free.
+    QTimer m_releaseIdle;
+    void releaseIdleTextures();
+    void releaseIdleTexturesSoon();
 
     // A GPU's presentation: the GL widget that covers this one.
     SceneSurface* m_surface = nullptr;

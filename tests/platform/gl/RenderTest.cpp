@@ -3,6 +3,7 @@
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
 
+#include <QThread>
 #include <cmath>
 
 using namespace platform::scene;
@@ -342,6 +343,37 @@ TEST_F(RenderTest, APictureWithoutLevelsGoesUpInBandsAndDrawsAsWithLevelsMadeAhe
     EXPECT_LT(calls, 1000);
     EXPECT_TRUE(renderer.renderer()->prepare({wall}, 0)); // nothing left to upload
     EXPECT_EQ(renderer.render(banded.scene, *banded.camera, kSize), expected);
+}
+
+TEST_F(RenderTest, ALargePictureNoLongerDrawnIsFreedASecondLaterWithoutAnotherFrame) {
+    // Two pictures of 4 MiB, one after the other on the same wall.
+    QImage first(1024, 1024, QImage::Format_RGBX8888), second(1024, 1024, QImage::Format_RGBX8888);
+    first.fill(QColor(255, 0, 0));
+    second.fill(QColor(0, 0, 255));
+    Stage stage;
+    auto wall = Node::make(Geometry::plane(4, 4));
+    auto material = flat({1, 1, 1, 1});
+    material->diffuse.setImage(first);
+    wall->geometry->setMaterials({material});
+    stage.scene.rootNode()->addChild(wall);
+    platform::gl::Renderer& gl = *renderer.renderer();
+    renderer.render(stage.scene, *stage.camera, kSize);
+    const std::size_t withFirst = gl.textureCount();
+    material->diffuse.setImage(second);
+    EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2),
+              QColor(0, 0, 255));
+    EXPECT_EQ(gl.textureCount(), withFirst + 1);
+    EXPECT_TRUE(gl.holdsIdleLargeTexture());
+    EXPECT_TRUE(gl.releaseIdleTextures()); // too soon: kept a while in case it comes back
+    EXPECT_EQ(gl.textureCount(), withFirst + 1);
+
+    QThread::msleep(platform::gl::Renderer::largeTextureIdleMs + 100);
+    // No frame since: the first picture goes, the one the last frame drew stays.
+    EXPECT_FALSE(gl.releaseIdleTextures());
+    EXPECT_EQ(gl.textureCount(), withFirst);
+    EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2),
+              QColor(0, 0, 255));
+    EXPECT_EQ(gl.textureCount(), withFirst);
 }
 
 TEST_F(RenderTest, AStarAboveThePoleIsARoundDotAndHidesBehindMeshes) {
