@@ -6,6 +6,9 @@
 // its end: whatever it did (timers, the switch, drawing and uploading a
 // texture) the window could not answer meanwhile.
 //
+// With rested=1 each switch comes after a rest long enough for the renderer
+// to free the look shown before, so that every switch uploads its map.
+//
 // Counters: stall_ms, the longest pass over all switches after the first;
 // first_stall_ms, the longest pass of the very first switch (its texture is
 // decoded then); rest_ms, the longest pass over as long a stretch without a
@@ -115,10 +118,18 @@ void BM_LookSwitchStall(benchmark::State& state) {
     Passes switches;
     QElapsedTimer switching;
     switching.start();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (state.range(0)) {
+            // Long enough for the renderer to free the look shown before,
+            // so that this switch puts its map on the GPU again.
+            state.PauseTiming();
+            longestPass([] { return false; }, 1500);
+            state.ResumeTiming();
+        }
         switches.add(switchAndWait());
+    }
     const qint64 spent = switching.elapsed();
-    const Passes rest = longestPass([] { return false; }, int(std::max<qint64>(spent, 500)));
+    const Passes rest = longestPass([] { return false; }, int(std::clamp<qint64>(spent, 500, 5000)));
 
     state.counters["stall_ms"] = switches.longest;
     state.counters["stall_cpu_ms"] = switches.mostCpu;
@@ -127,7 +138,15 @@ void BM_LookSwitchStall(benchmark::State& state) {
     state.counters["rest_cpu_ms"] = rest.mostCpu;
 }
 
-BENCHMARK(BM_LookSwitchStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// range(0) 0 switches back and forth at once (both maps stay on the GPU),
+// 1 after a rest that lets the renderer free the other look's map.
+BENCHMARK(BM_LookSwitchStall)
+    ->ArgNames({"rested"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 } // namespace
 
