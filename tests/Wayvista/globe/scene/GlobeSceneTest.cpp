@@ -390,6 +390,32 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     platform::bundle::setResourceFoldersForTesting(folders);
 }
 
+TEST(GlobeScene, AFullMapDecodedByTheTimeItsPreviewArrivesShowsWithoutThePreview) {
+    QTemporaryDir folder;
+    QImage map(2048, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            map.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
+    const QStringList folders = platform::bundle::resourceFolders();
+    platform::bundle::setResourceFoldersForTesting({folder.path()});
+
+    GlobeScene scene;
+    std::vector<QSize> shown;
+    scene.setChangeHandler([&] { shown.push_back(scene.earthMaterial()->diffuse.image.size()); });
+    globeTextures::prefetch(GlobeLook::day);
+    scene.apply(GlobeLook::day); // both maps most likely still being decoded
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    EXPECT_TRUE(scene.showsEarth());
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(2048, 1024));
+    for (const QSize& size : shown)
+        EXPECT_NE(size, QSize(1024, 512)) << "the preview showed";
+    // Too late for a preview now: none is decoded or handed out.
+    EXPECT_TRUE(globeTextures::takePreview(GlobeLook::day).result().image.isNull());
+    platform::bundle::setResourceFoldersForTesting(folders);
+}
+
 TEST(GlobeScene, ASceneMadeWhileItsArtIsDrawnAheadHasAllOfItOnceItTakesIt) {
     GlobeScene::drawSharedArtAhead();
     GlobeScene scene; // takes the art now, or leaves it for takeSharedArt()
