@@ -196,19 +196,23 @@ void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
 BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 // A new look's texture as the view uploads it now: its levels made band by
-// band as its rows go up, at most about 4 MiB before each frame until it is all on the GPU, every
-// frame drawn as usual meanwhile. An iteration is the whole upload; the
-// counters are the longest of those frames (longest_frame_ms), the longest
-// frame without an upload (plain_frame_ms) and how many frames it took.
+// band as its rows go up, at most about 4 MiB before each frame until it is
+// all on the GPU, every frame drawn as usual meanwhile. An iteration is the whole upload; the
+// counters are the longest of those frames (longest_frame_ms), the most CPU
+// time one upload call took (upload_cpu_ms), the longest frame without an
+// upload (plain_frame_ms) and how many frames it took.
 void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
     OffscreenGlobe globe;
     if (!globe.load(state))
         return;
     const globeTextures::EarthTexture night = globeTextures::earth(GlobeLook::night).result();
+    double mostUploadCpu = 0; // the GUI thread's CPU in one upload call
     auto frame = [&](const std::vector<platform::scene::NodePtr>& upload) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = threadCpuMs();
         const bool done = upload.empty() || globe.renderer.renderer()->prepare(upload, 4u << 20);
+        mostUploadCpu = std::max(mostUploadCpu, threadCpuMs() - cpu);
         globe.draw();
         return std::pair(done, double(clock.nsecsElapsed()) * 1e-6);
     };
@@ -232,6 +236,7 @@ void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
         }
     }
     state.counters["longest_frame_ms"] = longest;
+    state.counters["upload_cpu_ms"] = mostUploadCpu;
     state.counters["plain_frame_ms"] = plain;
     state.counters["frames"] = frames / double(state.iterations());
 }
