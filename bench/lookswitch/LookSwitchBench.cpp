@@ -102,16 +102,26 @@ void BM_LookSwitchStall(benchmark::State& state) {
     }
 
     const auto switchAndWait = [&] {
+        // The switch itself is a pass too: whatever it starts on the GUI
+        // thread (the first band of the upload, the room for the texture)
+        // holds the window as much as a pass of the event loop does.
+        Passes passes;
+        QElapsedTimer pass;
+        pass.start();
+        const double cpu = threadCpuMs();
         model.setLook(model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day);
+        passes.longest = double(pass.nsecsElapsed()) * 1e-6;
+        passes.mostCpu = threadCpuMs() - cpu;
         long drawn = -1;
         // Until the new texture is on the Earth and two frames have drawn it.
-        return longestPass(
+        passes.add(longestPass(
             [&] {
                 if (drawn < 0 && !scene.loading())
                     drawn = frames;
                 return drawn >= 0 && frames >= drawn + 2;
             },
-            30000);
+            30000));
+        return passes;
     };
 
     const Passes first = switchAndWait();
