@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString folded = platform::geocode::foldForSearch(city.name);
         if (folded.simplified() == folded) {
             const auto found = gazetteer->find(city.name, all);
-            check(std::find(found.begin(), found.end(), &city) != found.end());
+            check(std::find(found.begin(), found.end(), city) != found.end());
         }
         (void)gazetteer->find(city.name.left(2) + QStringLiteral(", ") + city.countryCode, 5);
         (void)gazetteer->find(city.name + QStringLiteral(",") + city.areaCode, 5);

@@ -3,6 +3,7 @@
 #include "Fellbrook/view/MoreAppsRowDelegate.h"
 #include "Fellbrook/view/MoreAppsRowsModel.h"
 #include "Fellbrook/view/MoreAppsStrings.h"
+#include "platform/look/TextStyles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,9 +65,8 @@ void MoreAppsListView::build() {
     m_empty->setObjectName(QStringLiteral("moreAppsEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setTextFormat(Qt::PlainText);
-    QFont emptyFont = m_empty->font();
-    emptyFont.setPixelSize(15);
-    m_empty->setFont(emptyFont);
+    // A step above body text, so the one line reads as the window's message.
+    m_empty->setFont(platform::look::sizedFont(platform::look::font(platform::look::TextStyle::body), 15));
     m_empty->setForegroundRole(QPalette::PlaceholderText);
 
     m_stack = new QStackedWidget(this);
@@ -77,9 +77,7 @@ void MoreAppsListView::build() {
     m_footer->setObjectName(QStringLiteral("moreAppsFooter"));
     m_footer->setTextFormat(Qt::PlainText);
     m_footer->setWordWrap(true);
-    QFont caption = m_footer->font();
-    caption.setPixelSize(11);
-    m_footer->setFont(caption);
+    m_footer->setFont(platform::look::font(platform::look::TextStyle::caption2));
     m_footer->setForegroundRole(QPalette::PlaceholderText);
 
     auto* layout = new QVBoxLayout(this);

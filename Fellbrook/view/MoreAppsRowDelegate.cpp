@@ -2,6 +2,7 @@
 
 #include "Fellbrook/view/MoreAppsRowsModel.h"
 #include "Fellbrook/view/MoreAppsTiles.h"
+#include "platform/look/TextStyles.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -35,16 +36,11 @@ QRect textBlock(const QFont& font, int width, const QString& text) {
 } // namespace
 
 QFont MoreAppsRowDelegate::nameFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return platform::look::styledFont(base, platform::look::TextStyle::headline);
 }
 
 QFont MoreAppsRowDelegate::detailFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(12);
-    return font;
+    return platform::look::styledFont(base, platform::look::TextStyle::caption);
 }
 
 QSize MoreAppsRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -1,30 +1,27 @@
 // The more-apps texts in the interface language, from the module's own string tables.
 #pragma once
 
-#include "platform/i18n/StringTable.h"
+#include "platform/i18n/KeyedStrings.h"
 
 #include <QString>
-#include <QStringList>
 
-namespace fellbrook::MoreAppsStrings {
+namespace fellbrook {
 
-// "en" or "es", chosen once per run.
-QString uiLanguage();
-// The text of an English key in the interface language, arguments filled in.
-QString text(const QString& key, const QStringList& arguments = {});
+// MoreAppsStrings::text(MoreAppsStrings::copy) in the interface language.
+struct MoreAppsStrings : platform::i18n::KeyedStrings<MoreAppsStrings> {
+    static constexpr char folder[] = ":/fellbrook/i18n";
 
-// Tests switch the language; the tables themselves are the shipped ones.
-void setLanguageForTesting(const QString& language);
+    // The keys, each the English text.
+    static inline const QString title = QStringLiteral("More Apps");
+    static inline const QString menuTitle = QStringLiteral("More Apps\u2026");
+    static inline const QString madeBy =
+        QStringLiteral("%@ is made by Pellmoor, who also make other small apps.");
+    static inline const QString footer = QStringLiteral("Links open in your web browser.");
+    static inline const QString opensOnSite = QStringLiteral("Opens %@ on %@");
+    static inline const QString opensInBrowser = QStringLiteral("Opens %@ in your browser");
+    static inline const QString seeAll = QStringLiteral("See all apps on %@");
+    static inline const QString noApps = QStringLiteral("No other apps yet");
+    static inline const QString copy = QStringLiteral("Copy");
+};
 
-// The keys, each the English text.
-inline const QString title = QStringLiteral("More Apps");
-inline const QString menuTitle = QStringLiteral("More Apps\u2026");
-inline const QString madeBy = QStringLiteral("%@ is made by Pellmoor, who also make other small apps.");
-inline const QString footer = QStringLiteral("Links open in your web browser.");
-inline const QString opensOnSite = QStringLiteral("Opens %@ on %@");
-inline const QString opensInBrowser = QStringLiteral("Opens %@ in your browser");
-inline const QString seeAll = QStringLiteral("See all apps on %@");
-inline const QString noApps = QStringLiteral("No other apps yet");
-inline const QString copy = QStringLiteral("Copy");
-
-} // namespace fellbrook::MoreAppsStrings
+} // namespace fellbrook

@@ -1,6 +1,7 @@
 #include "Fellbrook/view/MoreAppsTiles.h"
 
-#include <QHash>
+#include "platform/look/SystemColors.h"
+
 #include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
@@ -31,16 +32,11 @@ void paintAppSymbol(QPainter& painter, const QRectF& tile) {
 } // namespace
 
 QColor tint(const QString& name) {
-    static const QHash<QString, QColor> colors{
-        {"red", QColor(255, 69, 58)},     {"orange", QColor(255, 149, 0)},  {"yellow", QColor(230, 184, 0)},
-        {"green", QColor(52, 199, 89)},   {"mint", QColor(0, 190, 175)},    {"teal", QColor(48, 176, 199)},
-        {"cyan", QColor(50, 173, 230)},   {"indigo", QColor(88, 86, 214)},  {"purple", QColor(175, 82, 222)},
-        {"pink", QColor(255, 45, 85)},    {"brown", QColor(162, 132, 94)},  {"gray", QColor(142, 142, 147)},
-    };
-    return colors.value(name, QColor(10, 132, 255));
+    using namespace platform::look;
+    return systemTileColor(systemColorNamed(name).value_or(SystemColor::blue));
 }
 
-QColor seeAllGray() { return QColor(142, 142, 147); }
+QColor seeAllGray() { return platform::look::systemTileColor(platform::look::SystemColor::gray); }
 
 void paintEntryTile(QPainter& painter, const QRectF& rect, const QColor& color, const QString& symbol) {
     painter.save();

@@ -1,5 +1,6 @@
 #include "Wayvista/app/Application.h"
 
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/app/MainWindow.h"
 #include "Wayvista/app/SeasonOptions.h"
 #include "Wayvista/app/StoreLocation.h"
@@ -322,7 +323,7 @@ constexpr std::chrono::milliseconds mapWarmUpDelay{1500};
 // For start-up timing (WAYVISTA_EXIT_AFTER_FIRST_FRAME set): prints "first
 // frame" once the globe's first frame with the Earth on it is on screen, then
 // quits.
-void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
+void exitAfterFirstGlobeFrame(QWidget& window, const GlobeController& globe) {
     auto* view = window.findChild<platform::gl::SceneView*>();
     if (!view) {
         std::fputs("no globe view\n", stdout);
@@ -330,8 +331,8 @@ void exitAfterFirstGlobeFrame(QWidget& window, const AppModel& model) {
         QTimer::singleShot(0, &window, [] { QCoreApplication::exit(1); });
         return;
     }
-    QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&model] {
-        if (!model.globe().scene().showsEarth())
+    QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&globe] {
+        if (!globe.scene().showsEarth())
             return;
         std::fputs("first frame\n", stdout);
         std::fflush(stdout);
@@ -356,7 +357,7 @@ QString socketPathForStore(const QString& storeFolder) {
     return SingleInstance::socketPathFor(QStringLiteral("wayvista"), QDir::cleanPath(storeFolder));
 }
 
-void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, QWidget& window) {
+void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeController& globe, QWidget& window) {
     if (options.showCruises)
         model.setCruisesShown(true);
     if (options.showList)
@@ -366,9 +367,9 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, QWidget& 
     if (options.look)
         model.setLook(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
     if (options.distance)
-        model.globe().jumpTo({model.globe().camera().latitude, model.globe().camera().longitude, *options.distance});
+        globe.jumpTo({globe.camera().latitude, globe.camera().longitude, *options.distance});
     if (options.lookAt)
-        model.globe().jumpTo({options.lookAt->x(), options.lookAt->y(), model.globe().camera().distance});
+        globe.jumpTo({options.lookAt->x(), options.lookAt->y(), globe.camera().distance});
     if (options.selectCruiseName && !selectCruiseNamed(model, *options.selectCruiseName)) {
         // At start the cruises arrive with the first load of the store, after
         // the window shows: look once more then.
@@ -393,9 +394,9 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, QWidget& 
     }
 }
 
-void answerLaterStarts(SingleInstance& instance, AppModel& model, MainWindow& window) {
+void answerLaterStarts(SingleInstance& instance, AppModel& model, GlobeController& globe, MainWindow& window) {
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                     [&model, &window](const QStringList& passed) {
+                     [&model, &globe, &window](const QStringList& passed) {
                          window.bringToFront();
                          QString error;
                          const auto options = LaunchOptions::parse(QStringList{QStringLiteral("Wayvista")} + passed,
@@ -407,7 +408,7 @@ void answerLaterStarts(SingleInstance& instance, AppModel& model, MainWindow& wi
                          }
                          // Only what to show: a later start never makes this
                          // copy save a screenshot, quit or pose as an updater.
-                         showWhatOptionsAsk(*options, model, window);
+                         showWhatOptionsAsk(*options, model, globe, window);
                      });
 }
 
@@ -499,12 +500,15 @@ int runApplication(int argc, char** argv) {
     platform::store::Container& container = records::sharedModelContainer();
     const records::ContainerReport& store = records::sharedModelContainerReport();
     model.setWidgetSnapshotPublisher(WidgetBridge::publisherFor(store));
-    seasonOptions::apply(options->season, model.globe());
+    // Outlives the window, whose globe view draws its globe.
+    GlobeBinding globeBinding(model);
+    GlobeController& globe = globeBinding.globe();
+    seasonOptions::apply(options->season, globe);
 
-    MainWindow window(model, container.mainContext(), store, updater);
+    MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
-        exitAfterFirstGlobeFrame(window, model);
+        exitAfterFirstGlobeFrame(window, globe);
     else
         QTimer::singleShot(mapWarmUpDelay, &window, [] { MapSources::shared().warmUp(); });
     if (options->previewUpdateVersion)
@@ -512,9 +516,9 @@ int runApplication(int argc, char** argv) {
     if (options->previewUpdaterWindow)
         updater.previewUpdaterWindow(*options->previewUpdaterWindow);
     if (instance)
-        answerLaterStarts(*instance, model, window);
+        answerLaterStarts(*instance, model, globe, window);
 
-    showWhatOptionsAsk(*options, model, window);
+    showWhatOptionsAsk(*options, model, globe, window);
     if (options->resizeAndBack) {
         // The middle third of the delay at the smaller size.
         const int third = options->screenshotDelayMilliseconds / 3;

@@ -22,6 +22,7 @@ class SingleInstance;
 namespace wayvista {
 
 class AppModel;
+class GlobeController;
 class MainWindow;
 
 // The dark palette the program always uses, whatever the desktop's setting.
@@ -94,11 +95,12 @@ QString socketPathForStore(const QString& storeFolder);
 
 // Shows what the options ask for: a sheet, a place or cruise, the cruises or
 // the list, a look or a point of view. At start and for a later start alike.
-void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, QWidget& window);
+void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeController& globe, QWidget& window);
 
 // A later start of the program brings the window forward and shows what its
 // options ask for; options that read wrong change nothing but that.
-void answerLaterStarts(platform::instance::SingleInstance& instance, AppModel& model, MainWindow& window);
+void answerLaterStarts(platform::instance::SingleInstance& instance, AppModel& model, GlobeController& globe,
+                       MainWindow& window);
 
 // The whole program: start-up, the main window and the event loop.
 int runApplication(int argc, char** argv);

@@ -11,14 +11,14 @@
 
 namespace wayvista {
 
-MainWindow::MainWindow(AppModel& model, platform::store::Context& context,
+MainWindow::MainWindow(AppModel& model, platform::store::Context& context, GlobeController& globe,
                        const records::ContainerReport& store, Updater& updater, QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(wayvista::appDisplayName());
     ScreenActions actions;
     actions.checkForUpdates = [&updater] { updater.checkForUpdates(); };
-    m_root = new RootView(ScreenEnvironment{model, context, actions}, store, this);
+    m_root = new RootView(ScreenEnvironment{model, context, globe, actions}, store, this);
     setCentralWidget(m_root);
     m_commands = new AppCommands(menuBar(), model, updater, this);
     updater.setParentWindow(this);

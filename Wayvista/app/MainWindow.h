@@ -13,6 +13,7 @@ namespace wayvista {
 
 class AppCommands;
 class AppModel;
+class GlobeController;
 class RootView;
 class Updater;
 
@@ -34,8 +35,8 @@ class MainWindow : public QMainWindow {
     };
     static Fit fitTo(QSize available);
 
-    MainWindow(AppModel& model, platform::store::Context& context, const records::ContainerReport& store,
-               Updater& updater, QWidget* parent = nullptr);
+    MainWindow(AppModel& model, platform::store::Context& context, GlobeController& globe,
+               const records::ContainerReport& store, Updater& updater, QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
     AppCommands* commands() const { return m_commands; }

@@ -1,13 +1,16 @@
+// The controller itself: its clocks, the view it draws in and the uploads
+// that wait for that view's first frame, when a layout and a frame are due,
+// and the fields observers are told of.
 #include "Wayvista/globe/GlobeController.h"
 
 #include "platform/gl/SceneView.h"
 
 #include <QPointer>
 #include <algorithm>
-#include <memory>
-#include <utility>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace wayvista {
 
@@ -26,7 +29,7 @@ GlobeController::GlobeController(Clock clock, QObject* parent)
     : QObject(parent), m_clock(clock ? std::move(clock) : Clock(&monotonicSeconds)),
       m_seasonClock(&SeasonalLayer::now) {
     const double start = now();
-    m_lastInteraction = start - 5; // the idle spin begins 3 s after start
+    m_camera.touch(start - 5); // the idle spin begins 3 s after start
     m_lastTick = start;
     // Whole milliseconds only: 16 ms is the nearest to 1/60 s. Each tick
     // measures its own step, so the motion keeps its speed either way.
@@ -188,22 +191,6 @@ std::optional<QPointF> GlobeController::project(const Vec3& world) const {
 
 bool GlobeController::isOccluded(const Vec3& point) const {
     return GlobeViewport(camera(), viewSize().value_or(QSizeF())).isOccluded(point);
-}
-
-void GlobeController::setLabels(std::vector<ClusterLabel>& labels) {
-    if (labels == m_labels)
-        return;
-    m_labels.swap(labels);
-    requestFrame();
-    emit labelsChanged();
-}
-
-void GlobeController::setCruiseLabels(std::vector<CruiseLabel> labels) {
-    if (labels == m_cruiseLabels)
-        return;
-    m_cruiseLabels = std::move(labels);
-    requestFrame();
-    emit cruiseLabelsChanged();
 }
 
 void GlobeController::setMoving(bool moving) {

@@ -7,9 +7,14 @@
 // the globe, and about once a second otherwise. The view is asked for a frame
 // only when what it shows changed. What a click means to the rest of the
 // program is reported by signals; the controller knows nothing of the app.
-// Main thread only.
+// The camera, the place pins and the cruises are parts it owns; it paces
+// them, writes them into the scene and reports their changes. Main thread only.
+#include "Wayvista/globe/CameraMotion.h"
+#include "Wayvista/globe/CruiseLayout.h"
+#include "Wayvista/globe/GlobePicking.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeViewport.h"
+#include "Wayvista/globe/PinLayout.h"
 #include "domain/clustering/Clusterer.h"
 #include "domain/cruises/Cruise.h"
 #include "domain/geo/GeoPoint.h"
@@ -36,34 +41,6 @@
 
 namespace wayvista {
 
-// One count badge over a cluster of several places, in view points (origin
-// top left).
-struct ClusterLabel {
-    int id = 0; // index of the cluster in GlobeController::clusters()
-    QPointF point;
-    int count = 0;
-    bool lit = false; // some member is visited
-
-    bool operator==(const ClusterLabel&) const = default;
-};
-
-// The "Start", "End" or "Start · End" label of the selected cruise.
-struct CruiseLabel {
-    QString id; // "s", "e" or "se"
-    QPointF point;
-    QString text;
-
-    bool operator==(const CruiseLabel&) const = default;
-};
-
-// A cruise port pin as clicks are tested against it.
-struct CruisePin {
-    sitemere::GeoPoint point;
-    QUuid cruise;
-
-    bool operator==(const CruisePin&) const = default;
-};
-
 class GlobeController : public QObject {
     Q_OBJECT
     // The overlay's fields: each notifies only when its value really changes.
@@ -81,25 +58,13 @@ class GlobeController : public QObject {
     using Camera = GlobeCamera;
 
     // One animated camera move; `to.longitude` is within 180° of the start.
-    struct Flight {
-        Camera from;
-        Camera to;
-        double start = 0;    // media time
-        double duration = 0; // seconds
-        double arc = 0;      // extra distance at mid-flight, globe radii
-        bool operator==(const Flight&) const = default;
-    };
-
+    using Flight = CameraFlight;
     // Drag inertia in degrees per second.
-    struct Velocity {
-        double longitude = 0;
-        double latitude = 0;
-        bool operator==(const Velocity&) const = default;
-    };
+    using Velocity = CameraVelocity;
 
-    static constexpr double minDistance = 1.08;
-    static constexpr double maxDistance = 6.5;
-    static constexpr double maxLatitude = 85;
+    static constexpr double minDistance = CameraMotion::minDistance;
+    static constexpr double maxDistance = CameraMotion::maxDistance;
+    static constexpr double maxLatitude = CameraMotion::maxLatitude;
     static constexpr double halfFieldTangent = GlobeViewport::halfFieldTangent;
     static constexpr double tickInterval = 1.0 / 60.0;
     // The timer's pace, in milliseconds: while anything moves or animates;
@@ -175,10 +140,10 @@ class GlobeController : public QObject {
     std::optional<GlobeViewport> viewport() const;
 
     // --- Camera ---------------------------------------------------------------
-    Camera camera() const { return {m_lat, m_lon, m_distance}; }
-    const std::optional<Flight>& flight() const { return m_flight; }
-    const Velocity& velocity() const { return m_velocity; }
-    bool dragging() const { return m_dragging; }
+    Camera camera() const { return m_camera.camera(); }
+    const std::optional<Flight>& flight() const { return m_camera.flight(); }
+    const Velocity& velocity() const { return m_camera.velocity(); }
+    bool dragging() const { return m_camera.dragging(); }
     // The first season with a target has turned the globe to it.
     bool facedSeasonTarget() const { return m_facedSeasonTarget; }
 
@@ -230,8 +195,8 @@ class GlobeController : public QObject {
     // place by its own kind); with `frame` the camera flies to show them.
     // The shared form keeps the caller's list without copying it.
     using PlaceList = std::shared_ptr<const std::vector<sitemere::Place>>;
-    void setPlaces(PlaceList places, const sitemere::VisitLog& log, const std::optional<sitemere::CollectionID>& focus,
-                   bool frame);
+    void setPlaces(PlaceList places, const sitemere::VisitLog& log,
+                   const std::optional<sitemere::CollectionID>& focus, bool frame);
     void setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
                    const std::optional<sitemere::CollectionID>& focus, bool frame);
     void framePlaces(const std::vector<sitemere::Place>& places);
@@ -240,35 +205,43 @@ class GlobeController : public QObject {
     PinQuad pinQuad(int cluster) const;
     // Ids of the labels closer than `reach` points to the segment a–b.
     static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
-                                           double reach);
+                                           double reach) {
+        return PinLayout::labelsNearSegment(labels, a, b, reach);
+    }
 
-    const std::vector<sitemere::Place>& places() const { return *m_places; }
-    const std::vector<sitemere::ClusterInput>& inputs() const { return m_clusterer.inputs(); }
-    const std::vector<sitemere::PinCluster>& clusters() const { return m_clusters; }
-    const std::vector<int>& clusterOfPin() const { return m_clusterOfPin; }
-    static constexpr int noLevel = std::numeric_limits<int>::min();
-    int clusterLevel() const { return m_clusterLevel; }
+    // The clusters shown are those of the current places, at the level in
+    // view, once settled: a level or a list of many places is clustered on a
+    // worker thread, and until it arrives the clusters shown before stay
+    // (clicks then still pick from the places they were made of).
+    const std::vector<sitemere::Place>& places() const { return m_pins.places(); }
+    const std::vector<sitemere::ClusterInput>& inputs() const { return m_pins.levels().inputs(); }
+    const std::vector<sitemere::PinCluster>& clusters() const { return m_pins.levels().clusters(); }
+    const std::vector<int>& clusterOfPin() const { return m_pins.levels().clusterOfPin(); }
+    static constexpr int noLevel = ClusterLevels::noLevel;
+    int clusterLevel() const { return m_pins.levels().level(); }
     // The zoom level of a distance: one step per factor 1.18 of (distance − 1).
-    static int zoomLevel(double distance);
+    static int zoomLevel(double distance) { return PinLayout::zoomLevel(distance); }
     // The cluster radius (radians) of a level for a view's shorter side.
-    static double clusterRadius(int level, double viewMinSide);
+    static double clusterRadius(int level, double viewMinSide) {
+        return PinLayout::clusterRadius(level, viewMinSide);
+    }
 
     // --- Cruises ---------------------------------------------------------------
     void setCruises(std::vector<sitemere::Cruise> cruises, const std::optional<sitemere::Cruise>& selected);
     // The cruises drawn, the selected one appended when the list lacks it.
-    const std::vector<sitemere::Cruise>& cruises() const { return m_cruiseList; }
-    const std::optional<sitemere::Cruise>& selectedCruise() const { return m_selectedCruise; }
+    const std::vector<sitemere::Cruise>& cruises() const { return m_cruises.cruises(); }
+    const std::optional<sitemere::Cruise>& selectedCruise() const { return m_cruises.selected(); }
     // End pins, then ports of call, in reverse drawing order: the pin drawn
     // on top comes first.
-    const std::vector<CruisePin>& cruisePins() const { return m_cruisePins; }
+    const std::vector<CruisePin>& cruisePins() const { return m_cruises.pins(); }
 
     // --- Picking and input --------------------------------------------------------
-    static constexpr double pickMargin = 0.02;
-    static constexpr double placePickRadius = 16;   // points, a cluster of one
-    static constexpr double clusterPickRadius = 22; // points, two or more
-    static constexpr double cruisePinPickRadius = 16;
-    static constexpr double selectedCruiseBonus = 4; // points nearer
-    static constexpr double seasonalMinimumRadius = 30;
+    static constexpr double pickMargin = GlobePicking::pickMargin;
+    static constexpr double placePickRadius = GlobePicking::placePickRadius;     // points, a cluster of one
+    static constexpr double clusterPickRadius = GlobePicking::clusterPickRadius; // points, two or more
+    static constexpr double cruisePinPickRadius = GlobePicking::cruisePinPickRadius;
+    static constexpr double selectedCruiseBonus = GlobePicking::selectedCruiseBonus; // points nearer
+    static constexpr double seasonalMinimumRadius = GlobePicking::seasonalMinimumRadius;
     // At or below this a click on a cluster lists its places.
     static constexpr double clusterListDistance = minDistance + 0.06;
     static constexpr double placeFlightDistance = 2.2;
@@ -285,8 +258,8 @@ class GlobeController : public QObject {
     std::optional<int> hitCluster(double x, double y) const;
 
     // --- Observed -----------------------------------------------------------------
-    const std::vector<ClusterLabel>& labels() const { return m_labels; }
-    const std::vector<CruiseLabel>& cruiseLabels() const { return m_cruiseLabels; }
+    const std::vector<ClusterLabel>& labels() const { return m_pins.labels(); }
+    const std::vector<CruiseLabel>& cruiseLabels() const { return m_cruises.labels(); }
     bool moving() const { return m_moving; }
     // The last tick turned the globe by the idle spin alone.
     bool spinning() const { return m_spinSpeed > 0; }
@@ -344,32 +317,18 @@ class GlobeController : public QObject {
     // Sets the timer's interval for what happens next; the fast pace while a
     // seasonal scene is being prepared or a texture loads, so it shows soon.
     void pace(double mediaTime, bool preparing);
-    bool stepFlight(double mediaTime);
-    bool stepInertia(double dt);
-    bool stepIdleSpin(double mediaTime, double dt);
+    // Whether the idle spin may turn the globe now.
+    bool spinMayRun() const;
     std::optional<double> seasonTarget(sitemere::Date date) const;
     // Keeps the 32° field on the narrower side of the view.
     void updateProjectionDirection();
     // The season check once a second, the season frame, the covered labels.
     void seasonTick(double mediaTime);
-    // Makes m_clusters the clusters at `radius`, from the levels kept when it
-    // was laid out lately.
-    void clusterAt(double radius);
-    // Lays the pins out anew for the clusters, and orders the clusters tried
-    // for labels.
-    void updatePins();
     void updateLabels();
     void updateCruiseLabels();
-    // Ids of the labels under the Christmas sleigh on screen; empty without it.
-    std::set<int> computeCoveredLabels() const;
-    // Takes the labels when they differ from those shown, and leaves the
-    // storage of the ones replaced in `labels`.
-    void setLabels(std::vector<ClusterLabel>& labels);
-    void setCruiseLabels(std::vector<CruiseLabel> labels);
     void setMoving(bool moving);
     void setSeasonNote(std::optional<QString> note);
     void setCoveredLabels(std::set<int> covered);
-    int pinRow(const sitemere::Place& place) const;
 
     Clock m_clock;
     SeasonClock m_seasonClock;
@@ -386,59 +345,30 @@ class GlobeController : public QObject {
     bool m_spinAllowed = true;
     bool m_seasonalEnabled = true;
     std::optional<sitemere::Place> m_selected;
-    std::optional<sitemere::CollectionID> m_focus;
     std::optional<SeasonBand> m_seasonBand;
     std::optional<QRectF> m_framingArea;
 
-    // The camera and its motion.
-    double m_lat = 28;
-    double m_lon = -50;      // unwrapped; the idle spin lets it grow
-    double m_distance = 4.4; // kept within minDistance ... maxDistance
-    std::optional<Flight> m_flight;
-    Velocity m_velocity;
-    bool m_dragging = false;
-    double m_lastInteraction = 0; // media time
+    // The owned parts.
+    CameraMotion m_camera;
+    PinLayout m_pins{m_scene, [this] { markDirty(); }};
+    CruiseLayout m_cruises;
+
+    // The tick's bookkeeping.
     double m_lastTick = 0;        // media time
     double m_nextSeasonCheck = 0; // media time of the next season check; 0: next tick
     bool m_facedSeasonTarget = false;
-    bool m_dirty = true; // lay pins and labels out at the end of the next tick
+    bool m_dirty = true;                 // lay pins and labels out at the end of the next tick
     std::optional<QSizeF> m_laidOutSize; // the view's size at the last layout
     bool m_inFrame = false;              // prepareFrame is running
     double m_spinSpeed = 0;              // degrees per second of the last idle-spin step
     bool m_seasonWasPreparing = false;   // a seasonal scene was being prepared at the last tick
     double m_fedAspect = 0;              // the view's aspect the seasonal scene last had
 
-    std::vector<ClusterLabel> m_labels;
-    // The clusters tried for labels, largest first, as the clusters stand.
-    std::vector<int> m_labelCandidates;
-    // Storage kept between layouts.
-    std::vector<PinQuad> m_pinQuads;
-    std::vector<std::size_t> m_labelStarts;
-    std::vector<ClusterLabel> m_nextLabels;
-    std::vector<CruiseLabel> m_cruiseLabels;
+    // What observers see.
     bool m_moving = false;
     bool m_earthShown = false;
     std::optional<QString> m_seasonNote;
     std::set<int> m_coveredLabels;
-
-    PlaceList m_places = std::make_shared<const std::vector<sitemere::Place>>(); // never null
-    sitemere::PinClusterer m_clusterer;
-    std::vector<sitemere::PinCluster> m_clusters;
-    std::vector<int> m_clusterOfPin; // each pin's index in m_clusters
-    int m_clusterLevel = noLevel;
-    double m_clusterRadius = 0; // the radius m_clusters was made at, with a level
-    // Levels laid out lately for these pins, by radius, the newest last, so
-    // that zooming back and forth clusters each level once.
-    struct ClusteredLevel {
-        double radius = 0;
-        std::vector<sitemere::PinCluster> clusters;
-        std::vector<int> clusterOfPin;
-    };
-    std::vector<ClusteredLevel> m_clusteredLevels;
-
-    std::vector<sitemere::Cruise> m_cruiseList;
-    std::optional<sitemere::Cruise> m_selectedCruise;
-    std::vector<CruisePin> m_cruisePins;
 };
 
 } // namespace wayvista

@@ -1,123 +1,20 @@
-// Cruise routes and port pins for the cruise layer, the pins that clicks are
-// tested against, and the start and end labels of the selected cruise.
+// The cruises' part of the controller, handed to the cruise layout it owns.
 #include "Wayvista/globe/GlobeController.h"
-
-#include <algorithm>
 
 namespace wayvista {
 
-namespace {
-
-constexpr double routeBulge = 0.08;
-constexpr double endPinSize = 0.048;
-constexpr double callPinSize = 0.0288;
-constexpr double cruiseLabelMargin = 0.02;
-constexpr double cruiseLabelRise = 26; // points above the port
-
-// Cells of the port-pin texture: end, port of call, dimmed end, dimmed call.
-int portCell(bool isEnd, bool dimmed) {
-    return (isEnd ? 0 : 1) + (dimmed ? 2 : 0);
-}
-
-} // namespace
-
 void GlobeController::setCruises(std::vector<sitemere::Cruise> cruises,
                                  const std::optional<sitemere::Cruise>& selectedCruise) {
-    // A selected cruise that the list hides is still drawn.
-    if (selectedCruise && std::none_of(cruises.begin(), cruises.end(), [&](const sitemere::Cruise& cruise) {
-            return cruise.id == selectedCruise->id;
-        }))
-        cruises.push_back(*selectedCruise);
-    // A reload that changed no cruise builds no routes again.
-    if (!cruises.empty() && cruises == m_cruiseList && selectedCruise == m_selectedCruise)
-        return;
-    m_cruiseList = std::move(cruises);
-    m_selectedCruise = selectedCruise;
-
-    // The selected cruise is drawn last, over the others.
-    std::vector<const sitemere::Cruise*> order;
-    order.reserve(m_cruiseList.size());
-    const auto isSelected = [&](const sitemere::Cruise& cruise) {
-        return m_selectedCruise && cruise.id == m_selectedCruise->id;
-    };
-    for (const sitemere::Cruise& cruise : m_cruiseList)
-        if (!isSelected(cruise))
-            order.push_back(&cruise);
-    for (const sitemere::Cruise& cruise : m_cruiseList)
-        if (isSelected(cruise))
-            order.push_back(&cruise);
-
-    std::vector<CruiseLayer::Route> routes;
-    std::vector<PinQuad> endPins, callPins;
-    std::vector<CruisePin> endHits, callHits;
-    for (const sitemere::Cruise* cruise : order) {
-        CruiseLayer::Emphasis emphasis = CruiseLayer::Emphasis::normal;
-        if (m_selectedCruise)
-            emphasis = isSelected(*cruise) ? CruiseLayer::Emphasis::selected : CruiseLayer::Emphasis::dim;
-        routes.push_back(
-            {cruise->routePath(routeBulge), cruise->status != sitemere::CruiseStatus::sailed, emphasis});
-
-        const std::vector<sitemere::CruisePort> stops = cruise->stops();
-        const bool dimmed = emphasis == CruiseLayer::Emphasis::dim;
-        for (size_t j = 0; j < stops.size(); ++j) {
-            const bool isEnd = j == 0 || j + 1 == stops.size();
-            const sitemere::GeoPoint point{stops[j].latitude, stops[j].longitude};
-            PinQuad pin;
-            pin.center = point.unitVector();
-            pin.size = isEnd ? endPinSize : callPinSize;
-            pin.uv = CruiseLayer::pinCell(portCell(isEnd, dimmed));
-            (isEnd ? endPins : callPins).push_back(pin);
-            (isEnd ? endHits : callHits).push_back({point, cruise->id});
-        }
-    }
-
-    // End pins lie over ports of call.
-    std::vector<PinQuad> pins = std::move(callPins);
-    pins.insert(pins.end(), endPins.begin(), endPins.end());
-    m_scene.cruises().update(routes, pins);
-
-    // The pin drawn on top is tested first.
-    std::vector<CruisePin> hits = std::move(endHits);
-    hits.insert(hits.end(), callHits.begin(), callHits.end());
-    std::reverse(hits.begin(), hits.end());
-    m_cruisePins = std::move(hits);
-    markDirty();
+    if (m_cruises.setCruises(m_scene, std::move(cruises), selectedCruise))
+        markDirty();
 }
 
 void GlobeController::updateCruiseLabels() {
     // Without a selected cruise there is nothing to project: no view worked out.
-    const auto through = m_selectedCruise ? viewport() : std::nullopt;
-    if (!through) {
-        setCruiseLabels({});
+    if (!m_cruises.updateLabels(m_cruises.selected() ? viewport() : std::nullopt))
         return;
-    }
-    struct Candidate {
-        QString id;
-        QString text;
-        sitemere::CruisePort port;
-    };
-    std::vector<Candidate> candidates;
-    const auto& start = m_selectedCruise->start;
-    const auto& end = m_selectedCruise->end;
-    const auto near = [](const sitemere::CruisePort& a, const sitemere::CruisePort& b) {
-        return a.id == b.id || sitemere::distanceKm(a.latitude, a.longitude, b.latitude, b.longitude) < 2.0;
-    };
-    if (start && end && near(*start, *end)) {
-        candidates.push_back({QStringLiteral("se"), QStringLiteral("Start \u00B7 End"), *start});
-    } else {
-        if (start)
-            candidates.push_back({QStringLiteral("s"), QStringLiteral("Start"), *start});
-        if (end)
-            candidates.push_back({QStringLiteral("e"), QStringLiteral("End"), *end});
-    }
-
-    std::vector<CruiseLabel> labels;
-    for (const Candidate& candidate : candidates) {
-        const sitemere::GeoPoint point{candidate.port.latitude, candidate.port.longitude};
-        if (const auto at = through->visible(point.unitVector(), cruiseLabelMargin))
-            labels.push_back({candidate.id, QPointF(at->x(), at->y() - cruiseLabelRise), candidate.text});
-    }
-    setCruiseLabels(std::move(labels));
+    requestFrame();
+    emit cruiseLabelsChanged();
 }
 
 } // namespace wayvista

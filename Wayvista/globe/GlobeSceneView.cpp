@@ -11,10 +11,16 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace wayvista {
 
 namespace {
+
+// The angle between two directions, in radians.
+double angleBetween(const QVector3D& a, const QVector3D& b) {
+    return std::atan2(double(QVector3D::crossProduct(a, b).length()), double(QVector3D::dotProduct(a, b)));
+}
 
 // Milliseconds from one event timestamp to a later one.
 qint64 millisecondsBetween(quint64 earlier, quint64 later) {
@@ -52,7 +58,16 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     // moving view.
     connect(this, &SceneView::aboutToDraw, this, [this, movingScale = motionRenderScale()] {
         setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
+        const SeasonScene* season = m_controller ? m_controller->scene().seasonal().scene() : nullptr;
+        setLayeredFramesPerSecond(season ? season->framesPerSecond() : 0);
     });
+    // A seasonal scene and the selected place's ring move in every frame,
+    // the rest of the globe only when the idle spin has turned it by a
+    // point: on a software renderer they alone are drawn over the globe as
+    // last drawn in between.
+    const SeasonalLayer& seasonal = controller.scene().seasonal();
+    setLayeredNodes({seasonal.root(), seasonal.cameraRoot(), controller.scene().selection()},
+                    [this](const QMatrix4x4& kept, const QMatrix4x4& now) { return keepsGlobe(kept, now); });
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
     connect(&controller, &GlobeController::areaRedrawNeeded, this, &SceneView::requestFrameIn);
     connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);
@@ -84,6 +99,21 @@ void GlobeSceneView::prepareToDraw(double renderScale) {
         const double distance = viewport->camera().distance;
         scene.setEarthPixelsPerRadian(radius * std::sqrt((distance + 1) / (distance - 1)));
     }
+}
+
+bool GlobeSceneView::keepsGlobe(const QMatrix4x4& kept, const QMatrix4x4& now) const {
+    if (!m_controller || !(m_controller->degreesPerPoint() > 0))
+        return kept == now;
+    const QVector3D from = kept.column(3).toVector3D(), to = now.column(3).toVector3D();
+    // Nearer or further, the globe changes size.
+    if (!(std::abs(double(from.length() - to.length())) <= 1e-5 * double(from.length())))
+        return false;
+    // The surface facing the camera moves by as many points as the idle
+    // spin measures its steps in, and the outline no further when the
+    // camera rolls.
+    const double turn = std::max(angleBetween(from, to),
+                                 angleBetween(kept.column(1).toVector3D(), now.column(1).toVector3D()));
+    return turn * 180 / std::numbers::pi / m_controller->degreesPerPoint() < GlobeController::spinStepPoints;
 }
 
 void GlobeSceneView::press(QMouseEvent* event, bool secondClick) {

@@ -51,6 +51,9 @@ class GlobeSceneView : public platform::gl::SceneView {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Whether the globe drawn from the first camera still stands for the
+    // second: it turned by less than the idle spin's step.
+    bool keepsGlobe(const QMatrix4x4& kept, const QMatrix4x4& now) const;
     void press(QMouseEvent* event, bool secondClick);
     void pinch(QNativeGestureEvent* event);
 

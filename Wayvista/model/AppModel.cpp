@@ -1,10 +1,12 @@
 // Start-up, the observed fields with the effects of assigning them, and the
-// globe synchronisation.
+// places and cruises the globe is to show.
 #include "Wayvista/model/AppModel.h"
 
-#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppSettings.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
+
+#include <QtGlobal>
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -57,7 +59,7 @@ AppModel& AppModel::shared() {
 }
 
 AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCatalogs catalogs, QObject* parent)
-    : QObject(parent), m_defaults(std::move(defaults)), m_globe(std::make_unique<GlobeController>()) {
+    : QObject(parent), m_defaults(std::move(defaults)) {
     if (!m_defaults)
         m_defaults = SuiteDefaults::standard();
 
@@ -72,30 +74,6 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
     m_ports = std::move(catalogs.ports);
     m_catalogLoadError = std::move(catalogs.placesError);
     m_portCatalogLoadError = std::move(catalogs.portsError);
-
-    m_globe->scene().apply(m_look);
-    m_globe->setSpinAllowed(m_spin);
-    m_globe->setSeasonalEnabled(m_seasonal);
-    wireGlobe();
-}
-
-void AppModel::wireGlobe() {
-    GlobeController* globe = m_globe.get();
-    connect(globe, &GlobeController::placeClicked, this,
-            [this](const QString& id) { setSelectedPlaceID(id); });
-    connect(globe, &GlobeController::clusterListRequested, this,
-            [this](const std::vector<QString>& ids) { setSheet(AppSheet::cluster(ids)); });
-    connect(globe, &GlobeController::cruiseClicked, this, [this](const QUuid& id) {
-        for (const sitemere::Cruise& cruise : m_cruises) {
-            if (cruise.id == id) {
-                // A copy: selecting replaces the list it comes from.
-                const sitemere::Cruise chosen = cruise;
-                selectCruise(chosen, true);
-                return;
-            }
-        }
-    });
-    connect(globe, &GlobeController::seasonalTapped, this, [this](const QString& line) { setToast(line); });
 }
 
 AppModel::~AppModel() = default;
@@ -157,8 +135,7 @@ void AppModel::setSelectedPlaceID(const OptionalString& id) {
     assign(this, m_selectedPlaceID, id, &AppModel::selectedPlaceIDChanged);
     if (m_selectedPlaceID && m_selectedCruiseID)
         setSelectedCruiseID(std::nullopt);
-    const sitemere::Place* place = m_selectedPlaceID ? m_catalog.place(*m_selectedPlaceID) : nullptr;
-    m_globe->setSelected(place ? std::optional<sitemere::Place>(*place) : std::nullopt);
+    emit selectedPlaceAssigned();
     updateShowDetail();
 }
 
@@ -166,7 +143,7 @@ void AppModel::setSelectedCruiseID(const OptionalUuid& id) {
     assign(this, m_selectedCruiseID, id, &AppModel::selectedCruiseIDChanged);
     if (m_selectedCruiseID && m_selectedPlaceID)
         setSelectedPlaceID(std::nullopt);
-    syncCruiseLayer();
+    emit selectedCruiseAssigned();
     updateShowDetail();
 }
 
@@ -185,19 +162,19 @@ void AppModel::setToast(const OptionalString& toast) { assign(this, m_toast, toa
 void AppModel::setLook(GlobeLook look) {
     assign(this, m_look, look, &AppModel::lookChanged);
     AppSettings::writeLook(*m_defaults, m_look);
-    m_globe->scene().apply(m_look);
+    emit lookAssigned();
 }
 
 void AppModel::setSpin(bool spin) {
     assign(this, m_spin, spin, &AppModel::spinChanged);
     AppSettings::writeSpin(*m_defaults, m_spin);
-    m_globe->setSpinAllowed(m_spin);
+    emit spinAssigned();
 }
 
 void AppModel::setSeasonal(bool seasonal) {
     assign(this, m_seasonal, seasonal, &AppModel::seasonalChanged);
     AppSettings::writeSeasonal(*m_defaults, m_seasonal);
-    m_globe->setSeasonalEnabled(m_seasonal);
+    emit seasonalAssigned();
 }
 
 void AppModel::setUseMiles(bool useMiles) {
@@ -211,27 +188,6 @@ void AppModel::setPhotoFolders(const QStringList& folders) {
     m_photoFolders = folders;
     AppSettings::writePhotoFolders(*m_defaults, m_photoFolders);
     emit photoFoldersChanged();
-}
-
-void AppModel::syncGlobe(bool frame) {
-    m_globe->setPlaces(m_cruisesShown ? std::make_shared<const std::vector<sitemere::Place>>() : sharedPins(), m_log,
-                       m_focus, frame && !m_cruisesShown);
-    syncCruiseLayer();
-    if (!frame || !m_cruisesShown || m_selectedCruiseID)
-        return;
-    std::vector<sitemere::GeoPoint> points;
-    for (const sitemere::Cruise& cruise : visibleCruises()) {
-        for (const sitemere::CruisePort& stop : cruise.stops())
-            points.push_back(stop.coordinate());
-    }
-    if (!points.empty())
-        m_globe->frame(points, 1.0);
-}
-
-void AppModel::syncCruiseLayer() {
-    // A focused collection is about places: its globe shows no routes.
-    const bool drawCruises = m_cruisesShown || !m_focus;
-    m_globe->setCruises(drawCruises ? visibleCruises() : CruiseList{}, selectedCruise());
 }
 
 std::vector<sitemere::Place> AppModel::pins() const {

@@ -3,7 +3,6 @@
 
 #include "Wayvista/model/AppEnums.h"
 #include "Wayvista/model/AppSheet.h"
-#include "Wayvista/model/StartupCatalogs.h"
 #include "domain/cruises/Cruise.h"
 #include "domain/cruises/CruiseTally.h"
 #include "domain/cruises/PortCatalog.h"
@@ -15,8 +14,6 @@
 #include "domain/progress/VisitLog.h"
 #include "domain/share/ShareCard.h"
 #include "domain/support/Date.h"
-#include "domain/support/UserDefaults.h"
-#include "platform/store/Context.h"
 #include "records/CruiseRecord.h"
 #include "records/HomeSetting.h"
 #include "records/PlaceRecords.h"
@@ -32,18 +29,31 @@
 #include <optional>
 #include <vector>
 
+namespace platform::store {
+class Context;
+}
+
+namespace sitemere {
+class UserDefaults;
+}
+
 namespace wayvista {
 
 class GlobeController;
+struct StartupCatalogs;
 
-// The one observable state of the application: the built-in catalogs, the
-// globe controller, everything derived from the record store, the selection
-// and filters, the open sheet, the toast and the four settings. Every NOTIFY
-// signal fires only when the value really changed. Main thread only.
+// The one observable state of the application: the built-in catalogs,
+// everything derived from the record store, the selection and filters, the
+// open sheet, the toast and the four settings. Every NOTIFY signal fires only
+// when the value really changed. Main thread only.
 //
 // Screens assign the selection, filter, sheet, toast and settings directly
 // (each assignment has its effect) and change records through the operations,
 // which take the caller's record context: the model owns none.
+//
+// The model owns no globe and calls none. What the globe should show is
+// announced by signals (globeContentChanged, the *Assigned signals and
+// cruiseFocused), which the application's globe binding carries to it.
 class AppModel : public QObject {
     Q_OBJECT
 
@@ -109,8 +119,6 @@ public:
     // empty one), so that the window can say so; none when it loaded.
     const std::optional<QString>& catalogLoadError() const { return m_catalogLoadError; }
     const std::optional<QString>& portCatalogLoadError() const { return m_portCatalogLoadError; }
-    GlobeController& globe() { return *m_globe; }
-    const GlobeController& globe() const { return *m_globe; }
 
     // Derived from the store by every reload.
     const sitemere::VisitLog& log() const { return m_log; }
@@ -143,8 +151,8 @@ public:
     const OptionalString& toast() const { return m_toast; }
     void setToast(const OptionalString& toast);
 
-    // Settings: every assignment writes the setting and pushes it to the
-    // globe, even when the value is the same.
+    // Settings: every assignment writes the setting and announces it (the
+    // globe takes it again), even when the value is the same.
     GlobeLook look() const { return m_look; }
     void setLook(GlobeLook look);
     bool spin() const { return m_spin; }
@@ -158,11 +166,9 @@ public:
     const QStringList& photoFolders() const { return m_photoFolders; }
     void setPhotoFolders(const QStringList& folders);
 
-    // Hands the pins, the log and the cruises to the globe; with `frame`
-    // the camera moves to show them.
-    void syncGlobe(bool frame);
-    // Hands the cruises to draw and the selected cruise to the globe.
-    void syncCruiseLayer();
+    // Asks for the pins, the log and the cruises to be shown again; with
+    // `frame` the camera moves to show them.
+    void syncGlobe(bool frame) { emit globeContentChanged(frame); }
     // The places to pin: the focus's places (or all), passed by the filter.
     std::vector<sitemere::Place> pins() const;
     // The same as one shared list: the catalog's own when every place is
@@ -239,6 +245,20 @@ signals:
     void useMilesChanged();
     void photoFoldersChanged();
 
+    // What the globe shows. The pins, the log or the cruises may have
+    // changed; with `frame` the camera moves to show them.
+    void globeContentChanged(bool frame);
+    // The selected place, or the selected cruise, was assigned (also to the
+    // same value, after the other selection was cleared).
+    void selectedPlaceAssigned();
+    void selectedCruiseAssigned();
+    // A cruise was selected with focus: the camera turns to its route.
+    void cruiseFocused(const sitemere::Cruise& cruise);
+    // A setting the globe shows was assigned, also to the same value.
+    void lookAssigned();
+    void spinAssigned();
+    void seasonalAssigned();
+
 private:
     void setLog(sitemere::VisitLog log);
     void setRecords(RecordMap records);
@@ -253,14 +273,11 @@ private:
     struct CruiseReload;
     static CruiseRecordMap newestCruiseRecords(platform::store::Context& context);
     void applyCruises(CruiseReload reloaded);
-    // Hears what a click on the globe chose.
-    void wireGlobe();
     std::shared_ptr<sitemere::UserDefaults> m_defaults;
     sitemere::PlaceCatalog m_catalog;
     sitemere::PortCatalog m_ports;
     std::optional<QString> m_catalogLoadError;
     std::optional<QString> m_portCatalogLoadError;
-    std::unique_ptr<GlobeController> m_globe;
     SnapshotPublisher m_publishWidgetSnapshot;
 
     sitemere::VisitLog m_log;

@@ -4,7 +4,6 @@
 #include "Wayvista/model/AppModel.h"
 
 #include "Wayvista/Logging.h"
-#include "Wayvista/globe/GlobeController.h"
 
 #include "records/Fetch.h"
 
@@ -198,20 +197,8 @@ bool AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Conte
 
 void AppModel::selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus) {
     setSelectedCruiseID(cruise ? OptionalUuid(cruise->id) : std::nullopt);
-    if (!cruise || !focus)
-        return;
-    // Every fourth point of the route and its last one are enough to frame it.
-    const std::vector<sitemere::Vector3> path = cruise->routePath(0.08);
-    std::vector<sitemere::GeoPoint> points;
-    for (size_t i = 0; i < path.size(); i += 4)
-        points.push_back(sitemere::GeoPoint::fromUnitVector(path[i]));
-    if (!path.empty() && (path.size() - 1) % 4 != 0)
-        points.push_back(sitemere::GeoPoint::fromUnitVector(path.back()));
-
-    if (points.size() == 1)
-        m_globe->flyTo(points.front().latitude, points.front().longitude, 1.6);
-    else if (points.size() > 1)
-        m_globe->frame(points, 1.4);
+    if (cruise && focus)
+        emit cruiseFocused(*cruise);
 }
 
 void AppModel::deleteCruise(const QUuid& id, platform::store::Context& context) {

@@ -10,6 +10,7 @@ class Context;
 namespace wayvista {
 
 class AppModel;
+class GlobeController;
 
 // What a screen may ask of the app beyond the model. An action the app does
 // not offer is left empty, and the screen then does nothing.
@@ -18,10 +19,12 @@ struct ScreenActions {
     std::function<void()> checkForUpdates;
 };
 
-// The app model, the window's record context and the app's actions.
+// The app model, the window's record context, the globe the screens fly and
+// frame, and the app's actions.
 struct ScreenEnvironment {
     AppModel& model;
     platform::store::Context& context;
+    GlobeController& globe;
     ScreenActions actions = {};
 };
 

@@ -42,6 +42,11 @@ public:
     const platform::scene::NodePtr& root() const override { return m_root; }
     const platform::scene::NodePtr& cameraRoot() const override { return m_cameraRoot; }
     void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) override;
+    // The flakes fall two or three points a frame at this pace and the team
+    // moves about five: it reads as falling snow and a flying sleigh, for a
+    // fraction of the frames (each costs a software renderer a whole frame's
+    // copies, with the globe's turns among them).
+    int framesPerSecond() const override { return 12; }
     Sleigh* sleigh() override { return &m_sleigh; }
 
     // The figures, in the team's model space: x right, y up, facing -z.

@@ -25,35 +25,36 @@ NodePtr ChristmasScene::makeSanta() {
 
     NodePtr root = Node::make();
     Node& r = *root;
-    add(r, Geometry::sphere(0.2f, 24), suitRed, {0, 0.52f, 0.27f}, {1.12f, 1, 0.98f});
-    add(r, Geometry::cylinder(0.2f, 0.055f), black, {0, 0.5f, 0.27f}, {1.13f, 1, 0.99f});
-    add(r, Geometry::box(0.08f, 0.07f, 0.03f, 0.008f), gold, {0, 0.5f, 0.065f});
-    add(r, Geometry::box(0.06f, 0.08f, 0.03f, 0.01f), black, {0, 0.5f, 0.055f});
-    add(r, Geometry::sphere(0.115f, 24), skin, {0, 0.82f, 0.27f});
-    add(r, Geometry::sphere(0.125f, 24), furWhite, {0, 0.73f, 0.215f}, {1, 1.15f, 0.78f});
+    add(r, pieces::sphere(0.2f, 1.12f * 0.2f), suitRed, {0, 0.52f, 0.27f}, {1.12f, 1, 0.98f});
+    add(r, pieces::cylinder(0.2f, 0.055f), black, {0, 0.5f, 0.27f}, {1.13f, 1, 0.99f});
+    add(r, pieces::box(0.08f, 0.07f, 0.03f, 0.008f), gold, {0, 0.5f, 0.065f});
+    add(r, pieces::box(0.06f, 0.08f, 0.03f, 0.01f), black, {0, 0.5f, 0.055f});
+    add(r, pieces::sphere(0.115f), skin, {0, 0.82f, 0.27f});
+    add(r, pieces::sphere(0.125f, 1.15f * 0.125f), furWhite, {0, 0.73f, 0.215f}, {1, 1.15f, 0.78f});
     for (const float side : {-1.0f, 1.0f}) {
-        add(r, Geometry::sphere(0.042f, 24), furWhite, {0.045f * side, 0.795f, 0.162f}, {1.5f, 0.75f, 0.8f});
-        add(r, Geometry::sphere(0.014f, 12), black, {0.045f * side, 0.86f, 0.166f});
-        add(r, Geometry::sphere(0.03f, 12), rosy, {0.0855f * side, 0.815f, 0.185f}, {1, 0.8f, 0.6f});
+        add(r, pieces::sphere(0.042f, 1.5f * 0.042f), furWhite, {0.045f * side, 0.795f, 0.162f},
+            {1.5f, 0.75f, 0.8f});
+        add(r, pieces::sphere(0.014f), black, {0.045f * side, 0.86f, 0.166f});
+        add(r, pieces::sphere(0.03f), rosy, {0.0855f * side, 0.815f, 0.185f}, {1, 0.8f, 0.6f});
     }
-    add(r, Geometry::sphere(0.028f, 16), rosy, {0, 0.825f, 0.152f});
-    add(r, Geometry::torus(0.105f, 0.026f), furWhite, {0, 0.9f, 0.27f}, {1, 1, 1}, {0.18f, 0, 0});
+    add(r, pieces::sphere(0.028f), rosy, {0, 0.825f, 0.152f});
+    add(r, pieces::torus(0.105f, 0.026f), furWhite, {0, 0.9f, 0.27f}, {1, 1, 1}, {0.18f, 0, 0});
 
     NodePtr hat = Node::make();
     hat->setPosition({0, 0.92f, 0.28f});
     hat->setEulerAngles({0.55f, 0, -0.3f});
-    add(*hat, Geometry::cone(0.014f, 0.104f, 0.3f), suitRed, {0, 0.15f, 0});
-    add(*hat, Geometry::sphere(0.04f, 24), furWhite, {0, 0.31f, 0});
+    add(*hat, pieces::cone(0.014f, 0.104f, 0.3f), suitRed, {0, 0.15f, 0});
+    add(*hat, pieces::sphere(0.04f), furWhite, {0, 0.31f, 0});
     r.addChild(hat);
 
     for (const float side : {-1.0f, 1.0f}) {
         const Vec3 shoulder(0.17f * side, 0.64f, 0.27f);
         const Vec3 hand(0.15f * side, 0.56f, 0.02f);
         const float reach = (hand - shoulder).length();
-        addBetween(r, Geometry::capsule(0.052f, std::max(0.105f, reach + 0.104f), 16), suitRed, shoulder, hand);
-        addBetween(r, Geometry::torus(0.048f, 0.02f), furWhite, hand + 0.12f * (shoulder - hand),
+        addBetween(r, pieces::capsule(0.052f, std::max(0.105f, reach + 0.104f)), suitRed, shoulder, hand);
+        addBetween(r, pieces::torus(0.048f, 0.02f), furWhite, hand + 0.12f * (shoulder - hand),
                    hand + 0.2f * (shoulder - hand));
-        add(r, Geometry::sphere(0.06f, 24), mittenGreen, hand + 0.03f * (hand - shoulder) / reach);
+        add(r, pieces::sphere(0.06f), mittenGreen, hand + 0.03f * (hand - shoulder) / reach);
     }
     return root;
 }
@@ -121,10 +122,11 @@ void addPresent(Node& parent, const Vec3& position, float size, float turn, cons
     present->setPosition(position);
     present->setEulerAngles({0.4f * turn, turn, 0.6f * turn});
     const float s = size;
-    add(*present, Geometry::box(s, s, s, 0.08f * s), boxMaterial, {});
-    add(*present, Geometry::box(1.02f * s, 1.02f * s, 0.22f * s), ribbonMaterial, {});
-    add(*present, Geometry::box(0.22f * s, 1.02f * s, 1.02f * s), ribbonMaterial, {});
-    add(*present, Geometry::sphere(0.2f * s, 24), ribbonMaterial, {0, 0.55f * s, 0}, {1.4f, 0.7f, 1.4f});
+    add(*present, pieces::box(s, s, s, 0.08f * s), boxMaterial, {});
+    add(*present, pieces::box(1.02f * s, 1.02f * s, 0.22f * s), ribbonMaterial, {});
+    add(*present, pieces::box(0.22f * s, 1.02f * s, 1.02f * s), ribbonMaterial, {});
+    add(*present, pieces::sphere(0.2f * s, 1.4f * 0.2f * s), ribbonMaterial, {0, 0.55f * s, 0},
+        {1.4f, 0.7f, 1.4f});
     parent.addChild(present);
 }
 
@@ -140,21 +142,24 @@ NodePtr ChristmasScene::makeSleigh() {
     Node& r = *root;
     const QPainterPath panel = sidePanelOutline(), trim = trimOutline(), swirl = swirlOutline();
     for (const float side : {-1.0f, 1.0f}) {
-        addOutline(r, pieces::extruded(panel, 0.06, 0.012), paintRed, 0.29f * side);
-        addOutline(r, pieces::extruded(trim, 0.08, 0, 0.035), trimGold, 0.29f * side);
-        addOutline(r, pieces::extruded(swirl, 0.075, 0, 0.018), trimGold, 0.29f * side);
+        addOutline(r, pieces::extruded(panel, 0.06, 0.012, std::nullopt, pieces::figureFlatness), paintRed,
+                   0.29f * side);
+        addOutline(r, pieces::extruded(trim, 0.08, 0, 0.035, pieces::figureFlatness), trimGold, 0.29f * side);
+        addOutline(r, pieces::extruded(swirl, 0.075, 0, 0.018, pieces::figureFlatness), trimGold,
+                   0.29f * side);
     }
 
-    add(r, Geometry::box(0.56f, 0.05f, 1, 0.01f), darkRed, {0, 0.21f, 0.1f});
-    add(r, Geometry::box(0.58f, 0.62f, 0.07f, 0.03f), paintRed, {0, 0.52f, 0.58f}, {1, 1, 1}, {-0.12f, 0, 0});
-    add(r, Geometry::box(0.58f, 0.42f, 0.05f, 0.02f), paintRed, {0, 0.44f, -0.46f}, {1, 1, 1}, {0.5f, 0, 0});
-    add(r, Geometry::box(0.54f, 0.1f, 0.34f, 0.04f), cushionGreen, {0, 0.3f, 0.34f});
-    add(r, Geometry::box(0.54f, 0.4f, 0.08f, 0.04f), cushionGreen, {0, 0.55f, 0.51f});
+    add(r, pieces::box(0.56f, 0.05f, 1, 0.01f), darkRed, {0, 0.21f, 0.1f});
+    add(r, pieces::box(0.58f, 0.62f, 0.07f, 0.03f), paintRed, {0, 0.52f, 0.58f}, {1, 1, 1}, {-0.12f, 0, 0});
+    add(r, pieces::box(0.58f, 0.42f, 0.05f, 0.02f), paintRed, {0, 0.44f, -0.46f}, {1, 1, 1}, {0.5f, 0, 0});
+    add(r, pieces::box(0.54f, 0.1f, 0.34f, 0.04f), cushionGreen, {0, 0.3f, 0.34f});
+    add(r, pieces::box(0.54f, 0.4f, 0.08f, 0.04f), cushionGreen, {0, 0.55f, 0.51f});
 
     const QPainterPath runner = runnerOutline();
     const float strutLength = Vec3(0.01f, 0.19f, 0).length();
     for (const float side : {-1.0f, 1.0f}) {
-        addOutline(r, pieces::extruded(runner, 0.045, 0.01, 0.04), trimGold, 0.3f * side);
+        addOutline(r, pieces::extruded(runner, 0.045, 0.01, 0.04, pieces::figureFlatness), trimGold,
+                   0.3f * side);
         for (const float z : {0.48f, 0.1f, -0.26f})
             addBetween(r, Geometry::cylinder(0.016f, strutLength, 8), trimGold, {0.3f * side, 0, z},
                        {0.29f * side, 0.19f, z});
@@ -162,12 +167,12 @@ NodePtr ChristmasScene::makeSleigh() {
 
     addBetween(r, Geometry::cylinder(0.012f, 0.20396077632904053f, 8), trimGold, {0, 0.62f, -0.42f},
                {0, 0.82f, -0.46f});
-    add(r, Geometry::sphere(0.045f, 24), pieces::blinn(1, 0.85, 0.5, 0.25, Vec3(1, 0.78f, 0.35f)),
+    add(r, pieces::sphere(0.045f), pieces::blinn(1, 0.85, 0.5, 0.25, Vec3(1, 0.78f, 0.35f)),
         {0, 0.86f, -0.47f});
     r.addChild(makeSanta());
-    add(r, Geometry::sphere(0.24f, 24), pieces::lambert(0.6, 0.42, 0.24, 0.05), {0, 0.62f, 0.66f},
+    add(r, pieces::sphere(0.24f), pieces::lambert(0.6, 0.42, 0.24, 0.05), {0, 0.62f, 0.66f},
         {1.05f, 1.1f, 0.85f});
-    addBetween(r, Geometry::capsule(0.03f, 0.2f, 16), pieces::blinn(0.85, 0.12, 0.12, 0.25), {-0.07f, 0.86f, 0.66f},
+    addBetween(r, pieces::capsule(0.03f, 0.2f), pieces::blinn(0.85, 0.12, 0.12, 0.25), {-0.07f, 0.86f, 0.66f},
                {0.07f, 0.86f, 0.66f});
 
     addPresent(r, {-0.1f, 0.9f, 0.7f}, 0.14f, 0.3f, {0.15f, 0.55f, 0.85f}, {1, 0.85f, 0.3f});

@@ -52,28 +52,29 @@ ChristmasScene::ReindeerModel ChristmasScene::makeReindeer() {
 
     NodePtr body = Node::make();
     Node& b = *body;
-    add(b, Geometry::capsule(0.12f, 0.46f), coatBrown, {}, {1, 1, 1}, {halfPi, 0, 0});
-    add(b, Geometry::sphere(0.085f, 24), tan, {0, -0.02f, -0.17f}, {1, 1, 0.8f});
-    addBetween(b, Geometry::capsule(0.068f, 0.3421552852392197f, 16), coatBrown, {0, 0.02f, -0.17f},
+    add(b, pieces::capsule(0.12f, 0.46f), coatBrown, {}, {1, 1, 1}, {halfPi, 0, 0});
+    add(b, pieces::sphere(0.085f), tan, {0, -0.02f, -0.17f}, {1, 1, 0.8f});
+    addBetween(b, pieces::capsule(0.068f, 0.3421552852392197f), coatBrown, {0, 0.02f, -0.17f},
                {0, 0.15f, -0.33f});
-    add(b, Geometry::sphere(0.092f, 24), coatBrown, {0, 0.18f, -0.36f}, {0.9f, 0.88f, 1.05f});
-    addBetween(b, Geometry::capsule(0.052f, 0.1768010907769203f, 16), tan, {0, 0.155f, -0.41f},
+    add(b, pieces::sphere(0.092f, 1.05f * 0.092f), coatBrown, {0, 0.18f, -0.36f}, {0.9f, 0.88f, 1.05f});
+    addBetween(b, pieces::capsule(0.052f, 0.1768010907769203f), tan, {0, 0.155f, -0.41f},
                {0, 0.135f, -0.48f});
-    add(b, Geometry::sphere(0.03f, 12), black, {0, 0.14f, -0.535f});
+    add(b, pieces::sphere(0.03f), black, {0, 0.14f, -0.535f});
 
     const QPainterPath antlerPath = antlerOutline();
     for (const float s : {-1.0f, 1.0f}) {
-        add(b, Geometry::sphere(0.02f, 12), black, {0.052f * s, 0.21f, -0.415f});
-        add(b, Geometry::sphere(0.006f, 8), eyeGlint, {0.058f * s, 0.22f, -0.43f});
-        add(b, Geometry::sphere(0.03f, 12), coatBrown, {0.085f * s, 0.22f, -0.33f}, {0.45f, 1.35f, 0.4f},
-            {0, 0, -1.25f * s});
+        add(b, pieces::sphere(0.02f), black, {0.052f * s, 0.21f, -0.415f});
+        add(b, pieces::sphere(0.006f), eyeGlint, {0.058f * s, 0.22f, -0.43f});
+        add(b, pieces::sphere(0.03f, 1.35f * 0.03f), coatBrown, {0.085f * s, 0.22f, -0.33f},
+            {0.45f, 1.35f, 0.4f}, {0, 0, -1.25f * s});
         NodePtr holder = Node::make();
         holder->setPosition({0.04f * s, 0.25f, -0.36f});
         holder->setEulerAngles({0, 0.3f * s, 0});
         holder->setScale({1.3f, 1.3f, 1.3f});
         NodePtr tilt = Node::make();
         tilt->setEulerAngles({0, 0, -0.42f * s});
-        add(*tilt, pieces::extruded(antlerPath, 0.022, 0, 0.026), antler, {}, {1, 1, 1}, {0, -halfPi, 0});
+        add(*tilt, pieces::extruded(antlerPath, 0.022, 0, 0.026, pieces::figureFlatness), antler, {},
+            {1, 1, 1}, {0, -halfPi, 0});
         holder->addChild(tilt);
         b.addChild(holder);
     }
@@ -85,11 +86,11 @@ ChristmasScene::ReindeerModel ChristmasScene::makeReindeer() {
     const Vec3 down(0, -1, 0);
     const Vec3 u = (down - neck * Vec3::dotProduct(down, neck)).normalized();
     const Vec3 v = Vec3::crossProduct(neck, u);
-    add(b, Geometry::sphere(0.035f, 24), tailWhite, {0, 0.07f, 0.28f});
-    addBetween(b, Geometry::torus(0.074f, 0.017f), harnessRed, collar - 0.01f * neck, collar + 0.01f * neck);
+    add(b, pieces::sphere(0.035f), tailWhite, {0, 0.07f, 0.28f});
+    addBetween(b, pieces::torus(0.074f, 0.017f), harnessRed, collar - 0.01f * neck, collar + 0.01f * neck);
     for (const float phi : {-0.6f, 0.0f, 0.6f})
-        add(b, Geometry::sphere(0.021f, 12), bellGold, collar + 0.085f * (std::cos(phi) * u + std::sin(phi) * v));
-    add(b, Geometry::torus(0.113f, 0.016f), harnessRed, {0, 0, -0.04f}, {1, 1, 1}, {halfPi, 0, 0});
+        add(b, pieces::sphere(0.021f), bellGold, collar + 0.085f * (std::cos(phi) * u + std::sin(phi) * v));
+    add(b, pieces::torus(0.113f, 0.016f), harnessRed, {0, 0, -0.04f}, {1, 1, 1}, {halfPi, 0, 0});
 
     ReindeerModel reindeer{Node::make(), {}};
     reindeer.node->addChild(flattenedCopy(b));
@@ -97,9 +98,9 @@ ChristmasScene::ReindeerModel ChristmasScene::makeReindeer() {
         NodePtr hinge = Node::make();
         hinge->setPosition({legHinges[i].x, -0.05f, legHinges[i].z});
         NodePtr leg = Node::make();
-        addBetween(*leg, Geometry::capsule(0.03f, 0.26f, 16), coatBrown, {0, 0, 0}, {0, -0.2f, 0});
-        addBetween(*leg, Geometry::capsule(0.024f, 0.118f, 16), coatBrown, {0, -0.2f, 0}, {0, -0.27f, 0});
-        add(*leg, Geometry::sphere(0.027f, 12), hoofDark, {0, -0.3f, 0}, {1, 0.8f, 1.1f});
+        addBetween(*leg, pieces::capsule(0.03f, 0.26f), coatBrown, {0, 0, 0}, {0, -0.2f, 0});
+        addBetween(*leg, pieces::capsule(0.024f, 0.118f), coatBrown, {0, -0.2f, 0}, {0, -0.27f, 0});
+        add(*leg, pieces::sphere(0.027f, 1.1f * 0.027f), hoofDark, {0, -0.3f, 0}, {1, 0.8f, 1.1f});
         hinge->addChild(flattenedCopy(*leg));
         reindeer.node->addChild(hinge);
         reindeer.legs[i] = hinge;

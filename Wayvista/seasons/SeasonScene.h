@@ -41,6 +41,10 @@ public:
     // Called on every tick while the scene is shown.
     virtual void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) = 0;
 
+    // How many frames a second its motion needs to look smooth: on a
+    // software renderer each one costs a frame's drawing.
+    virtual int framesPerSecond() const { return 30; }
+
     // The sleigh team that clicks and labels deal with; only the Christmas
     // scene has one.
     virtual Sleigh* sleigh() { return nullptr; }

@@ -1,8 +1,12 @@
 // One reload of the app model over a personal store file of typical size:
 // 1,000 place records, 3,000 visits and 50 cruises, against the shipped place
 // catalog and against a generated catalog of 5,000 places; and a grown store
-// of 2,500 records with 10,000 visits.
+// of 2,500 records with 10,000 visits. The model's globe is bound to it, as
+// in the program, so a reload also hands the globe its pins.
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
+#include "domain/support/UserDefaults.h"
 #include "records/StoreSchema.h"
 
 #include "platform/store/Container.h"
@@ -12,11 +16,20 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 
 using namespace wayvista;
 
 namespace {
+
+// CPU time of every thread of this process, in ms: a cold reload reads its
+// tables on the thread pool, which the main thread's time leaves out.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 class MapDefaults : public sitemere::UserDefaults {
 public:
@@ -62,6 +75,7 @@ struct Fixture {
     QTemporaryDir folder;
     std::unique_ptr<platform::store::Container> container;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<GlobeBinding> binding;
 
     QString storePath() const { return folder.filePath(QStringLiteral("bench.store")); }
     // Opens the store file again: a new connection whose engine has read
@@ -121,6 +135,7 @@ std::unique_ptr<Fixture> makeFixture(const sitemere::PlaceCatalog& catalog, int 
     if (!context.save())
         std::abort();
     fixture.model = std::make_unique<AppModel>(std::make_shared<MapDefaults>(), StartupCatalogs::of(catalog));
+    fixture.binding = std::make_unique<GlobeBinding>(*fixture.model);
     fixture.model->reload(context);
     return made;
 }
@@ -140,14 +155,39 @@ void reloadWarm(benchmark::State& state, const sitemere::PlaceCatalog& catalog) 
 void reloadCold(benchmark::State& state, const sitemere::PlaceCatalog& catalog, int recordCount = 1000,
                 int visitsEach = 3) {
     const auto fixture = makeFixture(catalog, recordCount, visitsEach);
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture->reopen();
         state.ResumeTiming();
+        const double start = processCpuMs();
         fixture->model->reload(fixture->container->mainContext());
+        cpu += processCpuMs() - start;
     }
+    state.counters["allThreadsCpuMs"] = cpu / double(state.iterations());
     state.counters["catalogPlaces"] = double(catalog.places().size());
     state.counters["visits"] = double(recordCount * visitsEach);
+}
+
+// The part of a cold reload that reads the tables into the context, with
+// the previous objects already let go: what the store costs on its own.
+void BM_ReadTablesCold10000Visits(benchmark::State& state) {
+    const auto fixture = makeFixture(shippedCatalog(), 2500, 4);
+    fixture->model.reset();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture->reopen();
+        state.ResumeTiming();
+        const double start = processCpuMs();
+        const auto loaded = fixture->container->mainContext().load(
+            {records::PlaceRecord::entityName, records::VisitEntry::entityName, records::HomeSetting::entityName,
+             records::CruiseRecord::entityName});
+        cpu += processCpuMs() - start;
+        if (!loaded)
+            state.SkipWithError("the tables could not be read");
+    }
+    state.counters["allThreadsCpuMs"] = cpu / double(state.iterations());
 }
 
 void BM_ReloadShippedCatalog(benchmark::State& state) { reloadWarm(state, shippedCatalog()); }
@@ -163,3 +203,4 @@ BENCHMARK(BM_ReloadShippedCatalogCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGenerated5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadGenerated5000Cold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadShippedCatalogCold10000Visits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTablesCold10000Visits)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // One tick of the globe controller with the shipped catalog pinned: at rest,
 // after a camera move (labels laid out again), back across a zoom level
 // (clusters kept) and into a level whose clusters must be made (the whole
-// catalog clustered again); and the clustering of a level by itself. The
-// last two also with a catalog grown to 20,000 places.
+// catalog clustered again, on a worker thread for a large catalog); and the
+// clustering of a level by itself. The last two also with a catalog grown to
+// 20,000 places, and for it also the time until the new level is shown.
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "bench/support/GrownCatalog.h"
@@ -11,6 +12,7 @@
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace wayvista;
@@ -47,6 +49,20 @@ struct Globe {
     void step() {
         clock += GlobeController::tickInterval;
         controller.tick();
+    }
+
+    // Waits until the clusters of `level` are shown, as they come from the
+    // worker; false when they did not come within a few seconds.
+    bool settle(int level) {
+        bool late = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&late] { late = true; });
+        guard.start(5000);
+        // Sleeps until the worker's answer (or the guard) is delivered.
+        while (controller.clusterLevel() != level && !late)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return controller.clusterLevel() == level;
     }
 };
 
@@ -86,7 +102,8 @@ void BM_TickAcrossZoomLevel(benchmark::State& state) {
 BENCHMARK(BM_TickAcrossZoomLevel)->Unit(benchmark::kMicrosecond);
 
 // Into a level not clustered yet: before each tick (untimed) one place's visit
-// comes or goes, so the pins change and no level is kept.
+// comes or goes, so the pins change and no level is kept. What the tick costs
+// the GUI thread is timed; the wait for the level to be shown is not.
 void tickIntoUnclusteredZoomLevel(benchmark::State& state, std::size_t grownTo) {
     Globe globe(grownTo);
     const std::vector<sitemere::Place>& places = globe.catalog.places();
@@ -102,6 +119,13 @@ void tickIntoUnclusteredZoomLevel(benchmark::State& state, std::size_t grownTo) 
         const GlobeController::Camera at = globe.controller.camera();
         globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
         globe.step();
+        state.PauseTiming();
+        const bool settled = globe.settle(nearer ? 8 : 7);
+        state.ResumeTiming();
+        if (!settled) {
+            state.SkipWithError("the clusters of the level never came");
+            return;
+        }
     }
     state.counters["clusters"] = double(globe.controller.clusters().size());
     state.counters["places"] = double(globe.controller.places().size());
@@ -113,7 +137,34 @@ void BM_TickIntoUnclusteredZoomLevel20000(benchmark::State& state) {
     tickIntoUnclusteredZoomLevel(state, 20000);
 }
 BENCHMARK(BM_TickIntoUnclusteredZoomLevel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickIntoUnclusteredZoomLevel20000)->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration also waits, untimed, for the worker.
+BENCHMARK(BM_TickIntoUnclusteredZoomLevel20000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The same with 20,000 places, timed (wall clock) from the tick until the new
+// level's clusters are shown: how long the previous level stays.
+void BM_ZoomLevelShownAfter20000(benchmark::State& state) {
+    Globe globe(20000);
+    const std::vector<sitemere::Place>& places = globe.catalog.places();
+    sitemere::VisitLog oneVisit;
+    if (!places.empty())
+        oneVisit = sitemere::VisitLog({{places.front().id, sitemere::VisitSummary{{}, 1}}});
+    bool nearer = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        nearer = !nearer;
+        globe.controller.setPlaces(places, nearer ? oneVisit : sitemere::VisitLog(), std::nullopt, false);
+        state.ResumeTiming();
+        const GlobeController::Camera at = globe.controller.camera();
+        globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
+        globe.step();
+        if (!globe.settle(nearer ? 8 : 7)) {
+            state.SkipWithError("the clusters of the level never came");
+            return;
+        }
+    }
+    state.counters["clusters"] = double(globe.controller.clusters().size());
+}
+BENCHMARK(BM_ZoomLevelShownAfter20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Clustering alone: the shipped catalog's pins clustered at the radius of a
 // zoom level on a 1440 × 900 view, from the closest level to the farthest

@@ -9,12 +9,14 @@
 // screen; and the program's start to its first frame.
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/globe/GlobeViewport.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
@@ -59,7 +61,9 @@ struct ShippedModel : MotionNotReduced {
     std::shared_ptr<SuiteDefaults> defaults =
         std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
     AppModel model{defaults, StartupCatalogs::fromBundle()};
+    GlobeBinding binding{model};
     ShippedModel() { model.syncGlobe(false); }
+    GlobeController& globe() { return binding.globe(); }
 };
 
 // Arguments: the view's width and height (the globe's column of a default
@@ -67,14 +71,14 @@ struct ShippedModel : MotionNotReduced {
 // (-1 none, else the season's place in the calendar's list of seasons).
 void BM_GlobeViewFrame(benchmark::State& state) {
     ShippedModel shipped;
-    AppModel& model = shipped.model;
+    GlobeController& globe = shipped.globe();
     if (state.range(3) >= 0)
-        model.globe().setSeasonOverride(
+        globe.setSeasonOverride(
             sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(state.range(3)))));
     else
-        model.globe().setSeasonOverride(sitemere::SeasonOverride::off());
+        globe.setSeasonOverride(sitemere::SeasonOverride::off());
 
-    GlobeView view(model.globe());
+    GlobeView view(globe);
     view.resize(int(state.range(0)), int(state.range(1)));
     view.overlay()->setShown(state.range(2) != 0);
     view.show();
@@ -88,14 +92,14 @@ void BM_GlobeViewFrame(benchmark::State& state) {
     QElapsedTimer settling;
     settling.start();
     waitFor([&] { return settling.elapsed() > 3000; }, 4000);
-    if (state.range(3) >= 0 && (!model.globe().scene().seasonal().scene() ||
-                                !waitFor([&] { return !model.globe().scene().seasonal().preparing(); }, 10000))) {
+    if (state.range(3) >= 0 && (!globe.scene().seasonal().scene() ||
+                                !waitFor([&] { return !globe.scene().seasonal().preparing(); }, 10000))) {
         state.SkipWithError("the seasonal scene never showed");
         return;
     }
     // An hour later on the controller's clock: untouched for long enough that
     // the globe turns at full speed.
-    model.globe().setClock([] {
+    globe.setClock([] {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count() + 3600;
     });
@@ -109,8 +113,8 @@ void BM_GlobeViewFrame(benchmark::State& state) {
     }
     const double seconds = double(wall.nsecsElapsed()) * 1e-9;
     state.counters["fps"] = double(frames - first) / seconds;
-    state.counters["pins"] = double(model.globe().places().size());
-    state.counters["labels"] = double(model.globe().labels().size());
+    state.counters["pins"] = double(globe.places().size());
+    state.counters["labels"] = double(globe.labels().size());
 }
 
 BENCHMARK(BM_GlobeViewFrame)
@@ -133,7 +137,7 @@ BENCHMARK(BM_GlobeViewFrame)
 // CPU column counts every thread, the software renderer's included.
 void BM_GlobeWindowFrame(benchmark::State& state) {
     ShippedModel shipped;
-    GlobeController& globe = shipped.model.globe();
+    GlobeController& globe = shipped.globe();
     globe.setSeasonOverride(sitemere::SeasonOverride::off());
 
     GlobeView view(globe);
@@ -212,7 +216,7 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
         return;
     }
     ShippedModel shipped;
-    GlobeController& globe = shipped.model.globe();
+    GlobeController& globe = shipped.globe();
     const int season = int(state.range(0));
     globe.setSeasonOverride(season >= 0 ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
                                         : sitemere::SeasonOverride::off());

@@ -20,12 +20,14 @@
 // the part of a switch that still runs on the drawing thread.
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
@@ -85,15 +87,16 @@ void BM_LookSwitchStall(benchmark::State& state) {
     QTemporaryDir home;
     auto defaults = std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
     AppModel model(defaults, StartupCatalogs::fromBundle());
+    GlobeBinding binding(model);
     model.setLook(GlobeLook::day);
     model.syncGlobe(false);
 
-    GlobeView view(model.globe());
+    GlobeView view(binding.globe());
     view.resize(1156, 882);
     view.show();
     long frames = 0;
     QObject::connect(view.sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });
-    const GlobeScene& scene = model.globe().scene();
+    const GlobeScene& scene = binding.globe().scene();
     // Start-up: the day texture and the sky arrive and are drawn.
     longestPass([&] { return !scene.loading() && frames >= 30; }, 60000);
     if (scene.loading() || frames < 30) {

@@ -1,6 +1,7 @@
 // What the first map waits for, piece by piece: reading the region outlines,
 // the gazetteer and the day texture, and cutting them into the map's layers.
 // Each iteration reads from the files again, as the first map of a run does.
+// BM_HeapHeldByEachPart counts instead the heap each part keeps once read.
 //
 // Runs under QT_QPA_PLATFORM=offscreen on one thread.
 #include "PlacesData/PlacesData.h"
@@ -12,6 +13,11 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace wayvista;
 
@@ -72,6 +78,59 @@ void BM_MakeMapLayers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MakeMapLayers)->Unit(benchmark::kMillisecond);
+
+// Bytes the allocator hands out at this moment (small blocks and mapped
+// ones alike); 0 where the C library cannot say.
+double heapInUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+// What each part keeps once read: the heap in use after it less the heap
+// before it, in MiB. The texture is the globe's and is left out.
+void BM_HeapHeldByEachPart(benchmark::State& state) {
+    constexpr double mebibyte = 1024.0 * 1024.0;
+    double atlasBytes = 0, gazetteerBytes = 0, layersBytes = 0, outlineBytes = 0, labelBytes = 0;
+    for (auto _ : state) {
+        const double start = heapInUse();
+        auto atlas = placesdata::loadRegionAtlas();
+        const double afterAtlas = heapInUse();
+        QString error;
+        auto gazetteer = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error);
+        const double afterGazetteer = heapInUse();
+        if (!atlas || !gazetteer) {
+            state.SkipWithError("the map sources could not be read");
+            return;
+        }
+        {
+            auto outlines = makeMapLayers(QImage(), &atlas.value(), nullptr);
+            outlineBytes = heapInUse() - afterGazetteer;
+            benchmark::DoNotOptimize(outlines);
+        }
+        const double beforeLabels = heapInUse();
+        {
+            auto labels = makeMapLayers(QImage(), nullptr, &*gazetteer);
+            labelBytes = heapInUse() - beforeLabels;
+            benchmark::DoNotOptimize(labels);
+        }
+        const double beforeLayers = heapInUse();
+        auto layers = makeMapLayers(QImage(), &atlas.value(), &*gazetteer);
+        layersBytes = heapInUse() - beforeLayers;
+        atlasBytes = afterAtlas - start;
+        gazetteerBytes = afterGazetteer - afterAtlas;
+        benchmark::DoNotOptimize(layers);
+    }
+    state.counters["atlasMiB"] = atlasBytes / mebibyte;
+    state.counters["gazetteerMiB"] = gazetteerBytes / mebibyte;
+    state.counters["outlinesMiB"] = outlineBytes / mebibyte;
+    state.counters["labelsMiB"] = labelBytes / mebibyte;
+    state.counters["layersMiB"] = layersBytes / mebibyte;
+}
+BENCHMARK(BM_HeapHeldByEachPart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

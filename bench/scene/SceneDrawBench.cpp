@@ -5,6 +5,9 @@
 // BM_GlobeOnScreen draws into a window and swaps, which is what a frame costs
 // on screen. BM_GlobeOffscreen draws into an off-screen buffer and waits with
 // glFinish (no read-back), which leaves out the copy to the window.
+// BM_SparksOverKeptGlobe draws and reads back frames as a software renderer
+// shows them while only the particles move (a seasonal scene over a globe at
+// rest): in layers, the particles over a kept copy of the rest, or whole.
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24"; with
 // software GL, LP_NUM_THREADS sets llvmpipe's threads and taskset the cores.
@@ -12,12 +15,14 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QWindow>
 #include <sched.h>
 
 #include "DemoScene.h"
 #include "platform/gl/OffscreenRenderer.h"
+#include "platform/gl/ReadBackBuffer.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SurfaceFormat.h"
 
@@ -125,6 +130,60 @@ void BM_GlobeOffscreen(benchmark::State& state) {
     addCounters(state, demo);
 }
 
+void BM_SparksOverKeptGlobe(benchmark::State& state) {
+    application();
+    QOpenGLContext context;
+    context.setFormat(platform::gl::sceneSurfaceFormat());
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    {
+        platform::gl::Renderer renderer;
+        if (!renderer.initialize()) {
+            state.SkipWithError(qPrintable(renderer.error()));
+            return;
+        }
+        // As a software renderer draws a frame it reads back: no
+        // multisampling, no bloom, straight into a buffer with its depth.
+        renderer.setSampleCount(0);
+        renderer.setBloomEnabled(false);
+        scenedemo::DemoScene demo = scenedemo::makeDemoScene(128, 256, 5000, 2000);
+        demo.scene->advance(1.0 / 60.0);
+        platform::gl::Renderer::Layers layers;
+        demo.scene->rootNode()->enumerateHierarchy([&layers](platform::scene::Node& node) {
+            if (!node.particleSystems().empty())
+                layers.above.push_back(&node);
+            return true;
+        });
+        platform::gl::ReadBackBuffer buffer(kFrameSize);
+        QImage frame(kFrameSize, QImage::Format_RGB32);
+        platform::gl::Renderer::Target target;
+        target.framebuffer = buffer.handle();
+        target.hasDepth = true;
+        target.topRowFirst = true;
+        const bool inLayers = state.range(0) != 0;
+        const auto draw = [&] {
+            demo.scene->advance(1.0 / 30.0);
+            if (inLayers)
+                renderer.renderLayers(*demo.scene, *demo.camera, kFrameSize, 1.0, target, layers);
+            else
+                renderer.render(*demo.scene, *demo.camera, kFrameSize, 1.0, target);
+            buffer.read(frame);
+        };
+        draw(); // uploads meshes and textures, and draws the rest to keep
+        for (auto _ : state)
+            draw();
+        state.counters["kept"] = renderer.keepsLayer() ? 1 : 0;
+        addCounters(state, demo);
+        renderer.release();
+    }
+    context.doneCurrent();
+}
+
 // Wall-clock time: most of the work runs on the GL driver's own threads.
 BENCHMARK(BM_GlobeOnScreen)
     ->ArgNames({"samples", "hdr"})
@@ -139,6 +198,14 @@ BENCHMARK(BM_GlobeOffscreen)
     ->ArgNames({"samples", "hdr"})
     ->Args({4, 1})
     ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+BENCHMARK(BM_SparksOverKeptGlobe)
+    ->ArgNames({"layered"})
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

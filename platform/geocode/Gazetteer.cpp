@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -105,26 +104,41 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
         return std::nullopt;
     }
     const QJsonArray cities = citiesValue.toArray();
-    gazetteer.m_cities.resize(cities.size());
-    gazetteer.m_foldedNames.reserve(cities.size());
+    const auto count = std::size_t(cities.size());
+    gazetteer.m_rows.reserve(count);
+    gazetteer.m_nameStart.reserve(count + 1);
+    gazetteer.m_foldedStart.reserve(count + 1);
     // A hundred thousand cities name a few thousand countries and areas:
-    // they share one copy of each code instead of holding two strings apiece.
-    QSet<QString> codes;
-    auto shared = [&codes](QString& code) {
-        const auto known = codes.constFind(code);
-        if (known != codes.cend())
-            code = *known;
-        else
-            codes.insert(code);
+    // each code is kept once, and the cities hold its number.
+    QHash<QString, std::uint32_t> codeNumbers;
+    gazetteer.m_codes.push_back(QString());
+    codeNumbers.insert(QString(), 0);
+    auto number = [&](const QString& code) {
+        const auto known = codeNumbers.constFind(code);
+        if (known != codeNumbers.cend())
+            return *known;
+        const auto added = std::uint32_t(gazetteer.m_codes.size());
+        gazetteer.m_codes.push_back(code);
+        codeNumbers.insert(code, added);
+        return added;
     };
+    City city;
     for (qsizetype i = 0; i < cities.size(); ++i) {
-        City& city = gazetteer.m_cities[i];
         if (!readCity(cities[i], i, city, error))
             return std::nullopt;
-        shared(city.countryCode);
-        shared(city.areaCode);
-        gazetteer.m_foldedNames.push_back(foldForSearch(city.name));
+        gazetteer.m_rows.push_back(
+            {number(city.countryCode), number(city.areaCode), city.latitude, city.longitude, city.population});
+        gazetteer.m_nameStart.push_back(std::uint32_t(gazetteer.m_nameText.size()));
+        gazetteer.m_nameText.append(city.name);
+        gazetteer.m_foldedStart.push_back(std::uint32_t(gazetteer.m_foldedText.size()));
+        gazetteer.m_foldedText.append(foldForSearch(city.name));
     }
+    gazetteer.m_nameStart.push_back(std::uint32_t(gazetteer.m_nameText.size()));
+    gazetteer.m_foldedStart.push_back(std::uint32_t(gazetteer.m_foldedText.size()));
+    // Kept for as long as maps are open: no spare room.
+    gazetteer.m_nameText.squeeze();
+    gazetteer.m_foldedText.squeeze();
+    gazetteer.m_codes.shrink_to_fit();
     return gazetteer;
 }
 
@@ -137,25 +151,41 @@ std::optional<Gazetteer> Gazetteer::load(const QString& path, QString* error) {
     return fromJson(file.readAll(), error);
 }
 
-bool Gazetteer::matchesQualifier(const City& city, const QString& qualifier) const {
-    if (qualifier == foldForSearch(city.countryCode) || qualifier == foldForSearch(city.areaCode))
+City Gazetteer::city(std::size_t index) const {
+    const Row& row = m_rows[index];
+    return {name(index).toString(), m_codes[row.country], m_codes[row.area], row.latitude, row.longitude,
+            row.population};
+}
+
+std::vector<City> Gazetteer::cities() const {
+    std::vector<City> all;
+    all.reserve(size());
+    for (std::size_t index = 0; index < size(); ++index)
+        all.push_back(city(index));
+    return all;
+}
+
+bool Gazetteer::matchesQualifier(std::size_t index, const QString& qualifier) const {
+    const QString& countryCode = m_codes[m_rows[index].country];
+    const QString& areaCode = m_codes[m_rows[index].area];
+    if (qualifier == foldForSearch(countryCode) || qualifier == foldForSearch(areaCode))
         return true;
     // "OR" for "US-OR".
-    if (!city.areaCode.isEmpty() && qualifier == foldForSearch(city.areaCode.section('-', 1)))
+    if (!areaCode.isEmpty() && qualifier == foldForSearch(areaCode.section('-', 1)))
         return true;
-    const QString country = foldForSearch(countryName(city.countryCode));
-    const QString area = foldForSearch(areaName(city.areaCode));
+    const QString country = foldForSearch(countryName(countryCode));
+    const QString area = foldForSearch(areaName(areaCode));
     return (!country.isEmpty() && country.startsWith(qualifier))
         || (!area.isEmpty() && area.startsWith(qualifier));
 }
 
-bool Gazetteer::matchesQualifiers(const City& city, const QStringList& qualifiers) const {
+bool Gazetteer::matchesQualifiers(std::size_t index, const QStringList& qualifiers) const {
     return std::all_of(qualifiers.begin(), qualifiers.end(),
-                       [&](const QString& qualifier) { return matchesQualifier(city, qualifier); });
+                       [&](const QString& qualifier) { return matchesQualifier(index, qualifier); });
 }
 
-std::vector<const City*> Gazetteer::find(const QString& query, int limit) const {
-    std::vector<const City*> result;
+std::vector<City> Gazetteer::find(const QString& query, int limit) const {
+    std::vector<City> result;
     if (limit <= 0)
         return result;
     // "Name, qualifier, …": each qualifier must name the city's area or country.
@@ -172,37 +202,41 @@ std::vector<const City*> Gazetteer::find(const QString& query, int limit) const 
     if (name.isEmpty() && wholeName.isEmpty())
         return result;
 
-    std::vector<const City*> prefixMatches;
-    for (size_t i = 0; i < m_cities.size() && static_cast<int>(result.size()) < limit; ++i) {
-        const QString& folded = m_foldedNames[i];
-        const bool byName = !name.isEmpty() && folded.startsWith(name) && matchesQualifiers(m_cities[i], qualifiers);
+    std::vector<std::size_t> found;
+    std::vector<std::size_t> prefixMatches;
+    for (size_t i = 0; i < size() && static_cast<int>(found.size()) < limit; ++i) {
+        const QStringView folded = foldedName(i);
+        const bool byName = !name.isEmpty() && folded.startsWith(name) && matchesQualifiers(i, qualifiers);
         const bool byWholeName = !wholeName.isEmpty() && folded.startsWith(wholeName);
         if (!byName && !byWholeName)
             continue;
         if ((byName && folded.size() == name.size()) || (byWholeName && folded.size() == wholeName.size()))
-            result.push_back(&m_cities[i]);
+            found.push_back(i);
         else if (static_cast<int>(prefixMatches.size()) < limit)
-            prefixMatches.push_back(&m_cities[i]);
+            prefixMatches.push_back(i);
     }
     // No city has the whole name: its last words may name the area or
     // country without a comma ("Portland Oregon", "Lyon France"). The
     // longest name that fits wins.
-    if (result.empty()) {
+    if (found.empty()) {
         const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (qsizetype split = words.size() - 1; split >= 1 && static_cast<int>(result.size()) < limit; --split) {
+        for (qsizetype split = words.size() - 1; split >= 1 && static_cast<int>(found.size()) < limit; --split) {
             const QString head = words.first(split).join(QLatin1Char(' '));
             const QStringList tail = QStringList{words.sliced(split).join(QLatin1Char(' '))} + qualifiers;
-            for (size_t i = 0; i < m_cities.size() && static_cast<int>(result.size()) < limit; ++i) {
-                if (m_foldedNames[i] == head && matchesQualifiers(m_cities[i], tail))
-                    result.push_back(&m_cities[i]);
+            for (size_t i = 0; i < size() && static_cast<int>(found.size()) < limit; ++i) {
+                if (foldedName(i) == head && matchesQualifiers(i, tail))
+                    found.push_back(i);
             }
         }
     }
-    for (const City* city : prefixMatches) {
-        if (static_cast<int>(result.size()) >= limit)
+    for (const std::size_t index : prefixMatches) {
+        if (static_cast<int>(found.size()) >= limit)
             break;
-        result.push_back(city);
+        found.push_back(index);
     }
+    result.reserve(found.size());
+    for (const std::size_t index : found)
+        result.push_back(city(index));
     return result;
 }
 

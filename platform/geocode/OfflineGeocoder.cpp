@@ -115,15 +115,15 @@ OfflineGeocoder::~OfflineGeocoder() = default;
 
 GeocodeAnswer OfflineGeocoder::forwardIn(const Gazetteer& gazetteer, const QString& query, int limit) {
     GeocodeAnswer answer;
-    const std::vector<const City*> cities = gazetteer.find(query, limit);
-    for (const City* city : cities)
-        answer.placemarks.push_back(placemarkOf(gazetteer, *city));
+    const std::vector<City> cities = gazetteer.find(query, limit);
+    for (const City& city : cities)
+        answer.placemarks.push_back(placemarkOf(gazetteer, city));
 
     // Two places of the very name typed, of like size: ask rather than guess.
     const TypedQuery typed = splitQuery(query);
-    if (cities.size() >= 2 && typed.isTypedName(foldForSearch(cities[0]->name))
-        && typed.isTypedName(foldForSearch(cities[1]->name)))
-        answer.ambiguous = double(cities[1]->population) >= ambiguityShare * double(cities[0]->population);
+    if (cities.size() >= 2 && typed.isTypedName(foldForSearch(cities[0].name))
+        && typed.isTypedName(foldForSearch(cities[1].name)))
+        answer.ambiguous = double(cities[1].population) >= ambiguityShare * double(cities[0].population);
     return answer;
 }
 
@@ -136,17 +136,21 @@ GeocodeAnswer OfflineGeocoder::reverseIn(const Gazetteer& gazetteer, const Regio
     }
     longitude = normalizedLongitude(longitude);
 
-    const City* nearest = nullptr;
+    std::optional<City> nearest;
+    std::optional<std::size_t> nearestIndex;
     double nearestKm = nearbyCityKm;
-    for (const City& city : gazetteer.cities()) {
-        if (std::abs(city.latitude - latitude) > nearbyLatitudeBand)
+    for (std::size_t index = 0; index < gazetteer.size(); ++index) {
+        const double cityLatitude = gazetteer.latitude(index);
+        if (std::abs(cityLatitude - latitude) > nearbyLatitudeBand)
             continue;
-        const double km = distanceKm(latitude, longitude, city.latitude, city.longitude);
+        const double km = distanceKm(latitude, longitude, cityLatitude, gazetteer.longitude(index));
         if (km <= nearestKm) {
-            nearest = &city;
+            nearestIndex = index;
             nearestKm = km;
         }
     }
+    if (nearestIndex)
+        nearest = gazetteer.city(*nearestIndex);
     const std::optional<Region> region = regions ? regions(latitude, longitude) : std::nullopt;
 
     Placemark mark;
@@ -231,10 +235,10 @@ QFuture<MapSearchAnswer> OfflineGeocoder::search(const QString& query, int limit
                 byRank[rank].push_back(&index->items[i]);
         }
         std::vector<MapItem> exactCities, otherCities;
-        for (const City* city : loaded.gazetteer->find(query, limit)) {
-            MapItem item{MapItem::Kind::city, {}, city->name, cityDetail(*loaded.gazetteer, *city),
-                         city->countryCode, city->latitude, city->longitude};
-            (typed.isTypedName(foldForSearch(city->name)) ? exactCities : otherCities).push_back(std::move(item));
+        for (const City& city : loaded.gazetteer->find(query, limit)) {
+            MapItem item{MapItem::Kind::city, {}, city.name, cityDetail(*loaded.gazetteer, city),
+                         city.countryCode, city.latitude, city.longitude};
+            (typed.isTypedName(foldForSearch(city.name)) ? exactCities : otherCities).push_back(std::move(item));
         }
 
         auto add = [&](const MapItem& item) {

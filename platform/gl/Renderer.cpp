@@ -1,6 +1,7 @@
 #include "platform/gl/Renderer.h"
 
 #include "platform/gl/GlLogging.h"
+#include "platform/gl/ReadBackBuffer.h"
 #include "platform/gl/Shaders.h"
 
 #include <QOpenGLContext>
@@ -51,6 +52,8 @@ QOpenGLShaderProgram* Renderer::program(std::unique_ptr<QOpenGLShaderProgram>& s
 Renderer::~Renderer() {
     if (m_initialized && QOpenGLContext::currentContext())
         release();
+    else
+        (void)m_kept.buffer.release(); // its context is gone, and its names with it
 }
 
 bool Renderer::initialize() {
@@ -111,6 +114,7 @@ void Renderer::release() {
         glDeleteSamplers(1, &sampler);
     m_nearestLevelSamplers.clear();
     freeTargets();
+    m_kept = {};
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_particleVao);
     glDeleteBuffers(1, &m_particleVertices);
@@ -217,6 +221,7 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     if (!m_initialized || pixelSize.isEmpty())
         return;
     ++m_frame;
+    m_kept.targetDepthChanged.reset(); // whatever target this is, its depth is this frame's
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
     if (target.topRowFirst) {
@@ -248,18 +253,7 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
         glScissor(area.x(), target.topRowFirst ? area.y() : pixelSize.height() - area.y() - area.height(),
                   area.width(), area.height());
     }
-    glDepthMask(GL_TRUE);
-    glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Turned upside down, the triangles that face the camera wind the other way.
-    glFrontFace(target.topRowFirst ? GL_CW : GL_CCW);
-    drawMeshes(list, false);
-    drawBackground(scene, list, drawn);
-    drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())), drawn.height());
-    drawMeshes(list, true);
-    drawParticles(list, dpr);
-    glFrontFace(GL_CCW);
+    drawPasses(scene, list, drawn, pixelSize, dpr, target.topRowFirst, true);
     if (direct) {
         glDisable(GL_SCISSOR_TEST);
         // Left as the last pass leaves it otherwise, for whoever draws over
@@ -333,15 +327,37 @@ MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh
 }
 
 void Renderer::setFrameUniforms(MeshPrograms::Program& program, const RenderList& list) {
-    if (program.frame == m_frame)
+    if (program.frame == m_pass)
         return;
-    program.frame = m_frame;
+    program.frame = m_pass;
     QOpenGLShaderProgram& p = *program.program;
     p.setUniformValue(program.location(MeshPrograms::viewProjection), list.camera.projection * list.camera.view);
     p.setUniformValue(program.location(MeshPrograms::cameraPosition), list.camera.cameraWorld.column(3).toVector3D());
     p.setUniformValue(program.location(MeshPrograms::lightDirection), list.lightDirection.value_or(Vec3(0, 0, 1)));
     p.setUniformValue(program.location(MeshPrograms::lightColor), list.lightColor);
     p.setUniformValue(program.location(MeshPrograms::ambient), list.ambientColor);
+}
+
+void Renderer::drawPasses(const Scene& scene, const RenderList& list, QSize drawn, QSize pixelSize, qreal dpr,
+                          bool topRowFirst, bool sky) {
+    ++m_pass;
+    if (sky) {
+        glDepthMask(GL_TRUE);
+        glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // Turned upside down, the triangles that face the camera wind the other way.
+    glFrontFace(topRowFirst ? GL_CW : GL_CCW);
+    drawMeshes(list, false);
+    if (sky) {
+        drawBackground(scene, list, drawn);
+        drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())),
+                  drawn.height());
+    }
+    drawMeshes(list, true);
+    drawParticles(list, dpr);
+    glFrontFace(GL_CCW);
 }
 
 void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {

@@ -21,6 +21,8 @@
 
 namespace platform::gl {
 
+class ReadBackBuffer;
+
 class Renderer : protected QOpenGLFunctions_3_3_Core {
 public:
     Renderer();
@@ -67,6 +69,27 @@ public:
         into.framebuffer = target;
         render(scene, pointOfView, pixelSize, devicePixelRatio, into);
     }
+
+    // A frame in two layers, for a scene of which only a small part moves
+    // from frame to frame: the nodes below `above` are drawn every frame
+    // over a kept copy (colour and depth) of the rest, and that rest is
+    // drawn anew only when something in it changed, or the point of view
+    // moved further than `keepsPointOfView` lets pass. It needs a target a
+    // frame can be drawn straight into (its own depth, no area, full size,
+    // no multisampling or bloom); any other frame, or one with nothing
+    // below `above`, is drawn whole.
+    enum class LayeredFrame { whole, restDrawn, restKept };
+    struct Layers {
+        std::vector<const scene::Node*> above;
+        // Whether the rest drawn from the first point of view still stands
+        // for the second; none: only the same point of view does.
+        std::function<bool(const scene::Mat4& kept, const scene::Mat4& now)> keepsPointOfView;
+        bool mayKeep = true; // false: the rest is drawn anew in any case
+    };
+    LayeredFrame renderLayers(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
+                              qreal devicePixelRatio, const Target& target, const Layers& layers);
+    // Whether a layered frame would keep the rest as it is drawn: for tests.
+    bool keepsLayer() const { return m_kept.valid; }
 
     // Uploads the meshes and textures below the nodes ahead of drawing, at
     // most about `byteBudget` bytes of texture in this call; true once all
@@ -186,6 +209,14 @@ private:
         texture.lastUseMs = m_clock.elapsed();
     }
 
+    // The passes of a frame into the bound framebuffer: with `sky` it is
+    // cleared first and gets the background and the stars.
+    void drawPasses(const scene::Scene& scene, const scene::RenderList& list, QSize drawn, QSize pixelSize,
+                    qreal devicePixelRatio, bool topRowFirst, bool sky);
+    // What the rest of a layered frame draws, as numbers that differ when
+    // its picture would; none when it changes by itself (particles).
+    static std::optional<std::vector<std::uint64_t>> signatureOf(const scene::Scene& scene,
+                                                                 const scene::RenderList& list);
     void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
     void drawStars(const scene::Scene& scene, const scene::RenderList& list, float pixelsPerPoint, int pixelHeight);
     void freeStars();
@@ -233,6 +264,7 @@ private:
     std::uint64_t m_frame = 0;
     QElapsedTimer m_clock;
     StorageMaker m_storageMaker;
+    std::uint64_t m_pass = 0;          // the frame uniforms are set once a pass
     std::size_t m_lastUploadBytes = 0; // by the last uploadBands
 
     QSize m_targetSize;
@@ -245,6 +277,22 @@ private:
     double m_renderScale = 1.0;
     bool m_lastFrameInArea = false;
     Buffer m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
+    // The rest of a layered frame as last drawn.
+    struct KeptLayer {
+        std::unique_ptr<ReadBackBuffer> buffer;
+        bool topRowFirst = false;
+        bool valid = false;
+        std::vector<std::uint64_t> signature;
+        scene::Mat4 pointOfView;
+        std::optional<scene::Vec3> lightDirection;
+        // The target whose depth is the kept one's but where the last
+        // layered frame's meshes wrote theirs (pixels, as GL counts them).
+        GLuint target = 0;
+        std::optional<QRect> targetDepthChanged;
+    } m_kept;
+    // Where the meshes of a layer that write depth lie in a frame of
+    // `pixelSize` (as GL counts rows); none when that cannot be told.
+    static std::optional<QRect> depthFootprint(const scene::RenderList& list, QSize pixelSize);
 };
 
 } // namespace platform::gl

@@ -67,6 +67,9 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent), m_presentation(defaultP
     m_releaseIdle.setSingleShot(true);
     m_releaseIdle.setInterval(int(Renderer::largeTextureIdleMs) + 100);
     connect(&m_releaseIdle, &QTimer::timeout, this, &SceneView::releaseIdleTextures);
+    m_layeredPace.setSingleShot(true);
+    m_layeredPace.setTimerType(Qt::PreciseTimer);
+    connect(&m_layeredPace, &QTimer::timeout, this, &SceneView::queueDrawAhead);
 }
 
 void SceneView::releaseIdleTexturesSoon() {
@@ -143,6 +146,12 @@ void SceneView::setPointOfView(scene::NodePtr node) {
     requestFrame();
 }
 
+void SceneView::setLayeredNodes(std::vector<scene::NodePtr> nodes, PointOfViewTest keepsPointOfView) {
+    m_layeredNodes = std::move(nodes);
+    m_keepsPointOfView = std::move(keepsPointOfView);
+    requestFrame();
+}
+
 void SceneView::setPreferredFramesPerSecond(int fps) {
     m_timer.setInterval(1000 / std::clamp(fps, 1, 240));
 }
@@ -188,6 +197,10 @@ void SceneView::drawAhead() {
     // over, it would have cost a whole frame for nothing.
     if (m_lastFrameUnpainted)
         return;
+    if (const int wait = layeredWaitMs(); wait > 0) {
+        m_layeredPace.start(wait);
+        return;
+    }
     // Drawn here, before the repaint, rather than in it: a repaint first
     // waits for the window system to have taken the last frame, and that
     // wait passes while this frame is drawn, so the repaint is asked for
@@ -391,7 +404,10 @@ void SceneView::paintReadBack(QPaintEvent*) {
     const QPaintDevice* target = redirected(nullptr);
     const bool grabbed = target && target->devType() == QInternal::Pixmap;
     const bool drawnAhead = !grabbed && m_lastFrameUnpainted && m_lastFrame.size() == pixels;
-    if (!drawnAhead && (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) && !pixels.isEmpty())
+    // A frame that waits for its turn is drawn ahead once it comes.
+    const bool waits = !grabbed && m_lastFrame.size() == pixels && layeredWaitMs() > 0;
+    if (!drawnAhead && !waits && (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) &&
+        !pixels.isEmpty())
         drawReadBack(pixels);
     if (m_lastFrameUnpainted) {
         m_lastFrameUnpainted = false;
@@ -409,6 +425,8 @@ void SceneView::paintReadBack(QPaintEvent*) {
 
 bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
     m_lastFrameArea.reset();
+    m_sinceFrame.start();
+    m_lastFramePointOfView = m_pointOfView ? m_pointOfView->worldTransform() : QMatrix4x4();
     const std::optional<double> scale = beginFrame();
     if (!scale)
         return false;
@@ -444,8 +462,29 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
     // it is painted as it stands.
     target.topRowFirst = true;
     target.area = area;
-    m_renderer->render(*m_scene, *m_pointOfView, drawn, dpr * double(drawn.height()) / double(pixels.height()),
-                       target);
+    const qreal drawnRatio = dpr * double(drawn.height()) / double(pixels.height());
+    if (!reduced && !area && !m_layeredNodes.empty()) {
+        Renderer::Layers layers;
+        for (const scene::NodePtr& node : m_layeredNodes)
+            layers.above.push_back(node.get());
+        layers.keepsPointOfView = m_keepsPointOfView;
+        // A texture still going up a band at a time changes the rest.
+        layers.mayKeep = m_pending.empty();
+        switch (m_renderer->renderLayers(*m_scene, *m_pointOfView, drawn, drawnRatio, target, layers)) {
+        case Renderer::LayeredFrame::whole:
+            m_lastFrameLayers = FrameLayers::whole;
+            break;
+        case Renderer::LayeredFrame::restDrawn:
+            m_lastFrameLayers = FrameLayers::restDrawn;
+            break;
+        case Renderer::LayeredFrame::restKept:
+            m_lastFrameLayers = FrameLayers::restKept;
+            break;
+        }
+    } else {
+        m_renderer->render(*m_scene, *m_pointOfView, drawn, drawnRatio, target);
+        m_lastFrameLayers = FrameLayers::whole;
+    }
     releaseIdleTexturesSoon();
     if (area && m_renderer->lastFrameInArea()) {
         framebuffer->read(image, *area);
@@ -457,6 +496,17 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
     if (reduced)
         scaleFrameUp(m_reducedFrame, m_lastFrame);
     return true;
+}
+
+int SceneView::layeredWaitMs() const {
+    // Only a frame asked for whole waits: a part (a pulsing ring) is cheap.
+    if (m_layeredIntervalMs <= 0 || m_lastFrameLayers == FrameLayers::whole || !m_frameRequested ||
+        !m_pointOfView || !m_sinceFrame.isValid())
+        return 0;
+    const QMatrix4x4 now = m_pointOfView->worldTransform();
+    if (m_keepsPointOfView ? !m_keepsPointOfView(m_lastFramePointOfView, now) : m_lastFramePointOfView != now)
+        return 0;
+    return int(std::max<qint64>(m_layeredIntervalMs - m_sinceFrame.elapsed(), 0));
 }
 
 void SceneView::paintOverScene(QPainter&) {}

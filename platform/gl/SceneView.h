@@ -79,6 +79,26 @@ public:
     // first frame.
     bool rendersInSoftware() const;
 
+    // On a software renderer, these nodes are drawn every frame over a kept
+    // copy of the rest of the scene, which is drawn anew only when it
+    // changed or the point of view moved further than `keepsPointOfView`
+    // lets pass (it gets the kept point of view's world transform, then
+    // the new one): a scene whose only motion is a small part of it costs
+    // little a frame. None: every frame is drawn whole.
+    using PointOfViewTest = std::function<bool(const QMatrix4x4& kept, const QMatrix4x4& now)>;
+    void setLayeredNodes(std::vector<scene::NodePtr> nodes, PointOfViewTest keepsPointOfView);
+    // How the last frame was drawn: whole (not in layers, or nothing was
+    // below the layered nodes), or the layered nodes over the rest drawn
+    // anew, or over the rest as kept.
+    enum class FrameLayers { whole, restDrawn, restKept };
+    FrameLayers lastFrameLayers() const { return m_lastFrameLayers; }
+    // While frames are drawn in layers, a frame comes at most this many
+    // times a second (0: whenever one is asked for); one asked for sooner
+    // waits for its turn, unless the point of view moved since the last
+    // frame by more than the kept rest could stand for (a drag).
+    void setLayeredFramesPerSecond(int fps) { m_layeredIntervalMs = fps > 0 ? 1000 / std::min(fps, 240) : 0; }
+    int layeredFrameIntervalMs() const { return m_layeredIntervalMs; }
+
     // The part of the last frame drawn anew (pixels, from the top left);
     // none when it was drawn whole.
     const std::optional<QRect>& lastFrameArea() const { return m_lastFrameArea; }
@@ -169,6 +189,15 @@ private:
     QTimer m_releaseIdle;
     void releaseIdleTextures();
     void releaseIdleTexturesSoon();
+    std::vector<scene::NodePtr> m_layeredNodes;
+    PointOfViewTest m_keepsPointOfView;
+    FrameLayers m_lastFrameLayers = FrameLayers::whole;
+    QMatrix4x4 m_lastFramePointOfView;
+    int m_layeredIntervalMs = 0;
+    QElapsedTimer m_sinceFrame; // since the last frame began
+    QTimer m_layeredPace;       // a frame's turn at the layered pace
+    // How long a frame asked for now waits for its turn at the layered pace.
+    int layeredWaitMs() const;
 
     // A GPU's presentation: the GL widget that covers this one.
     SceneSurface* m_surface = nullptr;

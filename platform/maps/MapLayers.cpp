@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::maps {
 
@@ -33,23 +34,6 @@ QPolygonF thinned(const QPolygonF& ring, double tolerance) {
     return kept;
 }
 
-void appendChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind, const QPolygonF& points) {
-    // Closed: the last chunk ends where the ring began.
-    const qsizetype count = points.size();
-    for (qsizetype start = 0; start < count; start += chunkPoints) {
-        const qsizetype end = std::min(start + chunkPoints, count); // exclusive
-        // Sized exactly: the chunks of every level stay in memory as long as
-        // the map does, and a list grown point by point would hold twice that.
-        QPolygonF chunk;
-        chunk.reserve(end - start + 1);
-        chunk.append(points.constBegin() + start, points.constBegin() + end);
-        chunk.append(points[end % count]); // joins the next chunk, or closes the ring
-        const QRectF box = chunk.boundingRect();
-        chunks.push_back({kind, std::move(chunk), QRectF(box.x(), box.y(), std::max(box.width(), 1e-9),
-                                                         std::max(box.height(), 1e-9))});
-    }
-}
-
 bool longitudeIn(double longitude, double west, double east) {
     for (const double shift : {0.0, 360.0, -360.0}) {
         const double shifted = longitude + shift;
@@ -61,8 +45,72 @@ bool longitudeIn(double longitude, double west, double east) {
 
 } // namespace
 
-MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vector<MapPlaceLabel> labels)
-    : m_labels(std::move(labels)) {
+MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vector<MapPlaceLabel> labels) {
+    for (MapOutline& outline : outlines) {
+        addOutline(outline.kind, outline.ring);
+        // Each ring goes as soon as it is cut up, so the points are never held twice over.
+        outline.ring = QPolygonF();
+    }
+    qsizetype characters = 0;
+    for (const MapPlaceLabel& label : labels)
+        characters += label.name.size();
+    m_labelText.reserve(characters);
+    m_labelStart.reserve(labels.size() + 1);
+    m_labelCoordinates.reserve(labels.size());
+    for (const MapPlaceLabel& label : labels) {
+        m_labelStart.push_back(std::uint32_t(m_labelText.size()));
+        m_labelText.append(label.name);
+        m_labelCoordinates.push_back({label.latitude, label.longitude});
+    }
+    finish(std::move(texture));
+}
+
+void MapLayers::addOutline(MapOutline::Kind kind, const QPolygonF& ring) {
+    if (ring.size() < 2)
+        return;
+    QPolygonF keptAbove; // what the level above kept of this ring
+    for (int level = 0; level < detailLevels; ++level) {
+        std::vector<OutlineChunk>& chunks = m_chunks[level];
+        QPolygonF kept = thinned(ring, detailTolerance(level));
+        if (level > 0 && kept == keptAbove) {
+            // Nothing more dropped (most rings one level down): the same
+            // chunks, sharing their points with the level above.
+            const std::vector<OutlineChunk>& above = m_chunks[level - 1];
+            const auto count = std::ptrdiff_t((kept.size() + chunkPoints - 1) / chunkPoints);
+            chunks.insert(chunks.end(), above.end() - count, above.end());
+        } else {
+            addChunks(chunks, kind, kept);
+        }
+        keptAbove = std::move(kept);
+    }
+}
+
+void MapLayers::addChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind, const QPolygonF& points) {
+    // Closed: the last chunk ends where the ring began.
+    const qsizetype count = points.size();
+    for (qsizetype start = 0; start < count; start += chunkPoints) {
+        const qsizetype end = std::min(start + chunkPoints, count); // exclusive
+        OutlineChunk chunk;
+        chunk.kind = kind;
+        chunk.first = std::uint32_t(m_points.size());
+        chunk.count = std::uint16_t(end - start + 1);
+        chunk.west = chunk.south = std::numeric_limits<float>::infinity();
+        chunk.east = chunk.north = -std::numeric_limits<float>::infinity();
+        for (qsizetype i = start; i <= end; ++i) {
+            // The point after the last joins the next chunk, or closes the ring.
+            const QPointF& from = points[i % count];
+            const OutlinePoint point{float(from.x()), float(from.y())};
+            m_points.append(point);
+            chunk.west = std::min(chunk.west, point.x);
+            chunk.east = std::max(chunk.east, point.x);
+            chunk.south = std::min(chunk.south, point.y);
+            chunk.north = std::max(chunk.north, point.y);
+        }
+        chunks.push_back(chunk);
+    }
+}
+
+void MapLayers::finish(QImage texture) {
     // Opaque 32-bit pictures are drawn as they come, so that a texture
     // another part of the program holds is shared rather than copied.
     if (!texture.isNull()) {
@@ -71,37 +119,61 @@ MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vect
                         ? std::move(texture)
                         : texture.convertToFormat(QImage::Format_RGB32);
     }
-    for (MapOutline& outline : outlines) {
-        QPolygonF keptAbove; // what the level above kept of this ring
-        for (int level = 0; level < detailLevels; ++level) {
-            std::vector<OutlineChunk>& chunks = m_chunks[level];
-            QPolygonF kept = thinned(outline.ring, detailTolerance(level));
-            if (level > 0 && kept == keptAbove) {
-                // Nothing more dropped (most rings one level down): the
-                // same chunks, sharing their points with the level above.
-                const std::vector<OutlineChunk>& above = m_chunks[level - 1];
-                const auto count = std::ptrdiff_t((kept.size() + chunkPoints - 1) / chunkPoints);
-                chunks.insert(chunks.end(), above.end() - count, above.end());
-            } else {
-                appendChunks(chunks, outline.kind, kept);
-            }
-            keptAbove = std::move(kept);
-        }
-        // Each ring goes as soon as it is cut up, so the points are never held twice over.
-        outline.ring = QPolygonF();
-    }
+    // The layers stay as long as the program runs: no spare room.
+    m_points.squeeze();
     for (std::vector<OutlineChunk>& level : m_chunks)
         level.shrink_to_fit();
-    m_labelCells.resize(cellColumns * cellRows);
-    for (int i = 0; i < static_cast<int>(m_labels.size()); ++i) {
-        const MapPlaceLabel& label = m_labels[i];
+    m_labelText.squeeze();
+    m_labelStart.push_back(std::uint32_t(m_labelText.size()));
+    m_labelStart.shrink_to_fit();
+    m_labelCoordinates.shrink_to_fit();
+
+    // Counted first, then filled: one array for all the cells.
+    constexpr int cellCount = cellColumns * cellRows;
+    std::vector<int> cellOf(m_labelCoordinates.size(), -1);
+    m_cellStart.assign(cellCount + 1, 0);
+    for (std::size_t i = 0; i < m_labelCoordinates.size(); ++i) {
+        const Coordinates& label = m_labelCoordinates[i];
         if (!std::isfinite(label.latitude) || !std::isfinite(label.longitude))
             continue;
         const int column = std::clamp(int(std::floor((normalizedLongitude(label.longitude) + 180) / cellDegrees)), 0,
                                       cellColumns - 1);
         const int row = std::clamp(int(std::floor((label.latitude + 90) / cellDegrees)), 0, cellRows - 1);
-        m_labelCells[row * cellColumns + column].push_back(i);
+        cellOf[i] = row * cellColumns + column;
+        ++m_cellStart[std::size_t(cellOf[i]) + 1];
     }
+    for (int cell = 0; cell < cellCount; ++cell)
+        m_cellStart[std::size_t(cell) + 1] += m_cellStart[std::size_t(cell)];
+    m_cellLabels.resize(m_cellStart.back());
+    std::vector<std::uint32_t> filled(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::size_t i = 0; i < cellOf.size(); ++i) {
+        if (cellOf[i] >= 0)
+            m_cellLabels[filled[std::size_t(cellOf[i])]++] = std::uint32_t(i);
+    }
+}
+
+MapLabel MapLayers::label(std::size_t index) const {
+    const qsizetype start = m_labelStart[index];
+    const qsizetype end = m_labelStart[index + 1];
+    const Coordinates& at = m_labelCoordinates[index];
+    return {QStringView(m_labelText).sliced(start, end - start), at.latitude, at.longitude};
+}
+
+void MapLayers::Builder::reserveLabels(std::size_t count, qsizetype characters) {
+    m_layers.m_labelText.reserve(characters);
+    m_layers.m_labelStart.reserve(count + 1);
+    m_layers.m_labelCoordinates.reserve(count);
+}
+
+void MapLayers::Builder::addLabel(QStringView name, double latitude, double longitude) {
+    m_layers.m_labelStart.push_back(std::uint32_t(m_layers.m_labelText.size()));
+    m_layers.m_labelText.append(name);
+    m_layers.m_labelCoordinates.push_back({latitude, longitude});
+}
+
+MapLayers MapLayers::Builder::finish(QImage texture) && {
+    m_layers.finish(std::move(texture));
+    return std::move(m_layers);
 }
 
 double MapLayers::detailTolerance(int level) {
@@ -114,8 +186,8 @@ double MapLayers::metresPerTexel() const {
     return 360.0 * MapProjection::metresPerDegree / width;
 }
 
-std::vector<const MapPlaceLabel*> MapLayers::labelsIn(const QRectF& degrees, int limit) const {
-    std::vector<const MapPlaceLabel*> found;
+std::vector<MapLabel> MapLayers::labelsIn(const QRectF& degrees, int limit) const {
+    std::vector<MapLabel> found;
     if (limit <= 0)
         return found;
     const double west = degrees.left(), east = degrees.right();
@@ -128,13 +200,15 @@ std::vector<const MapPlaceLabel*> MapLayers::labelsIn(const QRectF& degrees, int
     const int firstColumn = int(std::floor((west + 180) / cellDegrees));
     const int lastColumn = int(std::floor((east + 180) / cellDegrees));
     const long cells = long(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
-    if (!wholeWorld && cells <= 400 && !m_labelCells.empty()) {
-        std::vector<int> indices;
+    if (!wholeWorld && cells <= 400 && !m_cellStart.empty()) {
+        std::vector<std::uint32_t> indices;
         for (int row = firstRow; row <= lastRow; ++row) {
             for (int column = firstColumn; column <= lastColumn; ++column) {
                 const int wrapped = ((column % cellColumns) + cellColumns) % cellColumns;
-                for (const int index : m_labelCells[row * cellColumns + wrapped]) {
-                    const MapPlaceLabel& label = m_labels[index];
+                const std::size_t cell = std::size_t(row * cellColumns + wrapped);
+                for (std::uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
+                    const std::uint32_t index = m_cellLabels[at];
+                    const Coordinates& label = m_labelCoordinates[index];
                     if (label.latitude >= south && label.latitude <= north && longitudeIn(label.longitude, west, east))
                         indices.push_back(index);
                 }
@@ -144,19 +218,21 @@ std::vector<const MapPlaceLabel*> MapLayers::labelsIn(const QRectF& degrees, int
         // A cell counted twice (a box wider than the world's copies) must not repeat names.
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         if (static_cast<int>(indices.size()) > limit)
-            indices.resize(limit);
-        for (const int index : indices)
-            found.push_back(&m_labels[index]);
+            indices.resize(std::size_t(limit));
+        found.reserve(indices.size());
+        for (const std::uint32_t index : indices)
+            found.push_back(label(index));
         return found;
     }
 
     // Far out, the most important names come first in the list anyway.
-    for (const MapPlaceLabel& label : m_labels) {
+    for (std::size_t index = 0; index < m_labelCoordinates.size(); ++index) {
+        const Coordinates& label = m_labelCoordinates[index];
         if (label.latitude < south || label.latitude > north)
             continue;
         if (!wholeWorld && !longitudeIn(label.longitude, west, east))
             continue;
-        found.push_back(&label);
+        found.push_back(this->label(index));
         if (static_cast<int>(found.size()) >= limit)
             break;
     }

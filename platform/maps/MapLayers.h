@@ -2,10 +2,15 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringView>
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform::maps {
@@ -25,18 +30,50 @@ struct MapPlaceLabel {
     double longitude = 0;
 };
 
+// A label as the layers keep it: its name is a view into their own text.
+struct MapLabel {
+    QStringView name;
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// One point of a kept outline, in (longitude, latitude) degrees. Single
+// precision is good to about a metre, far finer than a texel of the texture,
+// and halves what the outlines hold for as long as the program runs.
+struct OutlinePoint {
+    float x = 0; // longitude
+    float y = 0; // latitude
+
+    QPointF toPointF() const { return {double(x), double(y)}; }
+    bool operator==(const OutlinePoint&) const = default;
+};
+} // namespace platform::maps
+
+Q_DECLARE_TYPEINFO(platform::maps::OutlinePoint, Q_PRIMITIVE_TYPE);
+
+namespace platform::maps {
+
 // A run of at most a few hundred outline points with its own bounds, so a map
-// draws only the parts of a long coastline that it shows.
+// draws only the parts of a long coastline that it shows. The points live in
+// the layers' one array (MapLayers::points).
 struct OutlineChunk {
+    float west = 0, south = 0, east = 0, north = 0; // bounds in degrees
+    std::uint32_t first = 0;                        // into MapLayers::outlinePoints()
+    std::uint16_t count = 0;
     MapOutline::Kind kind = MapOutline::Kind::country;
-    QPolygonF points; // an open polyline; the chunks of a ring join end to start
-    QRectF bounds;
+
+    // Never empty: a chunk along one line of latitude still meets a view.
+    QRectF bounds() const {
+        return QRectF(west, south, std::max(double(east) - west, 1e-9), std::max(double(north) - south, 1e-9));
+    }
 };
 
 // Immutable once made, so one set can be shared by every map view and built
 // on a worker thread.
 class MapLayers {
 public:
+    class Builder;
+
     // `texture` is an equirectangular picture of the whole world (longitude
     // -180 at its left edge, latitude 90 at its top); a null image leaves the
     // map a plain sea colour. `labels` come most important first. The
@@ -52,7 +89,12 @@ public:
     static constexpr int detailLevels = 5;
     static double detailTolerance(int level); // degrees
     const std::vector<OutlineChunk>& outlineChunks(int level) const { return m_chunks[level]; }
-    const std::vector<MapPlaceLabel>& labels() const { return m_labels; }
+    // A chunk's points: an open polyline; the chunks of a ring join end to start.
+    std::span<const OutlinePoint> points(const OutlineChunk& chunk) const {
+        return std::span<const OutlinePoint>(m_points).subspan(chunk.first, chunk.count);
+    }
+    std::size_t labelCount() const { return m_labelCoordinates.size(); }
+    MapLabel label(std::size_t index) const;
 
     // Ground metres covered by one texel along the equator; the map is not
     // drawn closer than the texture can honestly show.
@@ -60,19 +102,53 @@ public:
 
     // The labels inside a box of degrees as MapProjection::visibleDegrees()
     // gives it (longitudes may run past ±180), most important first, at most
-    // `limit` of them.
-    std::vector<const MapPlaceLabel*> labelsIn(const QRectF& degrees, int limit) const;
+    // `limit` of them. Their names stay valid as long as these layers.
+    std::vector<MapLabel> labelsIn(const QRectF& degrees, int limit) const;
 
 private:
+    MapLayers() = default;
+
+    struct Coordinates {
+        double latitude = 0;
+        double longitude = 0;
+    };
+
+    void addOutline(MapOutline::Kind kind, const QPolygonF& ring);
+    void addChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind, const QPolygonF& points);
+    void finish(QImage texture);
+
     QImage m_texture;
+    // A list rather than a vector: it grows in place, so the array is never
+    // held twice while it is filled.
+    QList<OutlinePoint> m_points;
     std::vector<OutlineChunk> m_chunks[detailLevels];
-    std::vector<MapPlaceLabel> m_labels;
+    // Every name one after the other, so that a hundred thousand names take
+    // no allocation each.
+    QString m_labelText;
+    std::vector<std::uint32_t> m_labelStart; // per label into m_labelText, plus the end
+    std::vector<Coordinates> m_labelCoordinates;
     // Label indices by cells of cellDegrees, each cell in importance order, so
     // a close-up map looks only at the names near it.
     static constexpr int cellDegrees = 2;
     static constexpr int cellColumns = 360 / cellDegrees;
     static constexpr int cellRows = 180 / cellDegrees;
-    std::vector<std::vector<int>> m_labelCells;
+    std::vector<std::uint32_t> m_cellStart; // per cell into m_cellLabels, plus the end
+    std::vector<std::uint32_t> m_cellLabels;
+};
+
+// Makes layers one outline and one label at a time, so that a caller never
+// holds all of them in a second form while the layers are made.
+class MapLayers::Builder {
+public:
+    // Cut into chunks at once; `ring` may be reused for the next outline.
+    void addOutline(MapOutline::Kind kind, const QPolygonF& ring) { m_layers.addOutline(kind, ring); }
+    // Most important first.
+    void addLabel(QStringView name, double latitude, double longitude);
+    void reserveLabels(std::size_t count, qsizetype characters);
+    MapLayers finish(QImage texture) &&;
+
+private:
+    MapLayers m_layers;
 };
 
 } // namespace platform::maps

@@ -73,11 +73,15 @@ void paintOutlines(QPainter& painter, const MapProjection& projection, const Map
         for (int copy = first; copy <= last; ++copy) {
             const QRectF shown = visible.translated(-360.0 * copy, 0);
             const QTransform toView = projection.degreesToView(copy);
+            // One buffer for every chunk: the points are kept in single
+            // precision and widened here.
             QPolygonF onScreen;
             for (const OutlineChunk& chunk : chunks) {
-                if (chunk.kind != kind || !chunk.bounds.intersects(shown))
+                if (chunk.kind != kind || !chunk.bounds().intersects(shown))
                     continue;
-                onScreen = toView.map(chunk.points);
+                onScreen.clear();
+                for (const OutlinePoint& point : layers.points(chunk))
+                    onScreen.append(toView.map(point.toPointF()));
                 painter.drawPolyline(onScreen);
             }
         }
@@ -99,13 +103,15 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
     auto crowded = [&taken](const QRectF& box) {
         return std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); });
     };
-    for (const MapPlaceLabel* label : layers.labelsIn(visible, labelCandidates)) {
-        const QPointF at = projection.point({label->latitude, label->longitude});
+    for (const MapLabel& label : layers.labelsIn(visible, labelCandidates)) {
+        // The layers outlive this paint: the name is read in place.
+        const QString name = QString::fromRawData(label.name.data(), label.name.size());
+        const QPointF at = projection.point({label.latitude, label.longitude});
         if (!view.contains(at))
             continue;
         // A generous guess rules out most crowded candidates before the text
         // is measured, which is the costly part.
-        const double guessedWidth = double(label->name.size()) * guessPerCharacter;
+        const double guessedWidth = double(name.size()) * guessPerCharacter;
         const auto box = [&](double width, int side) {
             // The name sits to the right of its dot, or where pins or other
             // names leave room: left, above, below.
@@ -122,7 +128,7 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
             ++side;
         if (side == 4)
             continue;
-        const double width = metrics.horizontalAdvance(label->name);
+        const double width = metrics.horizontalAdvance(name);
         while (side < 4 && !fits(box(width, side)))
             ++side;
         if (side == 4)
@@ -137,9 +143,9 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
         const QPointF baseline(textLeft, middle + metrics.ascent() / 2 - 1);
         // A dark shadow keeps the name legible over land and sea alike.
         painter.setPen(QColor(0, 0, 0, 200));
-        painter.drawText(baseline + QPointF(1, 1), label->name);
+        painter.drawText(baseline + QPointF(1, 1), name);
         painter.setPen(QColor(255, 255, 255, 235));
-        painter.drawText(baseline, label->name);
+        painter.drawText(baseline, name);
         if (static_cast<int>(taken.size() - reserved) >= maximumLabels)
             break;
     }

@@ -5,6 +5,7 @@
 #include "platform/scene/Path2D.h"
 
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -224,12 +225,18 @@ Mesh extrusion(const QPainterPath& path, float depth, float chamferRadius, float
     };
     std::vector<Step> profile;
     if (r > 0.0f) {
-        for (int k = 0; k <= kChamferSegments; ++k) {
-            const float t = float(M_PI_2) * float(k) / float(kChamferSegments);
+        // The rounding gets as many steps as keep it within the flatness
+        // of the outline's curves: a step spanning an angle a lies
+        // r (1 - cos(a / 2)) inside the circle.
+        const double halfStep =
+            flatness > 0 && flatness < r ? std::acos(1.0 - double(flatness) / double(r)) : M_PI_4;
+        const int chamferSegments = std::clamp(int(std::ceil(M_PI_4 / halfStep)), 1, kChamferSegments);
+        for (int k = 0; k <= chamferSegments; ++k) {
+            const float t = float(M_PI_2) * float(k) / float(chamferSegments);
             profile.push_back({r * (1 - std::sin(t)), halfDepth - r + r * std::cos(t), {std::sin(t), std::cos(t)}});
         }
-        for (int k = (halfDepth - r > 1e-7f ? kChamferSegments : kChamferSegments - 1); k >= 0; --k) {
-            const float t = float(M_PI_2) * float(k) / float(kChamferSegments);
+        for (int k = (halfDepth - r > 1e-7f ? chamferSegments : chamferSegments - 1); k >= 0; --k) {
+            const float t = float(M_PI_2) * float(k) / float(chamferSegments);
             profile.push_back({r * (1 - std::sin(t)), -(halfDepth - r + r * std::cos(t)), {std::sin(t), -std::cos(t)}});
         }
     } else {

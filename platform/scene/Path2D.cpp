@@ -36,14 +36,14 @@ void addArc(QPainterPath& path, QPointF centre, double radius, double startAngle
     }
 }
 
-QPainterPath strokedOutline(const QPainterPath& path, double width) {
+QPainterPath strokedOutline(const QPainterPath& path, double width, std::optional<double> curveThreshold) {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
     stroker.setMiterLimit(2.0);
     // The default tolerance is meant for pixels; shapes here are far smaller.
-    stroker.setCurveThreshold(std::max(width * 0.002, 1e-6));
+    stroker.setCurveThreshold(std::max(curveThreshold.value_or(width * 0.002), 1e-6));
     QPainterPath outline = stroker.createStroke(path);
     outline.setFillRule(Qt::WindingFill);
     return outline;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace platform::scene::path2d {
@@ -14,8 +15,11 @@ namespace platform::scene::path2d {
 // current point to it.
 void addArc(QPainterPath& path, QPointF centre, double radius, double startAngle, double endAngle, bool clockwise);
 
-// The outline of the stroked path: round caps and joins, miter limit 2.
-QPainterPath strokedOutline(const QPainterPath& path, double width);
+// The outline of the stroked path: round caps and joins, miter limit 2. Its
+// curves become lines that stray from them by at most `curveThreshold`
+// (none: a five-hundredth of the width).
+QPainterPath strokedOutline(const QPainterPath& path, double width,
+                            std::optional<double> curveThreshold = std::nullopt);
 
 // Boolean operations that keep small curves smooth (Qt flattens curves at a
 // fixed tolerance, so the work is done at a larger scale).

@@ -83,7 +83,7 @@ RenderList collectRenderList(const Scene& scene, const Node& pointOfView, QSizeF
             if (node.geometry && !node.geometry->mesh().positions.empty())
                 list.meshes.push_back({&node, node.geometry, world, opacity, node.renderingOrder});
             for (const ParticleSystemPtr& system : node.particleSystems())
-                list.particles.push_back({system, world, opacity, node.renderingOrder});
+                list.particles.push_back({&node, system, world, opacity, node.renderingOrder});
         }
         const auto& children = node.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)

@@ -34,6 +34,7 @@ struct RenderList {
         int renderingOrder;
     };
     struct Particles {
+        const Node* node;
         ParticleSystemPtr system;
         Mat4 emitterWorld;
         float opacity;

@@ -79,7 +79,7 @@ QString Statement::text(int column) const {
 QUuid Statement::uuid(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
-    return QUuid::fromString(QUtf8StringView(data, size));
+    return uuidFromText(QUtf8StringView(data, size));
 }
 
 QByteArray Statement::bytes(int column) const {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUtf8StringView>
 #include <QUuid>
 
 #include <variant>
@@ -15,6 +16,10 @@ namespace platform::store {
 using Value = std::variant<std::monostate, bool, qint64, double, QString, QUuid, QByteArray>;
 
 inline bool isAbsent(const Value& value) { return std::holds_alternative<std::monostate>(value); }
+
+// A UUID stored as text: the usual 36 characters are read directly, any
+// other spelling as QUuid reads it; null when the text is not one.
+QUuid uuidFromText(QUtf8StringView text);
 
 // Orders two values of one attribute: absent first, then by the value itself.
 // Values of different kinds (which one attribute never holds) order by kind.

@@ -136,4 +136,12 @@ TEST(MoreAppsTiles, UnknownTintsAreBlue) {
     EXPECT_NE(tint("red"), tint("blue"));
 }
 
+TEST(MoreAppsTiles, EveryTintTheFeedAllowsHasAColourOfItsOwn) {
+    const QSet<QString>& names = fellbrook::MoreAppsValidator::allowedTints();
+    QSet<QRgb> colours;
+    for (const QString& name : names)
+        colours.insert(fellbrook::MoreAppsTiles::tint(name).rgb());
+    EXPECT_EQ(colours.size(), names.size());
+}
+
 } // namespace

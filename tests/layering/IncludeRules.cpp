@@ -53,11 +53,21 @@ const std::map<std::string, std::set<std::string>>& programParts() {
          {"Wayvista/screens/kit", "Wayvista/model", "Wayvista/photos", "Wayvista/share", "Wayvista/globe",
           "Wayvista/seasons"}},
         {"Wayvista/screens/kit", {}},
-        {"Wayvista/model", {"Wayvista/globe", "Wayvista/seasons"}},
+        {"Wayvista/model", {}},
         {"Wayvista/photos", {}},
         {"Wayvista/share", {}},
         {"Wayvista/globe", {"Wayvista/seasons"}},
         {"Wayvista/seasons", {"Wayvista/globe"}},
+    };
+    return rules;
+}
+
+// Single headers a part may include from a part it may not include: the
+// model keeps the globe's look as a setting, and knows nothing else of the
+// globe, which the app binds to it.
+const std::map<std::string, std::set<std::string>>& singleHeaders() {
+    static const std::map<std::string, std::set<std::string>> rules{
+        {"Wayvista/model", {"Wayvista/globe/GlobeLook.h"}},
     };
     return rules;
 }
@@ -106,9 +116,12 @@ std::optional<std::string> wrongWay(const std::string& from, const std::string& 
     const auto parts = programParts().find(part);
     if (parts == programParts().end())
         return part + " has no place among the program's parts";
-    if (!parts->second.count(includedPart))
-        return part + " may not include " + includedPart;
-    return std::nullopt;
+    if (parts->second.count(includedPart))
+        return std::nullopt;
+    const auto single = singleHeaders().find(part);
+    if (single != singleHeaders().end() && single->second.count(included))
+        return std::nullopt;
+    return part + " may not include " + includedPart;
 }
 
 } // namespace layering

@@ -6,6 +6,7 @@
 // tools/screenshot/screenshot runs it in its temporary home when given
 // --sample. Never point it at a real home: it adds records.
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/place/PhotoTools.h"
 #include "records/SharedModelContainer.h"

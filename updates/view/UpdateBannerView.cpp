@@ -1,5 +1,6 @@
 #include "updates/view/UpdateBannerView.h"
 
+#include "platform/look/TextStyles.h"
 #include "updates/UpdateStrings.h"
 #include "updates/state/UpdateBanner.h"
 #include "updates/view/UpdateNotesPopover.h"
@@ -88,9 +89,8 @@ UpdateBannerView::UpdateBannerView(UpdateBanner& banner, QWidget* parent) : QWid
     setObjectName(QStringLiteral("UpdateBanner"));
     setAccessibleName(UpdateStrings::text(UpdateStrings::updateAvailable));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont callout = font();
-    callout.setPixelSize(13);
-    setFont(callout);
+    // The buttons and labels inside take it on.
+    setFont(platform::look::font(platform::look::TextStyle::callout));
 
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(12, 5, 12, 5);
@@ -108,9 +108,7 @@ UpdateBannerView::UpdateBannerView(UpdateBanner& banner, QWidget* parent) : QWid
     m_headline = new QLabel(m_headlineBox);
     m_headline->setObjectName(QStringLiteral("updateHeadline"));
     m_headline->setTextFormat(Qt::PlainText);
-    QFont medium = m_headline->font();
-    medium.setWeight(QFont::Medium);
-    m_headline->setFont(medium);
+    m_headline->setFont(platform::look::font(platform::look::TextStyle::callout, QFont::Medium));
     m_installed = new QLabel(m_headlineBox);
     m_installed->setObjectName(QStringLiteral("updateInstalledVersion"));
     m_installed->setTextFormat(Qt::PlainText);

@@ -1,5 +1,6 @@
 #include "updates/view/UpdateNotesPopover.h"
 
+#include "platform/look/TextStyles.h"
 #include "updates/UpdateStrings.h"
 #include "updates/view/UpdateBannerView.h"
 
@@ -31,10 +32,7 @@ UpdateNotesPopover::UpdateNotesPopover(const UpdateOffer& offer, std::function<v
     auto* title = new QLabel(UpdateStrings::text(UpdateStrings::notesTitle, {offer.appName, offer.version}), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    QFont headline = title->font();
-    headline.setPixelSize(14);
-    headline.setWeight(QFont::DemiBold);
-    title->setFont(headline);
+    title->setFont(platform::look::font(platform::look::TextStyle::headline));
 
     // Notes come from the update feed: plain text, never markup.
     m_notes = new QPlainTextEdit(this);

@@ -213,7 +213,7 @@ void BucketListView::select(const QString& placeID) {
         return;
     const double latitude = place->latitude, longitude = place->longitude;
     model.setSelectedPlaceID(placeID);
-    model.globe().flyTo(latitude, longitude, flightDistance);
+    m_environment.globe.flyTo(latitude, longitude, flightDistance);
 }
 
 QStringList BucketListView::rowIDs() const {

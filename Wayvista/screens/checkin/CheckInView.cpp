@@ -1,6 +1,7 @@
 #include "Wayvista/screens/checkin/CheckInView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
@@ -66,14 +67,9 @@ CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options
     m_header->setObjectName(QStringLiteral("resultsHeader"));
     m_header->hide();
     layout->addWidget(m_header);
-    m_rows = new QFrame(page);
+    m_rows = new kit::FormSection(QString(), page);
     m_rows->setObjectName(QStringLiteral("candidates"));
-    static_cast<QFrame*>(m_rows)->setFrameShape(QFrame::StyledPanel);
-    m_rows->setBackgroundRole(QPalette::Base);
-    m_rows->setAutoFillBackground(true);
-    m_rowsLayout = new QVBoxLayout(m_rows);
-    m_rowsLayout->setContentsMargins(12, 8, 12, 8);
-    m_rowsLayout->setSpacing(10);
+    m_rowsLayout = m_rows->rowLayout();
     m_rows->hide();
     layout->addWidget(m_rows);
     layout->addStretch(1);
@@ -171,7 +167,7 @@ void CheckInView::rebuildRows() {
     const sitemere::VisitLog& log = m_environment.model.log();
     for (const sitemere::CheckIn::Candidate& candidate : *m_found) {
         const kit::SearchRow::Content content = kit::SearchRow::content(candidate.place, log);
-        auto* row = new QWidget(m_rows);
+        auto* row = new QWidget(m_rows->panel());
         row->setProperty("placeID", candidate.place.id);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -232,7 +228,7 @@ void CheckInView::checkIn(const sitemere::Place& place) {
 }
 
 QPushButton* CheckInView::checkInButton(const QString& placeID) const {
-    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* row : m_rows->panel()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (row->property("placeID").toString() == placeID && !row->property("deleting").toBool())
             return row->findChild<QPushButton*>(QStringLiteral("checkIn"));
     }
@@ -240,7 +236,7 @@ QPushButton* CheckInView::checkInButton(const QString& placeID) const {
 }
 
 QString CheckInView::distanceText(const QString& placeID) const {
-    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* row : m_rows->panel()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (row->property("placeID").toString() == placeID && !row->property("deleting").toBool())
             if (auto* label = row->findChild<kit::Label*>(QStringLiteral("distance")))
                 return label->text();

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace wayvista {
 
 namespace kit {
+class FormSection;
 class Label;
 }
 
@@ -71,7 +72,7 @@ class CheckInView : public QWidget {
     QPushButton* m_find;
     kit::Label* m_note;
     kit::Label* m_header;
-    QWidget* m_rows;
+    kit::FormSection* m_rows;
     QVBoxLayout* m_rowsLayout;
 
     bool m_busy = false;

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/CruiseTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/Divider.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProgressRing.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -21,18 +21,6 @@
 namespace wayvista {
 
 namespace {
-
-// A hairline across the card.
-class Divider : public QWidget {
-  public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), kit::withOpacity(palette().color(QPalette::WindowText), 0.16));
-    }
-};
 
 // A symbol drawn at a text style's size, as the leading icon of a label.
 kit::Label* symbolLabel(kit::Symbol symbol, const QColor& color, int side, QWidget* parent) {
@@ -117,7 +105,7 @@ CruiseCard::CruiseCard(AppModel& model, QWidget* parent) : kit::TranslucentCard(
     m_route->setLineLimit(2);
     route->addWidget(m_route, 1);
     m_column->addLayout(route);
-    m_column->addWidget(new Divider(this));
+    m_column->addWidget(new kit::Divider(this));
 }
 
 void CruiseCard::setCruise(const sitemere::Cruise& cruise) {

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/CruiseTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FilledCard.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProminentButton.h"
@@ -112,14 +113,9 @@ QWidget* CruiseDetailView::buildStatus() {
 }
 
 QWidget* CruiseDetailView::buildRoute() {
-    auto* box = new QFrame;
+    auto* box = new kit::FilledCard;
     box->setObjectName(QStringLiteral("cruiseRouteBox"));
-    const QColor fill = kit::withOpacity(kit::quaternaryFill(palette()), 0.45);
-    box->setStyleSheet(QStringLiteral("#cruiseRouteBox { background: rgba(%1, %2, %3, %4); border-radius: 14px; }")
-                           .arg(fill.red())
-                           .arg(fill.green())
-                           .arg(fill.blue())
-                           .arg(fill.alphaF(), 0, 'f', 3));
+    box->setFill(kit::withOpacity(kit::quaternaryFill(palette()), 0.45));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);

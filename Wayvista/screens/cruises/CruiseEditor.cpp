@@ -8,7 +8,9 @@
 #include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/LinkButton.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/kit/SheetBar.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
@@ -82,16 +84,6 @@ QDateEdit* dateEdit(const QString& name, const QString& objectName) {
     return edit;
 }
 
-QPushButton* barButton(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    // Return in a field never presses a bar button behind the user's back.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setMinimumWidth(76);
-    return button;
-}
-
 bool isInside(const QWidget* widget, const QWidget* container) {
     return widget && container && (widget == container || container->isAncestorOf(widget));
 }
@@ -120,25 +112,15 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(18, 12, 12, 12);
-    barLayout->setSpacing(8);
-    m_title = new kit::Label(m_draft.isNew ? newTitle : editTitle, kit::TextStyle::title3, bar);
-    m_title->setObjectName(QStringLiteral("editorTitle"));
-    m_title->setElideMode(Qt::ElideRight);
-    barLayout->addWidget(m_title, 1);
-    m_cancel = barButton(QStringLiteral("Cancel"), QStringLiteral("editorCancel"), bar);
-    barLayout->addWidget(m_cancel);
-    m_save = barButton(QStringLiteral("Save"), QStringLiteral("editorSave"), bar);
+    m_bar = new kit::SheetBar(m_draft.isNew ? newTitle : editTitle, this);
+    m_bar->titleLabel()->setObjectName(QStringLiteral("editorTitle"));
+    m_cancel = m_bar->addButton(QStringLiteral("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("editorCancel"));
+    m_save = m_bar->addButton(QStringLiteral("Save"));
+    m_save->setObjectName(QStringLiteral("editorSave"));
     m_save->setToolTip(QStringLiteral("Save (%1)").arg(
         QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
-    barLayout->addWidget(m_save);
-    layout->addWidget(bar);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(rule);
+    layout->addWidget(m_bar);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("editorScroll"));
@@ -282,13 +264,10 @@ QWidget* CruiseEditor::buildCallsSection(QWidget* page) {
     section->setFooter(callsFooter);
     m_calls = new PortsOfCallList(section->panel());
     section->addRow(m_calls);
-    m_addCall = new QPushButton(kit::symbolIcon(kit::Symbol::plusCircleFill, kit::cruiseColor()),
-                                QStringLiteral("Add a port of call"), section->panel());
+    m_addCall = kit::actionLink(kit::Symbol::plusCircleFill, QStringLiteral("Add a port of call"), kit::cruiseColor(),
+                                kit::LinkInk::text, kit::TextStyle::body, section->panel());
     m_addCall->setObjectName(QStringLiteral("addCall"));
-    m_addCall->setFlat(true);
     m_addCall->setAutoDefault(false);
-    m_addCall->setCursor(Qt::PointingHandCursor);
-    m_addCall->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 0px; }"));
     section->addRow(m_addCall);
 
     connect(m_addCall, &QPushButton::clicked, this, [this] { openPicker(PortSlot::call); });
@@ -342,7 +321,7 @@ void CruiseEditor::fitNotes() {
 }
 
 QString CruiseEditor::title() const {
-    return m_title->text();
+    return m_bar->title();
 }
 
 void CruiseEditor::refresh() {

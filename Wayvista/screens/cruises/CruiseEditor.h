@@ -35,6 +35,7 @@ class PortsOfCallList;
 namespace kit {
 class Label;
 class SegmentedControl;
+class SheetBar;
 } // namespace kit
 
 class CruiseEditor : public QWidget {
@@ -110,7 +111,7 @@ class CruiseEditor : public QWidget {
     // signals write nothing back.
     bool m_filling = false;
 
-    kit::Label* m_title;
+    kit::SheetBar* m_bar;
     QPushButton* m_cancel;
     QPushButton* m_save;
     QScrollArea* m_scroll;

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/Tag.h"
 #include "Wayvista/screens/kit/Typography.h"
 
 #include <QHBoxLayout>
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int terminalMarkWidth = 44;
 constexpr int callMarkWidth = 20;
-
-QFont markFont() {
-    return kit::font(kit::TextStyle::caption2, QFont::Bold);
-}
 
 // The small pin beside a port the user made, read out as "Your own port".
 class OwnPortIcon : public QWidget {
@@ -41,28 +38,13 @@ class OwnPortIcon : public QWidget {
 
 } // namespace
 
-StopMark::StopMark(const QString& text, bool terminal, QWidget* parent)
-    : QWidget(parent), m_text(text), m_terminal(terminal) {
-    setObjectName(QStringLiteral("stopMark"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize StopMark::sizeHint() const {
-    const QFontMetrics metrics(markFont());
-    const int minimum = m_terminal ? terminalMarkWidth : callMarkWidth;
-    return {std::max(minimum, metrics.horizontalAdvance(m_text) + 10), metrics.height() + 2};
-}
-
-void StopMark::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF box(rect());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_terminal ? kit::cruiseColor() : kit::withOpacity(kit::cruiseColor(), 0.18));
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.setFont(markFont());
-    painter.setPen(m_terminal ? kit::navy() : palette().color(QPalette::WindowText));
-    painter.drawText(box, Qt::AlignCenter, m_text);
+kit::Tag* stopMark(const QString& text, bool terminal, QWidget* parent) {
+    auto* mark = new kit::Tag(text, kit::cruiseColor(), parent);
+    mark->setObjectName(QStringLiteral("stopMark"));
+    mark->setTagSize(kit::Tag::Size::small);
+    mark->setFill(terminal ? kit::Tag::Fill::solid : kit::Tag::Fill::faint);
+    mark->setMinimumWidth(terminal ? terminalMarkWidth : callMarkWidth);
+    return mark;
 }
 
 std::vector<CruiseStopsList::Row> CruiseStopsList::rows(const sitemere::Cruise& cruise) {
@@ -93,7 +75,7 @@ CruiseStopsList::CruiseStopsList(const sitemere::Cruise& cruise, bool compact, Q
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        layout->addWidget(new StopMark(row.mark, row.terminal, line), 0, Qt::AlignVCenter);
+        layout->addWidget(stopMark(row.mark, row.terminal, line), 0, Qt::AlignVCenter);
         auto* name = new kit::Label(row.port.name, compact ? kit::TextStyle::callout : kit::TextStyle::body, line);
         name->setObjectName(QStringLiteral("stopName"));
         name->setElideMode(Qt::ElideRight);

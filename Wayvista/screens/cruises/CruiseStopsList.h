@@ -11,25 +11,14 @@
 
 namespace wayvista {
 
-// The capsule with a stop's mark: "Start" and "End" on the cruise colour in
-// navy, a call's number on the faint cruise colour.
-class StopMark : public QWidget {
-    Q_OBJECT
-  public:
-    StopMark(const QString& text, bool terminal, QWidget* parent = nullptr);
+namespace kit {
+class Tag;
+} // namespace kit
 
-    QString text() const { return m_text; }
-    bool isTerminal() const { return m_terminal; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QString m_text;
-    bool m_terminal;
-};
+// The capsule with a stop's mark: "Start" and "End" filled with the cruise
+// colour, a call's number on the faint cruise colour. Marks of one kind are
+// as wide as each other, so the names beside them line up.
+kit::Tag* stopMark(const QString& text, bool terminal, QWidget* parent);
 
 class CruiseStopsList : public QWidget {
     Q_OBJECT

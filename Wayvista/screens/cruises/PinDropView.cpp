@@ -4,6 +4,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/Typography.h"
 #include "Wayvista/screens/kit/WhenReady.h"
 #include "platform/maps/MapView.h"
@@ -104,10 +105,7 @@ PinDropView::PinDropView(PortSearchSources sources, QWidget* parent) : QWidget(p
     m_use->setAutoDefault(false);
     m_use->setDefault(true);
     m_use->setMinimumHeight(30);
-    QPalette tinted = m_use->palette();
-    tinted.setColor(QPalette::Button, kit::cruiseColor());
-    tinted.setColor(QPalette::ButtonText, kit::navy());
-    m_use->setPalette(tinted);
+    kit::styleProminent(m_use, kit::cruiseColor());
     useRow->addWidget(m_use);
     formLayout->addLayout(useRow);
     formLayout->addStretch(1);

@@ -6,48 +6,21 @@
 #include "Wayvista/screens/cruises/PortPickerDelegate.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SearchField.h"
+#include "Wayvista/screens/kit/SheetBar.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "platform/maps/MapView.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace wayvista {
-
-namespace {
-
-// The search field's rounded, faintly filled background.
-class SearchBar : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(shape, kit::withOpacity(palette().color(QPalette::WindowText), 0.08));
-    }
-};
-
-QPushButton* barButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-} // namespace
 
 QString PortPicker::nothingFoundText(const QString& trimmedQuery) {
     return QStringLiteral("Nothing found for \u201C") + trimmedQuery + QStringLiteral("\u201D.");
@@ -63,28 +36,15 @@ PortPicker::PortPicker(const QString& title, const QString& initialQuery, const 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 12, 12, 12);
-    barLayout->setSpacing(8);
-    m_back = barButton(backTitle, bar);
+    m_bar = new kit::SheetBar(title, this);
+    m_bar->titleLabel()->setObjectName(QStringLiteral("pickerTitle"));
+    m_back = m_bar->addLeadingButton(backTitle);
     m_back->setObjectName(QStringLiteral("pickerBack"));
     m_back->setIcon(kit::symbolIcon(kit::Symbol::chevronLeft, palette().color(QPalette::ButtonText)));
     m_back->hide();
-    barLayout->addWidget(m_back);
-    m_title = new kit::Label(title, kit::TextStyle::title3, bar);
-    m_title->setObjectName(QStringLiteral("pickerTitle"));
-    m_title->setElideMode(Qt::ElideRight);
-    m_title->setContentsMargins(6, 0, 0, 0);
-    barLayout->addWidget(m_title, 1);
-    m_cancel = barButton(QStringLiteral("Cancel"), bar);
+    m_cancel = m_bar->addButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("pickerCancel"));
-    barLayout->addWidget(m_cancel);
-    layout->addWidget(bar);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(rule);
+    layout->addWidget(m_bar);
 
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages, 1);
@@ -93,23 +53,9 @@ PortPicker::PortPicker(const QString& title, const QString& initialQuery, const 
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    auto* searchBar = new SearchBar(listPage);
-    auto* searchLayout = new QHBoxLayout(searchBar);
-    searchLayout->setContentsMargins(10, 6, 10, 6);
-    m_search = new QLineEdit(searchBar);
+    auto* searchBar = new kit::SearchField(QStringLiteral("Search ports"), searchPlaceholder, listPage);
+    m_search = searchBar->lineEdit();
     m_search->setObjectName(QStringLiteral("portSearch"));
-    m_search->setFrame(false);
-    m_search->setPlaceholderText(searchPlaceholder);
-    m_search->setAccessibleName(QStringLiteral("Search ports"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    m_search->addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())),
-                        QLineEdit::LeadingPosition);
-    m_clear = m_search->addAction(kit::symbolIcon(kit::Symbol::xmarkCircleFill, kit::secondaryText(palette())),
-                                  QLineEdit::TrailingPosition);
-    m_clear->setText(clearTitle);
-    m_clear->setToolTip(clearTitle);
-    m_clear->setVisible(false);
-    searchLayout->addWidget(m_search);
     auto* searchHolder = new QWidget(listPage);
     auto* holderLayout = new QVBoxLayout(searchHolder);
     holderLayout->setContentsMargins(14, 14, 14, 8);
@@ -138,26 +84,21 @@ PortPicker::PortPicker(const QString& title, const QString& initialQuery, const 
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_back, &QPushButton::clicked, this, &PortPicker::goBack);
-    connect(m_clear, &QAction::triggered, m_search, [this] {
-        m_search->clear();
-        queryEdited();
-    });
+    connect(searchBar, &kit::SearchField::cleared, this, &PortPicker::queryEdited);
     connect(m_search, &QLineEdit::textEdited, this, &PortPicker::queryEdited);
     connect(m_search, &QLineEdit::returnPressed, this, &PortPicker::submit);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activate(index.row()); });
 
     m_search->setText(initialQuery);
-    m_clear->setVisible(!initialQuery.isEmpty());
     rebuildRows();
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
 QString PortPicker::title() const {
-    return m_title->text();
+    return m_bar->title();
 }
 
 void PortPicker::queryEdited() {
-    m_clear->setVisible(!m_search->text().isEmpty());
     // The hits and the message belong to the query they were found for, and
     // so does a search still running: its answer will be dropped.
     m_hits.clear();
@@ -264,7 +205,7 @@ void PortPicker::showPinDrop() {
     connect(m_pinDrop, &PinDropView::picked, this, &PortPicker::pick);
     m_pages->addWidget(m_pinDrop);
     m_pages->setCurrentWidget(m_pinDrop);
-    m_title->setText(PinDropView::title);
+    m_bar->setTitle(PinDropView::title);
     m_back->show();
     m_pinDrop->map()->setFocus(Qt::OtherFocusReason);
 }
@@ -278,7 +219,7 @@ void PortPicker::goBack() {
     m_pages->removeWidget(view);
     view->hide();
     view->deleteLater();
-    m_title->setText(windowTitle());
+    m_bar->setTitle(windowTitle());
     m_back->hide();
     m_search->setFocus(Qt::OtherFocusReason);
 }

@@ -32,7 +32,7 @@ namespace wayvista {
 class AppModel;
 
 namespace kit {
-class Label;
+class SheetBar;
 }
 
 class PortPicker : public QDialog {
@@ -41,7 +41,6 @@ class PortPicker : public QDialog {
     static inline const QString searchPlaceholder = QStringLiteral("Search ports: Cozumel, Juneau, Santorini\u2026");
     static inline const QString searchFailedText =
         QStringLiteral("Couldn't search the map. You can drop a pin instead.");
-    static inline const QString clearTitle = QStringLiteral("Clear the search");
     static inline const QString backTitle = QStringLiteral("Back");
     static constexpr int mapHitLimit = 12;
     static constexpr QSize minimumPickerSize{520, 600};
@@ -93,12 +92,11 @@ class PortPicker : public QDialog {
     PortSearchSources m_sources;
     std::vector<sitemere::CruisePort> m_customPorts;
 
-    kit::Label* m_title;
+    kit::SheetBar* m_bar;
     QPushButton* m_cancel;
     QPushButton* m_back;
     QStackedWidget* m_pages;
     QLineEdit* m_search;
-    QAction* m_clear;
     QListView* m_list;
     PortPickerRows* m_rows;
     QPointer<PinDropView> m_pinDrop;

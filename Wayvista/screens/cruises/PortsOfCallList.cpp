@@ -1,9 +1,11 @@
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
 
+#include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/PortTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/Tag.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,30 +18,6 @@
 namespace wayvista {
 
 namespace {
-
-// The position of a call, on a faint capsule of the cruise colour.
-class NumberBadge : public QWidget {
-  public:
-    NumberBadge(int number, QWidget* parent) : QWidget(parent), m_text(QString::number(number)) {
-        setFont(kit::font(kit::TextStyle::caption, QFont::Bold));
-        setFixedSize(std::max(22, fontMetrics().horizontalAdvance(m_text) + 8), fontMetrics().height() + 2);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath capsule;
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-        painter.fillPath(capsule, kit::withOpacity(kit::cruiseColor(), 0.2));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-  private:
-    QString m_text;
-};
 
 // `hint` is the tooltip; the port's name is only in the accessible name, so
 // no name from the store reaches a tooltip, which could render it as HTML.
@@ -66,7 +44,10 @@ PortOfCallRow::PortOfCallRow(PortsOfCallList* list, int index, int count, const 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(8);
-    layout->addWidget(new NumberBadge(index + 1, this), 0, Qt::AlignVCenter);
+    // Numbered as the cruise's card and detail number their calls.
+    kit::Tag* number = stopMark(QString::number(index + 1), false, this);
+    number->setObjectName(QStringLiteral("callNumber"));
+    layout->addWidget(number, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);

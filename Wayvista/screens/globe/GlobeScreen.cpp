@@ -71,7 +71,7 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
 
     m_pages = new QStackedWidget(this);
     if (platform::gl::sceneContextAvailable()) {
-        m_globeArea = makeGlobeView(m_environment.model, m_pages);
+        m_globeArea = makeGlobeView(m_environment.model, m_environment.globe, m_pages);
     } else {
         m_globeArea = new PlaceholderScreen(
             QStringLiteral("The globe cannot be shown"),
@@ -432,7 +432,7 @@ void GlobeScreen::placeOverlays() {
         const auto side = [](const QRect& rect) { return std::min(rect.width(), rect.height()); };
         framing = QRectF(side(beside) >= side(below) ? beside : below);
     }
-    m_environment.model.globe().setFramingArea(framing);
+    m_environment.globe.setFramingArea(framing);
 }
 
 } // namespace wayvista

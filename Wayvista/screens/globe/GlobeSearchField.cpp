@@ -108,7 +108,7 @@ void GlobeSearchField::choose(const globesearch::Hit& hit) {
         if (model.cruisesShown())
             model.setCruisesShown(false);
         model.setSelectedPlaceID(place.id);
-        model.globe().flyTo(place.latitude, place.longitude, flyDistance);
+        m_environment.globe.flyTo(place.latitude, place.longitude, flyDistance);
     }
     clearSearch();
     // The completer writes its completion back after this; empty it again.

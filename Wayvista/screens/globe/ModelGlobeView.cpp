@@ -7,8 +7,8 @@
 
 namespace wayvista {
 
-GlobeView* makeGlobeView(AppModel& model, QWidget* parent) {
-    auto* view = new GlobeView(model.globe(), parent);
+GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* parent) {
+    auto* view = new GlobeView(globe, parent);
     view->overlay()->setCruiseAccent(cruiseAccent());
     view->setAccessibilitySummary(model.globeSummary());
     const auto refresh = [view, &model] { view->setAccessibilitySummary(model.globeSummary()); };

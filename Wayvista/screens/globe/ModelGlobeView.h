@@ -6,8 +6,9 @@
 namespace wayvista {
 
 class AppModel;
+class GlobeController;
 class GlobeView;
 
-GlobeView* makeGlobeView(AppModel& model, QWidget* parent = nullptr);
+GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* parent = nullptr);
 
 } // namespace wayvista

@@ -2,8 +2,7 @@
 
 #include "Wayvista/screens/kit/CruiseAccent.h"
 #include "Wayvista/AppIdentity.h"
-
-#include <algorithm>
+#include "platform/look/SystemColors.h"
 
 namespace wayvista::kit {
 
@@ -28,40 +27,23 @@ QColor navy() {
 }
 
 QColor systemYellow() {
-    return QColor(255, 214, 10);
+    return platform::look::systemColor(platform::look::SystemColor::yellow);
 }
 
 QColor systemOrange() {
-    return QColor(255, 159, 10);
+    return platform::look::systemColor(platform::look::SystemColor::orange);
 }
 
 QColor systemPink() {
-    return QColor(255, 55, 95);
+    return platform::look::systemColor(platform::look::SystemColor::pink);
 }
 
 QColor systemGreen() {
-    return QColor(48, 209, 88);
+    return platform::look::systemColor(platform::look::SystemColor::green);
 }
 
 QColor systemRed() {
-    return QColor(255, 69, 58);
-}
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
-    return color;
-}
-
-QColor secondaryText(const QPalette& palette) {
-    return withOpacity(palette.color(QPalette::WindowText), 0.6);
-}
-
-QColor tertiaryText(const QPalette& palette) {
-    return withOpacity(palette.color(QPalette::WindowText), 0.3);
-}
-
-QColor quaternaryFill(const QPalette& palette) {
-    return withOpacity(palette.color(QPalette::WindowText), 0.1);
+    return platform::look::systemColor(platform::look::SystemColor::red);
 }
 
 } // namespace wayvista::kit

@@ -4,10 +4,13 @@
 //   label->setPalette(...kit::secondaryText(palette()));
 //
 // Everything is sRGB and opaque unless the name says otherwise; withOpacity()
-// makes the faint variants (tiles at 0.18, tracks at 0.22).
+// makes the faint variants (tiles at 0.18, tracks at 0.22). The system tints
+// and the derived colours are the ones all the windows share (platform/look);
+// Wayvista's own (the collections', the brand accent, cruises, navy) are here.
 #pragma once
 
 #include "domain/places/CollectionID.h"
+#include "platform/look/SemanticColors.h"
 
 #include <QColor>
 #include <QPalette>
@@ -34,12 +37,13 @@ QColor systemPink();
 QColor systemGreen();
 QColor systemRed();
 
-QColor withOpacity(QColor color, double opacity);
+// `color` with its alpha multiplied by `opacity`.
+using platform::look::withOpacity;
 
 // Secondary text (captions, details) and the faintest fill (placeholders,
 // card backgrounds), both derived from the palette's text colour.
-QColor secondaryText(const QPalette& palette);
-QColor tertiaryText(const QPalette& palette);
-QColor quaternaryFill(const QPalette& palette);
+using platform::look::quaternaryFill;
+using platform::look::secondaryText;
+using platform::look::tertiaryText;
 
 } // namespace wayvista::kit

@@ -29,8 +29,10 @@ class FormSection : public QWidget {
     // Below the panel, in the caption style; empty hides it.
     void setFooter(const QString& text);
 
-    // The panel the rows live in (their parent).
+    // The panel the rows live in (their parent), and their layout, for a
+    // screen that takes its rows out and rebuilds them.
     QWidget* panel() const { return m_panel; }
+    QVBoxLayout* rowLayout() const { return m_rows; }
     Label* header() const { return m_header; }
     Label* footer() const { return m_footer; }
 

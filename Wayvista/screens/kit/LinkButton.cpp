@@ -18,4 +18,15 @@ QPushButton* linkButton(const QString& text, const QUrl& url, QWidget* parent) {
     return link;
 }
 
+QPushButton* actionLink(Symbol symbol, const QString& text, const QColor& tint, LinkInk ink, TextStyle style,
+                        QWidget* parent) {
+    auto* button = new QPushButton(symbolIcon(symbol, tint), text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font(style));
+    const QString color = ink == LinkInk::tint ? QStringLiteral(" color: %1;").arg(tint.name()) : QString();
+    button->setStyleSheet(QStringLiteral("QPushButton {%1 text-align: left; padding: 3px 0px; }").arg(color));
+    return button;
+}
+
 } // namespace wayvista::kit

@@ -13,6 +13,8 @@ namespace wayvista::kit {
 enum class ControlSize { small, regular, large };
 
 void styleProminent(QPushButton* button, const QColor& tint, ControlSize size = ControlSize::regular);
+// Back to the plain bordered button of the style (a status that is off).
+void styleBordered(QPushButton* button);
 // The text colour that reads on `tint`.
 QColor textOn(const QColor& tint);
 

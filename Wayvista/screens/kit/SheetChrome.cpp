@@ -1,8 +1,7 @@
 #include "Wayvista/screens/kit/SheetChrome.h"
 
-#include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/SheetBar.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,26 +17,10 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = m_bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(18, 12, 12, 12);
-    auto* heading = new kit::Label(title, kit::TextStyle::title3, bar);
-    heading->setObjectName(QStringLiteral("sheetTitle"));
-    heading->setElideMode(Qt::ElideRight);
-    m_title = heading;
-    m_done = new QPushButton(QStringLiteral("Done"), bar);
+    m_bar = new kit::SheetBar(title, this);
+    m_done = m_bar->addButton(QStringLiteral("Done"));
     m_done->setObjectName(QStringLiteral("sheetDone"));
-    m_done->setAutoDefault(false);
-    m_done->setDefault(false);
-    barLayout->addWidget(m_title, 1);
-    barLayout->addWidget(m_done);
-    layout->addWidget(bar);
-
-    auto* rule = new QFrame(this);
-    m_rule = rule;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(rule);
+    layout->addWidget(m_bar);
 
     if (m_content) {
         m_content->setParent(this);
@@ -55,12 +38,12 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
 }
 
 QString SheetChrome::title() const {
-    return m_title->text();
+    return m_bar->title();
 }
 
 void SheetChrome::limitTo(const QSize& room) {
     if (m_content) {
-        const int chrome = m_bar->sizeHint().height() + m_rule->sizeHint().height();
+        const int chrome = m_bar->sizeHint().height();
         m_content->setMinimumSize(m_content->minimumSize().boundedTo(room - QSize(0, chrome)));
     }
     setMinimumSize(minimumSize().boundedTo(room));

@@ -15,10 +15,13 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
 namespace wayvista {
+
+namespace kit {
+class SheetBar;
+} // namespace kit
 
 class SheetChrome : public QWidget {
     Q_OBJECT
@@ -42,9 +45,7 @@ class SheetChrome : public QWidget {
     void limitTo(const QSize& room);
 
   private:
-    QWidget* m_bar;
-    QWidget* m_rule;
-    QLabel* m_title;
+    kit::SheetBar* m_bar;
     QPushButton* m_done;
     QWidget* m_content;
 };

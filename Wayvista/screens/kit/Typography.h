@@ -3,37 +3,28 @@
 //   label->setFont(kit::font(kit::TextStyle::headline));
 //   painter.setFont(kit::font(kit::TextStyle::caption, QFont::DemiBold));
 //
-// Sizes go through QFont::setPixelSize, never point sizes. Styles that are
-// bold by nature (headline) carry their weight; pass a weight to override.
+// The styles are the windows' shared ones (platform/look), which the update
+// bar and the more-apps list wear too. Sizes go through
+// QFont::setPixelSize, never point sizes. Styles that are bold by nature
+// (headline) carry their weight; pass a weight to override.
 #pragma once
 
+#include "platform/look/TextStyles.h"
+
 #include <QFont>
-#include <optional>
 
 namespace wayvista::kit {
 
-enum class TextStyle {
-    largeTitle,
-    title,
-    title2,
-    title3,
-    headline,
-    body,
-    callout,
-    subheadline,
-    footnote,
-    caption,
-    caption2,
-};
+using TextStyle = platform::look::TextStyle;
 
 // The style's size in logical pixels.
-int pixelSize(TextStyle style);
+using platform::look::pixelSize;
 
 // The application font in the style's size and weight.
-QFont font(TextStyle style, std::optional<QFont::Weight> weight = std::nullopt);
+using platform::look::font;
 
 // `base` at `pixels`, keeping family and weight: for text sized from a
 // view's size (a ring's centre text).
-QFont sizedFont(QFont base, double pixels);
+using platform::look::sizedFont;
 
 } // namespace wayvista::kit

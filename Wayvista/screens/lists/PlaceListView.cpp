@@ -122,8 +122,11 @@ void PlaceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize PlaceRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {300, QFontMetrics(kit::font(kit::TextStyle::body)).height() +
-                     QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
+    // Only the circle and the margins: rows take the list's width and elide
+    // their words to it, so a narrow list never scrolls sideways.
+    return {circleRect(QRect()).right() + 11 + 10,
+            QFontMetrics(kit::font(kit::TextStyle::body)).height() +
+                QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
 }
 
 bool PlaceRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
@@ -183,6 +186,7 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new PlaceListModel(m_list);
     m_list->setModel(m_rows);
     auto* delegate = new PlaceRowDelegate(m_list);
@@ -260,7 +264,7 @@ void PlaceListView::pressCircle(const sitemere::Place& place) {
 void PlaceListView::select(const sitemere::Place& place) {
     AppModel& model = m_environment.model;
     model.setSelectedPlaceID(place.id);
-    model.globe().flyTo(place.latitude, place.longitude, flyDistance);
+    m_environment.globe.flyTo(place.latitude, place.longitude, flyDistance);
 }
 
 bool PlaceListView::eventFilter(QObject* watched, QEvent* event) {

@@ -108,7 +108,7 @@ void LocalMapSheet::pick(const QString& id) {
     if (m_dismiss)
         m_dismiss();
     model.setSelectedPlaceID(place.id);
-    model.globe().flyTo(place.latitude, place.longitude, flightDistance);
+    m_environment.globe.flyTo(place.latitude, place.longitude, flightDistance);
 }
 
 } // namespace wayvista

@@ -8,7 +8,9 @@
 #include "platform/geocode/OfflineGeocoder.h"
 #include "platform/i18n/CountryNames.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
@@ -17,6 +19,9 @@ namespace wayvista {
 namespace {
 
 using platform::geocode::MapItem;
+
+// A pin dropped again within this time finds the atlas still read.
+constexpr int atlasKeptAfterLookup = 3 * 60 * 1000;
 
 QString countryDisplayName(const QString& code) {
     return platform::i18n::countryName(code).value_or(code);
@@ -50,30 +55,33 @@ std::vector<MapItem> searchItems(const sitemere::PlaceCatalog& places, const sit
 platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
                                         const platform::geocode::Gazetteer* gazetteer) {
     using platform::maps::MapOutline;
-    std::vector<MapOutline> outlines;
+    // Each ring passes through one buffer: the outlines are never all held
+    // twice, in the atlas and again as the map's input.
+    platform::maps::MapLayers::Builder layers;
     if (atlas) {
+        QPolygonF polygon;
         auto add = [&](const std::vector<sitemere::GeoRegion>& regions, MapOutline::Kind kind) {
             for (const sitemere::GeoRegion& region : regions) {
                 for (const sitemere::GeoRegion::Ring& ring : region.rings) {
-                    QPolygonF polygon;
-                    polygon.reserve(qsizetype(ring.size()));
+                    polygon.clear();
                     for (const sitemere::GeoRegion::Vertex& vertex : ring)
                         polygon.append(QPointF(vertex[0], vertex[1]));
-                    if (polygon.size() >= 2)
-                        outlines.push_back({kind, std::move(polygon)});
+                    layers.addOutline(kind, polygon);
                 }
             }
         };
         add(atlas->countries(), MapOutline::Kind::country);
         add(atlas->states(), MapOutline::Kind::state);
     }
-    std::vector<platform::maps::MapPlaceLabel> labels;
     if (gazetteer) {
-        labels.reserve(gazetteer->cities().size());
-        for (const platform::geocode::City& city : gazetteer->cities())
-            labels.push_back({city.name, city.latitude, city.longitude});
+        qsizetype characters = 0;
+        for (std::size_t index = 0; index < gazetteer->size(); ++index)
+            characters += gazetteer->name(index).size();
+        layers.reserveLabels(gazetteer->size(), characters);
+        for (std::size_t index = 0; index < gazetteer->size(); ++index)
+            layers.addLabel(gazetteer->name(index), gazetteer->latitude(index), gazetteer->longitude(index));
     }
-    return platform::maps::MapLayers(std::move(texture), std::move(outlines), std::move(labels));
+    return std::move(layers).finish(std::move(texture));
 }
 
 namespace {
@@ -112,18 +120,57 @@ MapSources& MapSources::shared() {
 std::shared_ptr<const sitemere::RegionAtlas> MapSources::atlas() {
     // A lock of its own: the GUI thread never waits for this read.
     QMutexLocker lock(&m_atlasMutex);
-    if (!m_atlas) {
-        auto loaded = placesdata::loadRegionAtlas();
-        if (loaded) {
-            m_atlas = std::make_shared<const sitemere::RegionAtlas>(std::move(loaded).value());
-        } else {
-            qCWarning(mapsLog, "the region outlines could not be read: %s", qPrintable(loaded.error().describe()));
-            m_atlas = nullptr;
-        }
-        // The parsed file is gone by now; its pages need not stay with this thread.
-        memory::releaseFreedMemory();
+    if (m_atlasUnreadable)
+        return nullptr;
+    if (std::shared_ptr<const sitemere::RegionAtlas> held = m_atlas.lock())
+        return held;
+    std::shared_ptr<const sitemere::RegionAtlas> read;
+    auto loaded = placesdata::loadRegionAtlas();
+    if (loaded) {
+        read = std::make_shared<const sitemere::RegionAtlas>(std::move(loaded).value());
+    } else {
+        qCWarning(mapsLog, "the region outlines could not be read: %s", qPrintable(loaded.error().describe()));
+        m_atlasUnreadable = true;
     }
-    return *m_atlas;
+    m_atlas = read;
+    // The parsed file is gone by now; its pages need not stay with this thread.
+    memory::releaseFreedMemory();
+    return read;
+}
+
+std::shared_ptr<const sitemere::RegionAtlas> MapSources::atlasForLookups() {
+    std::shared_ptr<const sitemere::RegionAtlas> outlines = atlas();
+    QMutexLocker lock(&m_atlasMutex);
+    m_atlasKept = outlines;
+    const int lookup = ++m_lastLookup;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        // Timers belong to the GUI thread; this runs on a worker.
+        QMetaObject::invokeMethod(
+            application,
+            [this, lookup, application] {
+                QTimer::singleShot(atlasKeptAfterLookup, application, [this, lookup] { releaseAtlasKeptFor(lookup); });
+            },
+            Qt::QueuedConnection);
+    }
+    return outlines;
+}
+
+void MapSources::releaseAtlasKeptFor(int lookup) {
+    std::shared_ptr<const sitemere::RegionAtlas> released;
+    {
+        QMutexLocker lock(&m_atlasMutex);
+        if (lookup != m_lastLookup)
+            return;
+        released = std::move(m_atlasKept);
+    }
+    if (!released)
+        return;
+    // Hundreds of thousands of points are freed, and their pages handed
+    // back, off the GUI thread.
+    (void)QtConcurrent::run([released = std::move(released)]() mutable {
+        released.reset();
+        memory::releaseFreedMemory();
+    });
 }
 
 MapSources::Layers MapSources::loadLayers() {
@@ -140,10 +187,13 @@ MapSources::Layers MapSources::loadLayers() {
     // answer meanwhile.
     // One file after the other: parsed side by side, the two documents
     // would be in memory at once, some 40 MiB more at the peak.
-    const std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
+    std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
     const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
     auto layers = std::make_shared<const platform::maps::MapLayers>(
         makeMapLayers(dayTexture(), regions.get(), names.gazetteer.get()));
+    // The layers hold what they draw; the atlas stays only if a lookup
+    // holds it too.
+    regions.reset();
     memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);
     if (!m_layers)
@@ -171,7 +221,7 @@ std::shared_ptr<platform::geocode::Geocoder> MapSources::geocoder(const sitemere
     if (!m_geocoder) {
         auto regions = [this](double latitude, double longitude)
             -> std::optional<platform::geocode::OfflineGeocoder::Region> {
-            const std::shared_ptr<const sitemere::RegionAtlas> outlines = atlas();
+            const std::shared_ptr<const sitemere::RegionAtlas> outlines = atlasForLookups();
             if (!outlines)
                 return std::nullopt;
             const sitemere::GeoPoint point{latitude, longitude};

@@ -50,19 +50,30 @@ public:
     void setGeocoderForTesting(std::shared_ptr<platform::geocode::Geocoder> geocoder);
     void setLayersForTesting(Layers layers);
 
-    // Blocking; worker threads only.
+    // Blocking; worker threads only. Read again when no one holds it: the
+    // maps need the outlines only while their layers are made.
     std::shared_ptr<const sitemere::RegionAtlas> atlas();
     std::shared_ptr<platform::geocode::GazetteerSource> gazetteer() const { return m_gazetteer; }
 
 private:
     MapSources();
     Layers loadLayers();
+    // The atlas for the geocoder's region lookups, kept until they have
+    // paused for a while, so that a series of dropped pins reads it once.
+    std::shared_ptr<const sitemere::RegionAtlas> atlasForLookups();
+    void releaseAtlasKeptFor(int lookup);
 
     std::shared_ptr<platform::geocode::GazetteerSource> m_gazetteer;
     QMutex m_mutex; // guards the fields below but the atlas
     QMutex m_atlasMutex;
     QMutex m_layersBuildMutex; // held while the layers are built
-    std::optional<std::shared_ptr<const sitemere::RegionAtlas>> m_atlas;
+    // Guarded by m_atlasMutex: the atlas while anyone holds it; whether it
+    // could not be read (then it is not read again); the one kept after a
+    // lookup and that lookup's number.
+    std::weak_ptr<const sitemere::RegionAtlas> m_atlas;
+    bool m_atlasUnreadable = false;
+    std::shared_ptr<const sitemere::RegionAtlas> m_atlasKept;
+    int m_lastLookup = 0;
     std::optional<Layers> m_layers;
     std::shared_ptr<platform::geocode::Geocoder> m_geocoder;
 };

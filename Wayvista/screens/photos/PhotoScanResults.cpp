@@ -2,6 +2,7 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/VisitedMark.h"
@@ -30,18 +31,6 @@ kit::Label* footnote(const QString& text, QWidget* parent) {
     label->setSecondary(true);
     label->setWordWrap(true);
     return label;
-}
-
-// A card-like group of rows.
-QFrame* group(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setBackgroundRole(QPalette::Base);
-    frame->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(8);
-    return frame;
 }
 
 // A detail line that ticks its row's box when clicked, like the name does.
@@ -227,10 +216,10 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
     header->addWidget(m_tickAll);
     layout->addLayout(header);
 
-    QFrame* rows = group(section);
+    auto* rows = new kit::FormSection(QString(), section);
     const auto distance = [this](double km) { return m_model.formatDistance(km); };
     for (const auto& hit : hits) {
-        auto* row = new QWidget(rows);
+        auto* row = new QWidget(rows->panel());
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 2, 0, 2);
         rowLayout->setSpacing(2);
@@ -247,7 +236,7 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
         auto* detail = new DetailLabel(details, box, row);
         detail->setContentsMargins(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6, 0, 0, 0);
         rowLayout->addWidget(detail);
-        rows->layout()->addWidget(row);
+        rows->addRow(row);
     }
     layout->addWidget(rows);
     layout->addWidget(footnote(QStringLiteral("A photo counts for a place when it was taken close by: about 1 km for "
@@ -266,9 +255,9 @@ QWidget* PhotoScanResults::regionsSection() {
     layout->addWidget(sectionHeader(regionsHeader, section));
 
     const QSet<QString> visitedCountries = m_model.catalog().visitedCountries(m_model.log());
-    QFrame* rows = group(section);
+    auto* rows = new kit::FormSection(QString(), section);
     const auto addRow = [&](const sitemere::PhotoMatch::RegionHit& hit) {
-        auto* row = new QWidget(rows);
+        auto* row = new QWidget(rows->panel());
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 2, 0, 2);
         auto* texts = new QVBoxLayout;
@@ -292,7 +281,7 @@ QWidget* PhotoScanResults::regionsSection() {
         }
         row->setAccessibleName(title->text() + QStringLiteral(", ") + detail->text() +
                                (onGlobe ? QStringLiteral(", on your globe") : QString()));
-        rows->layout()->addWidget(row);
+        rows->addRow(row);
     };
     for (const auto& hit : m_result.countries)
         addRow(hit);

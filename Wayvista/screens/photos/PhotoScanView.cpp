@@ -3,7 +3,9 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/EmptyState.h"
+#include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/AppIdentity.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
@@ -29,17 +32,6 @@ kit::Label* wrapped(const QString& text, kit::TextStyle style, QWidget* parent) 
     auto* label = new kit::Label(text, style, parent);
     label->setWordWrap(true);
     return label;
-}
-
-QFrame* group(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setBackgroundRole(QPalette::Base);
-    frame->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(10);
-    return frame;
 }
 
 // A row of "What it reads": a tinted symbol and a wrapping text.
@@ -169,37 +161,45 @@ QWidget* PhotoScanView::makeIntro() {
     layout->addLayout(header);
 
     layout->addWidget(wrapped(QStringLiteral("What it reads"), kit::TextStyle::headline, page));
-    QFrame* reads = group(page);
-    reads->layout()->addWidget(readsRow(
+    auto* reads = new kit::FormSection(QString(), page);
+    reads->addRow(readsRow(
         kit::Symbol::mapPin,
-        QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."), reads));
-    reads->layout()->addWidget(readsRow(kit::Symbol::house,
-                                        QStringLiteral("Everything happens on this computer. Nothing from your "
-                                                       "pictures is uploaded, and no map service is asked."),
-                                        reads));
-    reads->layout()->addWidget(readsRow(kit::Symbol::checkmarkCircle,
-                                        QStringLiteral("Nothing from your pictures is saved. Only the places you tick "
-                                                       "become visits, dated by your first photo there."),
-                                        reads));
-    reads->layout()->addWidget(readsRow(
-        kit::Symbol::magnifyingGlass, QStringLiteral("It runs only when you click the button below, never on its own."),
-        reads));
+        QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."),
+        reads->panel()));
+    reads->addRow(readsRow(kit::Symbol::house,
+                           QStringLiteral("Everything happens on this computer. Nothing from your "
+                                          "pictures is uploaded, and no map service is asked."),
+                           reads->panel()));
+    reads->addRow(readsRow(kit::Symbol::checkmarkCircle,
+                           QStringLiteral("Nothing from your pictures is saved. Only the places you tick "
+                                          "become visits, dated by your first photo there."),
+                           reads->panel()));
+    reads->addRow(readsRow(kit::Symbol::magnifyingGlass,
+                           QStringLiteral("It runs only when you click the button below, never on its own."),
+                           reads->panel()));
     layout->addWidget(reads);
 
     layout->addWidget(wrapped(QStringLiteral("Folders"), kit::TextStyle::headline, page));
-    QFrame* folderGroup = group(page);
+    auto* folderGroup = new kit::FormSection(QString(), page);
     folderGroup->setObjectName(QStringLiteral("folders"));
-    m_folderRows = new QVBoxLayout;
+    // The folders are rebuilt as they change; one row holds them all.
+    auto* folderList = new QWidget(folderGroup->panel());
+    m_folderRows = new QVBoxLayout(folderList);
+    m_folderRows->setContentsMargins(0, 0, 0, 0);
     m_folderRows->setSpacing(6);
-    static_cast<QVBoxLayout*>(folderGroup->layout())->addLayout(m_folderRows);
-    m_addFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), folderGroup);
+    folderGroup->addRow(folderList);
+    auto* addRow = new QWidget(folderGroup->panel());
+    auto* addLayout = new QHBoxLayout(addRow);
+    addLayout->setContentsMargins(0, 0, 0, 0);
+    m_addFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), addRow);
     m_addFolder->setObjectName(QStringLiteral("addFolder"));
     // Return starts the scan, even from here; Space still adds a folder.
     m_addFolder->setAutoDefault(false);
     m_addFolder->setIcon(kit::symbolIcon(kit::Symbol::plus, palette().color(QPalette::ButtonText)));
     connect(m_addFolder, &QPushButton::clicked, this, &PhotoScanView::chooseFolder);
-    folderGroup->layout()->addWidget(m_addFolder);
-    folderGroup->layout()->setAlignment(m_addFolder, Qt::AlignLeft);
+    addLayout->addWidget(m_addFolder);
+    addLayout->addStretch(1);
+    folderGroup->addRow(addRow);
     layout->addWidget(folderGroup);
     rebuildFolders();
 
@@ -209,14 +209,12 @@ QWidget* PhotoScanView::makeIntro() {
     layout->addWidget(m_stoppedNote);
     updateStoppedNote();
 
-    m_start = new QPushButton(kit::symbolIcon(kit::Symbol::magnifyingGlass, Qt::black), startTitle, page);
+    m_start = new QPushButton(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::textOn(kit::brandAccent())),
+                              startTitle, page);
     m_start->setObjectName(QStringLiteral("startScan"));
     m_start->setMinimumHeight(36);
     m_start->setDefault(true);
-    QPalette accent = m_start->palette();
-    accent.setColor(QPalette::Button, kit::brandAccent());
-    accent.setColor(QPalette::ButtonText, Qt::black);
-    m_start->setPalette(accent);
+    kit::styleProminent(m_start, kit::brandAccent(), kit::ControlSize::large);
     connect(m_start, &QPushButton::clicked, this, [this] {
         m_scan->start(m_environment.model.catalog().places(), folders());
     });
@@ -267,6 +265,8 @@ void PhotoScanView::rebuildFolders() {
         addRow(library.pictures, false);
     for (const QString& folder : library.added)
         addRow(folder, true);
+    // No folder to list: the section shows only its button, without a hairline over it.
+    m_folderRows->parentWidget()->setVisible(m_folderRows->count() > 0);
 }
 
 void PhotoScanView::chooseFolder() {

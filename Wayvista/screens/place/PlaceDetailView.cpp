@@ -5,6 +5,8 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/LinkButton.h"
+#include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/maps/MapSources.h"
@@ -25,6 +27,9 @@ namespace wayvista {
 
 namespace {
 
+// The two status buttons keep one height, filled or plain.
+constexpr int statusButtonHeight = 34;
+
 PlaceDetailView::LinkOpener& linkOpener() {
     static PlaceDetailView::LinkOpener opener;
     return opener;
@@ -35,26 +40,7 @@ QString appName() {
 }
 
 QPushButton* linkButton(kit::Symbol symbol, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(kit::symbolIcon(symbol, kit::brandAccent()), text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(kit::font(kit::TextStyle::callout));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(96, 165, 250); text-align: left; padding: 2px 0; }"));
-    return button;
-}
-
-// A prominent button in the place's tint, or a plain bordered one.
-void styleStatusButton(QPushButton* button, const std::optional<QColor>& tint) {
-    button->setMinimumHeight(34);
-    if (!tint) {
-        button->setStyleSheet(QString());
-        return;
-    }
-    const QColor text = tint->lightnessF() > 0.6 ? kit::navy() : QColor(Qt::white);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 7px; padding: 6px 12px;"
-                                         " font-weight: 600; } QPushButton:pressed { background: %3; }"
-                                         " QPushButton:focus { border: 2px solid %2; }")
-                              .arg(tint->name(), text.name(), tint->darker(120).name()));
+    return kit::actionLink(symbol, text, kit::brandAccent(), kit::LinkInk::tint, kit::TextStyle::callout, parent);
 }
 
 } // namespace
@@ -82,9 +68,11 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     m_primary = new QPushButton(this);
     m_primary->setObjectName(QStringLiteral("primaryStatus"));
     m_primary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_primary->setMinimumHeight(statusButtonHeight);
     m_want = new QPushButton(this);
     m_want->setObjectName(QStringLiteral("wantToGo"));
     m_want->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_want->setMinimumHeight(statusButtonHeight);
     status->addWidget(m_primary, 1);
     status->addWidget(m_want, 1);
     layout->addLayout(status);
@@ -302,7 +290,7 @@ void PlaceDetailView::refreshStatus() {
     const auto record = model.records().find(m_place.id);
     const bool hasVisits = record != model.records().end() && !record->second.visits().empty();
     const bool wanted = record != model.records().end() && record->second.wantToGo();
-    const QColor onTint = tint.lightnessF() > 0.6 ? kit::navy() : QColor(Qt::white);
+    const QColor onTint = kit::textOn(tint);
     if (hasVisits) {
         m_primary->setText(QStringLiteral("Add a visit"));
         m_primary->setIcon(kit::symbolIcon(kit::Symbol::plus, onTint));
@@ -312,14 +300,18 @@ void PlaceDetailView::refreshStatus() {
     }
     m_primary->setToolTip(QStringLiteral("Add a visit (%1)")
                               .arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
-    styleStatusButton(m_primary, tint);
+    kit::styleProminent(m_primary, tint);
 
     m_want->setVisible(!hasVisits);
     m_want->setText(QStringLiteral("Want to go"));
     m_want->setIcon(kit::symbolIcon(wanted ? kit::Symbol::starFill : kit::Symbol::star,
                                     wanted ? kit::navy() : palette().color(QPalette::ButtonText)));
     m_want->setAccessibleDescription(wanted ? QStringLiteral("On your bucket list") : QString());
-    styleStatusButton(m_want, wanted ? std::optional<QColor>(kit::systemYellow()) : std::nullopt);
+    // A wish is shown as the prominent button in yellow; none, as a plain one.
+    if (wanted)
+        kit::styleProminent(m_want, kit::systemYellow());
+    else
+        kit::styleBordered(m_want);
     m_map->update();
 }
 

@@ -11,6 +11,7 @@
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/place/NoteEdit.h"
+#include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PhotoTools.h"
 
 #include <QCalendarWidget>
@@ -20,9 +21,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QFutureWatcher>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -64,45 +63,6 @@ sitemere::Date onDay(const std::optional<sitemere::Date>& previous, const QDate&
     return sitemere::Date::fromDateTime(QDateTime(day, time));
 }
 
-// A thumbnail button: the stored preview, 96 × 72, with rounded corners.
-class PhotoThumbnail : public QToolButton {
-public:
-    PhotoThumbnail(const std::optional<QByteArray>& thumbnail, QWidget* parent) : QToolButton(parent) {
-        setFixedSize(96, 72);
-        setAccessibleName(QStringLiteral("Your photo"));
-        setToolTip(QStringLiteral("Show this photo"));
-        setCursor(Qt::PointingHandCursor);
-        setContextMenuPolicy(Qt::CustomContextMenu);
-        m_image = kit::DataImage::decode(thumbnail.value_or(QByteArray()));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.setClipPath(clip);
-        if (m_image.isNull()) {
-            painter.fillRect(rect(), kit::quaternaryFill(palette()));
-        } else {
-            // Fill the frame, cropping what overflows.
-            const QSizeF scaled = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
-                              m_image);
-        }
-        if (hasFocus()) {
-            painter.setClipping(false);
-            painter.setPen(QPen(palette().highlight(), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-        }
-    }
-
-private:
-    QImage m_image;
-};
-
 } // namespace
 
 void VisitCard::setFilePickerForTesting(FilePicker picker) {
@@ -122,12 +82,10 @@ std::optional<records::VisitEntry> findVisit(const AppModel& model, const QStrin
 
 VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment,
                      QWidget* parent)
-    : QWidget(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
+    : kit::FilledCard(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
     setObjectName(QStringLiteral("visitCard"));
-    setAttribute(Qt::WA_StyledBackground);
     // As tall as its rows need, always: the detail's column never squeezes a card.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("#visitCard { background: rgba(148, 163, 184, 0.16); border-radius: 14px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Wayvista/screens/ScreenEnvironment.h"
+#include "Wayvista/screens/kit/FilledCard.h"
 #include "domain/places/Place.h"
 #include "records/PlaceRecords.h"
 
@@ -38,7 +39,7 @@ class Label;
 class StarRating;
 } // namespace kit
 
-class VisitCard : public QWidget {
+class VisitCard : public kit::FilledCard {
     Q_OBJECT
 public:
     // A typed note is saved after this pause too.

@@ -1,9 +1,11 @@
 // A main window over a store in a temporary home, for tests that click through screens.
 #pragma once
 
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/app/MainWindow.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "platform/bundle/BundleInfo.h"
 #include "records/PlaceRecords.h"
@@ -49,7 +51,7 @@ inline void settle() {
 
 // A temporary home (XDG_* point into it), a bundle with an application
 // group, a record store in the group's folder and an app model over a small
-// catalog.
+// catalog, with its globe bound to it.
 class AppTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -78,15 +80,24 @@ class AppTest : public ::testing::Test {
         platform::bundle::BundleInfo::setMainForTesting(platform::bundle::BundleInfo(info));
     }
 
+    // A model with a globe bound to it as the application binds one. The
+    // binding is the model's child, so the globe goes with its model.
     std::unique_ptr<wayvista::AppModel> makeModel(wayvista::StartupCatalogs catalogs) {
         auto defaults = std::make_shared<wayvista::SuiteDefaults>(
             platform::defaults::Suite(m_dir.filePath(QStringLiteral("defaults.json"))));
-        return std::make_unique<wayvista::AppModel>(defaults, std::move(catalogs));
+        auto made = std::make_unique<wayvista::AppModel>(defaults, std::move(catalogs));
+        new wayvista::GlobeBinding(*made, made.get());
+        return made;
+    }
+
+    // The globe bound to `model`.
+    wayvista::GlobeController& globe() {
+        return model->findChild<wayvista::GlobeBinding*>(QString(), Qt::FindDirectChildrenOnly)->globe();
     }
 
     std::unique_ptr<wayvista::MainWindow> openWindow(const records::ContainerReport& report) {
         auto window =
-            std::make_unique<wayvista::MainWindow>(*model, context(), report, wayvista::Updater::shared());
+            std::make_unique<wayvista::MainWindow>(*model, context(), globe(), report, wayvista::Updater::shared());
         window->show();
         settle();
         return window;

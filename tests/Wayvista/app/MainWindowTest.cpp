@@ -251,7 +251,7 @@ TEST_F(AppTest, TheInspectorShowsTheSelectionAndHidesWithoutLosingIt) {
 
 TEST_F(AppTest, TheRootViewReloadsWhenShownWhenCountsChangeAndWhenActive) {
     auto window =
-        std::make_unique<wayvista::MainWindow>(*model, context(), storeReport, wayvista::Updater::shared());
+        std::make_unique<wayvista::MainWindow>(*model, context(), globe(), storeReport, wayvista::Updater::shared());
     int reloads = 0;
     QObject::connect(window->rootView(), &wayvista::RootView::reloaded, [&] { ++reloads; });
     settle();

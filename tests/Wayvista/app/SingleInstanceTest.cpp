@@ -46,7 +46,7 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk
     SingleInstance first(socket);
     ASSERT_TRUE(first.listen());
     auto window = openWindow(storeReport);
-    wayvista::answerLaterStarts(first, *model, *window);
+    wayvista::answerLaterStarts(first, *model, globe(), *window);
 
     window->showMinimized();
     EXPECT_EQ(handOffFromAnotherStart(socket, {}), SingleInstance::HandOff::taken);

@@ -1,5 +1,6 @@
 // The globe screen's header in the smallest window and at every width above it, with and without the details beside it: every piece reads in full.
 #include "tests/Wayvista/app/AppFixture.h"
+#include "tests/Wayvista/app/HeaderReading.h"
 
 #include "Wayvista/screens/kit/SegmentedControl.h"
 
@@ -13,10 +14,6 @@ using apptest::AppTest;
 using apptest::settle;
 
 namespace {
-
-QRect within(const QWidget* widget, const QWidget* ancestor) {
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
 
 // Where Tab goes from a widget: the next shown widget that takes the focus.
 QWidget* nextTabStop(QWidget* from) {
@@ -55,36 +52,9 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
         model->setCruisesShown(c.cruises);
         model->setShowDetail(c.details);
         settle();
-        for (const QLabel* words : {title, subtitle})
-            EXPECT_GE(words->contentsRect().width(), words->fontMetrics().horizontalAdvance(words->text()))
-                << words->text().toStdString();
-        // The filter's segments in full, or a menu that names the choice.
-        EXPECT_NE(filter->isVisible(), menu->isVisible());
-        if (filter->isVisible()) {
-            for (int index = 0; index < filter->count(); ++index) {
-                const QToolButton* segment = filter->segment(index);
-                EXPECT_GE(segment->width(), segment->sizeHint().width()) << segment->text().toStdString();
-            }
-        } else {
+        apptest::expectHeaderReadable(screen);
+        if (menu->isVisible()) {
             EXPECT_EQ(menu->text(), "Show: All");
-            EXPECT_GE(menu->width(), menu->sizeHint().width());
-        }
-        EXPECT_GE(search->width(), 130);
-
-        // Every piece lies inside the screen and clear of the others.
-        std::vector<QWidget*> pieces{title, subtitle, search};
-        if (filter->isVisible())
-            pieces.push_back(filter);
-        for (QToolButton* button : screen->findChildren<QToolButton*>()) {
-            if (button->isVisible() && button->parentWidget()->objectName() == QLatin1String("globeHeader"))
-                pieces.push_back(button);
-        }
-        for (std::size_t a = 0; a < pieces.size(); ++a) {
-            const QRect rect = within(pieces[a], screen);
-            EXPECT_TRUE(screen->rect().contains(rect)) << pieces[a]->objectName().toStdString();
-            for (std::size_t b = a + 1; b < pieces.size(); ++b)
-                EXPECT_FALSE(rect.intersects(within(pieces[b], screen)))
-                    << pieces[a]->objectName().toStdString() << " / " << pieces[b]->objectName().toStdString();
         }
     }
 

@@ -1,8 +1,10 @@
 // An app model over a small catalog and a store in a temporary home.
 #pragma once
 
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "records/Fetch.h"
 #include "records/StoreSchema.h"
@@ -79,7 +81,8 @@ private:
     int m_count = 0;
 };
 
-// A model over settings, catalogs and a record store in a temporary home.
+// A model over settings, catalogs and a record store in a temporary home, with
+// its globe bound to it as the application binds it.
 class AppModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,8 +96,10 @@ protected:
         defaults = std::make_shared<wayvista::SuiteDefaults>(
             platform::defaults::Suite(m_dir.filePath(QStringLiteral("defaults.json"))));
         model = makeModel();
+        binding = std::make_unique<wayvista::GlobeBinding>(*model);
     }
     void TearDown() override {
+        binding.reset();
         model.reset();
         m_fresh.reset();
         m_container.reset();
@@ -105,6 +110,7 @@ protected:
         return std::make_unique<wayvista::AppModel>(defaults, wayvista::StartupCatalogs::of(std::move(catalog)));
     }
 
+    wayvista::GlobeController& globe() { return binding->globe(); }
     platform::store::Context& context() { return m_container->mainContext(); }
     // Closes the store and opens it again, on new connections.
     void reopenStore() {
@@ -143,6 +149,7 @@ protected:
 
     std::shared_ptr<wayvista::SuiteDefaults> defaults;
     std::unique_ptr<wayvista::AppModel> model;
+    std::unique_ptr<wayvista::GlobeBinding> binding;
 
 private:
     QTemporaryDir m_dir;

@@ -156,9 +156,9 @@ TEST_F(AppModelTest, SavingACruiseAddsOnceAndSelectsItOnTheGlobe) {
     EXPECT_EQ(model->selectedCruiseID(), cruise.id);
     EXPECT_TRUE(model->showDetail());
     // Two ports about 9 degrees apart frame at the closest reach, widened by margin 1.4.
-    ASSERT_TRUE(model->globe().flight().has_value());
-    EXPECT_NEAR(model->globe().flight()->to.distance, 1 + 1.4 * 0.35, 1e-9);
-    EXPECT_EQ(model->globe().selectedCruise(), model->selectedCruise());
+    ASSERT_TRUE(globe().flight().has_value());
+    EXPECT_NEAR(globe().flight()->to.distance, 1 + 1.4 * 0.35, 1e-9);
+    EXPECT_EQ(globe().selectedCruise(), model->selectedCruise());
 
     model->setToast(std::nullopt);
     cruise.name = QStringLiteral("Mediterranean");
@@ -178,12 +178,12 @@ TEST_F(AppModelTest, ACruiseOfOnePortIsFlownToCloseUp) {
     const auto cruise = appmodeltest::cruise("Day trip", sitemere::CruiseStatus::booked,
                                              {appmodeltest::port("tromso", 69.6, 18.9, "NO")});
     model->selectCruise(cruise, true);
-    ASSERT_TRUE(model->globe().flight().has_value());
-    EXPECT_NEAR(model->globe().flight()->to.latitude, 69.6, 1e-9);
-    EXPECT_NEAR(model->globe().flight()->to.longitude, 18.9, 1e-9);
-    EXPECT_EQ(model->globe().flight()->to.distance, 1.6);
+    ASSERT_TRUE(globe().flight().has_value());
+    EXPECT_NEAR(globe().flight()->to.latitude, 69.6, 1e-9);
+    EXPECT_NEAR(globe().flight()->to.longitude, 18.9, 1e-9);
+    EXPECT_EQ(globe().flight()->to.distance, 1.6);
 
-    model->globe().stop();
+    globe().stop();
     model->selectCruise(std::nullopt, true);
-    EXPECT_FALSE(model->globe().flight().has_value());
+    EXPECT_FALSE(globe().flight().has_value());
 }

@@ -143,16 +143,16 @@ TEST_F(AppModelTest, AReloadHandsTheGlobeItsPinsAndPublishesTheSnapshotLast) {
     model->setWidgetSnapshotPublisher([&](AppModel& m) {
         seen.push_back(QString::number(m.log().visitedIDs().size()));
         // The globe already has the new state.
-        const auto& inputs = m.globe().inputs();
-        ASSERT_EQ(inputs.size(), m.globe().places().size());
+        const auto& inputs = globe().inputs();
+        ASSERT_EQ(inputs.size(), globe().places().size());
         for (size_t i = 0; i < inputs.size(); ++i)
-            EXPECT_EQ(inputs[i].visited, m.log().visited(m.globe().places()[i].id));
+            EXPECT_EQ(inputs[i].visited, m.log().visited(globe().places()[i].id));
     });
     appmodeltest::SignalCount logChanged(model.get(), &AppModel::logChanged);
     model->reload(context());
     EXPECT_EQ(logChanged.count(), 0); // an empty log stays empty
     // Every place is pinned: the globe holds the catalog's own list, not a copy.
-    EXPECT_EQ(&model->globe().places(), &model->catalog().places());
+    EXPECT_EQ(&globe().places(), &model->catalog().places());
     model->addVisit(catalogPlace("z2"), std::nullopt, context());
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("0"), QStringLiteral("1")}));
     EXPECT_EQ(logChanged.count(), 1);

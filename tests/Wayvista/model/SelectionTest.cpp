@@ -24,26 +24,26 @@ TEST_F(AppModelTest, OnlyOneSelectionAtATimeAndTheInspectorFollows) {
 
     model->setSelectedPlaceID(QStringLiteral("z1"));
     EXPECT_FALSE(model->selectedCruiseID().has_value());
-    EXPECT_EQ(model->globe().selected()->id, QStringLiteral("z1"));
+    EXPECT_EQ(globe().selected()->id, QStringLiteral("z1"));
     EXPECT_TRUE(model->showDetail());
 
     model->setSelectedCruiseID(cruiseID);
     EXPECT_FALSE(model->selectedPlaceID().has_value());
-    EXPECT_FALSE(model->globe().selected().has_value());
-    EXPECT_EQ(model->globe().selectedCruise()->id, cruiseID);
+    EXPECT_FALSE(globe().selected().has_value());
+    EXPECT_EQ(globe().selectedCruise()->id, cruiseID);
 
     model->setSelectedCruiseID(std::nullopt);
     EXPECT_FALSE(model->showDetail());
 
     // An id the catalog does not know is kept, but the globe selects nothing.
     model->setSelectedPlaceID(QStringLiteral("z1"));
-    model->globe().tick();
-    EXPECT_FALSE(model->globe().scene().selection()->hidden);
+    globe().tick();
+    EXPECT_FALSE(globe().scene().selection()->hidden);
     model->setSelectedPlaceID(QStringLiteral("gone"));
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("gone"));
-    EXPECT_FALSE(model->globe().selected().has_value());
-    model->globe().tick(); // the ring goes with the next layout
-    EXPECT_TRUE(model->globe().scene().selection()->hidden);
+    EXPECT_FALSE(globe().selected().has_value());
+    globe().tick(); // the ring goes with the next layout
+    EXPECT_TRUE(globe().scene().selection()->hidden);
 }
 
 TEST_F(AppModelTest, ShowingCruisesClearsThePlaceHidesPinsAndFramesTheStops) {
@@ -56,14 +56,14 @@ TEST_F(AppModelTest, ShowingCruisesClearsThePlaceHidesPinsAndFramesTheStops) {
 
     model->setCruisesShown(true);
     EXPECT_FALSE(model->selectedPlaceID().has_value());
-    EXPECT_TRUE(model->globe().places().empty());
-    ASSERT_EQ(model->globe().cruises().size(), 1u);
-    EXPECT_EQ(model->globe().cruises().front().name, QStringLiteral("Booked"));
+    EXPECT_TRUE(globe().places().empty());
+    ASSERT_EQ(globe().cruises().size(), 1u);
+    EXPECT_EQ(globe().cruises().front().name, QStringLiteral("Booked"));
     // The globe flies where framing the shown stops with margin 1 leads.
     GlobeController reference;
     reference.frame({{20, 20}, {30, 30}}, 1.0);
-    ASSERT_TRUE(model->globe().flight().has_value());
-    EXPECT_EQ(model->globe().flight()->to, reference.flight()->to);
+    ASSERT_TRUE(globe().flight().has_value());
+    EXPECT_EQ(globe().flight()->to, reference.flight()->to);
 }
 
 TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
@@ -75,22 +75,22 @@ TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
 
     appmodeltest::SignalCount focusChanged(model.get(), &AppModel::focusChanged);
     model->setFocus(CollectionID::zoos());
-    model->globe().stop(); // a camera move from here on starts a new flight
-    EXPECT_EQ(ids(model->globe().places()), (std::vector<QString>{"z1", "z2", "z3"}));
+    globe().stop(); // a camera move from here on starts a new flight
+    EXPECT_EQ(ids(globe().places()), (std::vector<QString>{"z1", "z2", "z3"}));
     // A focused collection draws no routes; the globe keeps only the selected cruise.
-    for (const auto& drawn : model->globe().cruises())
+    for (const auto& drawn : globe().cruises())
         EXPECT_EQ(std::optional<QUuid>(drawn.id), model->selectedCruiseID());
     model->setFocus(CollectionID::zoos());
-    EXPECT_FALSE(model->globe().flight().has_value());
+    EXPECT_FALSE(globe().flight().has_value());
     EXPECT_EQ(focusChanged.count(), 1);
 
     model->setFilter(VisitFilter::wantToGo);
     EXPECT_EQ(ids(model->pins()), (std::vector<QString>{"z2"}));
-    EXPECT_FALSE(model->globe().flight().has_value());
+    EXPECT_FALSE(globe().flight().has_value());
     model->setFilter(VisitFilter::notVisited);
     model->setFocus(std::nullopt);
     EXPECT_EQ(ids(model->pins()), (std::vector<QString>{"z1", "z3", "a1", "v1", "v2"}));
-    EXPECT_TRUE(model->globe().flight().has_value());
+    EXPECT_TRUE(globe().flight().has_value());
     EXPECT_TRUE(model->visibleCruises().empty()); // sailed is not booked
 }
 

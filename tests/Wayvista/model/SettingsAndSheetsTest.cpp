@@ -12,9 +12,9 @@ TEST_F(AppModelTest, AFreshInstallStartsOnItsDefaultsAndPushesThemToTheGlobe) {
     EXPECT_TRUE(model->spin());
     EXPECT_TRUE(model->seasonal());
     EXPECT_TRUE(model->useMiles()); // the tests run in US English
-    EXPECT_TRUE(model->globe().spinAllowed());
-    EXPECT_TRUE(model->globe().seasonalEnabled());
-    EXPECT_EQ(model->globe().scene().applyCount(), 1);
+    EXPECT_TRUE(globe().spinAllowed());
+    EXPECT_TRUE(globe().seasonalEnabled());
+    EXPECT_EQ(globe().scene().applyCount(), 1);
     // Nothing is written back at start-up.
     EXPECT_TRUE(defaults->suite().values().isEmpty());
 
@@ -45,12 +45,13 @@ TEST_F(AppModelTest, StoredSettingsOfTheWrongTypeReadAsAbsent) {
         QFile::remove(defaults->suite().filePath());
         defaults->setValue(QString::fromLatin1(c.key), c.stored);
         const auto fresh = makeModel();
+        const GlobeBinding freshGlobe(*fresh);
         EXPECT_EQ(fresh->look(), c.look);
         EXPECT_EQ(fresh->spin(), c.spin);
         EXPECT_EQ(fresh->seasonal(), c.seasonal);
         EXPECT_EQ(fresh->useMiles(), c.miles);
-        EXPECT_EQ(fresh->globe().seasonalEnabled(), c.seasonal);
-        EXPECT_EQ(fresh->globe().spinAllowed(), c.spin);
+        EXPECT_EQ(freshGlobe.globe().seasonalEnabled(), c.seasonal);
+        EXPECT_EQ(freshGlobe.globe().spinAllowed(), c.spin);
     }
 }
 
@@ -59,13 +60,13 @@ TEST_F(AppModelTest, SettingAssignmentsWriteAndPushEvenTheSameValue) {
     model->setLook(GlobeLook::night);
     model->setLook(GlobeLook::night);
     EXPECT_EQ(lookChanged.count(), 1);
-    EXPECT_EQ(model->globe().scene().look(), GlobeLook::night);
-    EXPECT_EQ(model->globe().scene().applyCount(), 3); // start-up and both assignments
+    EXPECT_EQ(globe().scene().look(), GlobeLook::night);
+    EXPECT_EQ(globe().scene().applyCount(), 3); // start-up and both assignments
     EXPECT_EQ(defaults->value(QStringLiteral("look")), QJsonValue(QStringLiteral("night")));
 
-    model->globe().setSpinAllowed(false);
+    globe().setSpinAllowed(false);
     model->setSpin(true);
-    EXPECT_TRUE(model->globe().spinAllowed());
+    EXPECT_TRUE(globe().spinAllowed());
     EXPECT_EQ(defaults->value(QStringLiteral("spin")), QJsonValue(true));
 
     model->setUseMiles(true);
@@ -73,9 +74,9 @@ TEST_F(AppModelTest, SettingAssignmentsWriteAndPushEvenTheSameValue) {
 
     model->setSeasonal(true);
     EXPECT_EQ(defaults->value(QStringLiteral("seasonalScenes")), QJsonValue(true));
-    EXPECT_TRUE(model->globe().seasonalEnabled());
+    EXPECT_TRUE(globe().seasonalEnabled());
     model->setSeasonal(false);
-    EXPECT_FALSE(model->globe().seasonalEnabled());
+    EXPECT_FALSE(globe().seasonalEnabled());
 }
 
 TEST(StartupCatalogsTest, AnUnreadableCatalogGivesAnEmptyTestCatalogAndARememberedReason) {

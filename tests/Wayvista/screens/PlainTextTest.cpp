@@ -93,7 +93,7 @@ class PlainTextTest : public apptest::AppTest, public HostileWorld {
         ASSERT_EQ(model->cruises().size(), 1u);
     }
 
-    wayvista::ScreenEnvironment environment() override { return {*model, context()}; }
+    wayvista::ScreenEnvironment environment() override { return {*model, context(), globe()}; }
     const sitemere::Place& place() const override { return m_place; }
     const sitemere::Cruise& cruise() const override { return m_cruise; }
 

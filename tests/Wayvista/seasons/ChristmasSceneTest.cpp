@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Wayvista/seasons/ChristmasScene.h"
+#include "Wayvista/seasons/ModelPieces.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 
 using namespace wayvista;
@@ -74,6 +75,28 @@ TEST(ChristmasModels, TheSleighIsOneDrawWithSantaAboard) {
     EXPECT_GE(sleigh.geometry->materials().size(), 15u);
     EXPECT_EQ(scene.deer().size(), 4u);
     EXPECT_EQ(scene.reins().size(), 4u);
+}
+
+TEST(ChristmasModels, RoundPiecesGetTheSidesTheirSizeOnScreenShowsAndNoMore) {
+    // Within 0.004 of a unit of the true circle, a quarter point where the
+    // team is drawn; one side fewer would stray further.
+    for (const double radius : {0.01, 0.03, 0.085, 0.12, 0.2, 0.5}) {
+        const int sides = pieces::roundSides(radius);
+        const auto stray = [radius](int n) { return radius * (1 - std::cos(std::numbers::pi / n)); };
+        EXPECT_LE(stray(sides), 0.004 + 1e-12) << radius;
+        if (sides > 6) {
+            EXPECT_GT(stray(sides - 1), 0.004) << radius;
+        }
+    }
+    // Every triangle is set up in every frame the team is drawn in.
+    ChristmasScene scene;
+    std::size_t triangles = 0;
+    scene.model()->enumerateHierarchy([&triangles](Node& node) {
+        if (node.geometry)
+            triangles += node.geometry->mesh().triangleCount();
+        return true;
+    });
+    EXPECT_LT(triangles, 20'000u);
 }
 
 TEST(ChristmasScene, TheTeamScaleFollowsTheZoomAndTheViewShape) {

@@ -1,4 +1,4 @@
-// The map layers' outline chunks: every point kept, rings closed, no spare room, no copies.
+// The map layers' outline chunks: every point kept, rings closed, no copies.
 #include "platform/maps/MapLayers.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,26 @@ QPolygonF circle(int count) {
     return ring;
 }
 
+// The layers keep points in single precision.
+QPolygonF asKept(const QPolygonF& points) {
+    QPolygonF kept;
+    for (const QPointF& point : points)
+        kept.append(QPointF(double(float(point.x())), double(float(point.y()))));
+    return kept;
+}
+
+QPolygonF pointsOf(const MapLayers& layers, const OutlineChunk& chunk) {
+    QPolygonF points;
+    for (const OutlinePoint& point : layers.points(chunk))
+        points.append(point.toPointF());
+    return points;
+}
+
 class OutlineChunks : public testing::TestWithParam<int> {};
 
 } // namespace
 
-TEST_P(OutlineChunks, JoinBackIntoTheClosedRingAndHoldNoSpareRoom) {
+TEST_P(OutlineChunks, JoinBackIntoTheClosedRing) {
     const QPolygonF ring = circle(GetParam());
     const MapLayers layers({}, {{MapOutline::Kind::state, ring}}, {});
 
@@ -32,30 +47,29 @@ TEST_P(OutlineChunks, JoinBackIntoTheClosedRingAndHoldNoSpareRoom) {
     // each starting where the one before ended, the last closing it.
     QPolygonF joined;
     for (const OutlineChunk& chunk : layers.outlineChunks(0)) {
-        ASSERT_GE(chunk.points.size(), 2);
+        const QPolygonF points = pointsOf(layers, chunk);
+        ASSERT_GE(points.size(), 2);
         EXPECT_EQ(chunk.kind, MapOutline::Kind::state);
         if (!joined.isEmpty()) {
-            EXPECT_EQ(chunk.points.front(), joined.back());
+            EXPECT_EQ(points.front(), joined.back());
         }
-        joined.append(chunk.points.mid(joined.isEmpty() ? 0 : 1));
+        joined.append(points.mid(joined.isEmpty() ? 0 : 1));
     }
-    QPolygonF closed = ring;
-    closed.append(ring.front());
+    QPolygonF closed = asKept(ring);
+    closed.append(closed.front());
     EXPECT_EQ(joined, closed);
 
     // The circle's points lie farther apart than level 1 thins: that level
     // shares level 0's chunks rather than holding a copy.
     ASSERT_EQ(layers.outlineChunks(1).size(), layers.outlineChunks(0).size());
     for (std::size_t i = 0; i < layers.outlineChunks(0).size(); ++i)
-        EXPECT_EQ(layers.outlineChunks(1)[i].points.constData(), layers.outlineChunks(0)[i].points.constData());
+        EXPECT_EQ(layers.points(layers.outlineChunks(1)[i]).data(), layers.points(layers.outlineChunks(0)[i]).data());
 
-    // The chunks of every level stay for as long as a map is open: none may
-    // hold room for more points than it has.
     for (int level = 0; level < MapLayers::detailLevels; ++level) {
         ASSERT_FALSE(layers.outlineChunks(level).empty()) << level;
         for (const OutlineChunk& chunk : layers.outlineChunks(level)) {
-            EXPECT_EQ(chunk.points.capacity(), chunk.points.size()) << level;
-            EXPECT_TRUE(chunk.bounds.contains(chunk.points.boundingRect().center())) << level;
+            const QRectF box = pointsOf(layers, chunk).boundingRect();
+            EXPECT_TRUE(chunk.bounds().contains(box.topLeft()) && chunk.bounds().contains(box.bottomRight())) << level;
         }
     }
 }
@@ -75,11 +89,11 @@ TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
     const auto pointsAt = [&](int level) {
         qsizetype count = 0;
         for (const OutlineChunk& chunk : layers.outlineChunks(level))
-            count += chunk.points.size() - 1; // each chunk repeats the next one's first point
+            count += qsizetype(chunk.count) - 1; // each chunk repeats the next one's first point
         return count;
     };
     EXPECT_EQ(pointsAt(0), line.size());
     EXPECT_EQ(pointsAt(1), line.size());
     EXPECT_LT(pointsAt(2), line.size() * 6 / 10);
-    EXPECT_NE(layers.outlineChunks(2)[0].points.constData(), layers.outlineChunks(1)[0].points.constData());
+    EXPECT_NE(layers.points(layers.outlineChunks(2)[0]).data(), layers.points(layers.outlineChunks(1)[0]).data());
 }

@@ -79,8 +79,8 @@ TEST(MapLayers, LabelsInABoxAcrossTheAntimeridianMostImportantFirst) {
                            {{"Suva", -18.1, 178.4}, {"Far", 40, 10}, {"Apia", -13.8, -171.8}, {"Lautoka", -17.6, 177.4}});
     const QRectF box(175, -20, 10, 10); // 175° to 185° east, i.e. to -175°
     std::vector<QString> names;
-    for (const MapPlaceLabel* label : layers.labelsIn(box, 10))
-        names.push_back(label->name);
+    for (const MapLabel& label : layers.labelsIn(box, 10))
+        names.push_back(label.name.toString());
     EXPECT_EQ(names, (std::vector<QString>{"Suva", "Lautoka"}));
     EXPECT_EQ(layers.labelsIn(box, 1).size(), 1u);
     EXPECT_EQ(layers.labelsIn(QRectF(-200, -30, 400, 40), 10).size(), 3u);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 
 using namespace platform::scene;
@@ -144,6 +145,23 @@ TEST(SceneGeometry, TextAndStrokedOutlinesExtrude) {
     const Mesh text = meshes::extrusion(path2d::textPath("o8", font), 2.0f, 0.3f, 0.002f);
     EXPECT_TRUE(isClosed(text));
     EXPECT_GT(signedVolume(text), 0.0);
+}
+
+TEST(SceneGeometry, ARoundedEdgeGetsTheStepsTheFlatnessAsks) {
+    QPainterPath square;
+    square.addRect(0, 0, 0.2, 0.2);
+    // The depths the walls step through: both faces, and a row between
+    // each two steps of either rounding.
+    const auto depths = [&square](float flatness) {
+        std::set<float> zs;
+        for (const Vec3& p : meshes::extrusion(square, 0.06f, 0.012f, flatness).positions)
+            zs.insert(std::round(p.z() * 1e5f) / 1e5f);
+        return zs.size();
+    };
+    // A step spanning a quarter circle strays 0.012 (1 - cos 45°) ≈ 0.0035.
+    EXPECT_EQ(depths(0.004f), 4u);
+    EXPECT_EQ(depths(0.002f), 6u);
+    EXPECT_EQ(depths(0.00001f), 14u); // at most six steps a rounding
 }
 
 TEST(SceneGeometry, ArcsFollowTheClockwiseFlag) {

@@ -1,6 +1,8 @@
 #include "GlobeFixture.h"
+#include "Wayvista/globe/ClusterLevels.h"
 #include "Wayvista/globe/PinAtlas.h"
 
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,24 @@ sitemere::VisitLog visitedLog(const QStringList& ids) {
     for (const QString& id : ids)
         entries[id].undated = 1;
     return sitemere::VisitLog(entries);
+}
+
+// More places than are clustered in place: clumps of three all over the
+// globe, which each level groups differently.
+std::vector<sitemere::Place> manyPlaces() {
+    std::vector<sitemere::Place> places;
+    for (int i = 0; places.size() < ClusterLevels::offThreadPins + 300; ++i)
+        addSite(places, -70 + std::fmod(i * 37.3, 140.0), -180 + std::fmod(i * 71.9, 360.0), 3);
+    return places;
+}
+
+// The clusters shown, and those the current pins have at the level shown.
+sitemere::Clustering shownClusters(const GlobeController& globe) {
+    return {globe.clusters(), globe.clusterOfPin()};
+}
+sitemere::Clustering freshClusters(const GlobeController& globe) {
+    return sitemere::Clusterer::cluster(globe.inputs(),
+                                        GlobeController::clusterRadius(globe.clusterLevel(), globe.viewMinSide()));
 }
 
 } // namespace
@@ -97,6 +117,10 @@ TEST_F(GlobeTest, TheLabelsAreTheLargestVisibleClustersWhereverTheCameraIs) {
     const GlobeCamera cameras[] = {{30, -40, 4.4}, {-20, 120, 2.5}, {60, 10, 1.6}, {0, 179, 6.4}, {10, 75, 3.1}};
     for (const GlobeCamera& camera : cameras) {
         place(camera.latitude, camera.longitude, camera.distance);
+        globe->relayout();
+        // So many places are clustered on the worker: the labels follow.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return globe->clusterLevel() == GlobeController::zoomLevel(camera.distance); }, 5000));
         globe->relayout();
         const auto& clusters = globe->clusters();
         std::vector<int> order;
@@ -291,4 +315,94 @@ TEST(CoveredLabelsTest, ALabelIsCoveredWhenNearTheSleighsSegment) {
     EXPECT_EQ(GlobeController::labelsNearSegment(labels, {0, 0}, {100, 0}, 20), (std::set<int>{0, 2, 4}));
     // A sleigh seen end-on is a point.
     EXPECT_EQ(GlobeController::labelsNearSegment(labels, {50, 0}, {50, 0}, 12), (std::set<int>{0}));
+}
+
+TEST_F(GlobeTest, ManyPlacesAreClusteredOffTheGuiThreadAndTheLevelShownStaysUntilTheNextArrives) {
+    attachView(800, 800);
+    globe->setPlaces(manyPlaces(), {}, std::nullopt, false);
+    place(0, 0, 4.4);
+    globe->relayout();
+    EXPECT_EQ(globe->clusterLevel(), GlobeController::noLevel); // on its way
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe->clusterLevel() == 7; }, 5000));
+    EXPECT_EQ(shownClusters(*globe), freshClusters(*globe));
+    const auto atSeven = shownClusters(*globe);
+    const auto mesh = globe->scene().pins()->geometry;
+
+    place(0, 0, 6.5);
+    globe->relayout();
+    EXPECT_EQ(globe->clusterLevel(), 7); // the level before stays
+    EXPECT_EQ(shownClusters(*globe), atSeven);
+    EXPECT_EQ(globe->scene().pins()->geometry, mesh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe->clusterLevel() == 10; }, 5000));
+    EXPECT_EQ(shownClusters(*globe), freshClusters(*globe));
+    EXPECT_NE(globe->scene().pins()->geometry, mesh);
+    globe->relayout();
+    EXPECT_FALSE(globe->labels().empty()); // the new clusters are labelled
+
+    // A level laid out lately comes back at once.
+    place(0, 0, 4.4);
+    globe->relayout();
+    EXPECT_EQ(globe->clusterLevel(), 7);
+    EXPECT_EQ(shownClusters(*globe), atSeven);
+}
+
+TEST_F(GlobeTest, ClustersOfPinsOrALevelNoLongerWantedAreNeverShown) {
+    const std::vector<sitemere::Place> places = manyPlaces();
+    globe->setPlaces(places, {}, std::nullopt, false);
+    place(0, 0, 4.4);
+    globe->relayout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe->clusterLevel() == 7; }, 5000));
+    const auto atSeven = shownClusters(*globe);
+    const auto mesh = globe->scene().pins()->geometry;
+    bool visitShown = false;
+    QObject::connect(globe.get(), &GlobeController::redrawNeeded, [&] {
+        for (const sitemere::PinCluster& cluster : globe->clusters())
+            visitShown = visitShown || cluster.visitedCount > 0;
+    });
+
+    // A visit comes and goes again before its clusters are made: they are
+    // of pins replaced since.
+    globe->setPlaces(places, visitedLog({"p7"}), std::nullopt, false);
+    globe->relayout();
+    globe->setPlaces(places, {}, std::nullopt, false);
+    globe->relayout();
+    // Out to another level and back before it arrives.
+    place(0, 0, 6.5);
+    globe->relayout();
+    place(0, 0, 4.4);
+    globe->relayout();
+    EXPECT_EQ(globe->scene().pins()->geometry, mesh);
+    // The one worker answers in turn: what was asked for before has come
+    // once the level wanted last is shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe->scene().pins()->geometry != mesh; }, 5000));
+    EXPECT_FALSE(visitShown);
+    EXPECT_EQ(globe->clusterLevel(), 7);
+    EXPECT_EQ(shownClusters(*globe), atSeven);
+    EXPECT_EQ(shownClusters(*globe), freshClusters(*globe));
+}
+
+TEST_F(GlobeTest, AClickBeforeTheClustersOfNewPlacesArrivePicksFromThePlacesShown) {
+    attachView(800, 800);
+    std::vector<sitemere::Place> places = manyPlaces();
+    // One place alone in the middle of the view.
+    std::erase_if(places, [](const sitemere::Place& place) {
+        return place.id != QStringLiteral("p0") && std::abs(place.latitude) < 12 && std::abs(place.longitude) < 12;
+    });
+    places.front().latitude = 0;
+    places.front().longitude = 0;
+    globe->setPlaces(places, {}, std::nullopt, false);
+    place(0, 0, 4.4);
+    globe->relayout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe->clusterLevel() == 7; }, 5000));
+    QStringList clicked;
+    QObject::connect(globe.get(), &GlobeController::placeClicked, [&](const QString& id) { clicked << id; });
+
+    // The same spots in another order: until their clusters come, the pins
+    // shown are those of the list before.
+    std::reverse(places.begin(), places.end());
+    globe->setPlaces(places, {}, std::nullopt, false);
+    globe->relayout();
+    ASSERT_TRUE(globe->project({0, 0, 1}));
+    globe->click(400, 400);
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("p0")});
 }

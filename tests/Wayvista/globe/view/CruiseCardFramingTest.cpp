@@ -41,7 +41,7 @@ class CruiseCardFramingTest : public apptest::AppTest {
         apptest::AppTest::SetUp();
         // Flights jump, so the camera stands where the framing put it.
         platform::motion::setReduceMotionOverride(true);
-        model->globe().setSeasonalEnabled(false);
+        globe().setSeasonalEnabled(false);
         model->reload(context());
     }
 
@@ -105,15 +105,15 @@ TEST_F(CruiseCardFramingTest, TheCardCoversNeitherTheRouteNorItsStartEndLabel) {
             if (c.closeDetails)
                 model->setShowDetail(false);
             waitForLayout(view);
-            model->globe().tick();
-            model->globe().prepareFrame();
+            globe().tick();
+            globe().prepareFrame();
 
             const QRect area = view->rect();
             const QRect card = screen->cruiseCard()->geometry();
             ASSERT_TRUE(screen->cruiseCard()->isVisible());
             // The card itself, its close button included, stays on the globe.
             EXPECT_TRUE(area.contains(card)) << card.right() << " / " << area.right();
-            const auto through = model->globe().viewport();
+            const auto through = globe().viewport();
             ASSERT_TRUE(through);
 
             // Every point of the route shows on the globe, clear of the card.
@@ -126,7 +126,7 @@ TEST_F(CruiseCardFramingTest, TheCardCoversNeitherTheRouteNorItsStartEndLabel) {
             }
             EXPECT_EQ(covered, 0);
             // So does the label of the port it starts and ends at.
-            const std::vector<wayvista::CruiseLabel>& labels = model->globe().cruiseLabels();
+            const std::vector<wayvista::CruiseLabel>& labels = globe().cruiseLabels();
             ASSERT_EQ(labels.size(), 1u);
             EXPECT_EQ(labels.front().text, "Start \u00B7 End");
             const QSizeF size(labelFont.horizontalAdvance(labels.front().text) + 14, labelFont.height() + 4);

@@ -1,10 +1,12 @@
 #pragma once
 // A globe view over a small catalog, shown at 800 x 600, with its
 // controller on a hand-stepped clock so that nothing moves between events.
+#include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/globe/ModelGlobeView.h"
 #include "platform/motion/ReduceMotion.h"
@@ -35,6 +37,7 @@ class GlobeViewTest : public ::testing::Test {
 
     void TearDown() override {
         view.reset();
+        binding.reset();
         model.reset();
         platform::motion::setReduceMotionOverride(std::nullopt);
     }
@@ -47,9 +50,10 @@ class GlobeViewTest : public ::testing::Test {
         model = std::make_unique<wayvista::AppModel>(
             defaults, wayvista::StartupCatalogs::of(
                           sitemere::PlaceCatalog(places, QStringLiteral("1"), QStringLiteral("today"))));
+        binding = std::make_unique<wayvista::GlobeBinding>(*model);
         globe().setSpinAllowed(false);
         globe().setSeasonalEnabled(false);
-        view.reset(wayvista::makeGlobeView(*model));
+        view.reset(wayvista::makeGlobeView(*model, globe()));
         view->resize(800, 600);
         view->show();
         QElapsedTimer waited;
@@ -63,7 +67,7 @@ class GlobeViewTest : public ::testing::Test {
         globe().setPlaces(std::move(places), model->log(), std::nullopt, false);
     }
 
-    wayvista::GlobeController& globe() { return model->globe(); }
+    wayvista::GlobeController& globe() { return binding->globe(); }
     QWidget* input() { return view->sceneView(); }
 
     // Puts the camera there at once and lays the pins out.
@@ -103,6 +107,7 @@ class GlobeViewTest : public ::testing::Test {
     QTemporaryDir dir;
     double clock = 100;
     std::unique_ptr<wayvista::AppModel> model;
+    std::unique_ptr<wayvista::GlobeBinding> binding;
     std::unique_ptr<wayvista::GlobeView> view;
 };
 

@@ -72,7 +72,7 @@ class CheckInViewTest : public apptest::AppTest {
     }
 
     std::unique_ptr<CheckInView> open(OneShotLocation::Options location) {
-        auto view = std::make_unique<CheckInView>(ScreenEnvironment{*model, context()}, std::move(location));
+        auto view = std::make_unique<CheckInView>(ScreenEnvironment{*model, context(), globe()}, std::move(location));
         view->resize(700, 760);
         view->show();
         return view;

@@ -30,7 +30,7 @@ class CruiseListTest : public apptest::AppTest {
   protected:
     void open() {
         model->reload(context());
-        view = std::make_unique<CruiseListView>(ScreenEnvironment{*model, context()}, true);
+        view = std::make_unique<CruiseListView>(ScreenEnvironment{*model, context(), globe()}, true);
         view->resize(500, 500);
         view->show();
         apptest::settle();

@@ -44,7 +44,7 @@ class CruiseScreensTest : public apptest::AppTest {
         geocoder = std::make_shared<FakeGeocoder>();
     }
 
-    wayvista::ScreenEnvironment environment() { return {*model, context()}; }
+    wayvista::ScreenEnvironment environment() { return {*model, context(), globe()}; }
     wayvista::PortSearchSources sources() { return {geocoder, {}}; }
 
     // A cruise saved in the store.

@@ -41,7 +41,7 @@ class GlobeScreenTest : public apptest::AppTest {
         apptest::AppTest::SetUp();
         model = makeModel(StartupCatalogs::of(thirtyZoos()));
         model->reload(context());
-        screen = std::make_unique<GlobeScreen>(ScreenEnvironment{*model, context()});
+        screen = std::make_unique<GlobeScreen>(ScreenEnvironment{*model, context(), globe()});
         screen->resize(1000, 700);
         screen->show();
         apptest::settle();

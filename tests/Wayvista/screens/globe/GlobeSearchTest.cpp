@@ -30,7 +30,7 @@ class GlobeSearchTest : public apptest::AppTest {
              located("z2", "San Diego Zoo", "California"), located("a1", "Shedd Aquarium", "Illinois")},
             QStringLiteral("1"), QStringLiteral("today"))));
         model->reload(context());
-        screen = std::make_unique<GlobeScreen>(ScreenEnvironment{*model, context()});
+        screen = std::make_unique<GlobeScreen>(ScreenEnvironment{*model, context(), globe()});
         // As narrow as the screen gets beside the sidebar and the details.
         screen->resize(390, 600);
         screen->show();

@@ -119,7 +119,7 @@ TEST_F(DarkControlsTest, APhotoScanCheckBoxStandsOutFromItsRow) {
 }
 
 TEST_F(DarkControlsTest, AHeaderButtonWithKeyboardFocusHasAClearRing) {
-    GlobeScreen screen(ScreenEnvironment{*model, context()});
+    GlobeScreen screen(ScreenEnvironment{*model, context(), globe()});
     screen.resize(1000, 700);
     screen.show();
     screen.activateWindow();
@@ -196,7 +196,7 @@ TEST_F(DarkControlsTest, TheVisitDatePickerShowsDaysAfterTheLatestAsUnavailable)
     const QDate today = QDate::currentDate();
     const sitemere::Place& place = model->catalog().places().front();
     model->addVisit(place, sitemere::Date::fromDateTime(QDateTime(today, QTime(12, 0))), context());
-    PlaceDetailView detail(place, ScreenEnvironment{*model, context()});
+    PlaceDetailView detail(place, ScreenEnvironment{*model, context(), globe()});
     detail.resize(420, 800);
     detail.show();
     apptest::settle();

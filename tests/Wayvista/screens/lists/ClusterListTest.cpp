@@ -27,7 +27,7 @@ TEST_F(ClusterListTest, UnknownIdsAreSkippedAndARowClosesTheSheetAndSelects) {
     EXPECT_EQ(screens::sheetTitle(AppSheet::cluster(ids), *model), "2 places here");
 
     int dismissed = 0;
-    ClusterListView view(ids, ScreenEnvironment{*model, context()}, [&] { ++dismissed; });
+    ClusterListView view(ids, ScreenEnvironment{*model, context(), globe()}, [&] { ++dismissed; });
     view.resize(500, 400);
     view.show();
     apptest::settle();
@@ -45,7 +45,7 @@ TEST_F(ClusterListTest, UnknownIdsAreSkippedAndARowClosesTheSheetAndSelects) {
 }
 
 TEST_F(ClusterListTest, AClusterOfUnknownPlacesOffersNoMap) {
-    ClusterListView view({QStringLiteral("gone")}, ScreenEnvironment{*model, context()}, {});
+    ClusterListView view({QStringLiteral("gone")}, ScreenEnvironment{*model, context(), globe()}, {});
     EXPECT_EQ(view.list()->model()->rowCount(), 0);
     EXPECT_FALSE(view.mapButton()->isVisibleTo(&view));
 }

@@ -10,6 +10,7 @@
 
 #include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,7 +36,7 @@ class PlaceListTest : public apptest::AppTest {
   protected:
     void open(std::optional<CollectionID> collection) {
         model->reload(context());
-        view = std::make_unique<PlaceListView>(ScreenEnvironment{*model, context()}, collection);
+        view = std::make_unique<PlaceListView>(ScreenEnvironment{*model, context(), globe()}, collection);
         view->resize(500, 400);
         view->show();
         apptest::settle();
@@ -88,6 +89,38 @@ TEST_F(PlaceListTest, SecondLinesNameTheCollectionsTeamsAndNeverDangle) {
     EXPECT_EQ(placelist::subtitle(bare, std::nullopt, *model), model->formatDistance(0));
     EXPECT_EQ(placelist::subtitle(named("z9", "Zoo"), std::nullopt, *model),
               QStringLiteral("United States \u00B7 ") + model->formatDistance(0));
+}
+
+TEST_F(PlaceListTest, ANarrowListScrollsOnlyDownAndElidesItsRows) {
+    sitemere::Place longName = named("l1", "Abruzzo, Lazio and Molise National Park of the Central Apennines");
+    longName.area = QStringLiteral("Abruzzo");
+    longName.country = QStringLiteral("IT");
+    model = makeModel(StartupCatalogs::of(sitemere::PlaceCatalog(
+        {longName, named("z1", "Bronx Zoo"), named("z2", "San Diego Zoo")}, QStringLiteral("1"), QStringLiteral("today"))));
+    open(std::nullopt);
+    // Down to the narrowest the list gets beside the sidebar and the details.
+    for (const int width : {500, 280, 220}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 400);
+        apptest::settle();
+        QListView* list = view->list();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        const QRect viewport = list->viewport()->rect();
+        const QModelIndex row = view->rows()->index(0);
+        ASSERT_EQ(row.data().toString(), longName.name);
+        const QRect rect = list->visualRect(row);
+        EXPECT_LE(rect.right(), viewport.right());
+
+        // The name ends in an ellipsis inside the row: the row's right margin is bare.
+        const QImage shown = list->viewport()->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        const QColor background = shown.pixelColor(int((viewport.right() - 1) * scale), int((rect.top() + 2) * scale));
+        for (int x = viewport.right() - 8; x < viewport.right(); ++x) {
+            for (int y = rect.top() + 2; y < rect.bottom() - 2; ++y)
+                ASSERT_EQ(shown.pixelColor(int(x * scale), int(y * scale)), background) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(PlaceListTest, TheCirclePressedTwiceLogsOneVisitThenSelects) {

@@ -82,7 +82,7 @@ class PhotoScanViewTest : public apptest::AppTest {
     }
 
     std::unique_ptr<PhotoScanView> open() {
-        auto view = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context()}, [this] { ++dismissed; });
+        auto view = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context(), globe()}, [this] { ++dismissed; });
         view->resize(700, 760);
         view->show();
         return view;
@@ -279,7 +279,7 @@ TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheet
             QThread::msleep(5);
         return library.item(index);
     };
-    auto first = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context()}, [] {},
+    auto first = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context(), globe()}, [] {},
                                                  PhotoScan::Options{stuck, 100ms});
     first->show();
     QTest::mouseClick(first->startButton(), Qt::LeftButton);

@@ -2,12 +2,14 @@
 // restart, one save per date edit, failed saves, photo batches that outlive their visit, and the links.
 #include "PlaceScreenFixture.h"
 
+#include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/place/NoteEdit.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
+#include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/maps/MapView.h"
 #include "records/Fetch.h"
@@ -25,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -289,6 +292,96 @@ TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsName
     EXPECT_EQ(card->messageLabel()->text(),
               "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
     VisitCard::setFilePickerForTesting({});
+}
+
+// A real JPEG of one colour, with enough grain that it compresses like a photo.
+QByteArray photoJpeg(QSize size, QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    for (int y = 0; y < size.height(); y += 7) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); x += 5)
+            row[x] = qRgb((color.red() + x) % 256 / 8 + color.red() * 7 / 8, color.green(), color.blue());
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+TEST_F(PlaceDetailTest, ThumbnailsDecodeAfterTheDetailOpensAndAnOldPlacesNeverReachesTheNext) {
+    // The zoo's visit has a camera-sized picture as its preview, as an
+    // imported or older store can; the aquarium's is a small blue one.
+    const auto addPhoto = [this](const char* id, const QByteArray& preview) {
+        std::optional<records::VisitEntry> visit = model->addVisit(place(id), std::nullopt, context());
+        ASSERT_TRUE(visit);
+        records::VisitPhoto photo(preview, preview);
+        ASSERT_TRUE(context().insert(photo));
+        ASSERT_TRUE(photo.setVisit(*visit));
+        ASSERT_TRUE(context().save());
+    };
+    addPhoto("zoo:denver", photoJpeg({6000, 4000}, QColor(220, 30, 30)));
+    addPhoto("aq:denver", photoJpeg({360, 270}, QColor(30, 30, 220)));
+    model->reload(context());
+
+    InspectorPanel panel(environment());
+    panel.resize(370, 800);
+    panel.show();
+    apptest::settle();
+    const auto thumbnail = [&panel]() -> PhotoThumbnail* {
+        auto* detail = qobject_cast<PlaceDetailView*>(panel.content());
+        if (!detail || detail->visitCards().empty() || detail->visitCards().front()->photoButtons().empty())
+            return nullptr;
+        return qobject_cast<PhotoThumbnail*>(detail->visitCards().front()->photoButtons().front());
+    };
+
+    // Opening the detail returns at once: the preview is a placeholder until
+    // its picture is decoded.
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    PhotoThumbnail* large = thumbnail();
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->state(), PhotoThumbnail::State::decoding);
+    EXPECT_TRUE(large->image().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->state() == PhotoThumbnail::State::image; }, 60000));
+    EXPECT_LE(std::max(large->image().width(), large->image().height()), PhotoThumbnail::decodedSide);
+    EXPECT_GT(large->image().pixelColor(large->image().rect().center()).red(), 150);
+
+    // Another place chosen before the zoo's decode answers: the answer is
+    // dropped, and the aquarium's card shows only its own picture.
+    model->setSelectedPlaceID(std::nullopt);
+    apptest::settle();
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    ASSERT_TRUE(thumbnail());
+    EXPECT_EQ(thumbnail()->state(), PhotoThumbnail::State::decoding);
+    model->setSelectedPlaceID(QStringLiteral("aq:denver"));
+    PhotoThumbnail* small = thumbnail();
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small->state() == PhotoThumbnail::State::image; }, 60000));
+    QThreadPool::globalInstance()->waitForDone();
+    apptest::settle();
+    ASSERT_EQ(thumbnail(), small);
+    const QColor shown = small->image().pixelColor(small->image().rect().center());
+    EXPECT_GT(shown.blue(), 150);
+    EXPECT_LT(shown.red(), 100);
+}
+
+TEST_F(PlaceDetailTest, APreviewThatIsNotAPictureKeepsThePlaceholder) {
+    std::optional<records::VisitEntry> visit = model->addVisit(place("zoo:denver"), std::nullopt, context());
+    ASSERT_TRUE(visit);
+    records::VisitPhoto photo(photoJpeg({40, 30}, Qt::green), QByteArray("not a picture"));
+    ASSERT_TRUE(context().insert(photo));
+    ASSERT_TRUE(photo.setVisit(*visit));
+    ASSERT_TRUE(context().save());
+    model->reload(context());
+    auto view = open("zoo:denver");
+    auto* preview = qobject_cast<PhotoThumbnail*>(view->visitCards().front()->photoButtons().front());
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->state() != PhotoThumbnail::State::decoding; }, 10000));
+    EXPECT_EQ(preview->state(), PhotoThumbnail::State::undecodable);
+    EXPECT_TRUE(preview->image().isNull());
+    // It still opens the photo.
+    EXPECT_TRUE(preview->isEnabled());
 }
 
 TEST_F(PlaceDetailTest, TheCardOffersOneWayToAddPhotos) {

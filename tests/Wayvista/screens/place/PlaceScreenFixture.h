@@ -37,7 +37,7 @@ class PlaceScreenTest : public apptest::AppTest {
         model->reload(context());
     }
 
-    wayvista::ScreenEnvironment environment() { return {*model, context()}; }
+    wayvista::ScreenEnvironment environment() { return {*model, context(), globe()}; }
     const sitemere::Place& place(const char* id) const { return *model->catalog().place(QString::fromUtf8(id)); }
 
     // Runs SQL on the store file behind the context's back (a trigger that

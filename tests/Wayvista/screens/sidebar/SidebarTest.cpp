@@ -17,7 +17,7 @@ class SidebarTest : public apptest::AppTest {
     void SetUp() override {
         apptest::AppTest::SetUp();
         model->reload(context());
-        sidebar = std::make_unique<CollectionsSidebar>(ScreenEnvironment{*model, context()});
+        sidebar = std::make_unique<CollectionsSidebar>(ScreenEnvironment{*model, context(), globe()});
         sidebar->resize(300, 900);
         sidebar->show();
         apptest::settle();

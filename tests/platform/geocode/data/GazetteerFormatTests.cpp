@@ -22,10 +22,10 @@ const QByteArray sample = fileWith(
     "[\"Paris\",\"US\",\"US-TX\",33.66,-95.56,24782],"
     "[\"Évry\",\"FR\",\"FR-IDF\",48.63,2.44,50000]]");
 
-QStringList describe(const std::vector<const City*>& cities) {
+QStringList describe(const std::vector<City>& cities) {
     QStringList out;
-    for (const City* city : cities)
-        out << city->name + "/" + city->countryCode;
+    for (const City& city : cities)
+        out << city.name + "/" + city.countryCode;
     return out;
 }
 

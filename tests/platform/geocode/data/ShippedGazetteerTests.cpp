@@ -44,7 +44,7 @@ TEST_P(ShippedGazetteerFinds, WellKnownCity) {
     const Expected& expected = GetParam();
     const auto found = shipped().find(QString::fromUtf8(expected.query), 5);
     ASSERT_FALSE(found.empty()) << expected.query;
-    const City& best = *found.front();
+    const City& best = found.front();
     EXPECT_EQ(best.name, QString::fromUtf8(expected.name));
     EXPECT_EQ(best.countryCode, QString::fromLatin1(expected.country));
     if (*expected.area) {

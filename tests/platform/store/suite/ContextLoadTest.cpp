@@ -163,3 +163,27 @@ TEST_F(ContextLoadTest, AKindThatCannotBeReadStaysUnread) {
     raw.execute(QStringLiteral("ALTER TABLE \"Gone\" RENAME TO \"VisitEntry\""));
     EXPECT_EQ(describe(*context), fetched);
 }
+
+TEST(StoredUuid, ReadsAsQUuidReadsIt) {
+    // The store's own spelling, in both cases, and the spellings only the
+    // general reader takes; anything else is no UUID at all.
+    const QUuid sample = QUuid::fromString(QStringLiteral("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"));
+    const QByteArray texts[] = {
+        sample.toString(QUuid::WithoutBraces).toUtf8(),
+        sample.toString(QUuid::WithoutBraces).toUpper().toUtf8(),
+        sample.toString(QUuid::WithBraces).toUtf8(),
+        QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8(),
+        "00000000-0000-0000-0000-000000000000",
+        "ffffffff-ffff-ffff-ffff-ffffffffffff",
+        "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4g",
+        "6f1c2a3b+4d5e-4f60-8a7b-9c0d1e2f3a4b",
+        "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4",
+        "",
+        "not a uuid at all, but thirty-six ch",
+    };
+    for (const QByteArray& text : texts) {
+        EXPECT_EQ(platform::store::uuidFromText(QUtf8StringView(text)), QUuid::fromString(QUtf8StringView(text)))
+            << text.constData();
+    }
+    EXPECT_EQ(platform::store::uuidFromText(QUtf8StringView(texts[0])), sample);
+}

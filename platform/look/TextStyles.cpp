@@ -1,9 +1,10 @@
-#include "Wayvista/screens/kit/Typography.h"
+#include "platform/look/TextStyles.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
-namespace wayvista::kit {
+namespace platform::look {
 
 namespace {
 
@@ -39,11 +40,14 @@ int pixelSize(TextStyle style) {
 }
 
 QFont font(TextStyle style, std::optional<QFont::Weight> weight) {
+    return styledFont(QGuiApplication::font(), style, weight);
+}
+
+QFont styledFont(QFont base, TextStyle style, std::optional<QFont::Weight> weight) {
     const StyleEntry& chosen = entry(style);
-    QFont result = QGuiApplication::font();
-    result.setPixelSize(chosen.pixels);
-    result.setWeight(weight.value_or(chosen.weight));
-    return result;
+    base.setPixelSize(chosen.pixels);
+    base.setWeight(weight.value_or(chosen.weight));
+    return base;
 }
 
 QFont sizedFont(QFont base, double pixels) {
@@ -51,4 +55,4 @@ QFont sizedFont(QFont base, double pixels) {
     return base;
 }
 
-} // namespace wayvista::kit
+} // namespace platform::look

@@ -1,0 +1,96 @@
+#include "Wayvista/app/GlobeBinding.h"
+
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/model/AppModel.h"
+
+#include <optional>
+#include <vector>
+
+namespace wayvista {
+
+GlobeBinding::GlobeBinding(AppModel& model, QObject* parent)
+    : QObject(parent), m_model(model), m_globe(std::make_unique<GlobeController>()) {
+    m_globe->scene().apply(m_model.look());
+    m_globe->setSpinAllowed(m_model.spin());
+    m_globe->setSeasonalEnabled(m_model.seasonal());
+    hearGlobe();
+    followModel();
+}
+
+GlobeBinding::~GlobeBinding() = default;
+
+// Heard in the model's context, so that a model that is gone hears nothing.
+void GlobeBinding::hearGlobe() {
+    GlobeController* globe = m_globe.get();
+    AppModel* model = &m_model;
+    connect(globe, &GlobeController::placeClicked, model, [model](const QString& id) { model->setSelectedPlaceID(id); });
+    connect(globe, &GlobeController::clusterListRequested, model,
+            [model](const std::vector<QString>& ids) { model->setSheet(AppSheet::cluster(ids)); });
+    connect(globe, &GlobeController::cruiseClicked, model, [model](const QUuid& id) {
+        for (const sitemere::Cruise& cruise : model->cruises()) {
+            if (cruise.id == id) {
+                // A copy: selecting replaces the list it comes from.
+                const sitemere::Cruise chosen = cruise;
+                model->selectCruise(chosen, true);
+                return;
+            }
+        }
+    });
+    connect(globe, &GlobeController::seasonalTapped, model, [model](const QString& line) { model->setToast(line); });
+}
+
+void GlobeBinding::followModel() {
+    AppModel* model = &m_model;
+    connect(model, &AppModel::globeContentChanged, this, &GlobeBinding::showContent);
+    connect(model, &AppModel::selectedPlaceAssigned, this, &GlobeBinding::showSelectedPlace);
+    connect(model, &AppModel::selectedCruiseAssigned, this, &GlobeBinding::showCruises);
+    connect(model, &AppModel::cruiseFocused, this, &GlobeBinding::frameCruise);
+    connect(model, &AppModel::lookAssigned, this, [this] { m_globe->scene().apply(m_model.look()); });
+    connect(model, &AppModel::spinAssigned, this, [this] { m_globe->setSpinAllowed(m_model.spin()); });
+    connect(model, &AppModel::seasonalAssigned, this, [this] { m_globe->setSeasonalEnabled(m_model.seasonal()); });
+}
+
+void GlobeBinding::showContent(bool frame) {
+    const bool cruisesShown = m_model.cruisesShown();
+    m_globe->setPlaces(cruisesShown ? std::make_shared<const std::vector<sitemere::Place>>() : m_model.sharedPins(),
+                       m_model.log(), m_model.focus(), frame && !cruisesShown);
+    showCruises();
+    if (!frame || !cruisesShown || m_model.selectedCruiseID())
+        return;
+    std::vector<sitemere::GeoPoint> points;
+    for (const sitemere::Cruise& cruise : m_model.visibleCruises()) {
+        for (const sitemere::CruisePort& stop : cruise.stops())
+            points.push_back(stop.coordinate());
+    }
+    if (!points.empty())
+        m_globe->frame(points, 1.0);
+}
+
+void GlobeBinding::showCruises() {
+    // A focused collection is about places: its globe shows no routes.
+    const bool drawCruises = m_model.cruisesShown() || !m_model.focus();
+    m_globe->setCruises(drawCruises ? m_model.visibleCruises() : AppModel::CruiseList{}, m_model.selectedCruise());
+}
+
+void GlobeBinding::showSelectedPlace() {
+    const auto& id = m_model.selectedPlaceID();
+    const sitemere::Place* place = id ? m_model.catalog().place(*id) : nullptr;
+    m_globe->setSelected(place ? std::optional<sitemere::Place>(*place) : std::nullopt);
+}
+
+void GlobeBinding::frameCruise(const sitemere::Cruise& cruise) {
+    // Every fourth point of the route and its last one are enough to frame it.
+    const std::vector<sitemere::Vector3> path = cruise.routePath(0.08);
+    std::vector<sitemere::GeoPoint> points;
+    for (size_t i = 0; i < path.size(); i += 4)
+        points.push_back(sitemere::GeoPoint::fromUnitVector(path[i]));
+    if (!path.empty() && (path.size() - 1) % 4 != 0)
+        points.push_back(sitemere::GeoPoint::fromUnitVector(path.back()));
+
+    if (points.size() == 1)
+        m_globe->flyTo(points.front().latitude, points.front().longitude, 1.6);
+    else if (points.size() > 1)
+        m_globe->frame(points, 1.4);
+}
+
+} // namespace wayvista

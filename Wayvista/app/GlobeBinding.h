@@ -1,0 +1,52 @@
+// The globe the program shows, kept in step with the app model.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace sitemere {
+struct Cruise;
+}
+
+namespace wayvista {
+
+class AppModel;
+class GlobeController;
+
+// Owns the globe and connects it to the model, which knows nothing of it: the
+// pins, the visit log, the cruises, the selection and the settings the model
+// announces go to the globe; what a click on the globe chose goes to the
+// model. Either may go first; the other is then left alone. Main thread only.
+class GlobeBinding : public QObject {
+    Q_OBJECT
+
+public:
+    // A globe that starts in the model's look, spin and seasonal settings.
+    explicit GlobeBinding(AppModel& model, QObject* parent = nullptr);
+    ~GlobeBinding() override;
+    GlobeBinding(const GlobeBinding&) = delete;
+    GlobeBinding& operator=(const GlobeBinding&) = delete;
+
+    GlobeController& globe() { return *m_globe; }
+    const GlobeController& globe() const { return *m_globe; }
+
+private:
+    // What a click on the globe chose, to the model.
+    void hearGlobe();
+    // What the model announces, to the globe.
+    void followModel();
+    // The pins, the log and the cruises; with `frame` the camera moves to
+    // show them.
+    void showContent(bool frame);
+    // The cruises to draw and the selected cruise.
+    void showCruises();
+    void showSelectedPlace();
+    // Turns the camera to a cruise's route.
+    void frameCruise(const sitemere::Cruise& cruise);
+
+    AppModel& m_model;
+    std::unique_ptr<GlobeController> m_globe;
+};
+
+} // namespace wayvista

@@ -1,0 +1,19 @@
+#include "Wayvista/screens/kit/Divider.h"
+
+#include "Wayvista/screens/kit/Colors.h"
+
+#include <QPainter>
+
+namespace wayvista::kit {
+
+Divider::Divider(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("divider"));
+    setFixedHeight(1);
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), withOpacity(palette().color(QPalette::WindowText), 0.16));
+}
+
+} // namespace wayvista::kit

@@ -1,0 +1,213 @@
+#include "GlobeViewFixture.h"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+
+#include "Wayvista/seasons/ChristmasScene.h"
+
+using globeviewtest::GlobeViewTest;
+using globeviewtest::place;
+using Layers = platform::gl::SceneView::FrameLayers;
+
+namespace {
+
+class SceneLayersTest : public GlobeViewTest {
+  protected:
+    // The Christmas scene shown and prepared over a still globe, the team a
+    // quarter of the way round: low in front of the globe.
+    wayvista::ChristmasScene* openChristmas() {
+        open({place("z1", 40, -75)});
+        globe().setSeasonClock([] {
+            return sitemere::Date::fromDateTime(
+                QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc()));
+        });
+        globe().setSeasonalEnabled(true);
+        lookAt(0, 0, 4.4); // on the equator a degree of longitude is a degree of turn
+        QElapsedTimer waited;
+        waited.start();
+        while ((!globe().scene().seasonal().scene() || globe().scene().seasonal().preparing() ||
+                globe().scene().loading()) &&
+               waited.elapsed() < 20000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            globe().tick();
+        }
+        clock += 34.0 / 4;
+        globe().tick();
+        return dynamic_cast<wayvista::ChristmasScene*>(globe().scene().seasonal().scene());
+    }
+
+    platform::gl::SceneView& sceneView() { return *view->sceneView(); }
+
+    // Pixels whose colours differ by more than rounding.
+    static int differingPixels(const QImage& one, const QImage& other) {
+        EXPECT_EQ(one.size(), other.size());
+        int differing = 0;
+        for (int y = 0; y < std::min(one.height(), other.height()); ++y)
+            for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
+                const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                 std::abs(qBlue(a) - qBlue(b)) >
+                             6;
+            }
+        return differing;
+    }
+
+    // A frame drawn now, as a picture.
+    QImage frame() {
+        sceneView().requestFrame();
+        return view->grab().toImage();
+    }
+
+    void turnBy(double points) {
+        const auto camera = globe().camera();
+        globe().jumpTo(
+            {camera.latitude, camera.longitude + points * globe().degreesPerPoint(), camera.distance});
+        clock += 1.0 / 30;
+        globe().tick();
+    }
+};
+
+} // namespace
+
+TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPointOrChanges) {
+    wayvista::ChristmasScene* scene = openChristmas();
+    ASSERT_TRUE(scene);
+    frame();
+    frame();
+    if (!sceneView().rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer keeps the globe between frames";
+
+    // The scene moves, the globe does not.
+    clock += 1.0 / 30;
+    globe().tick();
+    frame();
+    EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+
+    // A camera that moves is drawn smaller first, and sharp once it rests.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+        Layers drawn;
+    } cases[] = {
+        {"the globe turns by a third of a point", [this] { turnBy(1.0 / 3); }, true, Layers::restKept},
+        {"and then by two thirds more", [this] { turnBy(2.0 / 3 + 0.01); }, true, Layers::restDrawn},
+        {"a place is added",
+         [this] {
+             globe().setPlaces({place("z1", 40, -75), place("z2", 10, 5)}, model->log(), std::nullopt, false);
+             clock += 1.0 / 30;
+             globe().tick();
+         },
+         false, Layers::restDrawn},
+        {"the camera comes nearer", [this] { lookAt(0, globe().camera().longitude, 4.3); }, true,
+         Layers::restDrawn},
+        {"only the scene moves", [this] { globe().tick(); }, false, Layers::restKept},
+        // Its ring is drawn, and pulses, with the scene.
+        {"a place is selected",
+         [this] {
+             globe().setSelected(place("z1", 40, -75));
+             clock += 1.0 / 30;
+             globe().tick();
+         },
+         false, Layers::restKept},
+        {"its ring pulses",
+         [this] {
+             clock += 1.0 / 30;
+             globe().tick();
+         },
+         false, Layers::restKept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        if (c.moves)
+            frame();
+        frame();
+        EXPECT_EQ(sceneView().lastFrameLayers(), c.drawn);
+    }
+
+    // Without a scene or a ring the globe is drawn whole, as every turn of
+    // the spin asks.
+    globe().setSelected(std::nullopt);
+    globe().setSeasonalEnabled(false);
+    QElapsedTimer waited;
+    waited.start();
+    while (globe().scene().seasonal().scene() && waited.elapsed() < 5000) {
+        clock += 1.0;
+        globe().tick();
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    frame();
+    EXPECT_EQ(sceneView().lastFrameLayers(), Layers::whole);
+}
+
+TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
+    wayvista::ChristmasScene* scene = openChristmas();
+    ASSERT_TRUE(scene);
+    // The flakes and the glitter move with the real clock between two
+    // frames; the team and the globe only with the test's.
+    scene->snowNode()->hidden = true;
+    scene->trailNode()->hidden = true;
+    frame();
+    frame();
+    if (!sceneView().rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer keeps the globe between frames";
+    // The team gallops on; the globe stays.
+    clock += 0.1;
+    globe().tick();
+    const QImage layered = frame();
+    ASSERT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+
+    sceneView().setLayeredNodes({}, {});
+    EXPECT_EQ(differingPixels(layered, frame()), 0);
+    ASSERT_EQ(sceneView().lastFrameLayers(), Layers::whole);
+
+    // A selected place's ring, held still as under reduced motion, is
+    // drawn over the kept globe too.
+    platform::motion::setReduceMotionOverride(true);
+    globe().setSelected(place("z1", 10, -30));
+    clock += 1.0 / 30;
+    globe().tick();
+    ASSERT_FALSE(globe().scene().selection()->hidden);
+    ASSERT_FALSE(globe().isOccluded(globe().scene().selection()->worldPosition()));
+    const wayvista::SeasonalLayer& seasonal = globe().scene().seasonal();
+    sceneView().setLayeredNodes({seasonal.root(), seasonal.cameraRoot(), globe().scene().selection()},
+                                [](const QMatrix4x4& kept, const QMatrix4x4& now) { return kept == now; });
+    frame();
+    const QImage withRing = frame();
+    ASSERT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+    sceneView().setLayeredNodes({}, {});
+    EXPECT_EQ(differingPixels(withRing, frame()), 0);
+}
+
+TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
+    wayvista::ChristmasScene* scene = openChristmas();
+    ASSERT_TRUE(scene);
+    frame();
+    frame();
+    if (!sceneView().rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer keeps the globe between frames";
+    EXPECT_EQ(sceneView().layeredFrameIntervalMs(), 1000 / scene->framesPerSecond());
+    clock += 1.0 / 30;
+    globe().tick();
+    frame();
+    ASSERT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+
+    // A slow pace, so that the wait is long on a busy machine too.
+    sceneView().setLayeredFramesPerSecond(1);
+    QSignalSpy drawn(&sceneView(), &platform::gl::SceneView::aboutToDraw);
+    sceneView().requestFrame();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(drawn.size(), 0);
+    EXPECT_TRUE(drawn.wait(5000));
+    EXPECT_EQ(drawn.size(), 1);
+
+    // A turn too far for the kept globe is drawn at once.
+    drawn.clear();
+    sceneView().setLayeredFramesPerSecond(1);
+    turnBy(3);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(drawn.size(), 1);
+}
