@@ -105,7 +105,7 @@ void Renderer::release() {
         freeMesh(mesh);
     m_meshes.clear();
     for (auto& [key, texture] : m_textures)
-        freeTexture(texture);
+        glDeleteTextures(1, &texture.id);
     m_textures.clear();
     for (auto& [key, sampler] : m_samplers)
         glDeleteSamplers(1, &sampler);
@@ -195,7 +195,7 @@ void Renderer::collectGarbage() {
         const std::uint64_t idle = large ? largeTextureIdleFrames : kTextureIdleFrames;
         if (m_frame - texture.lastFrame > idle ||
             (large && texture.lastFrame < m_frame && now - texture.lastUseMs > largeTextureIdleMs)) {
-            freeTexture(it->second);
+            glDeleteTextures(1, &it->second.id);
             it = m_textures.erase(it);
         } else {
             ++it;
