@@ -322,7 +322,7 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     // The texture goes up on a node of its own while the Earth keeps its
     // current look.
     auto material = Material::make();
-    material->emission.setImage(texture.image, texture.levels);
+    material->emission.setImage(texture.image);
     auto carrier = Node::make(Geometry::plane(1, 1));
     carrier->geometry->setMaterials({material});
     QPointer<QObject> alive(&m_receiver);
@@ -336,6 +336,11 @@ void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextu
     // Too late once anything, the full map above all, is on screen; a
     // preview that could not be read leaves the wait for the full map.
     if (generation != m_textureGeneration || m_shownLook || preview.image.isNull())
+        return;
+    // A full map decoded meanwhile shows in this same turn of the event loop:
+    // the preview would only keep its pixels, and the renderer a texture of
+    // them, beside the full map's at the peak of the start.
+    if (globeTextures::earth(look).isFinished())
         return;
     showEarth(look, preview, true);
 }
@@ -367,7 +372,7 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         if (image.isNull())
             m.emission.clear(Vec4(0, 0, 0, 1));
         else
-            m.emission.setImage(image, texture.levels);
+            m.emission.setImage(image);
         // Up close the lights' compression blocks would show.
         m.emission.magnifiedSmoothing = nightLightsSmoothing;
         m.emission.intensity = 1.7f;
@@ -378,7 +383,7 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         if (image.isNull())
             m.diffuse.setColor(Vec4(1, 1, 1, 1)); // no texture: a plain shaded sphere
         else
-            m.diffuse.setImage(image, texture.levels);
+            m.diffuse.setImage(image);
         m.emission.clear(Vec4(0, 0, 0, 1));
         m.reflective.intensity = 0.55f;
         break;

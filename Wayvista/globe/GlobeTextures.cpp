@@ -52,8 +52,6 @@ EarthTexture makeEarthTexture(const QString& name, int divisor) {
     if (!decoded.isNull())
         decoded.convertTo(decoded.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
     texture.image = platform::scene::toTextureImage(decoded);
-    if (!texture.image.isNull())
-        texture.levels = std::make_shared<const std::vector<QImage>>(platform::scene::makeMipLevels(texture.image));
     return texture;
 }
 
@@ -65,9 +63,21 @@ QFuture<EarthTexture> cached(std::map<QString, QFuture<EarthTexture>>& cache, Gl
         return QtFuture::makeReadyFuture(EarthTexture());
     QMutexLocker lock(&cacheMutex());
     auto found = cache.find(*path);
-    if (found == cache.end())
-        found = cache.emplace(*path, QtConcurrent::run([name, divisor] { return makeEarthTexture(name, divisor); }))
+    if (found == cache.end()) {
+        found = cache
+                    .emplace(*path, QtConcurrent::run([name, divisor, path = *path] {
+                        EarthTexture texture = makeEarthTexture(name, divisor);
+                        // Once the full map is there nobody takes its preview
+                        // any more; one that was never taken goes now rather
+                        // than holding its pixels for the run.
+                        if (divisor == 1) {
+                            QMutexLocker forgetting(&cacheMutex());
+                            previewCache().erase(path);
+                        }
+                        return texture;
+                    }))
                     .first;
+    }
     return found->second;
 }
 
@@ -94,6 +104,9 @@ QFuture<EarthTexture> earth(GlobeLook look) {
 }
 
 QFuture<EarthTexture> takePreview(GlobeLook look) {
+    // Too late for a preview once the full map is there.
+    if (earth(look).isFinished())
+        return QtFuture::makeReadyFuture(EarthTexture());
     QFuture<EarthTexture> preview = cached(previewCache(), look, previewDivisor);
     if (const auto path = platform::bundle::resourcePath(earthName(look), QStringLiteral("jpg"))) {
         QMutexLocker lock(&cacheMutex());

@@ -1,23 +1,20 @@
 #pragma once
-// The globe's large textures (the two Earth maps with their mipmap levels),
-// made off the GUI thread once per run and kept: every later request is
-// answered at once. A small preview of each map comes first, so that the
-// globe can show the Earth long before the full map is ready.
+// The globe's large textures (the two Earth maps), decoded off the GUI thread
+// once per run and kept: every later request is answered at once. A small
+// preview of each map comes first, so that the globe can show the Earth long
+// before the full map is ready. Their smaller levels are no part of them: the
+// renderer makes those a band at a time as a map goes up, so that no copy of
+// them stays in memory.
 #include "Wayvista/globe/GlobeLook.h"
 
 #include <QFuture>
 #include <QImage>
 #include <QString>
-#include <memory>
-#include <vector>
 
 namespace wayvista::globeTextures {
 
 struct EarthTexture {
     QImage image; // in the renderer's layout; null when missing or unreadable
-    // The smaller levels, so that neither the GUI thread nor the renderer
-    // has to make them.
-    std::shared_ptr<const std::vector<QImage>> levels;
 };
 
 // The Earth map of a look; a null image when the file is missing or
@@ -31,8 +28,9 @@ inline constexpr int previewDivisor = 2;
 // JPEG decoder does in a fraction of the full map's time and which uploads
 // four times faster: still about a texel per pixel of a globe at its
 // starting distance. Meant only to stand in until the full map is shown: it
-// is handed out once and then forgotten, so it costs no memory after that.
-// Null when missing or unreadable.
+// is handed out once and then forgotten, so it costs no memory after that,
+// and one never taken is forgotten once the full map is there. Null when
+// missing or unreadable, and once the full map is there.
 QFuture<EarthTexture> takePreview(GlobeLook look);
 
 // Starts decoding a look's preview and full map on the thread pool, so that

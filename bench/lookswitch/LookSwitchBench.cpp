@@ -6,10 +6,15 @@
 // its end: whatever it did (timers, the switch, drawing and uploading a
 // texture) the window could not answer meanwhile.
 //
+// With rested=1 each switch comes after a rest long enough for the renderer
+// to free the look shown before, so that every switch uploads its map.
+//
 // Counters: stall_ms, the longest pass over all switches after the first;
 // first_stall_ms, the longest pass of the very first switch (its texture is
 // decoded then); rest_ms, the longest pass over as long a stretch without a
-// switch, i.e. what drawing alone costs on this display. Goal: stall_ms under
+// switch, i.e. what drawing alone costs on this display; stall_cpu_ms and
+// rest_cpu_ms, the most CPU time the GUI thread spent in one pass of each
+// (a busy machine stretches the wall times, far less these). Goal: stall_ms under
 // 16 ms, one frame. A second benchmark times one frame off screen with a
 // texture the renderer has already uploaded and with a new one, which is
 // the part of a switch that still runs on the drawing thread.
@@ -35,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -42,19 +48,38 @@ using namespace wayvista;
 
 namespace {
 
-// Runs the event loop until `done` or the time is up; returns the longest
-// single pass in milliseconds.
-template <typename Done> double longestPass(Done done, int milliseconds) {
+// The CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The longest single pass of the event loop: its wall time, and the most
+// CPU time the GUI thread spent in one pass (less swayed by a busy machine).
+struct Passes {
+    double longest = 0;
+    double mostCpu = 0;
+    void add(const Passes& other) {
+        longest = std::max(longest, other.longest);
+        mostCpu = std::max(mostCpu, other.mostCpu);
+    }
+};
+
+// Runs the event loop until `done` or the time is up.
+template <typename Done> Passes longestPass(Done done, int milliseconds) {
     QElapsedTimer waited;
     waited.start();
-    double longest = 0;
+    Passes passes;
     QElapsedTimer pass;
     while (!done() && waited.elapsed() < milliseconds) {
         pass.start();
+        const double cpu = threadCpuMs();
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        longest = std::max(longest, double(pass.nsecsElapsed()) * 1e-6);
+        passes.longest = std::max(passes.longest, double(pass.nsecsElapsed()) * 1e-6);
+        passes.mostCpu = std::max(passes.mostCpu, threadCpuMs() - cpu);
     }
-    return longest;
+    return passes;
 }
 
 void BM_LookSwitchStall(benchmark::State& state) {
@@ -80,33 +105,61 @@ void BM_LookSwitchStall(benchmark::State& state) {
     }
 
     const auto switchAndWait = [&] {
+        // The switch itself is a pass too: whatever it starts on the GUI
+        // thread (the first band of the upload, the room for the texture)
+        // holds the window as much as a pass of the event loop does.
+        Passes passes;
+        QElapsedTimer pass;
+        pass.start();
+        const double cpu = threadCpuMs();
         model.setLook(model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day);
+        passes.longest = double(pass.nsecsElapsed()) * 1e-6;
+        passes.mostCpu = threadCpuMs() - cpu;
         long drawn = -1;
         // Until the new texture is on the Earth and two frames have drawn it.
-        return longestPass(
+        passes.add(longestPass(
             [&] {
                 if (drawn < 0 && !scene.loading())
                     drawn = frames;
                 return drawn >= 0 && frames >= drawn + 2;
             },
-            30000);
+            30000));
+        return passes;
     };
 
-    const double first = switchAndWait();
-    double longest = 0;
+    const Passes first = switchAndWait();
+    Passes switches;
     QElapsedTimer switching;
     switching.start();
-    for (auto _ : state)
-        longest = std::max(longest, switchAndWait());
+    for (auto _ : state) {
+        if (state.range(0)) {
+            // Long enough for the renderer to free the look shown before,
+            // so that this switch puts its map on the GPU again.
+            state.PauseTiming();
+            longestPass([] { return false; }, 1500);
+            state.ResumeTiming();
+        }
+        switches.add(switchAndWait());
+    }
     const qint64 spent = switching.elapsed();
-    const double rest = longestPass([] { return false; }, int(std::max<qint64>(spent, 500)));
+    const Passes rest = longestPass([] { return false; }, int(std::clamp<qint64>(spent, 500, 5000)));
 
-    state.counters["stall_ms"] = longest;
-    state.counters["first_stall_ms"] = first;
-    state.counters["rest_ms"] = rest;
+    state.counters["stall_ms"] = switches.longest;
+    state.counters["stall_cpu_ms"] = switches.mostCpu;
+    state.counters["first_stall_ms"] = first.longest;
+    state.counters["rest_ms"] = rest.longest;
+    state.counters["rest_cpu_ms"] = rest.mostCpu;
 }
 
-BENCHMARK(BM_LookSwitchStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// range(0) 0 switches back and forth at once (both maps stay on the GPU),
+// 1 after a rest that lets the renderer free the other look's map.
+BENCHMARK(BM_LookSwitchStall)
+    ->ArgNames({"rested"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 } // namespace
 
@@ -155,20 +208,24 @@ void BM_GlobeFrameWithNewTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobeFrameWithNewTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
-// A new look's texture as the view uploads it now: its levels made ahead, a
-// band of at most 4 MiB before each frame until it is all on the GPU, every
-// frame drawn as usual meanwhile. An iteration is the whole upload; the
-// counters are the longest of those frames (longest_frame_ms), the longest
-// frame without an upload (plain_frame_ms) and how many frames it took.
+// A new look's texture as the view uploads it now: its levels made band by
+// band as its rows go up, at most about 4 MiB before each frame until it is
+// all on the GPU, every frame drawn as usual meanwhile. An iteration is the whole upload; the
+// counters are the longest of those frames (longest_frame_ms), the most CPU
+// time one upload call took (upload_cpu_ms), the longest frame without an
+// upload (plain_frame_ms) and how many frames it took.
 void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
     OffscreenGlobe globe;
     if (!globe.load(state))
         return;
     const globeTextures::EarthTexture night = globeTextures::earth(GlobeLook::night).result();
+    double mostUploadCpu = 0; // the GUI thread's CPU in one upload call
     auto frame = [&](const std::vector<platform::scene::NodePtr>& upload) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = threadCpuMs();
         const bool done = upload.empty() || globe.renderer.renderer()->prepare(upload, 4u << 20);
+        mostUploadCpu = std::max(mostUploadCpu, threadCpuMs() - cpu);
         globe.draw();
         return std::pair(done, double(clock.nsecsElapsed()) * 1e-6);
     };
@@ -179,8 +236,8 @@ void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto material = platform::scene::Material::make();
-        // A new cache key with the same levels: a new texture to the renderer.
-        material->emission.setImage(night.image.copy(), night.levels);
+        // A new cache key: a new texture to the renderer.
+        material->emission.setImage(night.image.copy());
         auto carrier = platform::scene::Node::make(platform::scene::Geometry::plane(1, 1));
         carrier->geometry->setMaterials({material});
         state.ResumeTiming();
@@ -192,6 +249,7 @@ void BM_GlobeFramesWhileATextureGoesUpInBands(benchmark::State& state) {
         }
     }
     state.counters["longest_frame_ms"] = longest;
+    state.counters["upload_cpu_ms"] = mostUploadCpu;
     state.counters["plain_frame_ms"] = plain;
     state.counters["frames"] = frames / double(state.iterations());
 }

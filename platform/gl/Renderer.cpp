@@ -94,6 +94,7 @@ bool Renderer::initialize() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_particleIndices);
     glBindVertexArray(0);
     m_initialized = true;
+    m_clock.start();
     return true;
 }
 
@@ -187,16 +188,32 @@ void Renderer::collectGarbage() {
             ++it;
         }
     }
+    const qint64 now = m_clock.elapsed();
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        const std::uint64_t idle =
-            it->second.bytes >= largeTextureBytes ? largeTextureIdleFrames : kTextureIdleFrames;
-        if (m_frame - it->second.lastFrame > idle) {
+        const GpuTexture& texture = it->second;
+        const bool large = texture.bytes >= largeTextureBytes;
+        const std::uint64_t idle = large ? largeTextureIdleFrames : kTextureIdleFrames;
+        if (m_frame - texture.lastFrame > idle ||
+            (large && texture.lastFrame < m_frame && now - texture.lastUseMs > largeTextureIdleMs)) {
             glDeleteTextures(1, &it->second.id);
             it = m_textures.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+bool Renderer::releaseIdleTextures() {
+    if (!m_initialized)
+        return false;
+    collectGarbage();
+    return holdsIdleLargeTexture();
+}
+
+bool Renderer::holdsIdleLargeTexture() const {
+    return std::any_of(m_textures.begin(), m_textures.end(), [this](const auto& entry) {
+        return entry.second.bytes >= largeTextureBytes && entry.second.lastFrame < m_frame;
+    });
 }
 
 void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,

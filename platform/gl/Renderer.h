@@ -3,16 +3,17 @@
 // the renderer's context to be current.
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
+#include <QElapsedTimer>
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/gl/MeshPrograms.h"
+#include "platform/gl/MipBands.h"
 #include "platform/gl/StarCells.h"
 #include "platform/scene/RenderList.h"
 
@@ -124,6 +125,15 @@ public:
     // memory. Smaller ones wait ten seconds' worth of frames.
     static constexpr std::size_t largeTextureBytes = 4u << 20;
     static constexpr std::uint64_t largeTextureIdleFrames = 30;
+    // Such a texture that the last frame did not draw, and that nothing drew
+    // or prepared for this long, goes too: a view at rest draws no more
+    // frames once a new picture shows, and would keep the old one meanwhile.
+    static constexpr qint64 largeTextureIdleMs = 1000;
+    // Frees what has been idle long enough, between frames; true while a
+    // large texture that the last frame did not draw is still held (ask
+    // again later).
+    bool releaseIdleTextures();
+    bool holdsIdleLargeTexture() const;
 
     // For tests: how many meshes and textures are held on the GPU.
     std::size_t meshCount() const { return m_meshes.size(); }
@@ -143,10 +153,14 @@ private:
         int height = 0;
         bool hasAlpha = false; // some texel is not fully opaque
         std::uint64_t lastFrame = 0;
+        qint64 lastUseMs = 0; // on m_clock, when last drawn or prepared
         std::size_t bytes = 0; // with its levels
         // Uploaded a band at a time: the level and row the next band starts at.
         int level = 0, row = 0;
         bool complete = false;
+        // Levels made here, a band at a time with the rows of the picture
+        // (a software renderer given none); null once all are up.
+        std::shared_ptr<MipBands> madeBands;
     };
     struct GpuStars {
         std::weak_ptr<const std::vector<scene::Star>> owner;
@@ -175,6 +189,11 @@ private:
     GLuint nearestLevelSampler(GLuint blending);
     void freeMesh(GpuMesh& mesh);
     void collectGarbage();
+    // Marks a texture as used by the frame being drawn (or the upload ahead of it).
+    void touch(GpuTexture& texture) {
+        texture.lastFrame = m_frame;
+        texture.lastUseMs = m_clock.elapsed();
+    }
 
     // The passes of a frame into the bound framebuffer: with `sky` it is
     // cleared first and gets the background and the stars.
@@ -229,6 +248,7 @@ private:
     std::vector<float> m_particleData;
     float m_maxAnisotropy = 1.0f;
     std::uint64_t m_frame = 0;
+    QElapsedTimer m_clock;
     std::uint64_t m_pass = 0;          // the frame uniforms are set once a pass
     std::size_t m_lastUploadBytes = 0; // by the last uploadBands
 

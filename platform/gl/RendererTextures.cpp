@@ -1,5 +1,6 @@
 // Textures on the GPU: uploaded whole when a frame needs them, or a band at a
 // time ahead of drawing, so that a large picture never holds up one frame.
+// A software renderer given no levels makes them band by band as it goes.
 #include "platform/gl/Renderer.h"
 
 #include <QOpenGLContext>
@@ -44,44 +45,44 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
     if (source.isNull())
         return nullptr;
     GpuTexture& texture = m_textures[source.cacheKey()];
-    texture.lastFrame = m_frame;
+    touch(texture);
     if (texture.complete)
         return &texture;
     const QImage image = toTextureImage(source);
     // Levels made for another layout of the picture do not fit it.
     const std::vector<QImage>* madeLevels =
         levels && !levels->empty() && levels->front().format() == image.format() ? levels.get() : nullptr;
-    // A software renderer makes mipmaps far more slowly than the CPU does
-    // (a tenth of a second for a small picture), so it gets them made here.
-    std::vector<QImage> ownLevels;
-    if (!madeLevels && m_software && !texture.id) {
-        ownLevels = makeMipLevels(image);
-        if (!ownLevels.empty())
-            madeLevels = &ownLevels;
-    }
     if (!texture.id) {
         texture.height = image.height();
         texture.bytes = std::size_t(image.sizeInBytes()) * 4 / 3;
         // Opaque pictures stored with an alpha channel still draw as opaque.
         texture.hasAlpha = hasTranslucentTexel(image);
+        // A software renderer makes mipmaps far more slowly than the CPU does
+        // (a tenth of a second for a small picture), so it gets them made
+        // here, a band at a time as the picture's rows go up: no copy of all
+        // the levels is held at any time.
+        if (!madeLevels && m_software && image.depth() == 32)
+            texture.madeBands = std::make_shared<MipBands>(image.size(), image.format());
         glGenTextures(1, &texture.id);
         glBindTexture(GL_TEXTURE_2D, texture.id);
-        if (madeLevels) {
+        if (madeLevels || texture.madeBands) {
+            const int below = madeLevels ? int(madeLevels->size()) : texture.madeBands->levelCount();
             // Room for every level first; the bands fill it in later calls.
-            if (!allocateAllLevels(GLsizei(madeLevels->size() + 1), image.width(), image.height())) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, nullptr);
-                for (std::size_t i = 0; i < madeLevels->size(); ++i) {
-                    const QImage& level = (*madeLevels)[i];
-                    glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
-                                 GL_UNSIGNED_BYTE, nullptr);
-                }
+            if (!allocateAllLevels(GLsizei(below + 1), image.width(), image.height())) {
+                for (int i = 0; i <= below; ++i)
+                    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, std::max(1, image.width() >> i),
+                                 std::max(1, image.height() >> i), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(madeLevels->size()));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(below));
+        }
+        // A large picture's room is made in a call of its own: a software
+        // renderer takes a while to set it up.
+        if (byteBudget != SIZE_MAX && texture.bytes >= largeTextureBytes) {
+            m_lastUploadBytes = byteBudget;
+            return &texture;
         }
     }
-    // Levels made here are gone after this call: all of it goes up now.
-    uploadBands(texture, image, madeLevels, ownLevels.empty() ? byteBudget : SIZE_MAX);
+    uploadBands(texture, image, madeLevels, byteBudget);
     return &texture;
 }
 
@@ -89,7 +90,7 @@ void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::
                            std::size_t byteBudget) {
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (!levels) {
+    if (!levels && !texture.madeBands) {
         // Without levels made ahead the whole picture goes up at once and
         // the GPU makes the rest.
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
@@ -103,6 +104,30 @@ void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::
         return;
     }
     std::size_t spent = 0;
+    if (texture.madeBands) {
+        MipBands& bands = *texture.madeBands;
+        auto upload = [this](int level, int firstRow, const QImage& rows) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rows.bytesPerLine() / 4));
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow, rows.width(), rows.height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, rows.constBits());
+        };
+        while (!texture.complete && spent < byteBudget) {
+            const int rows = std::min(bands.bandRows(), image.height() - texture.row);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.row, image.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            image.constScanLine(texture.row));
+            spent += std::size_t(image.bytesPerLine()) * std::size_t(rows);
+            spent += bands.addBand(image, texture.row, upload);
+            texture.row += rows;
+            if (texture.row >= image.height()) {
+                texture.complete = true;
+                texture.madeBands.reset();
+            }
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        m_lastUploadBytes = spent;
+        return;
+    }
     while (!texture.complete && spent < byteBudget) {
         const QImage& level = texture.level == 0 ? image : (*levels)[std::size_t(texture.level - 1)];
         const std::size_t rowBytes = std::size_t(level.bytesPerLine());
@@ -154,7 +179,7 @@ bool Renderer::prepare(const std::vector<NodePtr>& nodes, std::size_t byteBudget
             return;
         const auto found = m_textures.find(image.cacheKey());
         if (found != m_textures.end() && found->second.complete) {
-            found->second.lastFrame = m_frame;
+            touch(found->second);
             return;
         }
         if (left == 0) {

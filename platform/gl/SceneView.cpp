@@ -63,9 +63,26 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent), m_presentation(defaultP
     // globe is not drawn sharp between every two of its frames.
     m_sharpen.setInterval(300);
     connect(&m_sharpen, &QTimer::timeout, this, &SceneView::requestFrame);
+    m_releaseIdle.setSingleShot(true);
+    m_releaseIdle.setInterval(int(Renderer::largeTextureIdleMs) + 100);
+    connect(&m_releaseIdle, &QTimer::timeout, this, &SceneView::releaseIdleTextures);
     m_layeredPace.setSingleShot(true);
     m_layeredPace.setTimerType(Qt::PreciseTimer);
     connect(&m_layeredPace, &QTimer::timeout, this, &SceneView::queueDrawAhead);
+}
+
+void SceneView::releaseIdleTexturesSoon() {
+    if (m_renderer && m_renderer->holdsIdleLargeTexture())
+        m_releaseIdle.start();
+}
+
+void SceneView::releaseIdleTextures() {
+    if (!m_renderer || !makeCurrent())
+        return;
+    const bool more = m_renderer->releaseIdleTextures();
+    doneCurrent();
+    if (more)
+        m_releaseIdle.start();
 }
 
 SceneView::~SceneView() {
@@ -299,6 +316,7 @@ bool SceneView::drawScene(unsigned framebuffer, QSize pixels) {
     Renderer::Target target;
     target.framebuffer = framebuffer;
     m_renderer->render(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), target);
+    releaseIdleTexturesSoon();
     return true;
 }
 
@@ -454,6 +472,7 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
         m_renderer->render(*m_scene, *m_pointOfView, drawn, drawnRatio, target);
         m_lastFrameLayers = FrameLayers::whole;
     }
+    releaseIdleTexturesSoon();
     if (area && m_renderer->lastFrameInArea()) {
         framebuffer->read(image, *area);
         m_lastFrameArea = area;

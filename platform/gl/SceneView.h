@@ -183,6 +183,11 @@ private:
     bool m_framebufferHoldsLastFrame = false;
     std::optional<QMatrix4x4> m_lastPointOfView;
     QTimer m_sharpen; // draws the sharp frame once the point of view rests
+    // Frees the large textures a view at rest no longer draws (a picture
+    // replaced by another), which no frame would otherwise come to free.
+    QTimer m_releaseIdle;
+    void releaseIdleTextures();
+    void releaseIdleTexturesSoon();
     std::vector<scene::NodePtr> m_layeredNodes;
     PointOfViewTest m_keepsPointOfView;
     FrameLayers m_lastFrameLayers = FrameLayers::whole;

@@ -3,6 +3,7 @@
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
 
+#include <QThread>
 #include <cmath>
 
 using namespace platform::scene;
@@ -304,6 +305,75 @@ TEST_F(RenderTest, ATextureWithItsLevelsGoesUpInBandsAndThenDrawsWhole) {
     const QImage image = renderer.render(stage.scene, *stage.camera, kSize);
     EXPECT_EQ(image.pixelColor(kSize.width() / 2, 5), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(kSize.width() / 2, kSize.height() - 5), QColor(0, 0, 255));
+}
+
+TEST_F(RenderTest, APictureWithoutLevelsGoesUpInBandsAndDrawsAsWithLevelsMadeAhead) {
+    // Fine stripes drawn small: what shows comes from the smaller levels.
+    QImage picture(512, 256, QImage::Format_RGBX8888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 37) % 256, (y * 11) % 256, (x + y) % 2 ? 255 : 0));
+    auto wallWith = [](const QImage& image, std::shared_ptr<const std::vector<QImage>> levels) {
+        auto wall = Node::make(Geometry::plane(1.5f, 0.75f));
+        auto material = flat({1, 1, 1, 1});
+        material->diffuse.setImage(image, std::move(levels));
+        material->diffuse.mipFilter = MipFilter::linear;
+        wall->geometry->setMaterials({material});
+        return wall;
+    };
+    Stage ahead;
+    ahead.scene.rootNode()->addChild(
+        wallWith(picture, std::make_shared<const std::vector<QImage>>(makeMipLevels(picture))));
+    const QImage expected = renderer.render(ahead.scene, *ahead.camera, kSize);
+
+    const QImage copy = picture.copy(); // a texture of its own to the renderer
+    Stage banded;
+    auto wall = wallWith(copy, nullptr);
+    banded.scene.rootNode()->addChild(wall);
+    Stage empty;
+    renderer.render(empty.scene, *empty.camera, QSize(1, 1), false); // makes the context current
+    const std::size_t budget = 64 * 1024;
+    int calls = 1;
+    while (!renderer.renderer()->prepare({wall}, budget) && calls < 1000)
+        ++calls;
+    if (renderer.renderer()->isSoftware()) {
+        // Four bands of 64 rows, each more than the budget: one a call.
+        EXPECT_EQ(calls, 4);
+    }
+    EXPECT_LT(calls, 1000);
+    EXPECT_TRUE(renderer.renderer()->prepare({wall}, 0)); // nothing left to upload
+    EXPECT_EQ(renderer.render(banded.scene, *banded.camera, kSize), expected);
+}
+
+TEST_F(RenderTest, ALargePictureNoLongerDrawnIsFreedASecondLaterWithoutAnotherFrame) {
+    // Two pictures of 4 MiB, one after the other on the same wall.
+    QImage first(1024, 1024, QImage::Format_RGBX8888), second(1024, 1024, QImage::Format_RGBX8888);
+    first.fill(QColor(255, 0, 0));
+    second.fill(QColor(0, 0, 255));
+    Stage stage;
+    auto wall = Node::make(Geometry::plane(4, 4));
+    auto material = flat({1, 1, 1, 1});
+    material->diffuse.setImage(first);
+    wall->geometry->setMaterials({material});
+    stage.scene.rootNode()->addChild(wall);
+    platform::gl::Renderer& gl = *renderer.renderer();
+    renderer.render(stage.scene, *stage.camera, kSize);
+    const std::size_t withFirst = gl.textureCount();
+    material->diffuse.setImage(second);
+    EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2),
+              QColor(0, 0, 255));
+    EXPECT_EQ(gl.textureCount(), withFirst + 1);
+    EXPECT_TRUE(gl.holdsIdleLargeTexture());
+    EXPECT_TRUE(gl.releaseIdleTextures()); // too soon: kept a while in case it comes back
+    EXPECT_EQ(gl.textureCount(), withFirst + 1);
+
+    QThread::msleep(platform::gl::Renderer::largeTextureIdleMs + 100);
+    // No frame since: the first picture goes, the one the last frame drew stays.
+    EXPECT_FALSE(gl.releaseIdleTextures());
+    EXPECT_EQ(gl.textureCount(), withFirst);
+    EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2),
+              QColor(0, 0, 255));
+    EXPECT_EQ(gl.textureCount(), withFirst);
 }
 
 TEST_F(RenderTest, AStarAboveThePoleIsARoundDotAndHidesBehindMeshes) {

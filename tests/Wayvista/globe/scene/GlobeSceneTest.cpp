@@ -177,11 +177,11 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     while (requests.empty() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(requests.size(), 1u);
-    // The texture to upload, with its levels, travels on the request's node.
+    // The texture to upload travels on the request's node, without a copy
+    // of its smaller levels: the renderer makes those as it goes.
     const auto& carried = requests[0].nodes.at(0)->geometry->materials().at(0)->emission;
     EXPECT_TRUE(carried.hasImage());
-    ASSERT_TRUE(carried.mipLevels);
-    EXPECT_EQ(carried.mipLevels->front().width(), carried.image.width() / 2);
+    EXPECT_FALSE(carried.mipLevels);
     EXPECT_EQ(scene->shownLook(), GlobeLook::day);
     EXPECT_TRUE(scene->loading());
     requests[0].completion(true);
@@ -371,8 +371,6 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     const globeTextures::EarthTexture preview = globeTextures::takePreview(GlobeLook::day).result();
     ASSERT_FALSE(preview.image.isNull());
     EXPECT_EQ(preview.image.size(), QSize(512, 256) / globeTextures::previewDivisor);
-    ASSERT_TRUE(preview.levels);
-    EXPECT_EQ(preview.levels->front().size(), preview.image.size() / 2);
 
     GlobeScene scene;
     scene.apply(GlobeLook::day);
@@ -389,6 +387,32 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     EXPECT_TRUE(scene.showsEarth());
+    platform::bundle::setResourceFoldersForTesting(folders);
+}
+
+TEST(GlobeScene, AFullMapDecodedByTheTimeItsPreviewArrivesShowsWithoutThePreview) {
+    QTemporaryDir folder;
+    QImage map(2048, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            map.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
+    const QStringList folders = platform::bundle::resourceFolders();
+    platform::bundle::setResourceFoldersForTesting({folder.path()});
+
+    GlobeScene scene;
+    std::vector<QSize> shown;
+    scene.setChangeHandler([&] { shown.push_back(scene.earthMaterial()->diffuse.image.size()); });
+    globeTextures::prefetch(GlobeLook::day);
+    scene.apply(GlobeLook::day); // both maps most likely still being decoded
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    EXPECT_TRUE(scene.showsEarth());
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(2048, 1024));
+    for (const QSize& size : shown)
+        EXPECT_NE(size, QSize(1024, 512)) << "the preview showed";
+    // Too late for a preview now: none is decoded or handed out.
+    EXPECT_TRUE(globeTextures::takePreview(GlobeLook::day).result().image.isNull());
     platform::bundle::setResourceFoldersForTesting(folders);
 }
 
