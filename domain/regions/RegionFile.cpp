@@ -2,7 +2,10 @@
 // scale, "r" rows; per row "i" id, "n" name, "k" kind, "p" rings of integers.
 #include "domain/regions/RegionAtlas.h"
 
+#include "base/JsonArrayChunks.h"
+
 #include <cmath>
+#include <optional>
 
 namespace sitemere {
 
@@ -50,9 +53,51 @@ GeoRegion decodeRow(const QJsonValue& value, const QString& path, double scale) 
     return GeoRegion(std::move(id), std::move(name), kind, std::move(rings));
 }
 
+// The rows a few hundred kilobytes at a time, so that the parsed file is
+// never in memory whole next to the outlines made from it. Null when that
+// way gives no atlas: the whole-file reading then gives the same answer or
+// names the fault as it always did.
+std::optional<RegionAtlas> fromRowChunks(const QByteArray& bytes) {
+    constexpr qsizetype chunkBytes = 256 * 1024;
+    const std::optional<base::json::ArrayChunks> chunks =
+        base::json::chunkTopLevelArray(bytes, "r", chunkBytes);
+    if (!chunks)
+        return std::nullopt;
+    try {
+        QString version;
+        double scale = 0;
+        {
+            const json::ObjectReader file(json::parse(chunks->outer), QString());
+            version = file.requiredString(QStringLiteral("v"));
+            scale = file.requiredDouble(QStringLiteral("s"));
+            if (scale == 0 || !file.requiredArray(QStringLiteral("r")).isEmpty())
+                return std::nullopt;
+        }
+        std::vector<GeoRegion> regions;
+        qsizetype rowCount = 0;
+        for (const base::json::ArrayChunks::Chunk& chunk : chunks->chunks)
+            rowCount += chunk.count;
+        regions.reserve(std::size_t(rowCount));
+        for (std::size_t c = 0; c < chunks->chunks.size(); ++c) {
+            const base::json::ArrayChunks::Chunk& chunk = chunks->chunks[c];
+            const QJsonArray rows =
+                json::ObjectReader(json::parse(chunks->documentOf(bytes, c)), QString()).requiredArray(QStringLiteral("r"));
+            if (rows.size() != chunk.count)
+                return std::nullopt;
+            for (qsizetype k = 0; k < rows.size(); ++k)
+                regions.push_back(decodeRow(rows.at(k), json::indexPath(QStringLiteral("r"), chunk.firstIndex + k), scale));
+        }
+        return RegionAtlas(std::move(version), std::move(regions));
+    } catch (const json::DecodeFailure&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 base::Result<RegionAtlas, RegionAtlas::LoadError> RegionAtlas::fromData(const QByteArray& bytes) {
+    if (std::optional<RegionAtlas> atlas = fromRowChunks(bytes))
+        return std::move(*atlas);
     try {
         const json::ObjectReader file(json::parse(bytes), QString());
         QString version = file.requiredString(QStringLiteral("v"));

@@ -61,3 +61,55 @@ TEST(RegionFile, BadFilesFailWithThePlaceOfTheFault) {
         EXPECT_EQ(atlas.error().decoding.path, QString::fromLatin1(c.path)) << c.json;
     }
 }
+
+TEST(RegionFile, ALongRowListGivesEveryRowInOrderAndNamesAFaultByItsRow) {
+    // Long enough to be read in several parts.
+    constexpr int count = 3000;
+    const auto file = [](int badRow, const char* badText) {
+        QByteArray json = R"({"v": "long", "s": 10, "r": [)";
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                json += ",\n";
+            if (i == badRow) {
+                json += badText;
+                continue;
+            }
+            json += QStringLiteral(R"({"i": "R%1", "n": "Row \"%1\" [{", "k": "%2", "p": [[)")
+                        .arg(i)
+                        .arg(i % 3 == 0 ? "s" : "c")
+                        .toUtf8();
+            for (int v = 0; v < 40; ++v)
+                json += QByteArray::number(i + v) + (v < 39 ? "," : "");
+            json += "]]}";
+        }
+        return json + "], \"after\": [1, {\"r\": 2}]}";
+    };
+
+    const auto atlas = RegionAtlas::fromData(file(-1, ""));
+    ASSERT_TRUE(atlas.ok()) << atlas.error().describe().toStdString();
+    ASSERT_EQ(atlas->states().size(), std::size_t(count / 3));
+    ASSERT_EQ(atlas->countries().size(), std::size_t(count - count / 3));
+    const GeoRegion& last = atlas->countries().back();
+    EXPECT_EQ(last.id, QStringLiteral("R%1").arg(count - 1));
+    EXPECT_EQ(last.name, QStringLiteral("Row \"%1\" [{").arg(count - 1));
+    ASSERT_EQ(last.rings.size(), 1u);
+    ASSERT_EQ(last.rings[0].size(), 20u);
+    EXPECT_EQ(last.rings[0][19], (GeoRegion::Vertex{(count - 1 + 38) / 10.0, (count - 1 + 39) / 10.0}));
+    EXPECT_EQ(atlas->states()[500].id, QStringLiteral("R1500"));
+
+    struct Case {
+        const char* row;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"i": "A", "n": "A", "k": "c", "p": [[1, 2.5]]})", "r[2500].p[0][1]"},
+        {R"({"i": "A", "n": "A", "k": "c"})", "r[2500].p"},
+        {R"({"i": "A", "n": "A", "k": "c", "p": []},)", ""},
+        {R"({"i": "A", "n": "A", "k": "c", "p": [})", ""},
+    };
+    for (const Case& c : cases) {
+        const auto bad = RegionAtlas::fromData(file(2500, c.row));
+        ASSERT_FALSE(bad.ok()) << c.row;
+        EXPECT_EQ(bad.error().decoding.path, QString::fromLatin1(c.path)) << c.row;
+    }
+}
