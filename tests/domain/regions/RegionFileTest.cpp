@@ -4,6 +4,34 @@
 
 using namespace sitemere;
 
+namespace {
+
+// What outlinesFromData must give: the atlas's rings, countries then states.
+RegionOutlines ringsOf(const RegionAtlas& atlas) {
+    RegionOutlines outlines;
+    for (const GeoRegion& region : atlas.countries())
+        outlines.countries.insert(outlines.countries.end(), region.rings.begin(), region.rings.end());
+    for (const GeoRegion& region : atlas.states())
+        outlines.states.insert(outlines.states.end(), region.rings.begin(), region.rings.end());
+    return outlines;
+}
+
+// The outlines alone give the atlas's rings, or the atlas's error.
+void expectOutlinesLikeTheAtlas(const QByteArray& bytes) {
+    const auto atlas = RegionAtlas::fromData(bytes);
+    const auto outlines = RegionAtlas::outlinesFromData(bytes);
+    ASSERT_EQ(outlines.ok(), atlas.ok());
+    if (!atlas.ok()) {
+        EXPECT_EQ(outlines.error(), atlas.error());
+        return;
+    }
+    const RegionOutlines expected = ringsOf(*atlas);
+    EXPECT_EQ(outlines->countries, expected.countries);
+    EXPECT_EQ(outlines->states, expected.states);
+}
+
+} // namespace
+
 TEST(RegionFile, DecodesRowsScaleAndKinds) {
     const QByteArray bytes = R"({"v": "2024.1", "s": 10, "extra": true, "r": [
         {"i": "AA", "n": "Alpha", "k": "c", "p": [[0, 0, 100, 0, 100, 100, 7], [5]]},
@@ -26,6 +54,7 @@ TEST(RegionFile, DecodesRowsScaleAndKinds) {
     EXPECT_EQ(atlas->countries()[1].id, "BB");
     EXPECT_EQ(atlas->countries()[2].rings[0][0], (GeoRegion::Vertex{-2, -4}));
     EXPECT_EQ(atlas->states()[0].kind, GeoRegion::Kind::state);
+    expectOutlinesLikeTheAtlas(bytes);
 }
 
 TEST(RegionFile, EmptyRowListGivesAnAtlasThatFindsNothing) {
@@ -59,6 +88,7 @@ TEST(RegionFile, BadFilesFailWithThePlaceOfTheFault) {
         const auto atlas = RegionAtlas::fromData(QByteArray(c.json));
         ASSERT_FALSE(atlas.ok()) << c.json;
         EXPECT_EQ(atlas.error().decoding.path, QString::fromLatin1(c.path)) << c.json;
+        expectOutlinesLikeTheAtlas(QByteArray(c.json));
     }
 }
 
@@ -96,6 +126,7 @@ TEST(RegionFile, ALongRowListGivesEveryRowInOrderAndNamesAFaultByItsRow) {
     ASSERT_EQ(last.rings[0].size(), 20u);
     EXPECT_EQ(last.rings[0][19], (GeoRegion::Vertex{(count - 1 + 38) / 10.0, (count - 1 + 39) / 10.0}));
     EXPECT_EQ(atlas->states()[500].id, QStringLiteral("R1500"));
+    expectOutlinesLikeTheAtlas(file(-1, ""));
 
     struct Case {
         const char* row;
@@ -111,5 +142,6 @@ TEST(RegionFile, ALongRowListGivesEveryRowInOrderAndNamesAFaultByItsRow) {
         const auto bad = RegionAtlas::fromData(file(2500, c.row));
         ASSERT_FALSE(bad.ok()) << c.row;
         EXPECT_EQ(bad.error().decoding.path, QString::fromLatin1(c.path)) << c.row;
+        expectOutlinesLikeTheAtlas(file(2500, c.row));
     }
 }
