@@ -229,6 +229,8 @@ void MapSources::addOutlinesTo(platform::maps::MapLayers::Builder& layers) {
     // What the parse left free goes back before the outlines are cut up.
     memory::releaseFreedMemory();
     addOutlines(layers, std::move(*outlines).value());
+    // The rings are gone; their pages go back before the labels are made.
+    memory::releaseFreedMemory();
 }
 
 MapSources::Layers MapSources::loadLayers() {
