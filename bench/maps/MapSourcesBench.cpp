@@ -171,8 +171,13 @@ double peakRiseWhile(Read&& read) {
 
 void BM_PeakWhileReadingEachPart(benchmark::State& state) {
     constexpr double mebibyte = 1024.0 * 1024.0;
-    double atlasPeak = 0, gazetteerPeak = 0;
+    double atlasPeak = 0, outlinesPeak = 0, gazetteerPeak = 0;
     for (auto _ : state) {
+        // The maps read the rings alone; lookups the whole atlas.
+        outlinesPeak = peakRiseWhile([&] {
+            if (!placesdata::loadRegionOutlines())
+                state.SkipWithError("the region outlines could not be read");
+        });
         atlasPeak = peakRiseWhile([&] {
             if (!placesdata::loadRegionAtlas())
                 state.SkipWithError("the region outlines could not be read");
@@ -184,6 +189,7 @@ void BM_PeakWhileReadingEachPart(benchmark::State& state) {
         });
     }
     state.counters["atlasPeakMiB"] = atlasPeak / mebibyte;
+    state.counters["outlinesPeakMiB"] = outlinesPeak / mebibyte;
     state.counters["gazetteerPeakMiB"] = gazetteerPeak / mebibyte;
 }
 BENCHMARK(BM_PeakWhileReadingEachPart)->Unit(benchmark::kMillisecond)->Iterations(1);
