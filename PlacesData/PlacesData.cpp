@@ -88,6 +88,11 @@ base::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
     return loaded;
 }
 
+base::Result<sitemere::RegionOutlines, RegionLoadError> loadRegionOutlines() {
+    return load<sitemere::RegionOutlines, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
+                                                                            &sitemere::RegionAtlas::outlinesFromData);
+}
+
 std::optional<QString> regionAtlasFailure() {
     QMutexLocker lock(&regionFailures().mutex);
     return regionFailures().last;

@@ -57,6 +57,9 @@ using RegionLoadError = LoadError<sitemere::RegionAtlas::LoadError>;
 base::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog();
 base::Result<sitemere::PortCatalog, PortLoadError> loadPortCatalog();
 base::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas();
+// The rings alone of "regions.json", for drawing: lighter than the atlas.
+// A failure here is neither kept nor told; loadRegionAtlas does that.
+base::Result<sitemere::RegionOutlines, RegionLoadError> loadRegionOutlines();
 
 // The region file is loaded only when a map or a photo scan needs it, on the
 // thread that needs it. Why its last load failed is kept here (none after a

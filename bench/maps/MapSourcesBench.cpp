@@ -1,7 +1,8 @@
 // What the first map waits for, piece by piece: reading the region outlines,
 // the gazetteer and the day texture, and cutting them into the map's layers.
 // Each iteration reads from the files again, as the first map of a run does.
-// BM_HeapHeldByEachPart counts instead the heap each part keeps once read.
+// BM_HeapHeldByEachPart counts instead the heap each part keeps once read,
+// BM_PeakWhileReadingEachPart how far resident memory rises while it is read.
 //
 // Runs under QT_QPA_PLATFORM=offscreen on one thread.
 #include "PlacesData/PlacesData.h"
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <benchmark/benchmark.h>
+
+#include <QFile>
 
 #include <cstdlib>
 #if defined(__GLIBC__)
@@ -131,6 +134,65 @@ void BM_HeapHeldByEachPart(benchmark::State& state) {
     state.counters["layersMiB"] = layersBytes / mebibyte;
 }
 BENCHMARK(BM_HeapHeldByEachPart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One "Vm…:  N kB" line of this process's status, in bytes; 0 when missing.
+double statusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return 0;
+}
+
+// How far resident memory rises above where it was while `read` runs and
+// what it made is dropped, in bytes. The high-water mark is reset first
+// (Linux: "5" to clear_refs); 0 where that cannot be done.
+template <typename Read>
+double peakRiseWhile(Read&& read) {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return 0;
+    clear.close();
+    const double before = statusBytes("VmRSS");
+    read();
+    const double rise = statusBytes("VmHWM") - before;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return rise;
+}
+
+void BM_PeakWhileReadingEachPart(benchmark::State& state) {
+    constexpr double mebibyte = 1024.0 * 1024.0;
+    double atlasPeak = 0, outlinesPeak = 0, gazetteerPeak = 0;
+    for (auto _ : state) {
+        // The maps read the rings alone; lookups the whole atlas.
+        outlinesPeak = peakRiseWhile([&] {
+            if (!placesdata::loadRegionOutlines())
+                state.SkipWithError("the region outlines could not be read");
+        });
+        atlasPeak = peakRiseWhile([&] {
+            if (!placesdata::loadRegionAtlas())
+                state.SkipWithError("the region outlines could not be read");
+        });
+        gazetteerPeak = peakRiseWhile([&] {
+            QString error;
+            if (!platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error))
+                state.SkipWithError("the gazetteer could not be read");
+        });
+    }
+    state.counters["atlasPeakMiB"] = atlasPeak / mebibyte;
+    state.counters["outlinesPeakMiB"] = outlinesPeak / mebibyte;
+    state.counters["gazetteerPeakMiB"] = gazetteerPeak / mebibyte;
+}
+BENCHMARK(BM_PeakWhileReadingEachPart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -15,6 +15,14 @@ namespace sitemere {
 
 class RegionLayer;
 
+// Only the outline rings of a region file, without the lookup index an atlas
+// builds over them: for drawing. In the order RegionAtlas::countries() and
+// states() give their regions' rings.
+struct RegionOutlines {
+    std::vector<GeoRegion::Ring> countries;
+    std::vector<GeoRegion::Ring> states;
+};
+
 // The built-in country and state outlines. Immutable once made; copies share
 // their regions and index, and lookups may run on any thread.
 class RegionAtlas {
@@ -40,6 +48,8 @@ public:
     // A malformed file, a scale of 0, a fraction or an out-of-range number in
     // an outline fail the whole file.
     static base::Result<RegionAtlas, LoadError> fromData(const QByteArray& bytes);
+    // The rings alone of the file fromData reads, or the same error.
+    static base::Result<RegionOutlines, LoadError> outlinesFromData(const QByteArray& bytes);
 
     const QString& version() const { return m_version; }
     const std::vector<GeoRegion>& countries() const;

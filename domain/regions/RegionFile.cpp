@@ -2,7 +2,11 @@
 // scale, "r" rows; per row "i" id, "n" name, "k" kind, "p" rings of integers.
 #include "domain/regions/RegionAtlas.h"
 
+#include "base/JsonArrayChunks.h"
+
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace sitemere {
 
@@ -50,9 +54,70 @@ GeoRegion decodeRow(const QJsonValue& value, const QString& path, double scale) 
     return GeoRegion(std::move(id), std::move(name), kind, std::move(rings));
 }
 
+// The rows a few hundred kilobytes at a time, so that the parsed file is
+// never in memory whole next to what is made from it; each row goes to
+// `take`. False when that way fails: the whole-file reading then gives the
+// same answer or names the fault as it always did.
+template <typename Take>
+bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take) {
+    constexpr qsizetype chunkBytes = 256 * 1024;
+    const std::optional<base::json::ArrayChunks> chunks =
+        base::json::chunkTopLevelArray(bytes, "r", chunkBytes);
+    if (!chunks)
+        return false;
+    try {
+        double scale = 0;
+        {
+            const json::ObjectReader file(json::parse(chunks->outer), QString());
+            version = file.requiredString(QStringLiteral("v"));
+            scale = file.requiredDouble(QStringLiteral("s"));
+            if (scale == 0 || !file.requiredArray(QStringLiteral("r")).isEmpty())
+                return false;
+        }
+        for (std::size_t c = 0; c < chunks->chunks.size(); ++c) {
+            const base::json::ArrayChunks::Chunk& chunk = chunks->chunks[c];
+            const QJsonArray rows = json::ObjectReader(json::parse(chunks->documentOf(bytes, c)), QString())
+                                        .requiredArray(QStringLiteral("r"));
+            if (rows.size() != chunk.count)
+                return false;
+            for (qsizetype k = 0; k < rows.size(); ++k)
+                take(decodeRow(rows.at(k), json::indexPath(QStringLiteral("r"), chunk.firstIndex + k), scale));
+        }
+        return true;
+    } catch (const json::DecodeFailure&) {
+        return false;
+    }
+}
+
 } // namespace
 
+base::Result<RegionOutlines, RegionAtlas::LoadError> RegionAtlas::outlinesFromData(const QByteArray& bytes) {
+    RegionOutlines outlines;
+    QString version;
+    const bool read = decodeInChunks(bytes, version, [&](GeoRegion&& region) {
+        auto& rings = region.kind == GeoRegion::Kind::state ? outlines.states : outlines.countries;
+        std::move(region.rings.begin(), region.rings.end(), std::back_inserter(rings));
+    });
+    if (read)
+        return outlines;
+    outlines = {};
+    auto atlas = fromData(bytes);
+    if (!atlas)
+        return atlas.error();
+    for (const GeoRegion& region : atlas->countries())
+        outlines.countries.insert(outlines.countries.end(), region.rings.begin(), region.rings.end());
+    for (const GeoRegion& region : atlas->states())
+        outlines.states.insert(outlines.states.end(), region.rings.begin(), region.rings.end());
+    return outlines;
+}
+
 base::Result<RegionAtlas, RegionAtlas::LoadError> RegionAtlas::fromData(const QByteArray& bytes) {
+    {
+        std::vector<GeoRegion> regions;
+        QString version;
+        if (decodeInChunks(bytes, version, [&](GeoRegion&& region) { regions.push_back(std::move(region)); }))
+            return RegionAtlas(std::move(version), std::move(regions));
+    }
     try {
         const json::ObjectReader file(json::parse(bytes), QString());
         QString version = file.requiredString(QStringLiteral("v"));

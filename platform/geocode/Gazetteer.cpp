@@ -1,5 +1,7 @@
 #include "platform/geocode/Gazetteer.h"
 
+#include "base/JsonArrayChunks.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +76,26 @@ QString foldForSearch(const QString& text) {
 }
 
 std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* error) {
+    // The cities a few hundred kilobytes at a time, so that the parsed file
+    // is never in memory whole next to the gazetteer made from it. When that
+    // fails, the whole file is read again, which names the fault.
+    constexpr qsizetype chunkBytes = 256 * 1024;
+    if (const auto chunks = base::json::chunkTopLevelArray(bytes, "cities", chunkBytes)) {
+        const QJsonDocument outer = QJsonDocument::fromJson(chunks->outer);
+        if (outer.isObject() && outer.object().value("cities").toArray().isEmpty()) {
+            std::size_t cityCount = 0;
+            for (const base::json::ArrayChunks::Chunk& chunk : chunks->chunks)
+                cityCount += std::size_t(chunk.count);
+            const auto run = [&](std::size_t k) -> std::optional<QJsonArray> {
+                const QJsonValue cities = QJsonDocument::fromJson(chunks->documentOf(bytes, k)).object().value("cities");
+                if (!cities.isArray() || cities.toArray().size() != chunks->chunks[k].count)
+                    return std::nullopt;
+                return cities.toArray();
+            };
+            if (auto gazetteer = decode(outer.object(), cityCount, chunks->chunks.size(), run, nullptr))
+                return gazetteer;
+        }
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (document.isNull()) {
@@ -85,6 +107,13 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
         return std::nullopt;
     }
     const QJsonObject root = document.object();
+    const QJsonValue cities = root.value("cities");
+    return decode(root, std::size_t(cities.toArray().size()), 1,
+                  [&](std::size_t) -> std::optional<QJsonArray> { return cities.toArray(); }, error);
+}
+
+std::optional<Gazetteer> Gazetteer::decode(const QJsonObject& root, std::size_t cityCount, std::size_t runCount,
+                                           const CityRun& cityRun, QString* error) {
     if (root.value("format").toInt(-1) != supportedFormat || !root.value("format").isDouble()) {
         fail(error, QStringLiteral("unsupported gazetteer format"));
         return std::nullopt;
@@ -103,8 +132,7 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
         fail(error, QStringLiteral("\"cities\" must be an array"));
         return std::nullopt;
     }
-    const QJsonArray cities = citiesValue.toArray();
-    const auto count = std::size_t(cities.size());
+    const auto count = cityCount;
     gazetteer.m_rows.reserve(count);
     gazetteer.m_nameStart.reserve(count + 1);
     gazetteer.m_foldedStart.reserve(count + 1);
@@ -123,15 +151,21 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
         return added;
     };
     City city;
-    for (qsizetype i = 0; i < cities.size(); ++i) {
-        if (!readCity(cities[i], i, city, error))
+    qsizetype index = 0;
+    for (std::size_t k = 0; k < runCount; ++k) {
+        const std::optional<QJsonArray> cities = cityRun(k);
+        if (!cities)
             return std::nullopt;
-        gazetteer.m_rows.push_back(
-            {number(city.countryCode), number(city.areaCode), city.latitude, city.longitude, city.population});
-        gazetteer.m_nameStart.push_back(std::uint32_t(gazetteer.m_nameText.size()));
-        gazetteer.m_nameText.append(city.name);
-        gazetteer.m_foldedStart.push_back(std::uint32_t(gazetteer.m_foldedText.size()));
-        gazetteer.m_foldedText.append(foldForSearch(city.name));
+        for (qsizetype i = 0; i < cities->size(); ++i, ++index) {
+            if (!readCity((*cities)[i], index, city, error))
+                return std::nullopt;
+            gazetteer.m_rows.push_back(
+                {number(city.countryCode), number(city.areaCode), city.latitude, city.longitude, city.population});
+            gazetteer.m_nameStart.push_back(std::uint32_t(gazetteer.m_nameText.size()));
+            gazetteer.m_nameText.append(city.name);
+            gazetteer.m_foldedStart.push_back(std::uint32_t(gazetteer.m_foldedText.size()));
+            gazetteer.m_foldedText.append(foldForSearch(city.name));
+        }
     }
     gazetteer.m_nameStart.push_back(std::uint32_t(gazetteer.m_nameText.size()));
     gazetteer.m_foldedStart.push_back(std::uint32_t(gazetteer.m_foldedText.size()));

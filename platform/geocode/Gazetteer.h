@@ -3,12 +3,15 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,6 +73,12 @@ public:
     std::vector<City> find(const QString& query, int limit) const;
 
 private:
+    // The cities come in runs: the whole array, or its parts one by one.
+    // cityRun(k) gives run k, or null when it cannot be read.
+    using CityRun = std::function<std::optional<QJsonArray>(std::size_t run)>;
+    static std::optional<Gazetteer> decode(const QJsonObject& root, std::size_t cityCount, std::size_t runCount,
+                                           const CityRun& cityRun, QString* error);
+
     struct Row {
         std::uint32_t country = 0; // into m_codes
         std::uint32_t area = 0;    // into m_codes

@@ -119,8 +119,10 @@ void MapLayers::finish(QImage texture) {
                         ? std::move(texture)
                         : texture.convertToFormat(QImage::Format_RGB32);
     }
-    // The layers stay as long as the program runs: no spare room.
-    m_points.squeeze();
+    // The layers stay as long as the program runs: no spare room. The
+    // points are left as they are: their spare room at the end was never
+    // written, so it takes no memory, and squeezing them would copy them
+    // all, briefly holding them twice.
     for (std::vector<OutlineChunk>& level : m_chunks)
         level.shrink_to_fit();
     m_labelText.squeeze();

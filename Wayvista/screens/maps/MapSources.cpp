@@ -52,35 +52,64 @@ std::vector<MapItem> searchItems(const sitemere::PlaceCatalog& places, const sit
 
 } // namespace
 
+namespace {
+
+using platform::maps::MapOutline;
+
+// Each ring passes through one buffer: the outlines are never all held
+// twice, as rings and again as the map's input.
+void addRing(platform::maps::MapLayers::Builder& layers, QPolygonF& polygon, MapOutline::Kind kind,
+             const sitemere::GeoRegion::Ring& ring) {
+    polygon.clear();
+    for (const sitemere::GeoRegion::Vertex& vertex : ring)
+        polygon.append(QPointF(vertex[0], vertex[1]));
+    layers.addOutline(kind, polygon);
+}
+
+void addOutlines(platform::maps::MapLayers::Builder& layers, const sitemere::RegionAtlas& atlas) {
+    QPolygonF polygon;
+    auto add = [&](const std::vector<sitemere::GeoRegion>& regions, MapOutline::Kind kind) {
+        for (const sitemere::GeoRegion& region : regions) {
+            for (const sitemere::GeoRegion::Ring& ring : region.rings)
+                addRing(layers, polygon, kind, ring);
+        }
+    };
+    add(atlas.countries(), MapOutline::Kind::country);
+    add(atlas.states(), MapOutline::Kind::state);
+}
+
+// The same outlines as from the atlas, each ring let go once cut up.
+void addOutlines(platform::maps::MapLayers::Builder& layers, sitemere::RegionOutlines&& outlines) {
+    QPolygonF polygon;
+    auto add = [&](std::vector<sitemere::GeoRegion::Ring>& rings, MapOutline::Kind kind) {
+        for (sitemere::GeoRegion::Ring& ring : rings) {
+            addRing(layers, polygon, kind, ring);
+            sitemere::GeoRegion::Ring().swap(ring);
+        }
+        std::vector<sitemere::GeoRegion::Ring>().swap(rings);
+    };
+    add(outlines.countries, MapOutline::Kind::country);
+    add(outlines.states, MapOutline::Kind::state);
+}
+
+void addLabels(platform::maps::MapLayers::Builder& layers, const platform::geocode::Gazetteer& gazetteer) {
+    qsizetype characters = 0;
+    for (std::size_t index = 0; index < gazetteer.size(); ++index)
+        characters += gazetteer.name(index).size();
+    layers.reserveLabels(gazetteer.size(), characters);
+    for (std::size_t index = 0; index < gazetteer.size(); ++index)
+        layers.addLabel(gazetteer.name(index), gazetteer.latitude(index), gazetteer.longitude(index));
+}
+
+} // namespace
+
 platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
                                         const platform::geocode::Gazetteer* gazetteer) {
-    using platform::maps::MapOutline;
-    // Each ring passes through one buffer: the outlines are never all held
-    // twice, in the atlas and again as the map's input.
     platform::maps::MapLayers::Builder layers;
-    if (atlas) {
-        QPolygonF polygon;
-        auto add = [&](const std::vector<sitemere::GeoRegion>& regions, MapOutline::Kind kind) {
-            for (const sitemere::GeoRegion& region : regions) {
-                for (const sitemere::GeoRegion::Ring& ring : region.rings) {
-                    polygon.clear();
-                    for (const sitemere::GeoRegion::Vertex& vertex : ring)
-                        polygon.append(QPointF(vertex[0], vertex[1]));
-                    layers.addOutline(kind, polygon);
-                }
-            }
-        };
-        add(atlas->countries(), MapOutline::Kind::country);
-        add(atlas->states(), MapOutline::Kind::state);
-    }
-    if (gazetteer) {
-        qsizetype characters = 0;
-        for (std::size_t index = 0; index < gazetteer->size(); ++index)
-            characters += gazetteer->name(index).size();
-        layers.reserveLabels(gazetteer->size(), characters);
-        for (std::size_t index = 0; index < gazetteer->size(); ++index)
-            layers.addLabel(gazetteer->name(index), gazetteer->latitude(index), gazetteer->longitude(index));
-    }
+    if (atlas)
+        addOutlines(layers, *atlas);
+    if (gazetteer)
+        addLabels(layers, *gazetteer);
     return std::move(layers).finish(std::move(texture));
 }
 
@@ -173,6 +202,37 @@ void MapSources::releaseAtlasKeptFor(int lookup) {
     });
 }
 
+void MapSources::addOutlinesTo(platform::maps::MapLayers::Builder& layers) {
+    std::optional<base::Result<sitemere::RegionOutlines, placesdata::RegionLoadError>> outlines;
+    std::shared_ptr<const sitemere::RegionAtlas> held;
+    {
+        // Held while the rings are read: a lookup meanwhile waits, rather
+        // than reading the whole atlas next to them.
+        QMutexLocker lock(&m_atlasMutex);
+        if (m_atlasUnreadable)
+            return;
+        held = m_atlas.lock();
+        // Without the atlas's lookup index, which the map does not use.
+        if (!held)
+            outlines = placesdata::loadRegionOutlines();
+    }
+    if (!held && !*outlines) {
+        // Read as the atlas, which says why the borders are missing.
+        held = atlas();
+    }
+    if (held) {
+        addOutlines(layers, *held);
+        return;
+    }
+    if (!outlines || !*outlines)
+        return;
+    // What the parse left free goes back before the outlines are cut up.
+    memory::releaseFreedMemory();
+    addOutlines(layers, std::move(*outlines).value());
+    // The rings are gone; their pages go back before the labels are made.
+    memory::releaseFreedMemory();
+}
+
 MapSources::Layers MapSources::loadLayers() {
     // One build at a time: two maps opened together would otherwise each
     // decode the texture and cut up the outlines, twice the memory at once.
@@ -184,16 +244,14 @@ MapSources::Layers MapSources::loadLayers() {
             return *m_layers;
     }
     // Built outside the main lock so that the geocoder can be made and
-    // answer meanwhile.
-    // One file after the other: parsed side by side, the two documents
-    // would be in memory at once, some 40 MiB more at the peak.
-    std::shared_ptr<const sitemere::RegionAtlas> regions = atlas();
+    // answer meanwhile. One file after the other, the gazetteer first: it
+    // stays for good, while the outlines' rings go as they are cut up.
     const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
-    auto layers = std::make_shared<const platform::maps::MapLayers>(
-        makeMapLayers(dayTexture(), regions.get(), names.gazetteer.get()));
-    // The layers hold what they draw; the atlas stays only if a lookup
-    // holds it too.
-    regions.reset();
+    platform::maps::MapLayers::Builder builder;
+    addOutlinesTo(builder);
+    if (names.gazetteer)
+        addLabels(builder, *names.gazetteer);
+    auto layers = std::make_shared<const platform::maps::MapLayers>(std::move(builder).finish(dayTexture()));
     memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);
     if (!m_layers)

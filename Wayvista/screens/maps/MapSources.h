@@ -58,6 +58,8 @@ public:
 private:
     MapSources();
     Layers loadLayers();
+    // The region outlines, from the atlas when one is held, else read alone.
+    void addOutlinesTo(platform::maps::MapLayers::Builder& layers);
     // The atlas for the geocoder's region lookups, kept until they have
     // paused for a while, so that a series of dropped pins reads it once.
     std::shared_ptr<const sitemere::RegionAtlas> atlasForLookups();

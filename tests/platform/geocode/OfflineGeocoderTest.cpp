@@ -252,3 +252,48 @@ TEST(Gazetteer, CitiesOfOneCountryShareOneCopyOfItsCode) {
     EXPECT_EQ(cities[5].countryCode, QStringLiteral("GB"));
     EXPECT_EQ(cities[5].areaCode, QStringLiteral("GB-ENG"));
 }
+
+TEST(Gazetteer, ALongCityListGivesEveryCityInOrderAndNamesAFaultByItsRow) {
+    // Long enough to be read in several parts.
+    constexpr int count = 20000;
+    const auto file = [](int badRow, const char* badCity) {
+        QByteArray json = "{\"format\":1,\"version\":\"long\","
+                          "\"columns\":[\"name\",\"country\",\"area\",\"latitude\",\"longitude\",\"population\"],"
+                          "\"countries\":{\"US\":\"United States\"},\"areas\":{},\"cities\":[";
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                json += ",\n";
+            json += i == badRow ? QByteArray(badCity)
+                                : QStringLiteral("[\"Town %1, \\\"[x]\\\"\",\"US\",\"\",%2,%3,%4]")
+                                      .arg(i).arg(i % 90).arg(-(i % 180)).arg(count - i).toUtf8();
+        }
+        return json + "]}";
+    };
+
+    const std::optional<Gazetteer> whole = Gazetteer::fromJson(file(-1, ""));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->size(), std::size_t(count));
+    for (const int i : {0, 1, 4999, 12345, count - 1}) {
+        const City city = whole->city(std::size_t(i));
+        EXPECT_EQ(city.name, QStringLiteral("Town %1, \"[x]\"").arg(i));
+        EXPECT_EQ(city.latitude, i % 90);
+        EXPECT_EQ(city.longitude, -(i % 180));
+        EXPECT_EQ(city.population, count - i);
+    }
+
+    struct Case {
+        const char* city;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[\"Nowhere\",\"US\",\"\",95,0,1]", "cities[15000]: coordinate out of range"},
+        {"[\"Nowhere\",\"US\"]", "cities[15000] must be an array of 6 values"},
+        {"[\"Nowhere\",\"US\",\"\",1,1,1],", "not JSON"},
+        {"[\"Nowhere\",\"US\",\"\",1,1,1", "not JSON"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(Gazetteer::fromJson(file(15000, c.city), &error)) << c.city;
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << c.city << ": " << error.toStdString();
+    }
+}
