@@ -68,12 +68,12 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shar
         if (madeLevels || texture.madeBands) {
             const int below = madeLevels ? int(madeLevels->size()) : texture.madeBands->levelCount();
             // Room for every level first; the bands fill it in later calls.
-            if (!allocateAllLevels(GLsizei(below + 1), image.width(), image.height())) {
+            if (!allocateAllLevels(below + 1, image.width(), image.height())) {
                 for (int i = 0; i <= below; ++i)
                     glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, std::max(1, image.width() >> i),
                                  std::max(1, image.height() >> i), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(below));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, below);
         }
         // A large picture's room is made in a call of its own: a software
         // renderer takes a while to set it up.
