@@ -8,6 +8,7 @@
 #include "records/Fetch.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
@@ -28,12 +29,22 @@ namespace {
 // over, the want-to-go marks are combined, and the duplicate is deleted in the
 // context. Nothing is saved here.
 AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst, platform::store::Context& context) {
-    AppModel::RecordMap keepers;
+    // The keepers are found by hash, and the map is built once from them in
+    // key order, each joining at its end: a map filled one search at a time
+    // spends its time comparing strings.
+    std::vector<std::pair<QString, PlaceRecord>> keepers;
+    keepers.reserve(oldestFirst.size());
+    QHash<QString, std::size_t> keeperAt;
+    keeperAt.reserve(qsizetype(oldestFirst.size()));
     for (const PlaceRecord& record : oldestFirst) {
-        const auto [found, isFirst] = keepers.try_emplace(record.placeID(), record);
-        if (isFirst)
+        QString placeID = record.placeID();
+        const auto found = keeperAt.constFind(placeID);
+        if (found == keeperAt.constEnd()) {
+            keeperAt.insert(placeID, keepers.size());
+            keepers.emplace_back(std::move(placeID), record);
             continue;
-        PlaceRecord& keeper = found->second;
+        }
+        PlaceRecord& keeper = keepers[*found].second;
         bool allMoved = true;
         for (VisitEntry& visit : record.visits()) {
             if (const auto moved = visit.setRecord(keeper); !moved) {
@@ -50,7 +61,12 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
         if (allMoved && record.visits().empty())
             context.deleteObject(record);
     }
-    return keepers;
+    keeperAt.clear();
+    std::sort(keepers.begin(), keepers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    AppModel::RecordMap byID;
+    for (auto& [placeID, record] : keepers)
+        byID.emplace_hint(byID.end(), std::move(placeID), std::move(record));
+    return byID;
 }
 
 // The records' summaries are worked out in parts on the thread pool (the

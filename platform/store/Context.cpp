@@ -380,10 +380,14 @@ Result<std::vector<Model>> Context::fetch(const QString& entityName, const std::
         result.emplace_back(object);
     if (sortAttribute >= 0) {
         const bool ascending = sort->ascending;
-        std::stable_sort(result.begin(), result.end(), [&](const Model& a, const Model& b) {
+        const auto before = [&](const Model& a, const Model& b) {
             const int order = compareValues(a.value(sortAttribute), b.value(sortAttribute));
             return ascending ? order < 0 : order > 0;
-        });
+        };
+        // Rows are mostly stored in the order asked for (oldest first), and a
+        // check is cheaper than a sort that would move nothing.
+        if (!std::is_sorted(result.begin(), result.end(), before))
+            std::stable_sort(result.begin(), result.end(), before);
     }
     return result;
 }

@@ -16,9 +16,13 @@ ObjectData::ObjectData(std::shared_ptr<const Entity> kind, bool withInitialValue
       loaded(entity->attributes.size(), true),
       externalChanged(entity->attributes.size(), false),
       links(entity->relationships.size()) {
+    if (!withInitialValues) {
+        values.resize(entity->attributes.size());
+        return;
+    }
     values.reserve(entity->attributes.size());
     for (const Attribute& attribute : entity->attributes)
-        values.push_back(withInitialValues ? attribute.makeInitialValue() : Value{});
+        values.push_back(attribute.makeInitialValue());
 }
 
 } // namespace detail

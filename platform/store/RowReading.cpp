@@ -27,10 +27,14 @@ Value readColumn(const Statement& statement, int column, const Attribute& attrib
 Status readRows(Database& database, Statement& query, const std::shared_ptr<const Entity>& entityPointer,
                 const TableLayout& layout, Context* owner, ReadRows& rows) {
     const Entity& entity = *entityPointer;
+    // The new objects hold the entity through a count of this read's own,
+    // which holds the shared one. Readers on several threads would otherwise
+    // all write to one count, beside the entity they are reading.
+    const std::shared_ptr<const Entity> entityHere(entityPointer.get(), [held = entityPointer](const Entity*) {});
     const std::size_t parentCount = layout.foreignKeys.size();
     int code;
     while ((code = query.step()) == SQLITE_ROW) {
-        auto object = std::make_shared<detail::ObjectData>(entityPointer, false);
+        auto object = std::make_shared<detail::ObjectData>(entityHere, false);
         object->context = owner;
         object->state = ObjectState::persistent;
         object->rowId = query.integer(0);
