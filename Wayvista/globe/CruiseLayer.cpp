@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Wayvista/globe/TextureDrawing.h"
+#include "Wayvista/texture/TextureDrawing.h"
 #include "Wayvista/globe/VectorMath.h"
 
 namespace wayvista {

@@ -12,7 +12,7 @@
 #include "Wayvista/globe/PinAtlas.h"
 #include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/globe/GlobeViewport.h"
-#include "Wayvista/globe/TextureDrawing.h"
+#include "Wayvista/texture/TextureDrawing.h"
 
 namespace wayvista {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Wayvista/globe/TextureDrawing.h"
+#include "Wayvista/texture/TextureDrawing.h"
 #include "domain/places/League.h"
 
 namespace wayvista::PinAtlas {

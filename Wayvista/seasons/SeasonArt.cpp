@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Wayvista/globe/TextureDrawing.h"
+#include "Wayvista/texture/TextureDrawing.h"
 
 namespace wayvista {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Wayvista/globe/TextureDrawing.h"
+#include "Wayvista/texture/TextureDrawing.h"
 #include "Wayvista/seasons/SeasonArt.h"
 
 namespace wayvista {

@@ -27,10 +27,11 @@ const std::map<std::string, std::set<std::string>>& topFolders() {
     return rules;
 }
 
-// The globe engine (the globe and its seasonal scenes) knows nothing of the
-// app around it: it reports by signals and is wired by the app.
+// The globe engine (the globe, its seasonal scenes and the drawing of their
+// textures) knows nothing of the app around it: it reports by signals and is
+// wired by the app.
 const std::set<std::string>& globeEngine() {
-    static const std::set<std::string> folders{"Wayvista/globe", "Wayvista/seasons"};
+    static const std::set<std::string> folders{"Wayvista/globe", "Wayvista/seasons", "Wayvista/texture"};
     return folders;
 }
 
@@ -56,8 +57,9 @@ const std::map<std::string, std::set<std::string>>& programParts() {
         {"Wayvista/model", {}},
         {"Wayvista/photos", {}},
         {"Wayvista/share", {}},
-        {"Wayvista/globe", {"Wayvista/seasons"}},
-        {"Wayvista/seasons", {"Wayvista/globe"}},
+        {"Wayvista/globe", {"Wayvista/seasons", "Wayvista/texture"}},
+        {"Wayvista/seasons", {"Wayvista/texture"}},
+        {"Wayvista/texture", {}},
     };
     return rules;
 }

@@ -1,4 +1,4 @@
-#include "Wayvista/globe/TextureDrawing.h"
+#include "Wayvista/texture/TextureDrawing.h"
 
 #include <QPainterPath>
 #include <QRadialGradient>
