@@ -45,7 +45,9 @@ base::Result<Value, LoadError<DecodeError>> load(const QString& name, Decoder de
 
 } // namespace
 
-QString FileError::describe() const { return QStringLiteral("%1: %2").arg(path, message); }
+QString FileError::describe() const {
+    return QStringLiteral("%1: %2").arg(path, message);
+}
 
 base::Result<sitemere::PlaceCatalog, PlaceLoadError> loadPlaceCatalog() {
     return load<sitemere::PlaceCatalog, sitemere::PlaceCatalog::LoadError>(QStringLiteral("places"),

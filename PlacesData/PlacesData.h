@@ -1,10 +1,10 @@
 // Loads the built-in place, port and region files, with a typed error for each way a file can fail.
 #pragma once
 
+#include "base/Result.h"
 #include "domain/cruises/PortCatalog.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/regions/RegionAtlas.h"
-#include "base/Result.h"
 
 #include <QString>
 
@@ -44,8 +44,8 @@ struct LoadError {
     QString describe() const {
         if (fileError())
             return fileError()->describe();
-        return QStringLiteral("%1 is damaged (%2)").arg(path.isEmpty() ? QStringLiteral("the file") : path,
-                                                       decodeError()->describe());
+        return QStringLiteral("%1 is damaged (%2)")
+            .arg(path.isEmpty() ? QStringLiteral("the file") : path, decodeError()->describe());
     }
 };
 

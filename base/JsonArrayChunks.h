@@ -41,7 +41,9 @@ struct ArrayChunks {
 
 namespace detail {
 
-inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // From an opening quote to just past its closing one; -1 when it never closes.
 inline qsizetype skipString(QByteArrayView text, qsizetype at) {
@@ -98,8 +100,7 @@ inline qsizetype skipSpace(QByteArrayView text, qsizetype at) {
 // layout is not the plain one (no such key or more than one, a key written
 // with escapes, no array there, text cut short): the caller then reads the
 // file whole.
-inline std::optional<ArrayChunks> chunkTopLevelArray(const QByteArray& text, QByteArrayView key,
-                                                     qsizetype chunkBytes) {
+inline std::optional<ArrayChunks> chunkTopLevelArray(const QByteArray& text, QByteArrayView key, qsizetype chunkBytes) {
     using namespace detail;
     const QByteArrayView view(text);
     qsizetype at = skipSpace(view, 0);

@@ -46,8 +46,7 @@ void compareReaders(const QByteArray& bytes) {
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return;
-    const QJsonArray records =
-        document.isArray() ? document.array() : document.object().value("places").toArray();
+    const QJsonArray records = document.isArray() ? document.array() : document.object().value("places").toArray();
     for (const QJsonValue& record : records) {
         std::optional<Place> strict;
         try {
@@ -63,8 +62,7 @@ void compareReaders(const QByteArray& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto result = sitemere::PlaceCatalog::fromData(bytes);
     if (result.ok())
         exercise(*result);

@@ -32,7 +32,9 @@ const platform::store::Schema& schema() {
     return made;
 }
 
-QString storePath() { return fuzzsupport::scratch().filePath(QStringLiteral("Wayvista.store")); }
+QString storePath() {
+    return fuzzsupport::scratch().filePath(QStringLiteral("Wayvista.store"));
+}
 
 void removeStore(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -79,8 +81,10 @@ struct Column {
 std::vector<Column> columnsOf(sqlite3* db) {
     std::vector<Column> columns;
     sqlite3_stmt* tables = nullptr;
-    fuzzsupport::check(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
-                                          -1, &tables, nullptr) == SQLITE_OK);
+    fuzzsupport::check(
+        sqlite3_prepare_v2(
+            db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1,
+            &tables, nullptr) == SQLITE_OK);
     while (sqlite3_step(tables) == SQLITE_ROW) {
         const QByteArray table(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
         sqlite3_stmt* info = nullptr;
@@ -140,7 +144,9 @@ void overwrite(const QString& path, FuzzedDataProvider& input) {
     fuzzsupport::check(sqlite3_close(db) == SQLITE_OK);
 }
 
-void checkDate(const sitemere::Date& date) { (void)date.toDateTime(); }
+void checkDate(const sitemere::Date& date) {
+    (void)date.toDateTime();
+}
 
 void readEveryField(platform::store::Context& context) {
     if (auto places = records::fetch<records::PlaceRecord>(context, records::PlaceRecord::byCreated())) {
@@ -225,9 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!container.ok())
         return 0;
     platform::store::Context& context = (*container)->mainContext();
-    if (context.load({records::PlaceRecord::entityName, records::VisitEntry::entityName,
-                      records::VisitPhoto::entityName, records::HomeSetting::entityName,
-                      records::CruiseRecord::entityName})
+    if (context
+            .load({records::PlaceRecord::entityName, records::VisitEntry::entityName, records::VisitPhoto::entityName,
+                   records::HomeSetting::entityName, records::CruiseRecord::entityName})
             .ok())
         readEveryField(context);
     return 0;

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto offered = updateToOffer(*feed, current, std::nullopt)) {
             check(compareVersions(offered->version, current) > 0);
             for (const UpdateItem& item : feed->items)
-                check(compareVersions(item.version, offered->version) <= 0 || compareVersions(item.version, current) <= 0);
+                check(compareVersions(item.version, offered->version) <= 0 ||
+                      compareVersions(item.version, current) <= 0);
         }
     }
     // No key the fuzzer can reach signs anything: every file is refused.

@@ -48,22 +48,50 @@ sitemere::Cruise CruiseRecord::cruise() const {
     return cruise;
 }
 
-QUuid CruiseRecord::cruiseID() const { return convert::uuid(value(field::cruiseID)); }
-void CruiseRecord::setCruiseID(const QUuid& id) { setValue(field::cruiseID, id); }
-QString CruiseRecord::name() const { return convert::text(value(field::name)); }
-QString CruiseRecord::ship() const { return convert::text(value(field::ship)); }
-QString CruiseRecord::line() const { return convert::text(value(field::line)); }
-std::optional<sitemere::Date> CruiseRecord::startDate() const { return convert::optionalDate(value(field::startDate)); }
-std::optional<sitemere::Date> CruiseRecord::endDate() const { return convert::optionalDate(value(field::endDate)); }
-QString CruiseRecord::status() const { return convert::text(value(field::status)); }
-void CruiseRecord::setStatus(const QString& raw) { setValue(field::status, raw); }
-QString CruiseRecord::notes() const { return convert::text(value(field::notes)); }
-std::optional<QByteArray> CruiseRecord::routeData() const { return convert::optionalBytes(value(field::routeData)); }
+QUuid CruiseRecord::cruiseID() const {
+    return convert::uuid(value(field::cruiseID));
+}
+void CruiseRecord::setCruiseID(const QUuid& id) {
+    setValue(field::cruiseID, id);
+}
+QString CruiseRecord::name() const {
+    return convert::text(value(field::name));
+}
+QString CruiseRecord::ship() const {
+    return convert::text(value(field::ship));
+}
+QString CruiseRecord::line() const {
+    return convert::text(value(field::line));
+}
+std::optional<sitemere::Date> CruiseRecord::startDate() const {
+    return convert::optionalDate(value(field::startDate));
+}
+std::optional<sitemere::Date> CruiseRecord::endDate() const {
+    return convert::optionalDate(value(field::endDate));
+}
+QString CruiseRecord::status() const {
+    return convert::text(value(field::status));
+}
+void CruiseRecord::setStatus(const QString& raw) {
+    setValue(field::status, raw);
+}
+QString CruiseRecord::notes() const {
+    return convert::text(value(field::notes));
+}
+std::optional<QByteArray> CruiseRecord::routeData() const {
+    return convert::optionalBytes(value(field::routeData));
+}
 void CruiseRecord::setRouteData(const std::optional<QByteArray>& data) {
     setValue(field::routeData, convert::fromBytes(data));
 }
-sitemere::Date CruiseRecord::created() const { return convert::date(value(field::created)); }
-sitemere::Date CruiseRecord::updated() const { return convert::date(value(field::updated)); }
-void CruiseRecord::setUpdated(sitemere::Date date) { setValue(field::updated, date.secondsSinceReference); }
+sitemere::Date CruiseRecord::created() const {
+    return convert::date(value(field::created));
+}
+sitemere::Date CruiseRecord::updated() const {
+    return convert::date(value(field::updated));
+}
+void CruiseRecord::setUpdated(sitemere::Date date) {
+    setValue(field::updated, date.secondsSinceReference);
+}
 
 } // namespace records

@@ -19,7 +19,7 @@ namespace records {
 // text and its ports as one JSON route. Several records may carry the same
 // cruise id; the app model keeps the one updated last.
 class CruiseRecord : public platform::store::Model {
-public:
+  public:
     static inline const QString entityName = QStringLiteral("CruiseRecord");
 
     // The cruise's id, created now, every other field as update(from:) sets
@@ -51,7 +51,7 @@ public:
     sitemere::Date updated() const;
     void setUpdated(sitemere::Date date);
 
-private:
+  private:
     explicit CruiseRecord(platform::store::Model object) : Model(std::move(object)) {}
 };
 

@@ -12,8 +12,8 @@ namespace records {
 // Every record of one kind in the context, pending changes included:
 // fetch<PlaceRecord>(context, PlaceRecord::byCreated()).
 template <class Record>
-platform::store::Result<std::vector<Record>> fetch(platform::store::Context& context,
-                                                   const std::optional<platform::store::SortDescriptor>& sort = std::nullopt) {
+platform::store::Result<std::vector<Record>>
+fetch(platform::store::Context& context, const std::optional<platform::store::SortDescriptor>& sort = std::nullopt) {
     auto objects = context.fetch(Record::entityName, sort);
     if (!objects)
         return objects.error();

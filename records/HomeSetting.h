@@ -16,7 +16,7 @@ namespace records {
 // The user's home. Setting a home replaces every stored one; when several
 // are stored, the one updated last is the home.
 class HomeSetting : public platform::store::Model {
-public:
+  public:
     static inline const QString entityName = QStringLiteral("HomeSetting");
 
     // The given values, updated now; not inserted.
@@ -36,7 +36,7 @@ public:
 
     sitemere::GeoPoint point() const { return {latitude(), longitude()}; }
 
-private:
+  private:
     explicit HomeSetting(platform::store::Model object) : Model(std::move(object)) {}
 };
 

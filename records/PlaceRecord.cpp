@@ -23,14 +23,30 @@ std::optional<PlaceRecord> PlaceRecord::from(const platform::store::Model& objec
     return PlaceRecord(object);
 }
 
-QString PlaceRecord::placeID() const { return convert::text(value(field::placeID)); }
-void PlaceRecord::setPlaceID(const QString& placeID) { setValue(field::placeID, placeID); }
-bool PlaceRecord::wantToGo() const { return convert::boolean(value(field::wantToGo)); }
-void PlaceRecord::setWantToGo(bool wantToGo) { setValue(field::wantToGo, wantToGo); }
-std::optional<sitemere::Date> PlaceRecord::wantSince() const { return convert::optionalDate(value(field::wantSince)); }
-void PlaceRecord::setWantSince(std::optional<sitemere::Date> date) { setValue(field::wantSince, convert::fromDate(date)); }
-sitemere::Date PlaceRecord::created() const { return convert::date(value(field::created)); }
-void PlaceRecord::setCreated(sitemere::Date date) { setValue(field::created, date.secondsSinceReference); }
+QString PlaceRecord::placeID() const {
+    return convert::text(value(field::placeID));
+}
+void PlaceRecord::setPlaceID(const QString& placeID) {
+    setValue(field::placeID, placeID);
+}
+bool PlaceRecord::wantToGo() const {
+    return convert::boolean(value(field::wantToGo));
+}
+void PlaceRecord::setWantToGo(bool wantToGo) {
+    setValue(field::wantToGo, wantToGo);
+}
+std::optional<sitemere::Date> PlaceRecord::wantSince() const {
+    return convert::optionalDate(value(field::wantSince));
+}
+void PlaceRecord::setWantSince(std::optional<sitemere::Date> date) {
+    setValue(field::wantSince, convert::fromDate(date));
+}
+sitemere::Date PlaceRecord::created() const {
+    return convert::date(value(field::created));
+}
+void PlaceRecord::setCreated(sitemere::Date date) {
+    setValue(field::created, date.secondsSinceReference);
+}
 
 std::vector<VisitEntry> PlaceRecord::visits() const {
     std::vector<VisitEntry> visits;

@@ -23,7 +23,7 @@ class VisitPhoto;
 // Several records may name the same place; the app model folds them.
 // Records are handles: copies refer to the same stored object.
 class PlaceRecord : public platform::store::Model {
-public:
+  public:
     static inline const QString entityName = QStringLiteral("PlaceRecord");
 
     // Want-to-go off, no date, created now, no visits; not inserted.
@@ -48,13 +48,13 @@ public:
     std::vector<VisitEntry> sortedVisits() const;
     sitemere::VisitSummary summary() const;
 
-private:
+  private:
     explicit PlaceRecord(platform::store::Model object) : Model(std::move(object)) {}
 };
 
 // One visit to a place: dated or not, with a note, a star rating and photos.
 class VisitEntry : public platform::store::Model {
-public:
+  public:
     static inline const QString entityName = QStringLiteral("VisitEntry");
 
     // A new id, the given date (none: a visit without a date), an empty note,
@@ -81,14 +81,14 @@ public:
     // Oldest first.
     std::vector<VisitPhoto> sortedPhotos() const;
 
-private:
+  private:
     explicit VisitEntry(platform::store::Model object) : Model(std::move(object)) {}
 };
 
 // One photo of a visit: the encoded image, read from the store only when
 // asked for, and its small preview.
 class VisitPhoto : public platform::store::Model {
-public:
+  public:
     static inline const QString entityName = QStringLiteral("VisitPhoto");
 
     // A new id, the two byte values, created now, no visit; not inserted.
@@ -106,7 +106,7 @@ public:
     std::optional<VisitEntry> visit() const;
     platform::store::Status setVisit(const std::optional<VisitEntry>& visit);
 
-private:
+  private:
     explicit VisitPhoto(platform::store::Model object) : Model(std::move(object)) {}
 };
 

@@ -6,8 +6,7 @@
 namespace records {
 
 RecordCounts::RecordCounts(platform::store::Context& context, QObject* parent)
-    : QObject(parent),
-      m_placeRecords(new platform::store::LiveCount(context, PlaceRecord::entityName, this)),
+    : QObject(parent), m_placeRecords(new platform::store::LiveCount(context, PlaceRecord::entityName, this)),
       m_visits(new platform::store::LiveCount(context, VisitEntry::entityName, this)),
       m_cruiseRecords(new platform::store::LiveCount(context, CruiseRecord::entityName, this)) {
     // The three counts refresh one after another on the same save; the

@@ -16,18 +16,18 @@ class RecordCounts : public QObject {
     Q_PROPERTY(int visits READ visits NOTIFY countsChanged)
     Q_PROPERTY(int cruiseRecords READ cruiseRecords NOTIFY countsChanged)
 
-public:
+  public:
     explicit RecordCounts(platform::store::Context& context, QObject* parent = nullptr);
 
     int placeRecords() const { return m_placeRecords->count(); }
     int visits() const { return m_visits->count(); }
     int cruiseRecords() const { return m_cruiseRecords->count(); }
 
-signals:
+  signals:
     // Once per save that changed any of the three numbers.
     void countsChanged();
 
-private:
+  private:
     void noteChange();
 
     platform::store::LiveCount* m_placeRecords;

@@ -19,7 +19,9 @@ using platform::store::Configuration;
 using platform::store::Container;
 using platform::store::StoreError;
 
-bool hasCloudKitEntitlement() { return false; }
+bool hasCloudKitEntitlement() {
+    return false;
+}
 
 QString ContainerReport::describe() const {
     QStringList lines;
@@ -35,9 +37,9 @@ platform::store::Result<QString> storeFilePath(const ContainerOptions& options) 
     if (group.isEmpty() || group == QLatin1String(".") || group == QLatin1String("..") ||
         group.contains(QLatin1Char('/')) || group.contains(QChar(0)))
         return StoreError{StoreError::Kind::invalidArgument,
-                          group.isEmpty() ? QStringLiteral("No application group is configured for the record store.")
-                                          : QStringLiteral("The application group \"%1\" is not a valid folder name.")
-                                                .arg(group)};
+                          group.isEmpty()
+                              ? QStringLiteral("No application group is configured for the record store.")
+                              : QStringLiteral("The application group \"%1\" is not a valid folder name.").arg(group)};
     const QString base = options.dataHome.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                              : options.dataHome;
@@ -112,7 +114,7 @@ Shared& shared() {
             qFatal("Could not create ModelContainer: %s", qPrintable(opened.report.describe()));
         if (!opened.report.failures.empty())
             qCWarning(containerLog, "The record store fell back to attempt %d:\n%s", opened.report.attempt,
-                     qPrintable(opened.report.describe()));
+                      qPrintable(opened.report.describe()));
         return Shared{std::move(opened.container), std::move(opened.report)};
     }();
     return instance;
@@ -129,8 +131,12 @@ void configureSharedModelContainer(ContainerOptions options) {
     sharedOptions() = std::move(options);
 }
 
-Container& sharedModelContainer() { return *shared().container; }
+Container& sharedModelContainer() {
+    return *shared().container;
+}
 
-const ContainerReport& sharedModelContainerReport() { return shared().report; }
+const ContainerReport& sharedModelContainerReport() {
+    return shared().report;
+}
 
 } // namespace records

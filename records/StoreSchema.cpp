@@ -18,13 +18,25 @@ using platform::store::Value;
 
 namespace {
 
-Value now() { return sitemere::Date::now().secondsSinceReference; }
-Value newUuid() { return QUuid::createUuid(); }
+Value now() {
+    return sitemere::Date::now().secondsSinceReference;
+}
+Value newUuid() {
+    return QUuid::createUuid();
+}
 
-Attribute text(const char* name) { return {QString::fromLatin1(name), AttributeType::text, false, false, {}}; }
-Attribute date(const char* name) { return {QString::fromLatin1(name), AttributeType::date, false, false, now}; }
-Attribute optionalDate(const char* name) { return {QString::fromLatin1(name), AttributeType::date, true, false, {}}; }
-Attribute uuid(const char* name) { return {QString::fromLatin1(name), AttributeType::uuid, false, false, newUuid}; }
+Attribute text(const char* name) {
+    return {QString::fromLatin1(name), AttributeType::text, false, false, {}};
+}
+Attribute date(const char* name) {
+    return {QString::fromLatin1(name), AttributeType::date, false, false, now};
+}
+Attribute optionalDate(const char* name) {
+    return {QString::fromLatin1(name), AttributeType::date, true, false, {}};
+}
+Attribute uuid(const char* name) {
+    return {QString::fromLatin1(name), AttributeType::uuid, false, false, newUuid};
+}
 
 Relationship toMany(const char* name, const char* destination, const char* inverse) {
     return {QString::fromLatin1(name), QString::fromLatin1(destination), QString::fromLatin1(inverse), true,
@@ -61,20 +73,20 @@ std::vector<Entity> entities() {
                  {QStringLiteral("longitude"), AttributeType::real, false, false, {}},
                  date("updated")},
                 {}};
-    Entity cruise{QStringLiteral("CruiseRecord"),
-                  {uuid("cruiseID"),
-                   text("name"),
-                   text("ship"),
-                   text("line"),
-                   optionalDate("startDate"),
-                   optionalDate("endDate"),
-                   {QStringLiteral("status"), AttributeType::text, false, false,
-                    [] { return Value(QStringLiteral("sailed")); }},
-                   text("notes"),
-                   {QStringLiteral("routeData"), AttributeType::bytes, true, false, {}},
-                   date("created"),
-                   date("updated")},
-                  {}};
+    Entity cruise{
+        QStringLiteral("CruiseRecord"),
+        {uuid("cruiseID"),
+         text("name"),
+         text("ship"),
+         text("line"),
+         optionalDate("startDate"),
+         optionalDate("endDate"),
+         {QStringLiteral("status"), AttributeType::text, false, false, [] { return Value(QStringLiteral("sailed")); }},
+         text("notes"),
+         {QStringLiteral("routeData"), AttributeType::bytes, true, false, {}},
+         date("created"),
+         date("updated")},
+        {}};
     return {place, visit, photo, home, cruise};
 }
 
@@ -104,8 +116,12 @@ const StoreSchema::Kinds& StoreSchema::allModels() {
     return kinds;
 }
 
-Schema StoreSchema::schema() { return sharedSchema(); }
+Schema StoreSchema::schema() {
+    return sharedSchema();
+}
 
-std::shared_ptr<const Entity> StoreSchema::entity(const QString& name) { return sharedSchema().entity(name); }
+std::shared_ptr<const Entity> StoreSchema::entity(const QString& name) {
+    return sharedSchema().entity(name);
+}
 
 } // namespace records

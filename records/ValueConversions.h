@@ -46,7 +46,9 @@ inline std::optional<sitemere::Date> optionalDate(const platform::store::Value& 
     return sitemere::Date{*seconds};
 }
 
-inline sitemere::Date date(const platform::store::Value& value) { return sitemere::Date{real(value)}; }
+inline sitemere::Date date(const platform::store::Value& value) {
+    return sitemere::Date{real(value)};
+}
 
 inline platform::store::Value fromDate(const std::optional<sitemere::Date>& date) {
     if (!date)

@@ -51,8 +51,7 @@ std::optional<MoreAppsEntry::Localized> readLocalized(const QJsonValue& value) {
         return std::nullopt;
     const QJsonObject object = value.toObject();
     MoreAppsEntry::Localized localized;
-    if (!readOptionalString(object, "name", localized.name) ||
-        !readOptionalString(object, "detail", localized.detail))
+    if (!readOptionalString(object, "name", localized.name) || !readOptionalString(object, "detail", localized.detail))
         return std::nullopt;
     return localized;
 }

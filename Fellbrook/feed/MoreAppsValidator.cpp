@@ -30,13 +30,15 @@ namespace MoreAppsValidator {
 
 namespace {
 
-bool isLowerAlnum(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'); }
+bool isLowerAlnum(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+}
 
 bool isBundleId(const QString& text) {
     const int length = characterCount(text);
     return length >= 1 && length <= 100 && allScalars(text, [](char32_t c) {
-               return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
-                      c == U'.' || c == U'-';
+               return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'.' ||
+                      c == U'-';
            });
 }
 
@@ -51,7 +53,9 @@ bool isLanguageKey(const QString& key) {
     return key.size() == 2 && allScalars(key, [](char32_t c) { return c >= U'a' && c <= U'z'; });
 }
 
-bool isTrimmable(char32_t c) { return c == U'\t' || QChar::category(c) == QChar::Separator_Space; }
+bool isTrimmable(char32_t c) {
+    return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
+}
 
 bool isRefusedCategory(char32_t c) {
     switch (QChar::category(c)) {
@@ -103,8 +107,8 @@ std::optional<MoreAppsError> entryError(const MoreAppsEntry& entry, const QSet<Q
 } // namespace
 
 const QSet<QString>& allowedTints() {
-    static const QSet<QString> tints{"red",  "orange", "yellow", "green",  "mint", "teal", "cyan",
-                                     "blue", "indigo", "purple", "pink", "brown", "gray"};
+    static const QSet<QString> tints{"red",  "orange", "yellow", "green", "mint",  "teal", "cyan",
+                                     "blue", "indigo", "purple", "pink",  "brown", "gray"};
     return tints;
 }
 

@@ -86,8 +86,12 @@ QFuture<void> MoreAppsList::refresh() {
     });
 }
 
-std::optional<MoreAppsList::Cached> MoreAppsList::sharedCache() { return cacheSlot(); }
+std::optional<MoreAppsList::Cached> MoreAppsList::sharedCache() {
+    return cacheSlot();
+}
 
-void MoreAppsList::resetSharedCacheForTesting() { cacheSlot().reset(); }
+void MoreAppsList::resetSharedCacheForTesting() {
+    cacheSlot().reset();
+}
 
 } // namespace fellbrook

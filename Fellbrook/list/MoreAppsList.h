@@ -15,7 +15,7 @@ namespace fellbrook {
 // local feed; refresh() may bring a newer feed from the network.
 class MoreAppsList : public QObject {
     Q_OBJECT
-public:
+  public:
     MoreAppsList(MoreAppsConfig config, MoreAppsLoader loader, bool useSharedCache, QObject* parent = nullptr);
 
     const QVector<MoreAppsEntry>& apps() const { return m_apps; }
@@ -42,11 +42,11 @@ public:
     static std::optional<Cached> sharedCache();
     static void resetSharedCacheForTesting();
 
-signals:
+  signals:
     void appsChanged();
     void sourceChanged();
 
-private:
+  private:
     MoreAppsConfig m_config;
     MoreAppsLoader m_loader;
     QVector<MoreAppsEntry> m_apps;

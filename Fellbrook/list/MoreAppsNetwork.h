@@ -8,7 +8,9 @@
 namespace fellbrook::MoreAppsNetwork {
 
 // True when not sandboxed, or when the sandbox grants the network.
-constexpr bool isAllowed(bool sandboxed, bool networkClient) { return !sandboxed || networkClient; }
+constexpr bool isAllowed(bool sandboxed, bool networkClient) {
+    return !sandboxed || networkClient;
+}
 
 // The rule applied to a Flatpak sandbox description ("/.flatpak-info"):
 // none means not sandboxed; the network is granted by "network" among the

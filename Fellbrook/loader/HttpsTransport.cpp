@@ -14,15 +14,14 @@ namespace {
 
 // Neither sends nor keeps a cookie.
 class NoCookies : public QNetworkCookieJar {
-public:
+  public:
     using QNetworkCookieJar::QNetworkCookieJar;
     QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
 bool isSameHostHttps(const QUrl& target, const QUrl& origin) {
-    return target.scheme() == QLatin1String("https") &&
-           target.host().compare(origin.host(), Qt::CaseInsensitive) == 0;
+    return target.scheme() == QLatin1String("https") && target.host().compare(origin.host(), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<HttpResponse> perform(const HttpsTransportOptions& options, const HttpRequest& request) {

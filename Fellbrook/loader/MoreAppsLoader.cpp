@@ -78,8 +78,12 @@ std::optional<MoreAppsSource> moreAppsSource(const QString& raw) {
     return std::nullopt;
 }
 
-QUrl MoreAppsLoader::primaryURL() { return feedURL(QStringLiteral("/linux/more-apps-2.json")); }
-QUrl MoreAppsLoader::fallbackURL() { return feedURL(QStringLiteral("/linux/more-apps.json")); }
+QUrl MoreAppsLoader::primaryURL() {
+    return feedURL(QStringLiteral("/linux/more-apps-2.json"));
+}
+QUrl MoreAppsLoader::fallbackURL() {
+    return feedURL(QStringLiteral("/linux/more-apps.json"));
+}
 
 QVector<MoreAppsFeedSource> MoreAppsLoader::defaultFeeds() {
     if (!MoreAppsHosts::current().isConfigured())
@@ -103,7 +107,9 @@ std::optional<QByteArray> MoreAppsLoader::bundledFeed() {
     return readFile(QStringLiteral(":/fellbrook/more-apps.json"), MoreAppsValidator::maxFeedBytes);
 }
 
-HttpTransport MoreAppsLoader::defaultTransport() { return makeHttpsTransport(); }
+HttpTransport MoreAppsLoader::defaultTransport() {
+    return makeHttpsTransport();
+}
 
 std::pair<std::optional<MoreAppsFeed>, MoreAppsSource> MoreAppsLoader::loadLocal() const {
     if (auto feed = cachedFeed())
@@ -140,7 +146,9 @@ bool MoreAppsLoader::needsRefresh() const {
     return elapsed >= refreshIntervalSeconds * 1000 || elapsed < 0;
 }
 
-QUrl MoreAppsLoader::firstURL() const { return feeds.isEmpty() ? primaryURL() : feeds.front().url; }
+QUrl MoreAppsLoader::firstURL() const {
+    return feeds.isEmpty() ? primaryURL() : feeds.front().url;
+}
 
 std::optional<MoreAppsFeed> MoreAppsLoader::refresh() const {
     if (!needsRefresh())

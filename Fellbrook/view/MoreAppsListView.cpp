@@ -38,8 +38,12 @@ MoreAppsListView::MoreAppsListView(MoreAppsList* list, QWidget* parent) : QWidge
     build();
 }
 
-QString MoreAppsListView::title() { return MoreAppsStrings::text(MoreAppsStrings::title); }
-QString MoreAppsListView::menuTitle() { return MoreAppsStrings::text(MoreAppsStrings::menuTitle); }
+QString MoreAppsListView::title() {
+    return MoreAppsStrings::text(MoreAppsStrings::title);
+}
+QString MoreAppsListView::menuTitle() {
+    return MoreAppsStrings::text(MoreAppsStrings::menuTitle);
+}
 QString MoreAppsListView::madeByLine(const QString& appName) {
     return MoreAppsStrings::text(MoreAppsStrings::madeBy, {appName});
 }

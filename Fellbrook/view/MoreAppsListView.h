@@ -19,7 +19,7 @@ class MoreAppsRowsModel;
 
 class MoreAppsListView : public QWidget {
     Q_OBJECT
-public:
+  public:
     // With a new list over the default loader and the run's memory cache.
     explicit MoreAppsListView(const MoreAppsConfig& config, QWidget* parent = nullptr);
     // With a list the caller made; the view follows it while both live.
@@ -38,11 +38,11 @@ public:
     // nothing can open it, shows the address so it can be copied.
     void setOpenURL(std::function<void(const QUrl&)> open) { m_openURL = std::move(open); }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build();
     void updateEmptyState();
     void open(const QModelIndex& index);

@@ -52,8 +52,7 @@ QSize MoreAppsRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return {rowWidth(option), std::max(tileSize, text) + 2 * verticalPadding};
 }
 
-void MoreAppsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
+void MoreAppsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     painter->save();
     const QPalette& palette = option.palette;
     const QRect rect = option.rect;

@@ -7,7 +7,7 @@ namespace fellbrook {
 
 class MoreAppsRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static constexpr int tileSize = 36;

@@ -11,7 +11,7 @@ namespace fellbrook {
 
 class MoreAppsRowsModel : public QAbstractListModel {
     Q_OBJECT
-public:
+  public:
     enum Role {
         DetailRole = Qt::UserRole + 1,
         LinkRole,
@@ -30,7 +30,7 @@ public:
     // is a slug; none when no maker host is configured.
     static std::optional<QUrl> seeAllLink(const QString& utmSource);
 
-private:
+  private:
     struct Row {
         QString name;
         QString detail;

@@ -14,8 +14,7 @@ struct MoreAppsStrings : platform::i18n::KeyedStrings<MoreAppsStrings> {
     // The keys, each the English text.
     static inline const QString title = QStringLiteral("More Apps");
     static inline const QString menuTitle = QStringLiteral("More Apps\u2026");
-    static inline const QString madeBy =
-        QStringLiteral("%@ is made by Pellmoor, who also make other small apps.");
+    static inline const QString madeBy = QStringLiteral("%@ is made by Pellmoor, who also make other small apps.");
     static inline const QString footer = QStringLiteral("Links open in your web browser.");
     static inline const QString opensOnSite = QStringLiteral("Opens %@ on %@");
     static inline const QString opensInBrowser = QStringLiteral("Opens %@ in your browser");

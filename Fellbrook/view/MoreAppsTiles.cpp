@@ -22,8 +22,8 @@ void paintTileBackground(QPainter& painter, const QRectF& rect, const QColor& co
 
 // A filled app shape: a rounded square with a notch of a window bar.
 void paintAppSymbol(QPainter& painter, const QRectF& tile) {
-    const QRectF body = tile.adjusted(tile.width() * 0.27, tile.height() * 0.27, -tile.width() * 0.27,
-                                      -tile.height() * 0.27);
+    const QRectF body =
+        tile.adjusted(tile.width() * 0.27, tile.height() * 0.27, -tile.width() * 0.27, -tile.height() * 0.27);
     QPainterPath shape;
     shape.addRoundedRect(body, 3.5, 3.5);
     painter.fillPath(shape, Qt::white);
@@ -36,7 +36,9 @@ QColor tint(const QString& name) {
     return systemTileColor(systemColorNamed(name).value_or(SystemColor::blue));
 }
 
-QColor seeAllGray() { return platform::look::systemTileColor(platform::look::SystemColor::gray); }
+QColor seeAllGray() {
+    return platform::look::systemTileColor(platform::look::SystemColor::gray);
+}
 
 void paintEntryTile(QPainter& painter, const QRectF& rect, const QColor& color, const QString& symbol) {
     painter.save();
@@ -61,9 +63,8 @@ void paintSeeAllTile(QPainter& painter, const QRectF& rect) {
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             QPainterPath square;
-            square.addRoundedRect(QRectF(origin + QPointF(column * (cell + gap), row * (cell + gap)),
-                                         QSizeF(cell, cell)),
-                                  2, 2);
+            square.addRoundedRect(
+                QRectF(origin + QPointF(column * (cell + gap), row * (cell + gap)), QSizeF(cell, cell)), 2, 2);
             painter.fillPath(square, Qt::white);
         }
     }

@@ -1,10 +1,10 @@
 #include "Wayvista/app/AppCommands.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/app/AboutBox.h"
 #include "Wayvista/app/MoreAppsWindow.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/bundle/Resources.h"
 
@@ -83,8 +83,7 @@ void AppCommands::buildApplicationMenu(QMenuBar* bar) {
     connect(settings, &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::settings()); });
     menu->addSeparator();
 
-    QAction* quit =
-        add(menu, QStringLiteral("quit"), QStringLiteral("Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
+    QAction* quit = add(menu, QStringLiteral("quit"), QStringLiteral("Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 }
@@ -95,33 +94,26 @@ void AppCommands::buildViewMenu(QMenuBar* bar) {
 
     // Each step goes through the model's own setter, in this order, so the
     // model sees separate changes.
-    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show Everything"),
-                QStringLiteral("Ctrl+0")),
+    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show Everything"), QStringLiteral("Ctrl+0")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(false);
                 m_model.setFocus(std::nullopt);
             });
-    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show Cruises"),
-                QStringLiteral("Ctrl+Alt+C")),
+    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show Cruises"), QStringLiteral("Ctrl+Alt+C")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(true);
             });
 
-    QAction* list =
-        add(menu, QStringLiteral("toggleList"), listTitle(m_model.showList()), QStringLiteral("Ctrl+L"));
+    QAction* list = add(menu, QStringLiteral("toggleList"), listTitle(m_model.showList()), QStringLiteral("Ctrl+L"));
     connect(list, &QAction::triggered, this, [this] { m_model.setShowList(!m_model.showList()); });
-    connect(&m_model, &AppModel::showListChanged, list,
-            [this, list] { list->setText(listTitle(m_model.showList())); });
+    connect(&m_model, &AppModel::showListChanged, list, [this, list] { list->setText(listTitle(m_model.showList())); });
 
-    QAction* look =
-        add(menu, QStringLiteral("toggleLook"), lookTitle(m_model.look()), QStringLiteral("Ctrl+Alt+N"));
-    connect(look, &QAction::triggered, this, [this] {
-        m_model.setLook(m_model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day);
-    });
-    connect(&m_model, &AppModel::lookChanged, look,
-            [this, look] { look->setText(lookTitle(m_model.look())); });
+    QAction* look = add(menu, QStringLiteral("toggleLook"), lookTitle(m_model.look()), QStringLiteral("Ctrl+Alt+N"));
+    connect(look, &QAction::triggered, this,
+            [this] { m_model.setLook(m_model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day); });
+    connect(&m_model, &AppModel::lookChanged, look, [this, look] { look->setText(lookTitle(m_model.look())); });
 }
 
 void AppCommands::buildPlacesMenu(QMenuBar* bar) {
@@ -135,15 +127,13 @@ void AppCommands::buildPlacesMenu(QMenuBar* bar) {
     opens(add(menu, QStringLiteral("badges"), QStringLiteral("Badges"), QStringLiteral("Ctrl+Shift+G")),
           AppSheet::badges());
     opens(add(menu, QStringLiteral("yearInReview"), QStringLiteral("Year in Review")), AppSheet::recap());
-    opens(add(menu, QStringLiteral("share"), QStringLiteral("Share Your Globe\u2026"),
-              QStringLiteral("Ctrl+Shift+S")),
+    opens(add(menu, QStringLiteral("share"), QStringLiteral("Share Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
           AppSheet::share());
     opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("Find Places in My Photos\u2026")),
           AppSheet::photoScan());
     opens(add(menu, QStringLiteral("imHere"), QStringLiteral("I'm Here\u2026")), AppSheet::checkIn());
     menu->addSeparator();
-    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"),
-              QStringLiteral("Ctrl+Shift+N")),
+    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
           AppSheet::cruiseEditor(std::nullopt));
 }
 
@@ -152,15 +142,15 @@ void AppCommands::buildHelpMenu(QMenuBar* bar) {
     menu->setObjectName(QStringLiteral("helpMenu"));
     connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding Places in Your Photos")),
             &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
-    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("Data Sources and Credits")),
-            &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::sources()); });
+    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("Data Sources and Credits")), &QAction::triggered,
+            this, [this] { m_model.setSheet(AppSheet::sources()); });
 }
 
 void AppCommands::showAbout() {
-    const auto credits =
-        dataCredits(platform::bundle::resourcePath(QStringLiteral("credits"), QStringLiteral("json")).value_or(QString()));
-    auto* box = new AboutBox(platform::bundle::BundleInfo::main(), credits,
-                             [this] { m_model.setSheet(AppSheet::sources()); }, m_window);
+    const auto credits = dataCredits(
+        platform::bundle::resourcePath(QStringLiteral("credits"), QStringLiteral("json")).value_or(QString()));
+    auto* box = new AboutBox(
+        platform::bundle::BundleInfo::main(), credits, [this] { m_model.setSheet(AppSheet::sources()); }, m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

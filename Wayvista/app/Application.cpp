@@ -1,5 +1,7 @@
 #include "Wayvista/app/Application.h"
 
+#include "Wayvista/AppIdentity.h"
+#include "Wayvista/MemoryTuning.h"
 #include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/app/MainWindow.h"
 #include "Wayvista/app/SeasonOptions.h"
@@ -13,25 +15,23 @@
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/share/ShareServices.h"
-#include "Wayvista/screens/kit/AppStyle.h"
-#include "Wayvista/AppIdentity.h"
-#include "Wayvista/MemoryTuning.h"
 #include "platform/bundle/BundleInfo.h"
-#include "platform/look/DarkPalette.h"
 #include "platform/gl/GlSupport.h"
 #include "platform/gl/SceneView.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/look/DarkPalette.h"
 #include "platform/share/DesktopShareService.h"
 #include "records/SharedModelContainer.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QPainter>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
@@ -99,9 +99,9 @@ void showCruiseScreen(const QString& screen, AppModel& model, QWidget& window) {
 
 // The sheets that --show can open, by their case names.
 std::optional<AppSheet> sheetNamed(const QString& name) {
-    for (const AppSheet& sheet : {AppSheet::share(), AppSheet::recap(), AppSheet::badges(), AppSheet::bucket(),
-                                  AppSheet::settings(), AppSheet::sources(), AppSheet::checkIn(),
-                                  AppSheet::photoScan()}) {
+    for (const AppSheet& sheet :
+         {AppSheet::share(), AppSheet::recap(), AppSheet::badges(), AppSheet::bucket(), AppSheet::settings(),
+          AppSheet::sources(), AppSheet::checkIn(), AppSheet::photoScan()}) {
         if (sheet.id() == name)
             return sheet;
     }
@@ -111,11 +111,28 @@ std::optional<AppSheet> sheetNamed(const QString& name) {
 // Qt's own command-line options, which the application object reads and
 // removes; true where the option takes a value.
 constexpr std::pair<const char*, bool> qtOptions[] = {
-    {"-platform", true}, {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
-    {"-display", true}, {"-geometry", true}, {"-qwindowgeometry", true}, {"-qwindowtitle", true},
-    {"-qwindowicon", true}, {"-style", true}, {"-stylesheet", true}, {"-session", true},
-    {"-name", true}, {"-title", true}, {"-visual", true}, {"-fontengine", true}, {"-dialogs", true},
-    {"-reverse", false}, {"-widgetcount", false}, {"-nograb", false}, {"-dograb", false}, {"-sync", false},
+    {"-platform", true},
+    {"-platformpluginpath", true},
+    {"-platformtheme", true},
+    {"-plugin", true},
+    {"-display", true},
+    {"-geometry", true},
+    {"-qwindowgeometry", true},
+    {"-qwindowtitle", true},
+    {"-qwindowicon", true},
+    {"-style", true},
+    {"-stylesheet", true},
+    {"-session", true},
+    {"-name", true},
+    {"-title", true},
+    {"-visual", true},
+    {"-fontengine", true},
+    {"-dialogs", true},
+    {"-reverse", false},
+    {"-widgetcount", false},
+    {"-nograb", false},
+    {"-dograb", false},
+    {"-sync", false},
 };
 
 std::optional<bool> qtOptionTakesValue(const QString& argument) {
@@ -164,14 +181,13 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 return std::nullopt;
             continue;
         }
-        const bool takesValue = argument == QLatin1String("--screenshot") ||
-                                argument == QLatin1String("--screenshot-delay") || argument == QLatin1String("--show") ||
-                                argument == QLatin1String("--select") || argument == QLatin1String("--look-at") ||
-                                argument == QLatin1String("--resize-and-back") ||
-                                argument == QLatin1String("--select-cruise") ||
-                                argument == QLatin1String("--preview-update-bar") ||
-                                argument == QLatin1String("--preview-updater") ||
-                                argument == QLatin1String("--distance") || argument == QLatin1String("--look");
+        const bool takesValue =
+            argument == QLatin1String("--screenshot") || argument == QLatin1String("--screenshot-delay") ||
+            argument == QLatin1String("--show") || argument == QLatin1String("--select") ||
+            argument == QLatin1String("--look-at") || argument == QLatin1String("--resize-and-back") ||
+            argument == QLatin1String("--select-cruise") || argument == QLatin1String("--preview-update-bar") ||
+            argument == QLatin1String("--preview-updater") || argument == QLatin1String("--distance") ||
+            argument == QLatin1String("--look");
         if (!takesValue) {
             *error = argument.startsWith(QLatin1Char('-'))
                          ? QStringLiteral("unknown option \"%1\".").arg(argument)
@@ -214,8 +230,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
             const double latitude = parts.size() == 2 ? parts[0].toDouble(&latitudeOk) : 0;
             const double longitude = parts.size() == 2 ? parts[1].toDouble(&longitudeOk) : 0;
             if (!latitudeOk || !longitudeOk || !(std::abs(latitude) <= 90) || !(std::abs(longitude) <= 180)) {
-                *error = QStringLiteral("--look-at takes a latitude and a longitude such as 48,10, not \"%1\".")
-                             .arg(value);
+                *error =
+                    QStringLiteral("--look-at takes a latitude and a longitude such as 48,10, not \"%1\".").arg(value);
                 return std::nullopt;
             }
             options.lookAt = QPointF(latitude, longitude);
@@ -247,8 +263,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
             bool ok = false;
             const int delay = value.toInt(&ok);
             if (!ok || delay < 0) {
-                *error = QStringLiteral("--screenshot-delay takes a number of milliseconds, not \"%1\".")
-                             .arg(value);
+                *error = QStringLiteral("--screenshot-delay takes a number of milliseconds, not \"%1\".").arg(value);
                 return std::nullopt;
             }
             options.screenshotDelayMilliseconds = delay;
@@ -395,21 +410,20 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
 }
 
 void answerLaterStarts(SingleInstance& instance, AppModel& model, GlobeController& globe, MainWindow& window) {
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                     [&model, &globe, &window](const QStringList& passed) {
-                         window.bringToFront();
-                         QString error;
-                         const auto options = LaunchOptions::parse(QStringList{QStringLiteral("Wayvista")} + passed,
-                                                                   &error);
-                         if (!options) {
-                             std::fprintf(stderr, "Wayvista: a later start passed options that do not read: %s\n",
-                                          qPrintable(error));
-                             return;
-                         }
-                         // Only what to show: a later start never makes this
-                         // copy save a screenshot, quit or pose as an updater.
-                         showWhatOptionsAsk(*options, model, globe, window);
-                     });
+    QObject::connect(
+        &instance, &SingleInstance::activationRequested, &window, [&model, &globe, &window](const QStringList& passed) {
+            window.bringToFront();
+            QString error;
+            const auto options = LaunchOptions::parse(QStringList{QStringLiteral("Wayvista")} + passed, &error);
+            if (!options) {
+                std::fprintf(stderr, "Wayvista: a later start passed options that do not read: %s\n",
+                             qPrintable(error));
+                return;
+            }
+            // Only what to show: a later start never makes this
+            // copy save a screenshot, quit or pose as an updater.
+            showWhatOptionsAsk(*options, model, globe, window);
+        });
 }
 
 int runApplication(int argc, char** argv) {

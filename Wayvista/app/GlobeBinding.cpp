@@ -23,7 +23,8 @@ GlobeBinding::~GlobeBinding() = default;
 void GlobeBinding::hearGlobe() {
     GlobeController* globe = m_globe.get();
     AppModel* model = &m_model;
-    connect(globe, &GlobeController::placeClicked, model, [model](const QString& id) { model->setSelectedPlaceID(id); });
+    connect(globe, &GlobeController::placeClicked, model,
+            [model](const QString& id) { model->setSelectedPlaceID(id); });
     connect(globe, &GlobeController::clusterListRequested, model,
             [model](const std::vector<QString>& ids) { model->setSheet(AppSheet::cluster(ids)); });
     connect(globe, &GlobeController::cruiseClicked, model, [model](const QUuid& id) {

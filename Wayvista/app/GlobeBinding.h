@@ -21,7 +21,7 @@ class GlobeController;
 class GlobeBinding : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // A globe that starts in the model's look, spin and seasonal settings.
     explicit GlobeBinding(AppModel& model, QObject* parent = nullptr);
     ~GlobeBinding() override;
@@ -31,7 +31,7 @@ public:
     GlobeController& globe() { return *m_globe; }
     const GlobeController& globe() const { return *m_globe; }
 
-private:
+  private:
     // What a click on the globe chose, to the model.
     void hearGlobe();
     // What the model announces, to the globe.

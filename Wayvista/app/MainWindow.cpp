@@ -1,9 +1,9 @@
 #include "Wayvista/app/MainWindow.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/root/RootView.h"
-#include "Wayvista/AppIdentity.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>

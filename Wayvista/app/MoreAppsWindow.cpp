@@ -22,8 +22,8 @@ QWidget* makeWindow() {
     const auto host = platform::bundle::BundleInfo::main().string(makerHostKey);
     fellbrook::MoreAppsHosts::setCurrent({host.value_or(QString()).trimmed()});
 
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                            Qt::WindowCloseButtonHint);
+    auto* window =
+        new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("moreApps"));
     window->setWindowTitle(fellbrook::MoreAppsListView::title());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -48,7 +48,9 @@ fellbrook::MoreAppsConfig config() {
                                            platform::bundle::BundleInfo::main().identifier(), false);
 }
 
-QString menuTitle() { return fellbrook::MoreAppsListView::menuTitle(); }
+QString menuTitle() {
+    return fellbrook::MoreAppsListView::menuTitle();
+}
 
 void showWindow() {
     // Kept for the rest of the run, like the list inside it.
@@ -60,6 +62,8 @@ void showWindow() {
     window->activateWindow();
 }
 
-QWidget* window() { return windowSlot(); }
+QWidget* window() {
+    return windowSlot();
+}
 
 } // namespace wayvista::moreApps

@@ -47,7 +47,8 @@ void apply(const sitemere::SeasonLaunch& launch, GlobeController& globe) {
         // The season clock starts at the given moment and runs on from there.
         const sitemere::Date start = *launch.date;
         const sitemere::Date started = sitemere::Date::now();
-        globe.setSeasonClock([start, started] { return start.addingSeconds(sitemere::Date::now().secondsSince(started)); });
+        globe.setSeasonClock(
+            [start, started] { return start.addingSeconds(sitemere::Date::now().secondsSince(started)); });
     }
 }
 

@@ -19,9 +19,10 @@ Updater& Updater::shared() {
         platform::updater::UpdateBackend backend = platform::updater::UpdateBackend::forRunningProgram();
         // Nothing of the network is made where this copy does not update itself.
         auto transport = backend.checksTheNetwork() ? std::make_shared<platform::updater::NetworkTransport>() : nullptr;
-        return make(std::move(backend), std::move(transport), [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
-                   platform::updater::FeedProbe::start(feed, std::move(done));
-               })
+        return make(std::move(backend), std::move(transport),
+                    [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
+                        platform::updater::FeedProbe::start(feed, std::move(done));
+                    })
             .release();
     }();
     return *updater;
@@ -37,10 +38,9 @@ std::unique_ptr<Updater> Updater::make(platform::updater::UpdateBackend backend,
     settings.currentVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
     settings.installRoot = backend.installRoot;
     settings.programPath = backend.programPath;
-    updates::UpdateBannerController::Setup setup{std::move(settings),
-                                                 platform::updater::UpdaterRecords(platform::defaults::Suite::standard()),
-                                                 std::move(transport),
-                                                 platform::updater::SoftwareUpdater::Relaunch::standard()};
+    updates::UpdateBannerController::Setup setup{
+        std::move(settings), platform::updater::UpdaterRecords(platform::defaults::Suite::standard()),
+        std::move(transport), platform::updater::SoftwareUpdater::Relaunch::standard()};
     auto controller =
         std::make_unique<updates::UpdateBannerController>(true, std::move(setup), updates::UpdateBanner::shared());
     updates::UpdateBannerController* made = controller.get();

@@ -32,7 +32,7 @@ namespace wayvista {
 // the updater's own interactive check.
 class Updater : public QObject {
     Q_OBJECT
-public:
+  public:
     using Probe = std::function<void(const QUrl& feed, platform::updater::FeedProbe::Done done)>;
 
     // Made on first use, on the main thread; lives until the program ends.
@@ -73,7 +73,7 @@ public:
     // The program's name as the messages give it: "This app" when unnamed.
     static QString appName();
 
-private:
+  private:
     // How a copy that does not update itself gets its updates.
     static QString guidance(platform::updater::UpdateBackend::Kind kind);
     void showResult(const QString& title, const QString& headline, const QString& text);

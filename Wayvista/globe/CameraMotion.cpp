@@ -125,8 +125,8 @@ bool CameraMotion::flyTo(double latitude, double longitudeTarget, std::optional<
 }
 
 bool CameraMotion::frame(const std::vector<sitemere::GeoPoint>& points, double margin,
-                         const std::optional<QSizeF>& size, const std::optional<QRectF>& area,
-                         double mediaTime, bool reduceMotion) {
+                         const std::optional<QSizeF>& size, const std::optional<QRectF>& area, double mediaTime,
+                         bool reduceMotion) {
     std::vector<sitemere::Vector3> units;
     units.reserve(points.size());
     sitemere::Vector3 sum{0, 0, 0};
@@ -151,8 +151,7 @@ bool CameraMotion::frame(const std::vector<sitemere::GeoPoint>& points, double m
         return flyTo(to.latitude, to.longitude, to.distance, mediaTime, reduceMotion);
     }
     const double widened = std::min(1.1 * spread, 1.25);
-    const double needed =
-        std::max(1 / std::cos(widened), 1 + spread * 1.15 / GlobeViewport::halfFieldTangent * 0.8);
+    const double needed = std::max(1 / std::cos(widened), 1 + spread * 1.15 / GlobeViewport::halfFieldTangent * 0.8);
     const double reach = needed >= 1.35 ? std::min(needed, 4.4) - 1 : 0.35;
     const GlobeCamera to = framedCamera(centre, spread, std::min(1 + margin * reach, 4.4), size, area);
     return flyTo(to.latitude, to.longitude, to.distance, mediaTime, reduceMotion);
@@ -167,8 +166,7 @@ bool CameraMotion::drag(double dx, double dy, double degreesPerPoint, double med
     return true;
 }
 
-void CameraMotion::endDrag(double vx, double vy, double degreesPerPoint, double mediaTime,
-                           bool reduceMotion) {
+void CameraMotion::endDrag(double vx, double vy, double degreesPerPoint, double mediaTime, bool reduceMotion) {
     m_dragging = false;
     if (reduceMotion || !std::isfinite(vx) || !std::isfinite(vy)) {
         m_velocity = {};
@@ -210,8 +208,7 @@ bool CameraMotion::stepFlight(double mediaTime) {
     m_lat = f.from.latitude + eased * (f.to.latitude - f.from.latitude);
     m_lon = f.from.longitude + eased * (f.to.longitude - f.from.longitude);
     // The arc lifts the camera mid-way and follows time, not the easing.
-    m_distance =
-        f.from.distance + eased * (f.to.distance - f.from.distance) + f.arc * std::sin(std::numbers::pi * t);
+    m_distance = f.from.distance + eased * (f.to.distance - f.from.distance) + f.arc * std::sin(std::numbers::pi * t);
     return true;
 }
 
@@ -224,8 +221,8 @@ bool CameraMotion::stepInertia(double dt) {
     return true;
 }
 
-bool CameraMotion::stepIdleSpin(double mediaTime, double dt,
-                                const std::function<std::optional<double>()>& targetOf, double& spinSpeed) {
+bool CameraMotion::stepIdleSpin(double mediaTime, double dt, const std::function<std::optional<double>()>& targetOf,
+                                double& spinSpeed) {
     const double idle = mediaTime - m_lastInteraction;
     if (!(idle > spinDelay))
         return false;

@@ -59,13 +59,11 @@ class CameraMotion {
     bool jumpTo(const GlobeCamera& to, double mediaTime);
     void stop();
     void beginDrag(double mediaTime);
-    bool flyTo(double latitude, double longitude, std::optional<double> distance, double mediaTime,
-               bool reduceMotion);
+    bool flyTo(double latitude, double longitude, std::optional<double> distance, double mediaTime, bool reduceMotion);
     // Flies so that the points are in view, fitted to the framing area of a
     // view of `size` when both are given.
-    bool frame(const std::vector<sitemere::GeoPoint>& points, double margin,
-               const std::optional<QSizeF>& size, const std::optional<QRectF>& area, double mediaTime,
-               bool reduceMotion);
+    bool frame(const std::vector<sitemere::GeoPoint>& points, double margin, const std::optional<QSizeF>& size,
+               const std::optional<QRectF>& area, double mediaTime, bool reduceMotion);
     // A drag by view points at `degreesPerPoint`.
     bool drag(double dx, double dy, double degreesPerPoint, double mediaTime);
     void endDrag(double vx, double vy, double degreesPerPoint, double mediaTime, bool reduceMotion);

@@ -18,8 +18,7 @@ struct ClusterLevels::Worker {
 
 ClusterLevels::ClusterLevels(std::function<void()> arrived)
     : m_arrived(std::move(arrived)), m_receiver(std::make_unique<QObject>()),
-      m_inputs(std::make_shared<const std::vector<sitemere::ClusterInput>>()),
-      m_worker(std::make_shared<Worker>()) {
+      m_inputs(std::make_shared<const std::vector<sitemere::ClusterInput>>()), m_worker(std::make_shared<Worker>()) {
     m_pool.setMaxThreadCount(1);
 }
 
@@ -65,8 +64,8 @@ bool ClusterLevels::want(int level, double radius) {
         m_stale = false;
         return true;
     }
-    const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
-                                   [radius](const Level& other) { return other.radius == radius; });
+    const auto kept =
+        std::find_if(m_kept.begin(), m_kept.end(), [radius](const Level& other) { return other.radius == radius; });
     if (kept != m_kept.end()) {
         Level taken = std::move(*kept);
         m_kept.erase(kept);
@@ -84,8 +83,7 @@ bool ClusterLevels::want(int level, double radius) {
 
     const Request request{m_generation, level, radius};
     m_pending = request;
-    m_pool.start([this, worker = m_worker, inputs = m_inputs, request, id = m_requests,
-                  receiver = m_receiver.get()] {
+    m_pool.start([this, worker = m_worker, inputs = m_inputs, request, id = m_requests, receiver = m_receiver.get()] {
         if (worker->latest.load() != id)
             return; // asked for something else since
         if (worker->generation != request.generation) {
@@ -109,9 +107,9 @@ void ClusterLevels::arrive(const Request& request, Level made) {
         return; // made of pins replaced since
     if (!m_pending || m_pending->generation != request.generation || m_pending->radius != request.radius) {
         // Right for these pins but not wanted now: kept for the way there.
-        const bool known = (current() && m_level != noLevel && m_radius == made.radius) ||
-                           std::any_of(m_kept.begin(), m_kept.end(),
-                                       [&](const Level& other) { return other.radius == made.radius; });
+        const bool known =
+            (current() && m_level != noLevel && m_radius == made.radius) ||
+            std::any_of(m_kept.begin(), m_kept.end(), [&](const Level& other) { return other.radius == made.radius; });
         if (!known)
             keep(std::move(made));
         return;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Wayvista/texture/TextureDrawing.h"
 #include "Wayvista/globe/VectorMath.h"
+#include "Wayvista/texture/TextureDrawing.h"
 
 namespace wayvista {
 
@@ -85,9 +85,15 @@ GeometryPtr CruiseLayer::ribbonGeometry(const std::vector<Route>& routes, const 
             const Rgb color = core && selected ? selectedCore : accent;
             float alpha = 0;
             switch (route.emphasis) {
-            case Emphasis::selected: alpha = core ? 1.0f : 0.55f; break;
-            case Emphasis::normal: alpha = core ? 0.85f : 0.28f; break;
-            case Emphasis::dim: alpha = core ? 0.38f : 0.1f; break;
+            case Emphasis::selected:
+                alpha = core ? 1.0f : 0.55f;
+                break;
+            case Emphasis::normal:
+                alpha = core ? 0.85f : 0.28f;
+                break;
+            case Emphasis::dim:
+                alpha = core ? 0.38f : 0.1f;
+                break;
             }
             const bool dashed = core && route.dashed;
 

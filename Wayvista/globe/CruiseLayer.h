@@ -11,7 +11,7 @@
 namespace wayvista {
 
 class CruiseLayer {
-public:
+  public:
     enum class Emphasis { selected, normal, dim };
 
     struct Route {
@@ -56,7 +56,7 @@ public:
     // Across: a soft profile; along: a dash of 39 pixels in 64.
     static QImage dashImage();
 
-private:
+  private:
     platform::scene::NodePtr m_node = platform::scene::Node::make();
     platform::scene::NodePtr m_routes = platform::scene::Node::make();
     platform::scene::NodePtr m_pins = platform::scene::Node::make();

@@ -24,9 +24,8 @@ int portCell(bool isEnd, bool dimmed) {
 bool CruiseLayout::setCruises(GlobeScene& scene, std::vector<sitemere::Cruise> cruises,
                               const std::optional<sitemere::Cruise>& selectedCruise) {
     // A selected cruise that the list hides is still drawn.
-    if (selectedCruise && std::none_of(cruises.begin(), cruises.end(), [&](const sitemere::Cruise& cruise) {
-            return cruise.id == selectedCruise->id;
-        }))
+    if (selectedCruise && std::none_of(cruises.begin(), cruises.end(),
+                                       [&](const sitemere::Cruise& cruise) { return cruise.id == selectedCruise->id; }))
         cruises.push_back(*selectedCruise);
     // A reload that changed no cruise builds no routes again.
     if (!cruises.empty() && cruises == m_cruises && selectedCruise == m_selected)
@@ -37,9 +36,7 @@ bool CruiseLayout::setCruises(GlobeScene& scene, std::vector<sitemere::Cruise> c
     // The selected cruise is drawn last, over the others.
     std::vector<const sitemere::Cruise*> order;
     order.reserve(m_cruises.size());
-    const auto isSelected = [&](const sitemere::Cruise& cruise) {
-        return m_selected && cruise.id == m_selected->id;
-    };
+    const auto isSelected = [&](const sitemere::Cruise& cruise) { return m_selected && cruise.id == m_selected->id; };
     for (const sitemere::Cruise& cruise : m_cruises)
         if (!isSelected(cruise))
             order.push_back(&cruise);
@@ -54,8 +51,7 @@ bool CruiseLayout::setCruises(GlobeScene& scene, std::vector<sitemere::Cruise> c
         CruiseLayer::Emphasis emphasis = CruiseLayer::Emphasis::normal;
         if (m_selected)
             emphasis = isSelected(*cruise) ? CruiseLayer::Emphasis::selected : CruiseLayer::Emphasis::dim;
-        routes.push_back(
-            {cruise->routePath(routeBulge), cruise->status != sitemere::CruiseStatus::sailed, emphasis});
+        routes.push_back({cruise->routePath(routeBulge), cruise->status != sitemere::CruiseStatus::sailed, emphasis});
 
         const std::vector<sitemere::CruisePort> stops = cruise->stops();
         const bool dimmed = emphasis == CruiseLayer::Emphasis::dim;
@@ -97,8 +93,7 @@ bool CruiseLayout::updateLabels(const std::optional<GlobeViewport>& view) {
         const auto& start = m_selected->start;
         const auto& end = m_selected->end;
         const auto near = [](const sitemere::CruisePort& a, const sitemere::CruisePort& b) {
-            return a.id == b.id ||
-                   sitemere::distanceKm(a.latitude, a.longitude, b.latitude, b.longitude) < 2.0;
+            return a.id == b.id || sitemere::distanceKm(a.latitude, a.longitude, b.latitude, b.longitude) < 2.0;
         };
         if (start && end && near(*start, *end)) {
             candidates.push_back({QStringLiteral("se"), QStringLiteral("Start \u00B7 End"), *start});

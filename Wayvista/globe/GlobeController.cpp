@@ -98,19 +98,19 @@ void GlobeController::attach(platform::gl::SceneView* view) {
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         connect(view, &QObject::destroyed, this, &GlobeController::runWaitingUploads);
     }
-    scene().setUploader([this, guarded](const std::vector<platform::scene::NodePtr>& nodes,
-                                        std::function<void(bool)> completion) {
-        auto upload = [guarded, nodes, completion = std::move(completion)]() mutable {
-            if (guarded && guarded->isVisible())
-                guarded->prepareObjects(nodes, std::move(completion));
+    scene().setUploader(
+        [this, guarded](const std::vector<platform::scene::NodePtr>& nodes, std::function<void(bool)> completion) {
+            auto upload = [guarded, nodes, completion = std::move(completion)]() mutable {
+                if (guarded && guarded->isVisible())
+                    guarded->prepareObjects(nodes, std::move(completion));
+                else
+                    completion(false);
+            };
+            if (guarded && guarded == m_view && guarded->isVisible() && !m_viewShowedFrame)
+                m_waitingUploads.push_back(std::move(upload));
             else
-                completion(false);
-        };
-        if (guarded && guarded == m_view && guarded->isVisible() && !m_viewShowedFrame)
-            m_waitingUploads.push_back(std::move(upload));
-        else
-            upload();
-    });
+                upload();
+        });
     if (!m_timer.isActive())
         m_timer.start(activeIntervalMs);
     requestFrame();

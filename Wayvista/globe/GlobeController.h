@@ -195,8 +195,8 @@ class GlobeController : public QObject {
     // place by its own kind); with `frame` the camera flies to show them.
     // The shared form keeps the caller's list without copying it.
     using PlaceList = std::shared_ptr<const std::vector<sitemere::Place>>;
-    void setPlaces(PlaceList places, const sitemere::VisitLog& log,
-                   const std::optional<sitemere::CollectionID>& focus, bool frame);
+    void setPlaces(PlaceList places, const sitemere::VisitLog& log, const std::optional<sitemere::CollectionID>& focus,
+                   bool frame);
     void setPlaces(std::vector<sitemere::Place> places, const sitemere::VisitLog& log,
                    const std::optional<sitemere::CollectionID>& focus, bool frame);
     void framePlaces(const std::vector<sitemere::Place>& places);
@@ -222,9 +222,7 @@ class GlobeController : public QObject {
     // The zoom level of a distance: one step per factor 1.18 of (distance − 1).
     static int zoomLevel(double distance) { return PinLayout::zoomLevel(distance); }
     // The cluster radius (radians) of a level for a view's shorter side.
-    static double clusterRadius(int level, double viewMinSide) {
-        return PinLayout::clusterRadius(level, viewMinSide);
-    }
+    static double clusterRadius(int level, double viewMinSide) { return PinLayout::clusterRadius(level, viewMinSide); }
 
     // --- Cruises ---------------------------------------------------------------
     void setCruises(std::vector<sitemere::Cruise> cruises, const std::optional<sitemere::Cruise>& selected);

@@ -75,8 +75,7 @@ void GlobeController::nudge(double dx, double dy) {
     const double height = m_view->height();
     const double k = degreesPerPoint();
     const Camera at = m_camera.camera();
-    flyTo(CameraMotion::clampLatitude(at.latitude - k * dy * height), at.longitude + k * dx * height,
-          at.distance);
+    flyTo(CameraMotion::clampLatitude(at.latitude - k * dy * height), at.longitude + k * dx * height, at.distance);
 }
 
 void GlobeController::tick() {
@@ -219,9 +218,8 @@ void GlobeController::seasonTick(double mediaTime) {
     if (mediaTime >= m_nextSeasonCheck) {
         m_nextSeasonCheck = mediaTime + 1;
         const auto shownPlan = layer.plan();
-        const auto plan =
-            sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
-                                           m_seasonOverride, date, sitemere::Calendar::current());
+        const auto plan = sitemere::SeasonResolver::plan(m_seasonalEnabled, platform::motion::reduceMotion(),
+                                                         m_seasonOverride, date, sitemere::Calendar::current());
         // A seasonal scene is made on the thread pool, which the start keeps
         // busy: a view's first frame comes first, and the season is looked at
         // again on the tick after it.
@@ -251,8 +249,7 @@ void GlobeController::seasonTick(double mediaTime) {
     if (layer.scene() && aspect != m_fedAspect)
         requestFrame();
     m_fedAspect = aspect;
-    layer.feed(mediaTime, date, m_scene.cameraNode()->worldTransform(), m_camera.distance(), aspect,
-               m_seasonBand);
+    layer.feed(mediaTime, date, m_scene.cameraNode()->worldTransform(), m_camera.distance(), aspect, m_seasonBand);
     setCoveredLabels(m_pins.coveredLabels([this] { return viewport(); }));
 }
 

@@ -62,7 +62,9 @@ inline TangentFrame frameAt(const Vector3& c) {
 
 } // namespace
 
-TangentFrame tangentFrame(const Vector3& c) { return frameAt(c); }
+TangentFrame tangentFrame(const Vector3& c) {
+    return frameAt(c);
+}
 
 namespace {
 

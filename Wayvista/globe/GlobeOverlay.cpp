@@ -69,8 +69,7 @@ QImage shadowOf(const QImage& source, double radius, double opacity) {
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int a =
-                std::clamp(int(std::lround(alpha[size_t(y) * size_t(w) + size_t(x)] * opacity)), 0, 255);
+            const int a = std::clamp(int(std::lround(alpha[size_t(y) * size_t(w) + size_t(x)] * opacity)), 0, 255);
             line[x] = qRgba(0, 0, 0, a);
         }
     }

@@ -26,7 +26,6 @@ struct CruiseLabel;
 class GlobeOverlay : public QObject {
     Q_OBJECT
   public:
-
     // How long a badge takes to fade when the sleigh covers or uncovers it.
     static constexpr double fadeSeconds = 0.25;
 

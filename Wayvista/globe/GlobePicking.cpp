@@ -16,8 +16,8 @@ double distanceBetween(QPointF a, double x, double y) {
 
 } // namespace
 
-bool GlobePicking::hitSeasonal(const SeasonalLayer& seasonal, const std::optional<GlobeViewport>& through,
-                               double x, double y) {
+bool GlobePicking::hitSeasonal(const SeasonalLayer& seasonal, const std::optional<GlobeViewport>& through, double x,
+                               double y) {
     const auto target = seasonal.tapTarget();
     if (!target || !through)
         return false;
@@ -39,8 +39,7 @@ bool GlobePicking::hitSeasonal(const SeasonalLayer& seasonal, const std::optiona
 
 std::optional<QUuid> GlobePicking::hitCruisePin(const std::vector<CruisePin>& pins,
                                                 const std::optional<sitemere::Cruise>& selected,
-                                                const std::optional<GlobeViewport>& through, double x,
-                                                double y) {
+                                                const std::optional<GlobeViewport>& through, double x, double y) {
     if (!through)
         return std::nullopt;
     std::optional<QUuid> best;

@@ -26,8 +26,8 @@ struct GlobePicking {
     static constexpr double selectedCruiseBonus = 4; // points nearer
     static constexpr double seasonalMinimumRadius = 30;
 
-    static bool hitSeasonal(const SeasonalLayer& seasonal, const std::optional<GlobeViewport>& through,
-                            double x, double y);
+    static bool hitSeasonal(const SeasonalLayer& seasonal, const std::optional<GlobeViewport>& through, double x,
+                            double y);
     // The cruise of the nearest port pin under the point; the selected
     // cruise's pins count as a little nearer.
     static std::optional<QUuid> hitCruisePin(const std::vector<CruisePin>& pins,

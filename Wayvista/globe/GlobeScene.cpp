@@ -9,9 +9,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "Wayvista/globe/PinAtlas.h"
 #include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/globe/GlobeViewport.h"
+#include "Wayvista/globe/PinAtlas.h"
 #include "Wayvista/texture/TextureDrawing.h"
 
 namespace wayvista {
@@ -259,8 +259,8 @@ void GlobeScene::softenNightLightsAsNeeded() {
         return;
     // A fifth of slack for the rounding of the shader's per-pixel measure.
     const double texelsPerRadian = lights.image.width() / (2 * std::numbers::pi);
-    const bool magnified = !m_leanEarth || !(m_earthPixelsPerRadian > 0) ||
-                           m_earthPixelsPerRadian > 0.8 * texelsPerRadian;
+    const bool magnified =
+        !m_leanEarth || !(m_earthPixelsPerRadian > 0) || m_earthPixelsPerRadian > 0.8 * texelsPerRadian;
     lights.magnifiedSmoothing = magnified ? nightLightsSmoothing : 0.0f;
 }
 
@@ -437,9 +437,9 @@ QImage GlobeScene::haloImage() {
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     auto blue = [](double alpha) { return texture::srgb(0.36, 0.64, 1.0, alpha); };
-    texture::radialGradient(painter, QPointF(256, 256), 0, 256,
-                            {{0, blue(0)}, {0.728, blue(0)}, {0.746, blue(0.85)}, {0.8, blue(0.42)},
-                             {0.9, blue(0.12)}, {1.0, blue(0)}});
+    texture::radialGradient(
+        painter, QPointF(256, 256), 0, 256,
+        {{0, blue(0)}, {0.728, blue(0)}, {0.746, blue(0.85)}, {0.8, blue(0.42)}, {0.9, blue(0.12)}, {1.0, blue(0)}});
     painter.end();
     return texture::finished(canvas);
 }
@@ -480,8 +480,8 @@ std::vector<Star> GlobeScene::starfield() {
         const double alpha = 0.05 + 0.07 * draw();
         const double diameter = 0.6 + 1.2 * draw();
         const double latitude = std::clamp(centre + spread * pi * 0.07, -pi / 2, pi / 2);
-        stars.push_back({direction(longitude, std::sin(latitude)), float(diameter),
-                         Vec4(0.75f, 0.8f, 1.0f, float(alpha))});
+        stars.push_back(
+            {direction(longitude, std::sin(latitude)), float(diameter), Vec4(0.75f, 0.8f, 1.0f, float(alpha))});
     }
     for (int i = 0; i < 9000; ++i) { // stars across the whole sky, as many near the poles as elsewhere
         const double longitude = 2 * pi * draw() - pi;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Wayvista/globe/CruiseLayer.h"
-#include "Wayvista/globe/GlobeMesh.h"
 #include "Wayvista/globe/GlobeLook.h"
+#include "Wayvista/globe/GlobeMesh.h"
 #include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/seasons/SeasonalLayer.h"
 #include "domain/geo/GeoPoint.h"
@@ -23,7 +23,7 @@
 namespace wayvista {
 
 class GlobeScene {
-public:
+  public:
     // The Earth textures arrive from other threads: a scene shows nothing but
     // the sky until its first look has its texture.
     GlobeScene();
@@ -138,7 +138,7 @@ public:
     // samples a pixel all the same.
     void setEarthPixelsPerRadian(double pixels);
 
-private:
+  private:
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
     void previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview);
     void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture, bool preview = false);
@@ -170,7 +170,7 @@ private:
 
     bool m_leanEarth = false;
     int m_earthRows = earthRows;
-    double m_earthRadiusPixels = 0; // 0 before it is known
+    double m_earthRadiusPixels = 0;    // 0 before it is known
     double m_earthPixelsPerRadian = 0; // 0 before it is known
     void softenNightLightsAsNeeded();
     // The spheres made so far, by rows: the outline changes size all the

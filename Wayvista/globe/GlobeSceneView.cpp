@@ -31,11 +31,9 @@ qint64 millisecondsBetween(quint64 earlier, quint64 later) {
 std::optional<double> zoomKeyFactor(const QKeyEvent* event) {
     const QString text = event->text();
     const int key = event->key();
-    if (key == Qt::Key_Plus || key == Qt::Key_Equal || text == QLatin1String("+") ||
-        text == QLatin1String("="))
+    if (key == Qt::Key_Plus || key == Qt::Key_Equal || text == QLatin1String("+") || text == QLatin1String("="))
         return 1.5;
-    if (key == Qt::Key_Minus || key == Qt::Key_Underscore || text == QLatin1String("-") ||
-        text == QLatin1String("_"))
+    if (key == Qt::Key_Minus || key == Qt::Key_Underscore || text == QLatin1String("-") || text == QLatin1String("_"))
         return 2.0 / 3.0;
     return std::nullopt;
 }
@@ -111,8 +109,8 @@ bool GlobeSceneView::keepsGlobe(const QMatrix4x4& kept, const QMatrix4x4& now) c
     // The surface facing the camera moves by as many points as the idle
     // spin measures its steps in, and the outline no further when the
     // camera rolls.
-    const double turn = std::max(angleBetween(from, to),
-                                 angleBetween(kept.column(1).toVector3D(), now.column(1).toVector3D()));
+    const double turn =
+        std::max(angleBetween(from, to), angleBetween(kept.column(1).toVector3D(), now.column(1).toVector3D()));
     return turn * 180 / std::numbers::pi / m_controller->degreesPerPoint() < GlobeController::spinStepPoints;
 }
 

@@ -39,16 +39,14 @@ class GlobeAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* globeAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(GlobeView::staticMetaObject.className()) && object &&
-        object->isWidgetType())
+    if (className == QLatin1String(GlobeView::staticMetaObject.className()) && object && object->isWidgetType())
         return new GlobeAccessible(static_cast<GlobeView*>(object));
     return nullptr;
 }
 
 } // namespace
 
-GlobeView::GlobeView(GlobeController& controller, QWidget* parent)
-    : QWidget(parent), m_controller(&controller) {
+GlobeView::GlobeView(GlobeController& controller, QWidget* parent) : QWidget(parent), m_controller(&controller) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&globeAccessibleFactory);
         return true;

@@ -29,7 +29,8 @@ bool isEmpty(QSizeF size) {
 Mat4 rigTransform(const GlobeCamera& camera) {
     const Vec3 unit(1, 1, 1);
     const Mat4 yaw = platform::scene::composeTransform(
-        Vec3(), platform::scene::quaternionFromEuler(Vec3(0, float(longitude::normalized(camera.longitude) * radians), 0)),
+        Vec3(),
+        platform::scene::quaternionFromEuler(Vec3(0, float(longitude::normalized(camera.longitude) * radians), 0)),
         unit);
     const Mat4 pitch = platform::scene::composeTransform(
         Vec3(), platform::scene::quaternionFromEuler(Vec3(float(-camera.latitude * radians), 0, 0)), unit);
@@ -58,9 +59,8 @@ GlobeViewport::GlobeViewport(const GlobeCamera& camera, QSizeF size)
     // A frustum centred on the view: x and y each scaled, depth moved, and
     // w the distance ahead of the camera.
     const Mat4& p = m_view.projection;
-    m_symmetricLens = p(0, 1) == 0 && p(0, 2) == 0 && p(0, 3) == 0 && p(1, 0) == 0 && p(1, 2) == 0 &&
-                      p(1, 3) == 0 && p(2, 0) == 0 && p(2, 1) == 0 && p(3, 0) == 0 && p(3, 1) == 0 &&
-                      p(3, 2) == -1 && p(3, 3) == 0;
+    m_symmetricLens = p(0, 1) == 0 && p(0, 2) == 0 && p(0, 3) == 0 && p(1, 0) == 0 && p(1, 2) == 0 && p(1, 3) == 0 &&
+                      p(2, 0) == 0 && p(2, 1) == 0 && p(3, 0) == 0 && p(3, 1) == 0 && p(3, 2) == -1 && p(3, 3) == 0;
 }
 
 double GlobeViewport::minSide(QSizeF size) {

@@ -71,7 +71,8 @@ QImage makeImage() {
         texture::fillGlyph(painter, glyph, centre(0), 20, inked(0.7));
 
         // Single place, visited.
-        texture::radialGradient(painter, centre(1), 20, 63, {{0, tinted(0.95)}, {0.45, tinted(0.3325)}, {1, tinted(0)}});
+        texture::radialGradient(painter, centre(1), 20, 63,
+                                {{0, tinted(0.95)}, {0.45, tinted(0.3325)}, {1, tinted(0)}});
         texture::fillDisc(painter, centre(1), 66, white);
         texture::fillDisc(painter, centre(1), 58, color);
         texture::fillGlyph(painter, glyph, centre(1), 34, ink);

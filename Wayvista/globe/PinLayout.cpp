@@ -37,8 +37,7 @@ double pinSize(int count) {
             table[size_t(c)] = basePinSize * std::min(1.15 + 0.3 * std::log10(double(c)), 1.75);
         return table;
     }();
-    return count < tabled ? sizes[size_t(count)]
-                          : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
+    return count < tabled ? sizes[size_t(count)] : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
 }
 
 // The atlas rectangle of a style (an atlas row) and column: the atlas's rows
@@ -96,8 +95,7 @@ int PinLayout::pinRow(const sitemere::Place& place) const {
     return PinAtlas::row(*m_focus);
 }
 
-bool PinLayout::setPlaces(PlaceList places, const sitemere::VisitLog& log,
-                          const std::optional<CollectionID>& focus) {
+bool PinLayout::setPlaces(PlaceList places, const sitemere::VisitLog& log, const std::optional<CollectionID>& focus) {
     m_places = places ? std::move(places) : std::make_shared<const std::vector<sitemere::Place>>();
     m_focus = focus;
     std::vector<sitemere::ClusterInput> inputs;
@@ -142,8 +140,7 @@ void PinLayout::showCurrentPlaces() {
     // The list replaced is freed on the pool when nothing else holds it:
     // thousands of places take a while to free.
     if (replaced && replaced != m_shownPlaces && replaced.use_count() == 1 && !replaced->empty())
-        QThreadPool::globalInstance()->start(
-            [replaced = std::move(replaced)]() mutable { replaced.reset(); });
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
 }
 
 void PinLayout::clustersArrived() {

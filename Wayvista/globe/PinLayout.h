@@ -43,8 +43,7 @@ class PinLayout {
     PinLayout& operator=(const PinLayout&) = delete;
 
     // Takes the places to pin; true when the layout is stale.
-    bool setPlaces(PlaceList places, const sitemere::VisitLog& log,
-                   const std::optional<sitemere::CollectionID>& focus);
+    bool setPlaces(PlaceList places, const sitemere::VisitLog& log, const std::optional<sitemere::CollectionID>& focus);
     const std::vector<sitemere::Place>& places() const { return *m_places; }
     // The places the clusters shown were made of: a click picks from them.
     const std::vector<sitemere::Place>& shownPlaces() const { return *m_shownPlaces; }
@@ -60,8 +59,7 @@ class PinLayout {
     // Ids of the labels under the seasonal team on screen; the view is asked
     // for only when there are labels and a team.
     std::set<int> coveredLabels(const std::function<std::optional<GlobeViewport>()>& viewport) const;
-    static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b,
-                                           double reach);
+    static std::set<int> labelsNearSegment(const std::vector<ClusterLabel>& labels, QPointF a, QPointF b, double reach);
 
     PinQuad pinQuad(int cluster) const;
     const ClusterLevels& levels() const { return m_levels; }

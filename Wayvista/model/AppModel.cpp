@@ -52,9 +52,9 @@ void AppModel::readSharedCatalogsAhead() {
 AppModel& AppModel::shared() {
     // Never destroyed: it must outlive every window and the application
     // object that the program tears down first.
-    static AppModel* const model = new AppModel(
-        SuiteDefaults::standard(),
-        catalogsReadAhead() ? catalogsReadAhead()->takeResult() : StartupCatalogs::fromBundle());
+    static AppModel* const model =
+        new AppModel(SuiteDefaults::standard(),
+                     catalogsReadAhead() ? catalogsReadAhead()->takeResult() : StartupCatalogs::fromBundle());
     return *model;
 }
 
@@ -78,7 +78,9 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
 
 AppModel::~AppModel() = default;
 
-void AppModel::setLog(sitemere::VisitLog log) { assign(this, m_log, std::move(log), &AppModel::logChanged); }
+void AppModel::setLog(sitemere::VisitLog log) {
+    assign(this, m_log, std::move(log), &AppModel::logChanged);
+}
 
 // Records replaced by a reload are let go on the thread pool: the last handle
 // to a record read by a context that is gone frees it with its visits, which
@@ -93,7 +95,9 @@ void AppModel::setRecords(RecordMap records) {
     releaseOnPool(std::move(replaced));
 }
 
-void AppModel::setHomeSetting(OptionalHome home) { assign(this, m_home, std::move(home), &AppModel::homeChanged); }
+void AppModel::setHomeSetting(OptionalHome home) {
+    assign(this, m_home, std::move(home), &AppModel::homeChanged);
+}
 
 void AppModel::setBadgeStatus(BadgeStatusList status) {
     assign(this, m_badgeStatus, std::move(status), &AppModel::badgeStatusChanged);
@@ -147,17 +151,29 @@ void AppModel::setSelectedCruiseID(const OptionalUuid& id) {
     updateShowDetail();
 }
 
-void AppModel::updateShowDetail() { setShowDetail(m_selectedPlaceID.has_value() || m_selectedCruiseID.has_value()); }
+void AppModel::updateShowDetail() {
+    setShowDetail(m_selectedPlaceID.has_value() || m_selectedCruiseID.has_value());
+}
 
-void AppModel::setShowDetail(bool shown) { assign(this, m_showDetail, shown, &AppModel::showDetailChanged); }
+void AppModel::setShowDetail(bool shown) {
+    assign(this, m_showDetail, shown, &AppModel::showDetailChanged);
+}
 
-void AppModel::setSheet(const OptionalSheet& sheet) { assign(this, m_sheet, sheet, &AppModel::sheetChanged); }
+void AppModel::setSheet(const OptionalSheet& sheet) {
+    assign(this, m_sheet, sheet, &AppModel::sheetChanged);
+}
 
-void AppModel::setTab(PhoneTab tab) { assign(this, m_tab, tab, &AppModel::tabChanged); }
+void AppModel::setTab(PhoneTab tab) {
+    assign(this, m_tab, tab, &AppModel::tabChanged);
+}
 
-void AppModel::setShowList(bool shown) { assign(this, m_showList, shown, &AppModel::showListChanged); }
+void AppModel::setShowList(bool shown) {
+    assign(this, m_showList, shown, &AppModel::showListChanged);
+}
 
-void AppModel::setToast(const OptionalString& toast) { assign(this, m_toast, toast, &AppModel::toastChanged); }
+void AppModel::setToast(const OptionalString& toast) {
+    assign(this, m_toast, toast, &AppModel::toastChanged);
+}
 
 void AppModel::setLook(GlobeLook look) {
     assign(this, m_look, look, &AppModel::lookChanged);

@@ -57,7 +57,7 @@ struct StartupCatalogs;
 class AppModel : public QObject {
     Q_OBJECT
 
-public:
+  public:
     using RecordMap = std::map<QString, records::PlaceRecord>;
     using CruiseRecordMap = std::map<QUuid, records::CruiseRecord>;
     using OptionalHome = std::optional<records::HomeSetting>;
@@ -70,7 +70,7 @@ public:
     // Writes the widget snapshot from the model; the last step of a reload.
     using SnapshotPublisher = std::function<void(AppModel&)>;
 
-private:
+  private:
     Q_PROPERTY(sitemere::VisitLog log READ log NOTIFY logChanged)
     Q_PROPERTY(RecordMap records READ records NOTIFY recordsChanged)
     Q_PROPERTY(OptionalHome home READ home NOTIFY homeChanged)
@@ -81,8 +81,10 @@ private:
     Q_PROPERTY(OptionalCollection focus READ focus WRITE setFocus NOTIFY focusChanged)
     Q_PROPERTY(bool cruisesShown READ cruisesShown WRITE setCruisesShown NOTIFY cruisesShownChanged)
     Q_PROPERTY(wayvista::VisitFilter filter READ filter WRITE setFilter NOTIFY filterChanged)
-    Q_PROPERTY(OptionalString selectedPlaceID READ selectedPlaceID WRITE setSelectedPlaceID NOTIFY selectedPlaceIDChanged)
-    Q_PROPERTY(OptionalUuid selectedCruiseID READ selectedCruiseID WRITE setSelectedCruiseID NOTIFY selectedCruiseIDChanged)
+    Q_PROPERTY(
+        OptionalString selectedPlaceID READ selectedPlaceID WRITE setSelectedPlaceID NOTIFY selectedPlaceIDChanged)
+    Q_PROPERTY(
+        OptionalUuid selectedCruiseID READ selectedCruiseID WRITE setSelectedCruiseID NOTIFY selectedCruiseIDChanged)
     Q_PROPERTY(bool showDetail READ showDetail WRITE setShowDetail NOTIFY showDetailChanged)
     Q_PROPERTY(OptionalSheet sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
     Q_PROPERTY(wayvista::PhoneTab tab READ tab WRITE setTab NOTIFY tabChanged)
@@ -93,12 +95,12 @@ private:
     Q_PROPERTY(bool seasonal READ seasonal WRITE setSeasonal NOTIFY seasonalChanged)
     Q_PROPERTY(bool useMiles READ useMiles WRITE setUseMiles NOTIFY useMilesChanged)
 
-public:
+  public:
     // Shown when a change could not be stored.
     static inline const QString saveFailedToast = QStringLiteral("Couldn't save. Nothing was changed.");
-    static inline const QString diskFullToast =
-        QStringLiteral("Couldn't save: the disk is full. Nothing was changed.");
-    static inline const QString invalidHomeToast = QStringLiteral("Couldn't set home: that location is not on the map.");
+    static inline const QString diskFullToast = QStringLiteral("Couldn't save: the disk is full. Nothing was changed.");
+    static inline const QString invalidHomeToast =
+        QStringLiteral("Couldn't set home: that location is not on the map.");
 
     // The program's one model, made on first use with the standard user
     // defaults and the built-in catalogs; it lives until the program ends.
@@ -221,7 +223,7 @@ public:
     // The visit card saves its own edits this way.
     bool saveOrRollBack(platform::store::Context& context);
 
-signals:
+  signals:
     void logChanged();
     void recordsChanged();
     void homeChanged();
@@ -259,7 +261,7 @@ signals:
     void spinAssigned();
     void seasonalAssigned();
 
-private:
+  private:
     void setLog(sitemere::VisitLog log);
     void setRecords(RecordMap records);
     void setHomeSetting(OptionalHome home);

@@ -49,7 +49,7 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
         for (VisitEntry& visit : record.visits()) {
             if (const auto moved = visit.setRecord(keeper); !moved) {
                 qCWarning(modelLog, "a visit could not be moved to its place's record: %s",
-                         qPrintable(moved.error().message));
+                          qPrintable(moved.error().message));
                 allMoved = false;
             }
         }

@@ -32,15 +32,14 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
     for (const sitemere::CollectionID& collection : sitemere::CollectionID::checklists()) {
         const sitemere::CollectionProgress progress = m_catalog.progress(collection, m_log);
         if (progress.visited > 0)
-            input.rows.push_back({collection.title(), progress.visited, progress.total, collection.colorHex(),
-                                  collection.glyph()});
+            input.rows.push_back(
+                {collection.title(), progress.visited, progress.total, collection.colorHex(), collection.glyph()});
     }
     const auto share = [](const sitemere::ShareCard::Row& row) {
         return double(row.visited) / double(row.total == 0 ? 1 : row.total);
     };
-    input.rows = sitemere::stableSorted(std::move(input.rows), [&](const auto& a, const auto& b) {
-        return share(a) > share(b);
-    });
+    input.rows = sitemere::stableSorted(std::move(input.rows),
+                                        [&](const auto& a, const auto& b) { return share(a) > share(b); });
 
     // In id order, so that the centre is summed the same way on every call.
     QList<QString> visitedIDs = m_log.visitedIDs().values();

@@ -41,7 +41,9 @@ void AppSettings::writeLook(sitemere::UserDefaults& defaults, GlobeLook look) {
     defaults.setValue(lookKey, globeLook::rawValue(look));
 }
 
-void AppSettings::writeSpin(sitemere::UserDefaults& defaults, bool spin) { defaults.setValue(spinKey, spin); }
+void AppSettings::writeSpin(sitemere::UserDefaults& defaults, bool spin) {
+    defaults.setValue(spinKey, spin);
+}
 
 void AppSettings::writeSeasonal(sitemere::UserDefaults& defaults, bool seasonal) {
     sitemere::SeasonPreference::set(seasonal, defaults);

@@ -18,7 +18,9 @@ QString shortestDecimal(double value) {
     return text;
 }
 
-QString uuidString(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString uuidString(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 AppSheet AppSheet::localMap(const sitemere::GeoPoint& center, const QString& title) {
     AppSheet sheet{Kind::localMap};
@@ -56,19 +58,30 @@ QString AppSheet::id() const {
     case Kind::localMap:
         return QStringLiteral("map.") + shortestDecimal(center.latitude) + QLatin1Char(',') +
                shortestDecimal(center.longitude);
-    case Kind::cluster: return QStringLiteral("cluster.") + (ids.empty() ? QString() : ids.front());
-    case Kind::place: return QStringLiteral("place.") + placeID;
+    case Kind::cluster:
+        return QStringLiteral("cluster.") + (ids.empty() ? QString() : ids.front());
+    case Kind::place:
+        return QStringLiteral("place.") + placeID;
     case Kind::cruiseEditor:
         return QStringLiteral("cruiseEditor.") + (cruiseID ? uuidString(*cruiseID) : QStringLiteral("new"));
-    case Kind::cruise: return QStringLiteral("cruise.") + (cruiseID ? uuidString(*cruiseID) : QString());
-    case Kind::share: return QStringLiteral("share");
-    case Kind::recap: return QStringLiteral("recap");
-    case Kind::badges: return QStringLiteral("badges");
-    case Kind::bucket: return QStringLiteral("bucket");
-    case Kind::settings: return QStringLiteral("settings");
-    case Kind::sources: return QStringLiteral("sources");
-    case Kind::checkIn: return QStringLiteral("checkIn");
-    case Kind::photoScan: return QStringLiteral("photoScan");
+    case Kind::cruise:
+        return QStringLiteral("cruise.") + (cruiseID ? uuidString(*cruiseID) : QString());
+    case Kind::share:
+        return QStringLiteral("share");
+    case Kind::recap:
+        return QStringLiteral("recap");
+    case Kind::badges:
+        return QStringLiteral("badges");
+    case Kind::bucket:
+        return QStringLiteral("bucket");
+    case Kind::settings:
+        return QStringLiteral("settings");
+    case Kind::sources:
+        return QStringLiteral("sources");
+    case Kind::checkIn:
+        return QStringLiteral("checkIn");
+    case Kind::photoScan:
+        return QStringLiteral("photoScan");
     }
     return {};
 }

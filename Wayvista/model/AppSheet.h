@@ -31,10 +31,10 @@ struct AppSheet {
     };
 
     Kind kind = Kind::share;
-    sitemere::GeoPoint center{}; // localMap
-    QString title{};             // localMap
-    std::vector<QString> ids{};  // cluster
-    QString placeID{};           // place
+    sitemere::GeoPoint center{};     // localMap
+    QString title{};                 // localMap
+    std::vector<QString> ids{};      // cluster
+    QString placeID{};               // place
     std::optional<QUuid> cruiseID{}; // cruiseEditor (none: a new cruise), cruise
 
     static AppSheet localMap(const sitemere::GeoPoint& center, const QString& title);

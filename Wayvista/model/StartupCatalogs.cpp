@@ -15,9 +15,8 @@ StartupCatalogs StartupCatalogs::fromBundle() {
     return catalogs;
 }
 
-StartupCatalogs StartupCatalogs::from(
-    const base::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,
-    const base::Result<sitemere::PortCatalog, placesdata::PortLoadError>& ports) {
+StartupCatalogs StartupCatalogs::from(const base::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,
+                                      const base::Result<sitemere::PortCatalog, placesdata::PortLoadError>& ports) {
     StartupCatalogs catalogs;
     if (places) {
         catalogs.places = *places;

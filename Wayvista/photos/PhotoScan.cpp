@@ -112,11 +112,11 @@ void PhotoScan::launch(const std::shared_ptr<Job>& job, std::vector<sitemere::Pl
             postTo(self, [generation, progress](PhotoScan& model) { model.applyProgress(generation, progress); });
         },
     };
-    job->future = QtConcurrent::run([places = std::move(places), folders = std::move(folders),
-                                     sources = m_options.sources, reports = std::move(reports),
-                                     stop = job->stop.get_token()] {
-        return photoscan::run(folders, places, sources, reports, stop);
-    });
+    job->future =
+        QtConcurrent::run([places = std::move(places), folders = std::move(folders), sources = m_options.sources,
+                           reports = std::move(reports), stop = job->stop.get_token()] {
+            return photoscan::run(folders, places, sources, reports, stop);
+        });
     job->launched = true;
     // A watcher owned by this model rather than QFuture::then(this, …),
     // whose continuation this Qt still runs after its context is gone: a

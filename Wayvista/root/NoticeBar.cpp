@@ -39,10 +39,9 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
         if (!failure.error.message.isEmpty() && !reasons.contains(failure.error.message))
             reasons << failure.error.message;
     }
-    QString text =
-        QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
-                       "places, visits and cruises you add are lost when %1 quits.")
-            .arg(wayvista::appDisplayName());
+    QString text = QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
+                                  "places, visits and cruises you add are lost when %1 quits.")
+                       .arg(wayvista::appDisplayName());
     if (!reasons.isEmpty())
         text += QLatin1Char(' ') + reasons.join(QLatin1Char(' '));
     return text;
@@ -57,8 +56,8 @@ std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& pl
     QStringList lines;
     // The reason says whether the file is missing, unreadable or damaged.
     if (placesError)
-        lines << QStringLiteral("The place catalog could not be loaded, so no places can be shown: %1")
-                     .arg(*placesError);
+        lines
+            << QStringLiteral("The place catalog could not be loaded, so no places can be shown: %1").arg(*placesError);
     if (portsError)
         lines << QStringLiteral("The cruise port catalog could not be loaded, so no ports can be picked: %1")
                      .arg(*portsError);

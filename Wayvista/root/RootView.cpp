@@ -64,8 +64,8 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
         if (model.showDetail()) {
             QList<int> sizes = m_splitter->sizes();
             if (sizes.value(2) < InspectorPanel::minimumWidth)
-                m_splitter->setSizes({sizes.value(0), sizes.value(1) - InspectorPanel::idealWidth,
-                                      InspectorPanel::idealWidth});
+                m_splitter->setSizes(
+                    {sizes.value(0), sizes.value(1) - InspectorPanel::idealWidth, InspectorPanel::idealWidth});
         }
     });
     layout->addWidget(m_splitter, 1);

@@ -6,26 +6,26 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/badges/BadgesView.h"
-#include "Wayvista/screens/globe/GlobeScreen.h"
+#include "Wayvista/screens/bucket/HomeEditor.h"
 #include "Wayvista/screens/checkin/CheckInView.h"
 #include "Wayvista/screens/cruises/CruiseDetailView.h"
 #include "Wayvista/screens/cruises/CruiseEditor.h"
+#include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/lists/ClusterListView.h"
 #include "Wayvista/screens/photos/PhotoScanView.h"
-#include "Wayvista/screens/bucket/HomeEditor.h"
 #include "Wayvista/screens/settings/SettingsView.h"
 #include "Wayvista/screens/settings/SourcesView.h"
 #include "Wayvista/screens/share/RecapView.h"
-#include "platform/maps/MapView.h"
+#include "Wayvista/screens/share/ShareView.h"
+#include "Wayvista/screens/sidebar/CollectionsSidebar.h"
+#include "Wayvista/share/ShareServices.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/bundle/Resources.h"
-#include "records/SharedModelContainer.h"
-#include "Wayvista/screens/share/ShareView.h"
-#include "Wayvista/share/ShareServices.h"
-#include "Wayvista/screens/sidebar/CollectionsSidebar.h"
 #include "platform/gl/GlSupport.h"
+#include "platform/maps/MapView.h"
+#include "records/SharedModelContainer.h"
 
 #include <QDesktopServices>
 
@@ -85,8 +85,7 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
         return place ? place->name : QString();
     }
     case Kind::cruiseEditor:
-        return cruiseWithID(model, sheet.cruiseID) ? QStringLiteral("Edit Cruise")
-                                                   : QStringLiteral("New Cruise");
+        return cruiseWithID(model, sheet.cruiseID) ? QStringLiteral("Edit Cruise") : QStringLiteral("New Cruise");
     case Kind::cruise: {
         const sitemere::Cruise* cruise = cruiseWithID(model, sheet.cruiseID);
         return cruise ? cruise->displayName() : QString();
@@ -136,8 +135,7 @@ QWidget* settings(ScreenEnvironment environment, QWidget* parent) {
     return view;
 }
 
-QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss,
-               QWidget* parent) {
+QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent) {
     // The editor brings its own Cancel and Save instead of "Done".
     if (sheet.kind == AppSheet::Kind::cruiseEditor) {
         const sitemere::Cruise* cruise = cruiseWithID(environment.model, sheet.cruiseID);
@@ -185,11 +183,11 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         content = settings(environment, nullptr);
         break;
     case AppSheet::Kind::sources:
-        content = new SourcesView(environment.model, platform::bundle::BundleInfo::main(),
-                                  dataCredits(platform::bundle::resourcePath(QStringLiteral("credits"),
-                                                                             QStringLiteral("json"))
-                                                  .value_or(QString())),
-                                  [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+        content = new SourcesView(
+            environment.model, platform::bundle::BundleInfo::main(),
+            dataCredits(
+                platform::bundle::resourcePath(QStringLiteral("credits"), QStringLiteral("json")).value_or(QString())),
+            [](const QUrl& url) { return QDesktopServices::openUrl(url); });
         break;
     default:
         content = new PlaceholderScreen(QString(), comingSoon);

@@ -31,8 +31,7 @@ QWidget* checkIn(ScreenEnvironment environment, QWidget* parent);
 
 // A sheet's screen, with its own "Done" where it has one. `dismiss` closes
 // the sheet.
-QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss,
-               QWidget* parent);
+QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent);
 // The window title of a sheet.
 QString sheetTitle(const AppSheet& sheet, const AppModel& model);
 

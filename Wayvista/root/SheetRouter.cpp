@@ -49,7 +49,8 @@ void SheetRouter::follow() {
     dialog->setWindowTitle(screens::sheetTitle(*sheet, model));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* screen = screens::sheet(*sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog);
+    QWidget* screen = screens::sheet(
+        *sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog);
     layout->addWidget(screen);
     // The layout holds the dialog at the screen's minimum; it opens at the
     // screen's ideal size, or at what the screen it opens on has room for.

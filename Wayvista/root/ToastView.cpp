@@ -1,7 +1,7 @@
 #include "Wayvista/root/ToastView.h"
 
-#include "Wayvista/model/AppModel.h"
 #include "Wayvista/AppIdentity.h"
+#include "Wayvista/model/AppModel.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -96,9 +96,8 @@ void ToastView::place() {
 bool ToastView::eventFilter(QObject* watched, QEvent* event) {
     const bool host = watched == parentWidget() && event->type() == QEvent::Resize;
     // A legend that grows, moves, shows or hides while the toast is up.
-    const bool kept = watched != parentWidget() &&
-                      (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-                       event->type() == QEvent::Show || event->type() == QEvent::Hide);
+    const bool kept = watched != parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                                                    event->type() == QEvent::Show || event->type() == QEvent::Hide);
     if ((host || kept) && isVisible())
         place();
     return QLabel::eventFilter(watched, event);

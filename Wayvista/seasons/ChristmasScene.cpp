@@ -282,7 +282,8 @@ void ChristmasScene::placeReins() {
     for (const Rein& rein : m_reins) {
         const Vec3 to = m_deer[std::size_t(rein.deer)].node->position() + rein.deerPoint;
         // The reins between the pairs follow both reindeer's bobbing.
-        const Vec3 from = rein.deer < 2 ? rein.from : m_deer[std::size_t(rein.deer - 2)].node->position() + rein.deerPoint;
+        const Vec3 from =
+            rein.deer < 2 ? rein.from : m_deer[std::size_t(rein.deer - 2)].node->position() + rein.deerPoint;
         placeBetween(*rein.node, from, to);
         rein.node->setScale({1, (to - from).length(), 1});
     }

@@ -13,7 +13,7 @@
 namespace wayvista {
 
 class ChristmasScene : public SeasonScene {
-public:
+  public:
     struct Reindeer {
         platform::scene::NodePtr node;
         std::array<platform::scene::NodePtr, 4> legs; // front left, front right, hind left, hind right
@@ -74,7 +74,7 @@ public:
     const platform::scene::NodePtr& lanternGlow() const { return m_lanternGlow; }
     const platform::scene::NodePtr& teamGlow() const { return m_teamGlow; }
 
-private:
+  private:
     void applyMotion(bool animated);
     void gallop(double time, bool animated);
     void placeReins();

@@ -32,8 +32,7 @@ NodePtr ChristmasScene::makeSanta() {
     add(r, pieces::sphere(0.115f), skin, {0, 0.82f, 0.27f});
     add(r, pieces::sphere(0.125f, 1.15f * 0.125f), furWhite, {0, 0.73f, 0.215f}, {1, 1.15f, 0.78f});
     for (const float side : {-1.0f, 1.0f}) {
-        add(r, pieces::sphere(0.042f, 1.5f * 0.042f), furWhite, {0.045f * side, 0.795f, 0.162f},
-            {1.5f, 0.75f, 0.8f});
+        add(r, pieces::sphere(0.042f, 1.5f * 0.042f), furWhite, {0.045f * side, 0.795f, 0.162f}, {1.5f, 0.75f, 0.8f});
         add(r, pieces::sphere(0.014f), black, {0.045f * side, 0.86f, 0.166f});
         add(r, pieces::sphere(0.03f), rosy, {0.0855f * side, 0.815f, 0.185f}, {1, 0.8f, 0.6f});
     }
@@ -125,8 +124,7 @@ void addPresent(Node& parent, const Vec3& position, float size, float turn, cons
     add(*present, pieces::box(s, s, s, 0.08f * s), boxMaterial, {});
     add(*present, pieces::box(1.02f * s, 1.02f * s, 0.22f * s), ribbonMaterial, {});
     add(*present, pieces::box(0.22f * s, 1.02f * s, 1.02f * s), ribbonMaterial, {});
-    add(*present, pieces::sphere(0.2f * s, 1.4f * 0.2f * s), ribbonMaterial, {0, 0.55f * s, 0},
-        {1.4f, 0.7f, 1.4f});
+    add(*present, pieces::sphere(0.2f * s, 1.4f * 0.2f * s), ribbonMaterial, {0, 0.55f * s, 0}, {1.4f, 0.7f, 1.4f});
     parent.addChild(present);
 }
 
@@ -145,8 +143,7 @@ NodePtr ChristmasScene::makeSleigh() {
         addOutline(r, pieces::extruded(panel, 0.06, 0.012, std::nullopt, pieces::figureFlatness), paintRed,
                    0.29f * side);
         addOutline(r, pieces::extruded(trim, 0.08, 0, 0.035, pieces::figureFlatness), trimGold, 0.29f * side);
-        addOutline(r, pieces::extruded(swirl, 0.075, 0, 0.018, pieces::figureFlatness), trimGold,
-                   0.29f * side);
+        addOutline(r, pieces::extruded(swirl, 0.075, 0, 0.018, pieces::figureFlatness), trimGold, 0.29f * side);
     }
 
     add(r, pieces::box(0.56f, 0.05f, 1, 0.01f), darkRed, {0, 0.21f, 0.1f});
@@ -158,8 +155,7 @@ NodePtr ChristmasScene::makeSleigh() {
     const QPainterPath runner = runnerOutline();
     const float strutLength = Vec3(0.01f, 0.19f, 0).length();
     for (const float side : {-1.0f, 1.0f}) {
-        addOutline(r, pieces::extruded(runner, 0.045, 0.01, 0.04, pieces::figureFlatness), trimGold,
-                   0.3f * side);
+        addOutline(r, pieces::extruded(runner, 0.045, 0.01, 0.04, pieces::figureFlatness), trimGold, 0.3f * side);
         for (const float z : {0.48f, 0.1f, -0.26f})
             addBetween(r, Geometry::cylinder(0.016f, strutLength, 8), trimGold, {0.3f * side, 0, z},
                        {0.29f * side, 0.19f, z});
@@ -167,11 +163,9 @@ NodePtr ChristmasScene::makeSleigh() {
 
     addBetween(r, Geometry::cylinder(0.012f, 0.20396077632904053f, 8), trimGold, {0, 0.62f, -0.42f},
                {0, 0.82f, -0.46f});
-    add(r, pieces::sphere(0.045f), pieces::blinn(1, 0.85, 0.5, 0.25, Vec3(1, 0.78f, 0.35f)),
-        {0, 0.86f, -0.47f});
+    add(r, pieces::sphere(0.045f), pieces::blinn(1, 0.85, 0.5, 0.25, Vec3(1, 0.78f, 0.35f)), {0, 0.86f, -0.47f});
     r.addChild(makeSanta());
-    add(r, pieces::sphere(0.24f), pieces::lambert(0.6, 0.42, 0.24, 0.05), {0, 0.62f, 0.66f},
-        {1.05f, 1.1f, 0.85f});
+    add(r, pieces::sphere(0.24f), pieces::lambert(0.6, 0.42, 0.24, 0.05), {0, 0.62f, 0.66f}, {1.05f, 1.1f, 0.85f});
     addBetween(r, pieces::capsule(0.03f, 0.2f), pieces::blinn(0.85, 0.12, 0.12, 0.25), {-0.07f, 0.86f, 0.66f},
                {0.07f, 0.86f, 0.66f});
 

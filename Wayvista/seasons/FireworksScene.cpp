@@ -12,9 +12,9 @@ namespace wayvista {
 
 using namespace platform::scene;
 
-const std::array<Vec3, 6> FireworksScene::newYearColors = {
-    Vec3(1, 0.8f, 0.35f), Vec3(0.92f, 0.95f, 1), Vec3(1, 0.4f, 0.62f),
-    Vec3(0.35f, 0.9f, 0.95f), Vec3(0.72f, 0.5f, 1), Vec3(0.5f, 1, 0.55f)};
+const std::array<Vec3, 6> FireworksScene::newYearColors = {Vec3(1, 0.8f, 0.35f), Vec3(0.92f, 0.95f, 1),
+                                                           Vec3(1, 0.4f, 0.62f), Vec3(0.35f, 0.9f, 0.95f),
+                                                           Vec3(0.72f, 0.5f, 1), Vec3(0.5f, 1, 0.55f)};
 const std::array<Vec3, 3> FireworksScene::july4Colors = {Vec3(1, 0.18f, 0.2f), Vec3(0.96f, 0.97f, 1),
                                                          Vec3(0.3f, 0.5f, 1)};
 const std::array<double, 11> FireworksScene::newYearLatitudes = {-34, -23, -6, 6, 14, 24, 32, 38, 44, 51, 57};
@@ -32,7 +32,9 @@ Vec3 unitVector(double latitude, double longitude) {
 }
 
 // A draw in [-1, 1).
-double signedDraw(std::int64_t index, std::int64_t key) { return 2 * unitRandom(index, key) - 1; }
+double signedDraw(std::int64_t index, std::int64_t key) {
+    return 2 * unitRandom(index, key) - 1;
+}
 
 constexpr double tanHalfFieldOfView = 0.2867453857588079; // tan 16°, half the camera's 32°
 
@@ -282,8 +284,8 @@ void FireworksScene::showStills(const SeasonFrame& frame, const Vec3& cam) {
         const auto at = site(frame, draw, cam);
         if (!at)
             continue;
-        const bool crowded = std::any_of(points.begin(), points.end(),
-                                         [&](const Vec3& kept) { return (kept - *at).length() < 0.16f; });
+        const bool crowded =
+            std::any_of(points.begin(), points.end(), [&](const Vec3& kept) { return (kept - *at).length() < 0.16f; });
         if (!crowded)
             points.push_back(*at);
     }
@@ -335,7 +337,7 @@ float FireworksScene::burstReach() {
 }
 
 std::pair<ParticleSystemPtr, ParticleSystemPtr> FireworksScene::burstSystems(int kind, const Vec3& color, float scale,
-                                                                            const Vec3& down) {
+                                                                             const Vec3& down) {
     const float s = burstSpeed * scale;
     const Vec3 tint = kind == 2 ? Vec3(1, 0.78f, 0.38f) : color;
 

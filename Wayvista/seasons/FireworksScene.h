@@ -16,7 +16,7 @@
 namespace wayvista {
 
 class FireworksScene : public SeasonScene {
-public:
+  public:
     enum class Show { newYear, july4 };
 
     // One reusable rocket with its burst.
@@ -72,7 +72,7 @@ public:
     std::int64_t shot() const { return m_shot; }
     double credit() const { return m_credit; }
 
-private:
+  private:
     void launch(const SeasonFrame& frame, const platform::scene::Vec3& cam, double time);
     void advance(Shell& shell, double time);
     void pop(Shell& shell);

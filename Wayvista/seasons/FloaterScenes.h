@@ -16,7 +16,7 @@ namespace wayvista {
 // The background particles of a floater scene: a box of particles behind the
 // globe that follows the camera distance and keeps to a band of the view.
 class BackdropParticles {
-public:
+  public:
     // `bandMargin`: how much of a band's height, in node units, the box
     // leaves free.
     BackdropParticles(platform::scene::ParticleSystemPtr system, float birthRate, float bandMargin);
@@ -31,7 +31,7 @@ public:
     // turned on or off since the last frame, then places the box.
     void follow(const SeasonFrame& frame);
 
-private:
+  private:
     platform::scene::NodePtr m_node = platform::scene::Node::make();
     platform::scene::ParticleSystemPtr m_system;
     float m_birthRate;
@@ -40,7 +40,7 @@ private:
 };
 
 class ValentineScene : public SeasonScene {
-public:
+  public:
     static const std::array<platform::scene::Vec3, 5> heartColors;
     static constexpr int heartCount = 15;
 
@@ -53,7 +53,7 @@ public:
     const std::vector<Floater>& hearts() const { return m_hearts; }
     const BackdropParticles& drift() const { return m_drift; }
 
-private:
+  private:
     platform::scene::NodePtr m_root = platform::scene::Node::make();
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
     std::vector<Floater> m_hearts;
@@ -61,7 +61,7 @@ private:
 };
 
 class LunarNewYearScene : public SeasonScene {
-public:
+  public:
     static constexpr int lanternCount = 11;
 
     LunarNewYearScene();
@@ -77,7 +77,7 @@ public:
     const std::vector<Floater>& lanterns() const { return m_lanterns; }
     const BackdropParticles& sparks() const { return m_sparks; }
 
-private:
+  private:
     platform::scene::NodePtr m_root = platform::scene::Node::make();
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
     std::vector<Floater> m_lanterns;

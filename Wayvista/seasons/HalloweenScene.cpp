@@ -19,7 +19,9 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr double tanHalfFieldOfView = 0.2867453857588079; // tan 16°, half the camera's 32°
 
-double radians(double degrees) { return degrees * pi / 180; }
+double radians(double degrees) {
+    return degrees * pi / 180;
+}
 
 // The globe's outline radius, seen from distance d, at a depth.
 double silhouetteRadius(double d, double depth) {
@@ -124,8 +126,7 @@ HalloweenScene::HalloweenScene() {
     }
 }
 
-Vec3 HalloweenScene::orbitPoint(const Bat& bat, int index, const SeasonFrame& frame, double time, double a,
-                                double b) {
+Vec3 HalloweenScene::orbitPoint(const Bat& bat, int index, const SeasonFrame& frame, double time, double a, double b) {
     const double t = time;
     const double theta = bat.speed * t + bat.phase;
     const double breathing = 1 + 0.05 * std::sin(2.9 * t + 1.7 * index) + 0.03 * std::sin(6.3 * t + index);

@@ -12,15 +12,15 @@
 namespace wayvista {
 
 class HalloweenScene : public SeasonScene {
-public:
+  public:
     struct Bat {
         platform::scene::NodePtr node;
         std::array<platform::scene::NodePtr, 2> wings; // right (+x) hinge, then left
-        double tilt = 0;  // of the loop's plane about the camera's x axis, radians
-        double roll = 0;  // of the loop about the view axis, radians
-        double speed = 0; // radians per second along the loop; negative: the other way
-        double phase = 0; // starting angle on the loop, radians
-        double lift = 0;  // how far the loop reaches beyond the globe
+        double tilt = 0;                               // of the loop's plane about the camera's x axis, radians
+        double roll = 0;                               // of the loop about the view axis, radians
+        double speed = 0;                              // radians per second along the loop; negative: the other way
+        double phase = 0;                              // starting angle on the loop, radians
+        double lift = 0;                               // how far the loop reaches beyond the globe
         float size = 1;
         double flap = 0; // wing beats, radians per second
     };
@@ -47,7 +47,7 @@ public:
     const platform::scene::NodePtr& moonGlow() const { return m_moonGlow; }
     const std::vector<Bat>& bats() const { return m_bats; }
 
-private:
+  private:
     platform::scene::NodePtr m_root = platform::scene::Node::make();
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
     platform::scene::NodePtr m_moon = platform::scene::Node::make();

@@ -62,8 +62,7 @@ GeometryPtr capsule(float radius, float height) {
 }
 
 GeometryPtr torus(float ringRadius, float pipeRadius) {
-    return Geometry::torus(ringRadius, pipeRadius, roundSides(ringRadius + pipeRadius),
-                           roundSides(pipeRadius));
+    return Geometry::torus(ringRadius, pipeRadius, roundSides(ringRadius + pipeRadius), roundSides(pipeRadius));
 }
 
 GeometryPtr cylinder(float radius, float height) {
@@ -82,10 +81,9 @@ GeometryPtr box(float width, float height, float length, float chamferRadius) {
     return Geometry::makeMesh(meshes::box(width, height, length, chamferRadius, steps));
 }
 
-GeometryPtr extruded(const QPainterPath& outline, double depth, double chamfer,
-                     std::optional<double> strokeWidth, std::optional<double> flatness) {
-    const QPainterPath filled =
-        strokeWidth ? path2d::strokedOutline(outline, *strokeWidth, flatness) : outline;
+GeometryPtr extruded(const QPainterPath& outline, double depth, double chamfer, std::optional<double> strokeWidth,
+                     std::optional<double> flatness) {
+    const QPainterPath filled = strokeWidth ? path2d::strokedOutline(outline, *strokeWidth, flatness) : outline;
     return Geometry::shape(filled, float(depth), float(chamfer), float(flatness.value_or(0.002)));
 }
 

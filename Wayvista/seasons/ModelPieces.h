@@ -9,8 +9,8 @@
 namespace wayvista::pieces {
 
 // A material with a diffuse sRGB colour, a grey specular and shininess 0.35.
-platform::scene::MaterialPtr material(platform::scene::LightingModel lighting, double red, double green,
-                                      double blue, double specularGrey,
+platform::scene::MaterialPtr material(platform::scene::LightingModel lighting, double red, double green, double blue,
+                                      double specularGrey,
                                       std::optional<platform::scene::Vec3> emission = std::nullopt);
 inline platform::scene::MaterialPtr blinn(double red, double green, double blue, double specularGrey,
                                           std::optional<platform::scene::Vec3> emission = std::nullopt) {

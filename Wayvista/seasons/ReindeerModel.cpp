@@ -54,27 +54,25 @@ ChristmasScene::ReindeerModel ChristmasScene::makeReindeer() {
     Node& b = *body;
     add(b, pieces::capsule(0.12f, 0.46f), coatBrown, {}, {1, 1, 1}, {halfPi, 0, 0});
     add(b, pieces::sphere(0.085f), tan, {0, -0.02f, -0.17f}, {1, 1, 0.8f});
-    addBetween(b, pieces::capsule(0.068f, 0.3421552852392197f), coatBrown, {0, 0.02f, -0.17f},
-               {0, 0.15f, -0.33f});
+    addBetween(b, pieces::capsule(0.068f, 0.3421552852392197f), coatBrown, {0, 0.02f, -0.17f}, {0, 0.15f, -0.33f});
     add(b, pieces::sphere(0.092f, 1.05f * 0.092f), coatBrown, {0, 0.18f, -0.36f}, {0.9f, 0.88f, 1.05f});
-    addBetween(b, pieces::capsule(0.052f, 0.1768010907769203f), tan, {0, 0.155f, -0.41f},
-               {0, 0.135f, -0.48f});
+    addBetween(b, pieces::capsule(0.052f, 0.1768010907769203f), tan, {0, 0.155f, -0.41f}, {0, 0.135f, -0.48f});
     add(b, pieces::sphere(0.03f), black, {0, 0.14f, -0.535f});
 
     const QPainterPath antlerPath = antlerOutline();
     for (const float s : {-1.0f, 1.0f}) {
         add(b, pieces::sphere(0.02f), black, {0.052f * s, 0.21f, -0.415f});
         add(b, pieces::sphere(0.006f), eyeGlint, {0.058f * s, 0.22f, -0.43f});
-        add(b, pieces::sphere(0.03f, 1.35f * 0.03f), coatBrown, {0.085f * s, 0.22f, -0.33f},
-            {0.45f, 1.35f, 0.4f}, {0, 0, -1.25f * s});
+        add(b, pieces::sphere(0.03f, 1.35f * 0.03f), coatBrown, {0.085f * s, 0.22f, -0.33f}, {0.45f, 1.35f, 0.4f},
+            {0, 0, -1.25f * s});
         NodePtr holder = Node::make();
         holder->setPosition({0.04f * s, 0.25f, -0.36f});
         holder->setEulerAngles({0, 0.3f * s, 0});
         holder->setScale({1.3f, 1.3f, 1.3f});
         NodePtr tilt = Node::make();
         tilt->setEulerAngles({0, 0, -0.42f * s});
-        add(*tilt, pieces::extruded(antlerPath, 0.022, 0, 0.026, pieces::figureFlatness), antler, {},
-            {1, 1, 1}, {0, -halfPi, 0});
+        add(*tilt, pieces::extruded(antlerPath, 0.022, 0, 0.026, pieces::figureFlatness), antler, {}, {1, 1, 1},
+            {0, -halfPi, 0});
         holder->addChild(tilt);
         b.addChild(holder);
     }

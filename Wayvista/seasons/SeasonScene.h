@@ -21,17 +21,17 @@ struct SeasonBand {
 
 // The per-frame input of a seasonal scene.
 struct SeasonFrame {
-    double time = 0;                    // seconds since the scene's first fed frame
-    platform::scene::Mat4 camera;       // world transform of the globe's camera node
-    double distance = 4.4;              // camera distance from the globe centre, in globe radii
-    double aspect = 1.4;                // view width / height
-    sitemere::Date date;                // the season clock at this frame
-    bool animated = true;               // false when the plan asks for still scenes
+    double time = 0;              // seconds since the scene's first fed frame
+    platform::scene::Mat4 camera; // world transform of the globe's camera node
+    double distance = 4.4;        // camera distance from the globe centre, in globe radii
+    double aspect = 1.4;          // view width / height
+    sitemere::Date date;          // the season clock at this frame
+    bool animated = true;         // false when the plan asks for still scenes
     std::optional<SeasonBand> band;
 };
 
 class SeasonScene {
-public:
+  public:
     virtual ~SeasonScene() = default;
 
     // World-space content (the globe's own frame).

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "Wayvista/texture/TextureDrawing.h"
 #include "Wayvista/seasons/SeasonArt.h"
+#include "Wayvista/texture/TextureDrawing.h"
 
 namespace wayvista {
 
@@ -21,7 +21,8 @@ namespace {
 constexpr char32_t luckGlyph = U'\U0000798F'; // 福, good fortune
 
 // Runs `draw` with a painter whose origin is the canvas's bottom left, y up.
-template <typename Draw> QImage drawFlipped(int width, int height, Draw draw) {
+template <typename Draw>
+QImage drawFlipped(int width, int height, Draw draw) {
     QImage image = texture::canvas(width, height);
     if (image.isNull())
         return image;
@@ -75,9 +76,12 @@ void blur(QImage& image, double sigma) {
                     line[std::size_t(i) * 4 + std::size_t(c)] = acc[c];
             }
             for (int i = 0; i < length; ++i) {
-                auto channel = [&](int c) { return std::clamp(int(std::lround(line[std::size_t(i) * 4 + std::size_t(c)])), 0, 255); };
+                auto channel = [&](int c) {
+                    return std::clamp(int(std::lround(line[std::size_t(i) * 4 + std::size_t(c)])), 0, 255);
+                };
                 const int alpha = channel(3);
-                pixel(i) = qRgba(std::min(channel(0), alpha), std::min(channel(1), alpha), std::min(channel(2), alpha), alpha);
+                pixel(i) =
+                    qRgba(std::min(channel(0), alpha), std::min(channel(1), alpha), std::min(channel(2), alpha), alpha);
             }
         }
     };
@@ -125,7 +129,9 @@ QImage drawSnowflake() {
 QImage drawSoftDot() {
     return drawFlipped(32, 32, [](QPainter& painter) {
         gradient(painter, {16, 16}, 16,
-                 {{0, artColor(1, 1, 1, 1)}, {0.2, artColor(1, 1, 1, 0.85)}, {0.5, artColor(1, 1, 1, 0.25)},
+                 {{0, artColor(1, 1, 1, 1)},
+                  {0.2, artColor(1, 1, 1, 0.85)},
+                  {0.5, artColor(1, 1, 1, 0.25)},
                   {1, artColor(1, 1, 1, 0)}});
     });
 }
@@ -144,9 +150,8 @@ QPainterPath heartPath() {
 
 QImage drawHeart() {
     // The soft pink halo is the heart's own shape, blurred, under the heart.
-    QImage halo = drawFlipped(64, 64, [](QPainter& painter) {
-        painter.fillPath(heartPath(), artColor(1, 0.6, 0.75, 0.9));
-    });
+    QImage halo =
+        drawFlipped(64, 64, [](QPainter& painter) { painter.fillPath(heartPath(), artColor(1, 0.6, 0.75, 0.9)); });
     if (halo.isNull())
         return halo;
     halo = halo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -171,7 +176,8 @@ QImage drawMoon() {
         for (int i = 0; i < 14; ++i) {
             const QPointF centre(unitRandom(i, 71) * 512, (unitRandom(i, 72) * 0.6 + 0.2) * 256);
             const double radius = unitRandom(i, 73) * 34 + 18;
-            gradient(painter, centre, radius, {{0, artColor(0.82, 0.38, 0.1, 0.55)}, {1, artColor(0.82, 0.38, 0.1, 0)}});
+            gradient(painter, centre, radius,
+                     {{0, artColor(0.82, 0.38, 0.1, 0.55)}, {1, artColor(0.82, 0.38, 0.1, 0)}});
         }
         QPen rim(artColor(1, 0.8, 0.45, 0.3), 1.4);
         for (int i = 0; i < 26; ++i) {
@@ -268,7 +274,9 @@ const QImage& lanternImage() {
 QImage burstImage(int rays, int seed, double red, double green, double blue) {
     return drawFlipped(256, 256, [=](QPainter& painter) {
         gradient(painter, {128, 128}, 57.6,
-                 {{0, artColor(1, 1, 1, 0.9)}, {0.25, artColor(red, green, blue, 0.35)}, {1, artColor(red, green, blue, 0)}});
+                 {{0, artColor(1, 1, 1, 0.9)},
+                  {0.25, artColor(red, green, blue, 0.35)},
+                  {1, artColor(red, green, blue, 0)}});
         for (int i = 0; i < rays; ++i) {
             const double a = double(i) / rays * 2 * std::numbers::pi + (2 * unitRandom(i, seed) - 1) * 0.08;
             const double reach = unitRandom(i, seed + 1) * 0.18 + 0.78;
@@ -278,8 +286,8 @@ QImage burstImage(int rays, int seed, double red, double green, double blue) {
                 const double q = j / 11.0 * reach;
                 const QPointF at(128 + 128 * std::cos(a) * q, 128 + 128 * (std::sin(a) * q - droop * q * q));
                 const double e = 0.35 * (1 - n / 9.0);
-                const QColor color = artColor(std::min(red + e, 1.0), std::min(green + e, 1.0),
-                                              std::min(blue + e, 1.0), 1 - n / 10.0);
+                const QColor color =
+                    artColor(std::min(red + e, 1.0), std::min(green + e, 1.0), std::min(blue + e, 1.0), 1 - n / 10.0);
                 texture::fillDisc(painter, at, 2 * (3.6 - 0.22 * n), color);
             }
         }

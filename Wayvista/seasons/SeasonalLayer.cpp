@@ -157,8 +157,8 @@ void SeasonalLayer::setHidden(bool hidden) {
     m_cameraRoot->hidden = hidden;
 }
 
-void SeasonalLayer::feed(double mediaTime, sitemere::Date date, const platform::scene::Mat4& camera,
-                         double distance, double aspect, const std::optional<SeasonBand>& band) {
+void SeasonalLayer::feed(double mediaTime, sitemere::Date date, const platform::scene::Mat4& camera, double distance,
+                         double aspect, const std::optional<SeasonBand>& band) {
     if (!m_plan || !m_scene)
         return;
     if (!m_epoch)
@@ -180,8 +180,9 @@ std::optional<QString> SeasonalLayer::seasonNote() const {
         return std::nullopt;
     switch (m_plan->season) {
     case Season::christmas:
-        return m_plan->christmasEve ? QStringLiteral("Santa's sleigh is flying low over the places where it is midnight.")
-                                    : QStringLiteral("Santa's sleigh is flying around the globe.");
+        return m_plan->christmasEve
+                   ? QStringLiteral("Santa's sleigh is flying low over the places where it is midnight.")
+                   : QStringLiteral("Santa's sleigh is flying around the globe.");
     case Season::newYear:
         return sitemere::NewYearWave::note(m_lastDate);
     case Season::halloween:

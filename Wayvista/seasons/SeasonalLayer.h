@@ -18,13 +18,12 @@ class SceneView;
 namespace wayvista {
 
 class SeasonalLayer {
-public:
+  public:
     // Makes the scene of a season; none when that scene cannot be made.
     using SceneFactory = std::function<std::unique_ptr<SeasonScene>(sitemere::Season)>;
     // Readies node trees for drawing and then calls the completion (with a
     // success flag that the layer ignores). It must call it exactly once.
-    using Renderer =
-        std::function<void(const std::vector<platform::scene::NodePtr>&, std::function<void(bool)>)>;
+    using Renderer = std::function<void(const std::vector<platform::scene::NodePtr>&, std::function<void(bool)>)>;
 
     explicit SeasonalLayer(SceneFactory factory = &SeasonalLayer::makeScene);
     ~SeasonalLayer();
@@ -79,7 +78,7 @@ public:
     // Santa's line. None (and nothing counted) without a sleigh.
     std::optional<QString> tap(sitemere::Date date, double time);
 
-private:
+  private:
     void removeScene();
     // Puts a made scene in the layer and has the renderer prepare it.
     void attachScene(std::unique_ptr<SeasonScene> scene, const Renderer& renderer);

@@ -28,8 +28,7 @@ TimelineEntry entry(const QDateTime& date, const sitemere::WidgetSnapshot& snaps
     return {date, QVariant::fromValue(snapshot)};
 }
 
-TimelineEntry entry(const QDateTime& date, const StoredSnapshot& stored,
-                    const sitemere::WidgetSnapshot& otherwise) {
+TimelineEntry entry(const QDateTime& date, const StoredSnapshot& stored, const sitemere::WidgetSnapshot& otherwise) {
     if (stored.unreadable)
         return {date, QVariant::fromValue(UnreadableSnapshot{})};
     return entry(date, stored.snapshot.value_or(otherwise));
@@ -53,7 +52,8 @@ void show(widgetviews::ProgressWidgetView& view, const TimelineEntry& entry) {
 } // namespace
 
 std::vector<platform::widgethost::WidgetKind> ProgressWidgetPlugin::kinds() const {
-    return {{progressKind, QStringLiteral("Your progress"),
+    return {{progressKind,
+             QStringLiteral("Your progress"),
              QStringLiteral("Places visited and your closest-to-done collections."),
              {Family::small, Family::medium}}};
 }

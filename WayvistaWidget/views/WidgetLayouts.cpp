@@ -83,14 +83,14 @@ std::vector<DrawItem> smallLayout(const sitemere::WidgetSnapshot& snapshot, QSiz
         const double block = QFontMetricsF(title).height() + 1 + QFontMetricsF(caption2).height();
         const double top = ring.center().y() - block / 2;
         items.push_back(text(row.title, title, primary, textX, top, padding + width - textX));
-        items.push_back(text(visitedOfTotal(row), caption2, secondary, textX,
-                             top + QFontMetricsF(title).height() + 1, padding + width - textX));
+        items.push_back(text(visitedOfTotal(row), caption2, secondary, textX, top + QFontMetricsF(title).height() + 1,
+                             padding + width - textX));
     }
 
     const QFont caption2 = sized(caption2Pixels);
     const double bottom = size.height() - padding - QFontMetricsF(caption2).height();
-    items.push_back(text(countriesAndContinents(snapshot.countries, snapshot.continents), caption2, secondary,
-                         padding, bottom, width));
+    items.push_back(text(countriesAndContinents(snapshot.countries, snapshot.continents), caption2, secondary, padding,
+                         bottom, width));
     return items;
 }
 
@@ -192,12 +192,11 @@ std::vector<DrawItem> unreadableLayout(Family family, QSizeF size) {
     const double width = size.width() - 2 * padding;
     // The small family is too narrow for either sentence on one line.
     const bool small = family == Family::small;
-    const QStringList titleLines =
-        small ? QStringList{QStringLiteral("Couldn't read"), QStringLiteral("your progress")}
-              : QStringList{QStringLiteral("Couldn't read your progress")};
-    const QStringList captionLines =
-        small ? QStringList{QStringLiteral("The saved copy"), QStringLiteral("is damaged.")}
-              : QStringList{QStringLiteral("The copy saved for this widget is damaged.")};
+    const QStringList titleLines = small ? QStringList{QStringLiteral("Couldn't read"), QStringLiteral("your progress")}
+                                         : QStringList{QStringLiteral("Couldn't read your progress")};
+    const QStringList captionLines = small
+                                         ? QStringList{QStringLiteral("The saved copy"), QStringLiteral("is damaged.")}
+                                         : QStringList{QStringLiteral("The copy saved for this widget is damaged.")};
     std::vector<DrawItem> items;
     double y = padding;
     for (const QString& line : titleLines) {

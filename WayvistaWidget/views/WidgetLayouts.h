@@ -20,9 +20,9 @@ struct DrawItem {
     Kind kind = Kind::text;
     QRectF rect;
     QColor color;
-    QString text;      // texts: already elided to the rectangle
-    QFont font;        // texts
-    double value = 0;  // rings: the fraction
+    QString text;     // texts: already elided to the rectangle
+    QFont font;       // texts
+    double value = 0; // rings: the fraction
     sitemere::Glyph glyph = sitemere::Glyph::paw;
 };
 

@@ -19,7 +19,7 @@ QString countriesAndContinents(qint64 countries, qint64 continents) {
 
 QString countriesLine(qint64 countries) {
     return QStringLiteral("%1 %2").arg(countries).arg(countries == 1 ? QStringLiteral("country")
-                                                                      : QStringLiteral("countries"));
+                                                                     : QStringLiteral("countries"));
 }
 
 QString latestLine(const std::optional<QString>& latestPlace) {

@@ -32,13 +32,13 @@ double processCpuMs() {
 }
 
 class MapDefaults : public sitemere::UserDefaults {
-public:
+  public:
     std::optional<QJsonValue> value(const QString& key) const override {
         return m_values.contains(key) ? std::optional(m_values.value(key)) : std::nullopt;
     }
     void setValue(const QString& key, const QJsonValue& value) override { m_values.insert(key, value); }
 
-private:
+  private:
     QHash<QString, QJsonValue> m_values;
 };
 
@@ -54,9 +54,16 @@ sitemere::PlaceCatalog generatedCatalog(int count) {
         place.longitude = -180 + (i * 53 % 3600) / 10.0;
         place.country = QString::fromLatin1(countries[i % 8]);
         switch (i % 4) {
-        case 0: place.kinds = {K::zoo}; break;
-        case 1: place.kinds = {K::aquarium}; break;
-        case 2: place.kinds = {K::nationalPark}; place.isUSNationalPark = i % 8 == 2; break;
+        case 0:
+            place.kinds = {K::zoo};
+            break;
+        case 1:
+            place.kinds = {K::aquarium};
+            break;
+        case 2:
+            place.kinds = {K::nationalPark};
+            place.isUSNationalPark = i % 8 == 2;
+            break;
         default:
             place.kinds = {K::venue};
             place.tenants = {{QStringLiteral("Team %1").arg(i), sitemere::league::allCases[size_t(i / 4 % 13)]}};
@@ -120,8 +127,12 @@ std::unique_ptr<Fixture> makeFixture(const sitemere::PlaceCatalog& catalog, int 
         for (int p = 0; p < 4; ++p) {
             const double latitude = -40 + (c * 7 + p * 3) % 80;
             const double longitude = -170 + (c * 13 + p * 29) % 340;
-            const sitemere::CruisePort port{QStringLiteral("port-%1-%2").arg(c).arg(p), QStringLiteral("Port %1").arg(p),
-                                            QStringLiteral("US"), QStringLiteral("Caribbean"), latitude, longitude};
+            const sitemere::CruisePort port{QStringLiteral("port-%1-%2").arg(c).arg(p),
+                                            QStringLiteral("Port %1").arg(p),
+                                            QStringLiteral("US"),
+                                            QStringLiteral("Caribbean"),
+                                            latitude,
+                                            longitude};
             if (p == 0)
                 cruise.start = port;
             else if (p == 3)
@@ -190,11 +201,21 @@ void BM_ReadTablesCold10000Visits(benchmark::State& state) {
     state.counters["allThreadsCpuMs"] = cpu / double(state.iterations());
 }
 
-void BM_ReloadShippedCatalog(benchmark::State& state) { reloadWarm(state, shippedCatalog()); }
-void BM_ReloadShippedCatalogCold(benchmark::State& state) { reloadCold(state, shippedCatalog()); }
-void BM_ReloadGenerated5000(benchmark::State& state) { reloadWarm(state, generatedCatalog(5000)); }
-void BM_ReloadGenerated5000Cold(benchmark::State& state) { reloadCold(state, generatedCatalog(5000)); }
-void BM_ReloadShippedCatalogCold10000Visits(benchmark::State& state) { reloadCold(state, shippedCatalog(), 2500, 4); }
+void BM_ReloadShippedCatalog(benchmark::State& state) {
+    reloadWarm(state, shippedCatalog());
+}
+void BM_ReloadShippedCatalogCold(benchmark::State& state) {
+    reloadCold(state, shippedCatalog());
+}
+void BM_ReloadGenerated5000(benchmark::State& state) {
+    reloadWarm(state, generatedCatalog(5000));
+}
+void BM_ReloadGenerated5000Cold(benchmark::State& state) {
+    reloadCold(state, generatedCatalog(5000));
+}
+void BM_ReloadShippedCatalogCold10000Visits(benchmark::State& state) {
+    reloadCold(state, shippedCatalog(), 2500, 4);
+}
 
 } // namespace
 

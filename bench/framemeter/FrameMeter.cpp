@@ -139,8 +139,8 @@ std::optional<pid_t> windowPid(Display* display, Window window) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) != Success ||
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) !=
+            Success ||
         !data)
         return std::nullopt;
     std::optional<pid_t> pid;
@@ -187,8 +187,8 @@ int ignoreErrors(Display*, XErrorEvent*) {
 void savePicture(Display* display, Window window, const std::string& path) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return;
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
@@ -360,8 +360,8 @@ int main(int argc, char** argv) {
         intervals.push_back((frames[i] - frames[i - 1]) * 1000);
     std::printf("| %-28s | %-5s | %6zu | %8.1f | %8.1f | %6.1f | %6.0f %% | %7.0f | %7.0f |\n",
                 options.label.empty() ? options.command[0] : options.label.c_str(), options.drag ? "drag" : "idle",
-                frames.size(), percentile(intervals, 0.5), percentile(intervals, 0.9),
-                double(frames.size()) / spent, 100 * cpu / spent, peakAfterStart, statusMiB(pid, "VmRSS:"));
+                frames.size(), percentile(intervals, 0.5), percentile(intervals, 0.9), double(frames.size()) / spent,
+                100 * cpu / spent, peakAfterStart, statusMiB(pid, "VmRSS:"));
     std::fflush(stdout);
     return finish(0);
 }

@@ -172,8 +172,7 @@ BENCHMARK(BM_ZoomLevelShownAfter20000)->Unit(benchmark::kMicrosecond)->UseRealTi
 void clusterZoomLevel(benchmark::State& state, std::size_t grownTo) {
     std::vector<sitemere::ClusterInput> inputs;
     if (auto loaded = placesdata::loadPlaceCatalog()) {
-        const sitemere::PlaceCatalog catalog =
-            grownTo ? benchsupport::grownCatalog(*loaded, grownTo) : *loaded;
+        const sitemere::PlaceCatalog catalog = grownTo ? benchsupport::grownCatalog(*loaded, grownTo) : *loaded;
         for (const sitemere::Place& place : catalog.places())
             inputs.push_back({place.coordinate(), 0, false});
     }

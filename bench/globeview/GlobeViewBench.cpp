@@ -42,7 +42,8 @@ using namespace wayvista;
 namespace {
 
 // Runs events until `done` or the time is up.
-template <typename Done> bool waitFor(Done done, int milliseconds) {
+template <typename Done>
+bool waitFor(Done done, int milliseconds) {
     QElapsedTimer waited;
     waited.start();
     while (!done() && waited.elapsed() < milliseconds)
@@ -92,8 +93,8 @@ void BM_GlobeViewFrame(benchmark::State& state) {
     QElapsedTimer settling;
     settling.start();
     waitFor([&] { return settling.elapsed() > 3000; }, 4000);
-    if (state.range(3) >= 0 && (!globe.scene().seasonal().scene() ||
-                                !waitFor([&] { return !globe.scene().seasonal().preparing(); }, 10000))) {
+    if (state.range(3) >= 0 &&
+        (!globe.scene().seasonal().scene() || !waitFor([&] { return !globe.scene().seasonal().preparing(); }, 10000))) {
         state.SkipWithError("the seasonal scene never showed");
         return;
     }
@@ -218,8 +219,9 @@ void BM_GlobeSceneFrame(benchmark::State& state) {
     ShippedModel shipped;
     GlobeController& globe = shipped.globe();
     const int season = int(state.range(0));
-    globe.setSeasonOverride(season >= 0 ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
-                                        : sitemere::SeasonOverride::off());
+    globe.setSeasonOverride(season >= 0
+                                ? sitemere::SeasonOverride::force(sitemere::season::allCases.at(std::size_t(season)))
+                                : sitemere::SeasonOverride::off());
     double clock = 10000; // long untouched: the globe turns at full speed
     globe.setClock([&clock] { return clock; });
     if (!waitFor([&] { return !globe.scene().loading(); }, 60000)) {
@@ -293,8 +295,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
         clock.start();
         program.start(QStringLiteral(WAYVISTA_PROGRAM), {});
         QByteArray said;
-        while (!said.contains("first frame") && clock.elapsed() < 30000 &&
-               program.state() != QProcess::NotRunning) {
+        while (!said.contains("first frame") && clock.elapsed() < 30000 && program.state() != QProcess::NotRunning) {
             program.waitForReadyRead(30000 - int(clock.elapsed()));
             said += program.readAllStandardOutput();
         }

@@ -40,8 +40,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 using namespace wayvista;
@@ -67,7 +67,8 @@ struct Passes {
 };
 
 // Runs the event loop until `done` or the time is up.
-template <typename Done> Passes longestPass(Done done, int milliseconds) {
+template <typename Done>
+Passes longestPass(Done done, int milliseconds) {
     QElapsedTimer waited;
     waited.start();
     Passes passes;

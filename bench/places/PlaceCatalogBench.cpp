@@ -16,12 +16,10 @@ namespace {
 constexpr int placeCount = 5000;
 
 QByteArray generatedPlaceFile() {
-    static const char* const stems[] = {"Lake",   "River", "Mount", "Grand",  "Saint", "Port",
-                                        "Zürich", "Bay",   "Old",   "Red",    "Nuevo", "São",
-                                        "Green",  "North", "Cedar", "Córdoba"};
+    static const char* const stems[] = {"Lake", "River", "Mount", "Grand", "Saint", "Port",  "Zürich", "Bay",
+                                        "Old",  "Red",   "Nuevo", "São",   "Green", "North", "Cedar",  "Córdoba"};
     static const char* const nouns[] = {"Zoo", "Aquarium", "National Park", "Stadium", "Arena", "Field"};
-    static const char* const areas[] = {"California",    "Ontario", "Bavaria",
-                                        "Île-de-France", "Texas",   "Queensland"};
+    static const char* const areas[] = {"California", "Ontario", "Bavaria", "Île-de-France", "Texas", "Queensland"};
     static const char* const countries[] = {"US", "CA", "DE", "FR", "US", "AU"};
     std::vector<Place> places;
     places.reserve(placeCount);
@@ -57,8 +55,7 @@ QByteArray generatedPlaceFile() {
         }
         places.push_back(std::move(place));
     }
-    const PlaceCatalog::File file{1, QStringLiteral("2026.1"), QStringLiteral("2026-01-02T00:00:00Z"),
-                                  places};
+    const PlaceCatalog::File file{1, QStringLiteral("2026.1"), QStringLiteral("2026-01-02T00:00:00Z"), places};
     return json::encode(file.toJson());
 }
 
@@ -127,8 +124,7 @@ void searchKeystroke(benchmark::State& state, PlaceFile placeFile, const char* q
 }
 // Many name prefixes: the scan stops early.
 BENCHMARK_CAPTURE(searchKeystroke, shippedCommonPrefix, &shippedFile, "sa")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(searchKeystroke, generatedCommonPrefix, &generatedFile, "gr")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchKeystroke, generatedCommonPrefix, &generatedFile, "gr")->Unit(benchmark::kMicrosecond);
 // Few or no name prefixes: every name, area and team is looked at.
 BENCHMARK_CAPTURE(searchKeystroke, shippedFullScan, &shippedFile, "zuri")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(searchKeystroke, generatedFullScan, &generatedFile, "zuri")->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,8 @@ RegionAtlas generatedAtlas() {
             if (regions.size() >= 4300)
                 break;
             regions.emplace_back(QStringLiteral("X-%1").arg(id), QStringLiteral("State %1").arg(id),
-                                 GeoRegion::Kind::state, std::vector<GeoRegion::Ring>{outline(lon + 1, lat + 1, 1.1, 150)});
+                                 GeoRegion::Kind::state,
+                                 std::vector<GeoRegion::Ring>{outline(lon + 1, lat + 1, 1.1, 150)});
             ++id;
         }
     return RegionAtlas(QStringLiteral("generated"), std::move(regions));
@@ -58,8 +59,8 @@ const RegionAtlas& atlas() {
             bundle && QFileInfo::exists(QDir(*bundle).filePath(QStringLiteral("regions.json")))) {
             placesdata::setBundlePathForTesting(*bundle);
             if (auto loaded = placesdata::loadRegionAtlas(); loaded.ok()) {
-                std::fprintf(stderr, "shipped atlas %s: %zu countries, %zu states\n",
-                             qPrintable(loaded->version()), loaded->countries().size(), loaded->states().size());
+                std::fprintf(stderr, "shipped atlas %s: %zu countries, %zu states\n", qPrintable(loaded->version()),
+                             loaded->countries().size(), loaded->states().size());
                 return std::move(loaded).value();
             }
         }

@@ -30,8 +30,8 @@ std::vector<ClusterInput> catalogLikePins(int count) {
     std::vector<ClusterInput> pins;
     for (int k = 0; k < count; ++k) {
         const GeoPoint& c = centres[static_cast<std::size_t>(k) % centres.size()];
-        pins.push_back({{std::clamp(c.latitude + spread(random), -89.0, 89.0), c.longitude + spread(random)}, k % 24,
-                        k % 5 == 0});
+        pins.push_back(
+            {{std::clamp(c.latitude + spread(random), -89.0, 89.0), c.longitude + spread(random)}, k % 24, k % 5 == 0});
     }
     return pins;
 }
@@ -70,9 +70,11 @@ ShareCard::Input sampleInput() {
     input.headline = QStringLiteral("My places so far");
     input.bigNumber = QStringLiteral("128");
     input.bigLabel = QStringLiteral("places visited");
-    input.facts = {{QStringLiteral("23"), QStringLiteral("countries")}, {QStringLiteral("5"), QStringLiteral("continents")}};
+    input.facts = {{QStringLiteral("23"), QStringLiteral("countries")},
+                   {QStringLiteral("5"), QStringLiteral("continents")}};
     for (int k = 0; k < 6; ++k)
-        input.rows.push_back({QStringLiteral("Collection %1").arg(k), 3 * k + 1, 30, 0x3b82f6u + 0x1000u * k, Glyph::paw});
+        input.rows.push_back(
+            {QStringLiteral("Collection %1").arg(k), 3 * k + 1, 30, 0x3b82f6u + 0x1000u * k, Glyph::paw});
     for (const ClusterInput& pin : catalogLikePins(3000))
         input.pins.push_back({pin.point, 0x22c55e, pin.visited});
     input.center = {30, -40};
@@ -94,13 +96,19 @@ void renderAndEncode(benchmark::State& state, ShareCard::Format format, int scal
     }
 }
 
-void BM_PortraitCard(benchmark::State& state) { renderAndEncode(state, ShareCard::Format::portrait, 1); }
+void BM_PortraitCard(benchmark::State& state) {
+    renderAndEncode(state, ShareCard::Format::portrait, 1);
+}
 BENCHMARK(BM_PortraitCard)->Unit(benchmark::kMillisecond);
 
-void BM_StoryCard(benchmark::State& state) { renderAndEncode(state, ShareCard::Format::story, 1); }
+void BM_StoryCard(benchmark::State& state) {
+    renderAndEncode(state, ShareCard::Format::story, 1);
+}
 BENCHMARK(BM_StoryCard)->Unit(benchmark::kMillisecond);
 
-void BM_Poster(benchmark::State& state) { renderAndEncode(state, ShareCard::Format::portrait, 3); }
+void BM_Poster(benchmark::State& state) {
+    renderAndEncode(state, ShareCard::Format::portrait, 3);
+}
 BENCHMARK(BM_Poster)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -53,8 +53,7 @@ std::optional<QString> programWithGrownCatalog(const QDir& root, std::size_t cou
     if (!bundle || !shipped)
         return std::nullopt;
     const sitemere::PlaceCatalog grown = benchsupport::grownCatalog(*shipped, count);
-    const QString data =
-        root.filePath(QStringLiteral("share/wayvista/") + QLatin1String(placesdata::bundleName));
+    const QString data = root.filePath(QStringLiteral("share/wayvista/") + QLatin1String(placesdata::bundleName));
     if (!QDir().mkpath(data) || !QDir().mkpath(root.filePath(QStringLiteral("bin"))))
         return std::nullopt;
     const sitemere::PlaceCatalog::File file{1, grown.version(), grown.built(), grown.places()};
@@ -63,14 +62,13 @@ std::optional<QString> programWithGrownCatalog(const QDir& root, std::size_t cou
         return std::nullopt;
     places.close();
     for (const char* name : {"ports.json", "regions.json"})
-        if (!QFile::link(QDir(*bundle).filePath(QLatin1String(name)),
-                         QDir(data).filePath(QLatin1String(name))))
+        if (!QFile::link(QDir(*bundle).filePath(QLatin1String(name)), QDir(data).filePath(QLatin1String(name))))
             return std::nullopt;
     // The program with its info file beside it, as installed.
     const QString program = root.filePath(QStringLiteral("bin/Wayvista"));
     const QDir built = QFileInfo(builtProgram()).dir();
-    if (!QFile::copy(builtProgram(), program) || !QFile::copy(built.filePath(QStringLiteral("Info.json")),
-                                                              root.filePath(QStringLiteral("bin/Info.json"))))
+    if (!QFile::copy(builtProgram(), program) ||
+        !QFile::copy(built.filePath(QStringLiteral("Info.json")), root.filePath(QStringLiteral("bin/Info.json"))))
         return std::nullopt;
     return program;
 }
@@ -85,8 +83,8 @@ bool addVisits(const QDir& home) {
     auto shipped = placesdata::loadPlaceCatalog();
     if (!shipped)
         return false;
-    auto opened = platform::store::Container::open(
-        records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, path, false});
+    auto opened = platform::store::Container::open(records::StoreSchema::schema(),
+                                                   {platform::store::Configuration::Storage::onDisk, path, false});
     if (!opened)
         return false;
     auto& context = (*opened)->mainContext();
@@ -131,8 +129,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         clock.start();
         running.start(program, {});
         QByteArray said;
-        while (!said.contains("first frame") && clock.elapsed() < 30000 &&
-               running.state() != QProcess::NotRunning) {
+        while (!said.contains("first frame") && clock.elapsed() < 30000 && running.state() != QProcess::NotRunning) {
             running.waitForReadyRead(30000 - int(clock.elapsed()));
             said += running.readAllStandardOutput();
         }

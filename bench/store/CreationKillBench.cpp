@@ -22,8 +22,8 @@ constexpr int runs = 120;
 std::chrono::nanoseconds openingTime(const QTemporaryDir& dir) {
     std::vector<std::chrono::nanoseconds> times;
     for (int i = 0; i < 7; ++i) {
-        const auto outcome = storekill::run(STORE_CRASH_WRITER, dir.filePath(QStringLiteral("measure%1/Wayvista.store").arg(i)),
-                                            std::nullopt);
+        const auto outcome = storekill::run(
+            STORE_CRASH_WRITER, dir.filePath(QStringLiteral("measure%1/Wayvista.store").arg(i)), std::nullopt);
         if (outcome.writerOpened)
             times.push_back(outcome.openingTook);
     }

@@ -29,8 +29,8 @@ sitemere::Cruise makeCruise(int n) {
     cruise.startDate = Date{700'000'000.0 + n * 86400.0};
     cruise.endDate = cruise.startDate->addingSeconds(7 * 86400.0);
     for (int i = 0; i < 5; ++i)
-        cruise.calls.push_back({QStringLiteral("port-%1").arg(i), QStringLiteral("Port %1").arg(i), QStringLiteral("NO"),
-                                QString(), 50.0 + i, 5.0 + i});
+        cruise.calls.push_back({QStringLiteral("port-%1").arg(i), QStringLiteral("Port %1").arg(i),
+                                QStringLiteral("NO"), QString(), 50.0 + i, 5.0 + i});
     cruise.start = cruise.calls.front();
     cruise.end = cruise.calls.back();
     return cruise;

@@ -39,8 +39,8 @@ inline sitemere::PlaceCatalog grownCatalog(const sitemere::PlaceCatalog& shipped
         const std::size_t round = index / source.size();
         sitemere::Place place = source[index % source.size()];
         if (round > 0) {
-            const QString word = round < std::size_t(words.size()) ? words[qsizetype(round)]
-                                                                   : QStringLiteral("Copy %1").arg(round);
+            const QString word =
+                round < std::size_t(words.size()) ? words[qsizetype(round)] : QStringLiteral("Copy %1").arg(round);
             place.id += QStringLiteral("~%1").arg(round);
             place.name = QStringLiteral("%1 %2").arg(word, place.name);
             place.longitude = std::remainder(place.longitude + double(round) * 23.7, 360.0);

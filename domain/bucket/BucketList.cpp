@@ -8,7 +8,9 @@
 namespace sitemere::BucketList {
 namespace {
 
-bool nameBefore(const Entry& a, const Entry& b) { return text::localizedStandardLess(a.place.name, b.place.name); }
+bool nameBefore(const Entry& a, const Entry& b) {
+    return text::localizedStandardLess(a.place.name, b.place.name);
+}
 
 bool nearerBefore(const Entry& a, const Entry& b) {
     const double ka = a.km.value_or(NAN);

@@ -9,7 +9,9 @@ namespace sitemere {
 
 namespace {
 
-bool isFinite(const Vector3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool isFinite(const Vector3& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 // Cell coordinates along each axis stay within [-511, 510]: at most 510
 // cells per unit, a unit vector's components lie in [-1, 1], and a seed's
@@ -21,7 +23,9 @@ constexpr int cellBias = 512;
 // The cell along one axis, for |x| < 1024: floor(x) without a library call
 // or a branch. Rounding in the addition may move x onto the next integer,
 // but the cell still never decreases as x grows, which is all the grid needs.
-int cellOf(double x) { return static_cast<int>(x + 1024.0) - 1024; }
+int cellOf(double x) {
+    return static_cast<int>(x + 1024.0) - 1024;
+}
 
 // Three cell coordinates in one key of 30 bits that is never 0.
 std::uint32_t packCell(int x, int y, int z) {
@@ -30,7 +34,9 @@ std::uint32_t packCell(int x, int y, int z) {
 
 // The key spread over 64 bits (Fibonacci hashing); its top bits pick the
 // bucket.
-std::uint64_t hashOf(std::uint32_t key) { return key * 0x9e3779b97f4a7c15ULL; }
+std::uint64_t hashOf(std::uint32_t key) {
+    return key * 0x9e3779b97f4a7c15ULL;
+}
 
 } // namespace
 
@@ -48,7 +54,9 @@ Clustering Clusterer::cluster(const std::vector<ClusterInput>& inputs, double ra
     return result;
 }
 
-PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) { setInputs(std::move(inputs)); }
+PinClusterer::PinClusterer(std::vector<ClusterInput> inputs) {
+    setInputs(std::move(inputs));
+}
 
 void PinClusterer::setInputs(std::vector<ClusterInput> inputs) {
     m_inputs = std::move(inputs);
@@ -71,8 +79,7 @@ void PinClusterer::setInputs(std::vector<ClusterInput> inputs) {
     std::sort(m_styles.begin(), m_styles.end());
     m_styles.erase(std::unique(m_styles.begin(), m_styles.end()), m_styles.end());
     for (std::size_t i = 0; i < n; ++i)
-        m_styleRank[i] =
-            int(std::lower_bound(m_styles.begin(), m_styles.end(), m_inputs[i].style) - m_styles.begin());
+        m_styleRank[i] = int(std::lower_bound(m_styles.begin(), m_styles.end(), m_inputs[i].style) - m_styles.begin());
     m_styleCounts.assign(m_styles.size(), 0);
 
     m_seeds.clear();
@@ -119,7 +126,9 @@ void PinClusterer::buildGrid(double cellsPerUnit) {
             m_gridPins[std::size_t(m_buckets[std::size_t(m_pinBucket[i])].end++)] = int(i);
 }
 
-std::size_t PinClusterer::bucketOf(std::uint32_t key) const { return hashOf(key) >> m_bucketShift; }
+std::size_t PinClusterer::bucketOf(std::uint32_t key) const {
+    return hashOf(key) >> m_bucketShift;
+}
 
 void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters, std::vector<int>& clusterOfPin) {
     const int n = static_cast<int>(m_inputs.size());
@@ -232,8 +241,9 @@ void PinClusterer::cluster(double radius, std::vector<PinCluster>& clusters, std
             m_styleCounts[std::size_t(m_styleRank[std::size_t(found[i])])] = 0;
 
         const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-        const Vector3 direction = length >= 1e-12 ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
-                                                  : GeoPoint::fromUnitVector(sum).unitVector(); // members that cancel out
+        const Vector3 direction = length >= 1e-12
+                                      ? Vector3{sum[0] / length, sum[1] / length, sum[2] / length}
+                                      : GeoPoint::fromUnitVector(sum).unitVector(); // members that cancel out
         clusters.push_back({foundCount, visitedCount, m_styles[std::size_t(best)], direction, GeoPoint{}});
     }
 }

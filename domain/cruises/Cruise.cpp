@@ -22,15 +22,17 @@ std::vector<CruisePort> Cruise::stops() const {
 std::vector<CruisePort> Cruise::uniquePorts() const {
     std::vector<CruisePort> kept;
     for (const CruisePort& stop : stops()) {
-        const bool seen = std::any_of(kept.begin(), kept.end(),
-                                      [&](const CruisePort& port) { return port.isSamePort(stop); });
+        const bool seen =
+            std::any_of(kept.begin(), kept.end(), [&](const CruisePort& port) { return port.isSamePort(stop); });
         if (!seen)
             kept.push_back(stop);
     }
     return kept;
 }
 
-bool Cruise::isRoundTrip() const { return start && end && start->isSamePort(*end); }
+bool Cruise::isRoundTrip() const {
+    return start && end && start->isSamePort(*end);
+}
 
 std::optional<int> Cruise::nights(const QTimeZone& zone) const {
     if (!startDate || !endDate)
@@ -71,7 +73,9 @@ void Cruise::setRoute(Route route) {
     calls = std::move(route.calls);
 }
 
-void Cruise::addCall(CruisePort port) { calls.push_back(std::move(port)); }
+void Cruise::addCall(CruisePort port) {
+    calls.push_back(std::move(port));
+}
 
 void Cruise::removeCall(int at) {
     if (at < 0 || size_t(at) >= calls.size())

@@ -10,17 +10,25 @@ namespace sitemere {
 
 namespace {
 
-double dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const Vector3& a, const Vector3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-double length(const Vector3& v) { return std::sqrt(dot(v, v)); }
+double length(const Vector3& v) {
+    return std::sqrt(dot(v, v));
+}
 
-Vector3 scaled(const Vector3& v, double s) { return {v[0] * s, v[1] * s, v[2] * s}; }
+Vector3 scaled(const Vector3& v, double s) {
+    return {v[0] * s, v[1] * s, v[2] * s};
+}
 
-Vector3 sum(const Vector3& a, const Vector3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vector3 sum(const Vector3& a, const Vector3& b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
 
 // Legs this short are one place.
 constexpr double samePlaceAngle = 0.0001;

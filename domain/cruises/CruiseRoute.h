@@ -19,8 +19,7 @@ inline constexpr double step = 0.01;
 
 // The sampled leg from `from` to `to` (unit vectors), both ends exact; empty
 // when the two lie within 0.0001 rad of each other. `sampleStep` must be positive.
-std::vector<Vector3> leg(const Vector3& from, const Vector3& to, double bulge,
-                         double sampleStep = CruiseRoute::step);
+std::vector<Vector3> leg(const Vector3& from, const Vector3& to, double bulge, double sampleStep = CruiseRoute::step);
 
 // The legs through `points` joined end to end, each bowed away from the
 // centre of the whole route; points that repeat the previous one are skipped.

@@ -22,7 +22,9 @@ std::optional<CruisePort> optionalPort(const json::ObjectReader& reader, const Q
     return CruisePort::fromJson(*value, reader.pathOf(key));
 }
 
-bool isWritable(const CruisePort& port) { return CruisePort::isValidCoordinate(port.latitude, port.longitude); }
+bool isWritable(const CruisePort& port) {
+    return CruisePort::isValidCoordinate(port.latitude, port.longitude);
+}
 
 } // namespace
 

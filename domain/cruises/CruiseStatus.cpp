@@ -12,9 +12,13 @@ const Entry& entryOf(CruiseStatus status) {
 }
 } // namespace
 
-QString rawValue(CruiseStatus status) { return QString::fromLatin1(entryOf(status).raw); }
+QString rawValue(CruiseStatus status) {
+    return QString::fromLatin1(entryOf(status).raw);
+}
 
-QString title(CruiseStatus status) { return QString::fromLatin1(entryOf(status).title); }
+QString title(CruiseStatus status) {
+    return QString::fromLatin1(entryOf(status).title);
+}
 
 std::optional<CruiseStatus> fromRawValue(const QString& raw) {
     for (const Entry& entry : table) {

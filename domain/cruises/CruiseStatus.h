@@ -26,7 +26,7 @@ inline constexpr std::array<Entry, 3> table{{
 }};
 
 inline constexpr std::array<CruiseStatus, 3> allCases{CruiseStatus::sailed, CruiseStatus::booked,
-                                                       CruiseStatus::wishlist};
+                                                      CruiseStatus::wishlist};
 
 QString rawValue(CruiseStatus status);
 QString title(CruiseStatus status);

@@ -8,15 +8,21 @@ namespace sitemere {
 CruiseTally::CruiseTally(const std::vector<Cruise>& cruises) {
     for (const Cruise& cruise : cruises) {
         switch (cruise.status) {
-        case CruiseStatus::sailed: ++sailed; break;
-        case CruiseStatus::booked: ++booked; break;
-        case CruiseStatus::wishlist: ++wishlist; break;
+        case CruiseStatus::sailed:
+            ++sailed;
+            break;
+        case CruiseStatus::booked:
+            ++booked;
+            break;
+        case CruiseStatus::wishlist:
+            ++wishlist;
+            break;
         }
         if (cruise.status != CruiseStatus::sailed)
             continue;
         for (const CruisePort& port : cruise.uniquePorts()) {
-            const bool known = std::any_of(ports.begin(), ports.end(),
-                                           [&](const CruisePort& kept) { return kept.isSamePort(port); });
+            const bool known =
+                std::any_of(ports.begin(), ports.end(), [&](const CruisePort& kept) { return kept.isSamePort(port); });
             if (!known)
                 ports.push_back(port);
         }
@@ -31,8 +37,8 @@ CruiseTally::CruiseTally(const std::vector<Cruise>& cruises) {
 }
 
 CollectionProgress CruiseTally::progress(const PortCatalog& catalog) const {
-    const auto visited = std::count_if(ports.begin(), ports.end(),
-                                       [&](const CruisePort& port) { return catalog.contains(port.id); });
+    const auto visited =
+        std::count_if(ports.begin(), ports.end(), [&](const CruisePort& port) { return catalog.contains(port.id); });
     return {int(visited), int(catalog.ports().size())};
 }
 

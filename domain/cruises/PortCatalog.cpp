@@ -25,7 +25,9 @@ std::vector<QString> regionsOf(const std::vector<CruisePort>& ports) {
     return regions;
 }
 
-bool isHorizontalSpace(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+bool isHorizontalSpace(QChar c) {
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
 
 // Searches trim spaces and tabs only: a line break typed into the field stays
 // part of the query.

@@ -1,10 +1,10 @@
 // The built-in catalog of cruise ports and its search.
 #pragma once
 
+#include "base/Result.h"
 #include "domain/cruises/CruisePort.h"
 #include "domain/places/CatalogError.h"
 #include "domain/support/Json.h"
-#include "base/Result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,7 +18,7 @@ namespace sitemere {
 
 // The built-in catalog of cruise ports. Immutable once made.
 class PortCatalog {
-public:
+  public:
     static constexpr qint64 supportedFormat = 1;
 
     // The top-level object of the port file.
@@ -75,7 +75,7 @@ public:
 
     bool operator==(const PortCatalog&) const = default;
 
-private:
+  private:
     QString m_version;
     std::vector<QString> m_regions;
     std::vector<CruisePort> m_ports;

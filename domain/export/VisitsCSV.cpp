@@ -140,9 +140,10 @@ QString line(const VisitExportRow& row, const Calendar& calendar) {
 
 const QStringList& header() {
     static const QStringList names = {
-        QStringLiteral("place_id"), QStringLiteral("name"),      QStringLiteral("collections"), QStringLiteral("country"),
-        QStringLiteral("latitude"), QStringLiteral("longitude"), QStringLiteral("date"),        QStringLiteral("rating"),
-        QStringLiteral("note"),     QStringLiteral("photos"),
+        QStringLiteral("place_id"), QStringLiteral("name"),     QStringLiteral("collections"),
+        QStringLiteral("country"),  QStringLiteral("latitude"), QStringLiteral("longitude"),
+        QStringLiteral("date"),     QStringLiteral("rating"),   QStringLiteral("note"),
+        QStringLiteral("photos"),
     };
     return names;
 }
@@ -159,7 +160,9 @@ QString escape(const QString& field) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString make(const std::vector<VisitExportRow>& rows) { return make(rows, QTimeZone::systemTimeZone()); }
+QString make(const std::vector<VisitExportRow>& rows) {
+    return make(rows, QTimeZone::systemTimeZone());
+}
 
 QString make(const std::vector<VisitExportRow>& rows, const QTimeZone& timeZone) {
     const Calendar calendar = Calendar::gregorian(timeZone);

@@ -23,7 +23,9 @@ constexpr Entry entries[] = {
     {Continent::southAmerica, "southAmerica", "South America"},
 };
 
-const Entry& entry(Continent c) { return entries[static_cast<int>(c)]; }
+const Entry& entry(Continent c) {
+    return entries[static_cast<int>(c)];
+}
 
 // One row per continent, in the order the table is built.
 struct Row {
@@ -61,8 +63,12 @@ const QHash<QString, Continent>& table() {
 
 } // namespace
 
-QString rawValue(Continent c) { return QString::fromLatin1(entry(c).raw); }
-QString title(Continent c) { return QString::fromLatin1(entry(c).title); }
+QString rawValue(Continent c) {
+    return QString::fromLatin1(entry(c).raw);
+}
+QString title(Continent c) {
+    return QString::fromLatin1(entry(c).title);
+}
 
 std::optional<Continent> fromRawValue(const QString& raw) {
     for (const Entry& e : entries)

@@ -13,8 +13,8 @@ enum class Continent { africa, antarctica, asia, europe, northAmerica, oceania, 
 namespace continent {
 
 inline constexpr std::array<Continent, 7> allCases = {
-    Continent::africa, Continent::antarctica,   Continent::asia,        Continent::europe,
-    Continent::northAmerica, Continent::oceania, Continent::southAmerica};
+    Continent::africa,       Continent::antarctica, Continent::asia,        Continent::europe,
+    Continent::northAmerica, Continent::oceania,    Continent::southAmerica};
 
 QString rawValue(Continent continent);
 QString title(Continent continent);

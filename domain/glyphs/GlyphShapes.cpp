@@ -161,14 +161,14 @@ QPainterPath paw() {
 }
 
 QPainterPath fish() {
-    const QPainterPath body = unite({ellipse(0.06, 0.26, 0.66, 0.48),
-                                     polygon({{0.62, 0.50}, {0.95, 0.24}, {0.88, 0.50}, {0.95, 0.76}})});
+    const QPainterPath body =
+        unite({ellipse(0.06, 0.26, 0.66, 0.48), polygon({{0.62, 0.50}, {0.95, 0.24}, {0.88, 0.50}, {0.95, 0.76}})});
     return subtract(body, ellipse(0.185, 0.385, 0.11, 0.11));
 }
 
 QPainterPath mountain() {
-    const QPainterPath peaks = unite({polygon({{0.03, 0.86}, {0.40, 0.18}, {0.77, 0.86}}),
-                                      polygon({{0.42, 0.86}, {0.68, 0.40}, {0.97, 0.86}})});
+    const QPainterPath peaks = unite(
+        {polygon({{0.03, 0.86}, {0.40, 0.18}, {0.77, 0.86}}), polygon({{0.42, 0.86}, {0.68, 0.40}, {0.97, 0.86}})});
     const QPainterPath snowLine =
         polygon({{0.31, 0.36}, {0.40, 0.42}, {0.49, 0.36}, {0.53, 0.43}, {0.40, 0.50}, {0.27, 0.43}});
     return subtract(peaks, snowLine);
@@ -182,8 +182,8 @@ QPainterPath baseball() {
 
 QPainterPath football() {
     const auto stitch = [](double x) { return stroke(polyline({{x, 0.43}, {x, 0.57}}), 0.045, Qt::RoundCap); };
-    const QPainterPath marks = unite({stroke(polyline({{0.34, 0.50}, {0.66, 0.50}}), 0.05, Qt::RoundCap),
-                                      stitch(0.40), stitch(0.50), stitch(0.60)});
+    const QPainterPath marks = unite(
+        {stroke(polyline({{0.34, 0.50}, {0.66, 0.50}}), 0.05, Qt::RoundCap), stitch(0.40), stitch(0.50), stitch(0.60)});
     const QPainterPath ball = subtract(ellipse(0.04, 0.26, 0.92, 0.48), marks);
     // Turned so that the long axis runs from lower left to upper right.
     QTransform turn;
@@ -238,19 +238,19 @@ QPainterPath globe() {
     QPainterPath meridian;
     meridian.addEllipse(QRectF(0.30, 0.05, 0.40, 0.90));
     meridian = enlarged(meridian);
-    const QPainterPath lines = unite({stroke(meridian, 0.05, Qt::RoundCap),
-                                      stroke(polyline({{0, 0.50}, {1, 0.50}}), 0.05, Qt::FlatCap),
-                                      stroke(polyline({{0, 0.29}, {1, 0.29}}), 0.045, Qt::FlatCap),
-                                      stroke(polyline({{0, 0.71}, {1, 0.71}}), 0.045, Qt::FlatCap),
-                                      stroke(polyline({{0.50, 0}, {0.50, 1}}), 0.05, Qt::FlatCap)});
+    const QPainterPath lines =
+        unite({stroke(meridian, 0.05, Qt::RoundCap), stroke(polyline({{0, 0.50}, {1, 0.50}}), 0.05, Qt::FlatCap),
+               stroke(polyline({{0, 0.29}, {1, 0.29}}), 0.045, Qt::FlatCap),
+               stroke(polyline({{0, 0.71}, {1, 0.71}}), 0.045, Qt::FlatCap),
+               stroke(polyline({{0.50, 0}, {0.50, 1}}), 0.05, Qt::FlatCap)});
     return subtract(ellipse(0.05, 0.05, 0.90, 0.90), lines);
 }
 
 QPainterPath ship() {
-    const QPainterPath body = unite({polygon({{0.03, 0.56}, {0.97, 0.56}, {0.84, 0.84}, {0.14, 0.84}}),
-                                     roundedRectangle(0.18, 0.38, 0.62, 0.16, 0.03),
-                                     roundedRectangle(0.28, 0.24, 0.40, 0.12, 0.03),
-                                     polygon({{0.52, 0.24}, {0.56, 0.08}, {0.70, 0.08}, {0.68, 0.24}})});
+    const QPainterPath body =
+        unite({polygon({{0.03, 0.56}, {0.97, 0.56}, {0.84, 0.84}, {0.14, 0.84}}),
+               roundedRectangle(0.18, 0.38, 0.62, 0.16, 0.03), roundedRectangle(0.28, 0.24, 0.40, 0.12, 0.03),
+               polygon({{0.52, 0.24}, {0.56, 0.08}, {0.70, 0.08}, {0.68, 0.24}})});
     const QPainterPath portholes =
         unite({ellipse(0.265, 0.425, 0.07, 0.07), ellipse(0.385, 0.425, 0.07, 0.07), ellipse(0.505, 0.425, 0.07, 0.07),
                ellipse(0.625, 0.425, 0.07, 0.07), ellipse(0.23, 0.63, 0.06, 0.06), ellipse(0.37, 0.63, 0.06, 0.06),
@@ -260,18 +260,30 @@ QPainterPath ship() {
 
 QPainterPath build(Glyph glyph) {
     switch (glyph) {
-    case Glyph::paw: return paw();
-    case Glyph::fish: return fish();
-    case Glyph::mountain: return mountain();
-    case Glyph::baseball: return baseball();
-    case Glyph::football: return football();
-    case Glyph::basketball: return basketball();
-    case Glyph::hockey: return hockey();
-    case Glyph::soccer: return soccer();
-    case Glyph::flag: return flag();
-    case Glyph::stadium: return stadium();
-    case Glyph::globe: return globe();
-    case Glyph::ship: return ship();
+    case Glyph::paw:
+        return paw();
+    case Glyph::fish:
+        return fish();
+    case Glyph::mountain:
+        return mountain();
+    case Glyph::baseball:
+        return baseball();
+    case Glyph::football:
+        return football();
+    case Glyph::basketball:
+        return basketball();
+    case Glyph::hockey:
+        return hockey();
+    case Glyph::soccer:
+        return soccer();
+    case Glyph::flag:
+        return flag();
+    case Glyph::stadium:
+        return stadium();
+    case Glyph::globe:
+        return globe();
+    case Glyph::ship:
+        return ship();
     }
     return {};
 }

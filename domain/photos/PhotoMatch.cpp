@@ -73,7 +73,9 @@ void tallyRegion(TallyTable<RegionTally>& table, const GeoRegion* region, const 
 
 // Plain string order: Unicode scalars of the canonically composed form, which
 // UTF-8 bytes compare in.
-QByteArray nameKey(const QString& name) { return name.normalized(QString::NormalizationForm_C).toUtf8(); }
+QByteArray nameKey(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C).toUtf8();
+}
 
 template <class Hit>
 void sortHits(std::vector<Hit>& hits, const std::function<const QString&(const Hit&)>& name) {
@@ -99,7 +101,8 @@ std::vector<PhotoMatch::RegionHit> regionHits(const TallyTable<RegionTally>& tab
     hits.reserve(table.tallies.size());
     for (const RegionTally& tally : table.tallies)
         hits.push_back({*tally.region, tally.first, tally.count});
-    sortHits<PhotoMatch::RegionHit>(hits, [](const PhotoMatch::RegionHit& hit) -> const QString& { return hit.region.name; });
+    sortHits<PhotoMatch::RegionHit>(hits,
+                                    [](const PhotoMatch::RegionHit& hit) -> const QString& { return hit.region.name; });
     return hits;
 }
 

@@ -42,7 +42,7 @@ struct PhotoMatch {
     };
 
     struct Result {
-        std::vector<PlaceHit> places;    // most photos first, then by name
+        std::vector<PlaceHit> places;     // most photos first, then by name
         std::vector<RegionHit> countries; // likewise
         std::vector<RegionHit> states;    // likewise
         int photosRead = 0;

@@ -189,10 +189,17 @@ std::uint32_t CollectionID::checklistBits(const Place& place) {
     }
     for (PlaceKind kind : place.kinds) {
         switch (kind) {
-        case PlaceKind::zoo: bits |= std::uint32_t(1) << zooBit; break;
-        case PlaceKind::aquarium: bits |= std::uint32_t(1) << aquariumBit; break;
-        case PlaceKind::nationalPark: bits |= std::uint32_t(1) << worldParkBit; break;
-        case PlaceKind::venue: break;
+        case PlaceKind::zoo:
+            bits |= std::uint32_t(1) << zooBit;
+            break;
+        case PlaceKind::aquarium:
+            bits |= std::uint32_t(1) << aquariumBit;
+            break;
+        case PlaceKind::nationalPark:
+            bits |= std::uint32_t(1) << worldParkBit;
+            break;
+        case PlaceKind::venue:
+            break;
         }
     }
     if (place.isUSNationalPark)

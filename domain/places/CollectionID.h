@@ -24,15 +24,7 @@ struct Place;
 class CollectionID {
   public:
     // In declaration order; the order also feeds the hash.
-    enum class Case : std::uint8_t {
-        zoos,
-        aquariums,
-        usNationalParks,
-        worldNationalParks,
-        league,
-        sport,
-        allStadiums
-    };
+    enum class Case : std::uint8_t { zoos, aquariums, usNationalParks, worldNationalParks, league, sport, allStadiums };
 
     static constexpr CollectionID zoos() { return CollectionID(Case::zoos, 0); }
     static constexpr CollectionID aquariums() { return CollectionID(Case::aquariums, 0); }
@@ -105,8 +97,7 @@ inline size_t qHash(const CollectionID& collection, size_t seed = 0) noexcept {
 
 } // namespace sitemere
 
-template <> struct std::hash<sitemere::CollectionID> {
-    std::size_t operator()(const sitemere::CollectionID& collection) const noexcept {
-        return collection.hash();
-    }
+template <>
+struct std::hash<sitemere::CollectionID> {
+    std::size_t operator()(const sitemere::CollectionID& collection) const noexcept { return collection.hash(); }
 };

@@ -13,21 +13,7 @@ namespace sitemere {
 // The leagues whose teams' venues make up the stadium collections. The raw
 // value is the case name: the place file stores it as a tenant's league and
 // "league." + raw value names the league's collection.
-enum class League : std::uint8_t {
-    mlb,
-    nfl,
-    fbs,
-    nba,
-    wnba,
-    nhl,
-    mls,
-    epl,
-    bundesliga,
-    laliga,
-    seriea,
-    ligue1,
-    f1
-};
+enum class League : std::uint8_t { mlb, nfl, fbs, nba, wnba, nhl, mls, epl, bundesliga, laliga, seriea, ligue1, f1 };
 
 namespace league {
 

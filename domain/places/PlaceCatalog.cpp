@@ -60,9 +60,8 @@ struct Header {
 
 Header readHeader(const QJsonValue& value) {
     const json::ObjectReader reader(value, QString());
-    return {reader.requiredInteger(QStringLiteral("format")),
-            reader.requiredString(QStringLiteral("version")), reader.requiredString(QStringLiteral("built")),
-            reader.requiredArray(QStringLiteral("places"))};
+    return {reader.requiredInteger(QStringLiteral("format")), reader.requiredString(QStringLiteral("version")),
+            reader.requiredString(QStringLiteral("built")), reader.requiredArray(QStringLiteral("places"))};
 }
 
 } // namespace
@@ -97,9 +96,7 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
     data->places = std::move(places);
     data->index.reserve(static_cast<qsizetype>(data->places.size()));
 
-    auto add = [&](const CollectionID& collection, int position) {
-        data->members[collection].push_back(position);
-    };
+    auto add = [&](const CollectionID& collection, int position) { data->members[collection].push_back(position); };
     for (std::size_t i = 0; i < data->places.size(); ++i) {
         const Place& place = data->places[i];
         const int position = static_cast<int>(i);
@@ -126,8 +123,7 @@ PlaceCatalog::PlaceCatalog(std::vector<Place> places, QString version, QString b
 }
 
 const PlaceSearchIndex& PlaceCatalog::searchIndex() const {
-    std::call_once(m_data->searchIndexMade,
-                   [this] { m_data->searchIndex = PlaceSearchIndex(m_data->places); });
+    std::call_once(m_data->searchIndexMade, [this] { m_data->searchIndex = PlaceSearchIndex(m_data->places); });
     return m_data->searchIndex;
 }
 

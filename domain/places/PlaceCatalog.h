@@ -1,13 +1,13 @@
 // The catalog of every built-in place, its collections and its search.
 #pragma once
 
+#include "base/Result.h"
 #include "domain/geo/Continent.h"
 #include "domain/geo/GeoPoint.h"
 #include "domain/places/CatalogError.h"
 #include "domain/places/CollectionID.h"
 #include "domain/places/Place.h"
 #include "domain/support/Json.h"
-#include "base/Result.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -7,14 +7,12 @@ namespace sitemere::placedecoding {
 Tenant readTenant(const QJsonValue& value, const QString& path) {
     const QJsonArray pair = json::toArray(value, path);
     if (pair.size() < 2)
-        json::fail(
-            path,
-            QStringLiteral("a tenant is a pair of a team and a league, found %1 values").arg(pair.size()));
+        json::fail(path, QStringLiteral("a tenant is a pair of a team and a league, found %1 values").arg(pair.size()));
     Tenant tenant;
     tenant.team = json::toString(pair.at(0), json::indexPath(path, 0));
     const QJsonValue leagueValue = pair.at(1);
-    const QString raw = leagueValue.isString() ? leagueValue.toString()
-                                               : json::toString(leagueValue, json::indexPath(path, 1));
+    const QString raw =
+        leagueValue.isString() ? leagueValue.toString() : json::toString(leagueValue, json::indexPath(path, 1));
     const auto league = league::fromRawValue(raw);
     if (!league)
         json::fail(json::indexPath(path, 1), QStringLiteral("unknown league \"%1\"").arg(raw));
@@ -36,13 +34,11 @@ Place readStrict(const QJsonValue& value) {
     place.kinds.reserve(static_cast<std::size_t>(kinds.size()));
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const QJsonValue kindValue = kinds.at(i);
-        const QString raw = kindValue.isString()
-                                ? kindValue.toString()
-                                : json::toString(kindValue, json::indexPath(QStringLiteral("k"), i));
+        const QString raw = kindValue.isString() ? kindValue.toString()
+                                                 : json::toString(kindValue, json::indexPath(QStringLiteral("k"), i));
         const auto kind = placeKind::fromRawValue(raw);
         if (!kind)
-            json::fail(json::indexPath(QStringLiteral("k"), i),
-                       QStringLiteral("unknown kind \"%1\"").arg(raw));
+            json::fail(json::indexPath(QStringLiteral("k"), i), QStringLiteral("unknown kind \"%1\"").arg(raw));
         place.kinds.push_back(*kind);
     }
 
@@ -94,8 +90,8 @@ std::optional<Place> readWellFormed(const QJsonObject& record) {
     QString flags;
     if (!stringAt(QLatin1String("i"), true, place.id) || !stringAt(QLatin1String("n"), true, place.name) ||
         !numberAt(QLatin1String("a"), place.latitude) || !numberAt(QLatin1String("o"), place.longitude) ||
-        !stringAt(QLatin1String("c"), false, place.country) ||
-        !stringAt(QLatin1String("r"), false, place.area) || !stringAt(QLatin1String("f"), false, flags))
+        !stringAt(QLatin1String("c"), false, place.country) || !stringAt(QLatin1String("r"), false, place.area) ||
+        !stringAt(QLatin1String("f"), false, flags))
         return std::nullopt;
 
     const auto kinds = record.constFind(QLatin1String("k"));

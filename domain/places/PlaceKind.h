@@ -12,8 +12,8 @@ enum class PlaceKind { zoo, aquarium, nationalPark, venue };
 
 namespace placeKind {
 
-inline constexpr std::array<PlaceKind, 4> allCases = {PlaceKind::zoo, PlaceKind::aquarium,
-                                                      PlaceKind::nationalPark, PlaceKind::venue};
+inline constexpr std::array<PlaceKind, 4> allCases = {PlaceKind::zoo, PlaceKind::aquarium, PlaceKind::nationalPark,
+                                                      PlaceKind::venue};
 
 // "zoo", "aquarium", "park", "venue".
 QString rawValue(PlaceKind kind);

@@ -31,8 +31,7 @@ std::vector<Place> PlaceCatalog::search(const QString& query, int limit) const {
     return result;
 }
 
-std::vector<Place> PlaceCatalog::search(const QString& query, const std::vector<Place>& candidates,
-                                        int limit) const {
+std::vector<Place> PlaceCatalog::search(const QString& query, const std::vector<Place>& candidates, int limit) const {
     const QString folded = searchtext::foldedQuery(query);
     if (folded.isEmpty() || limit <= 0)
         return {};

@@ -16,9 +16,7 @@ constexpr std::size_t pairBuckets = 1 << 16;
 // The bucket of two neighbouring characters: a pair of plain ASCII
 // characters has one of its own, others may share.
 std::uint32_t pairBucket(char16_t first, char16_t second) {
-    const auto fold = [](char16_t c, unsigned spread) {
-        return (unsigned(c) ^ (unsigned(c) >> 8) * spread) & 0xFF;
-    };
+    const auto fold = [](char16_t c, unsigned spread) { return (unsigned(c) ^ (unsigned(c) >> 8) * spread) & 0xFF; };
     return fold(first, 0x5B) << 8 | fold(second, 0x2F);
 }
 

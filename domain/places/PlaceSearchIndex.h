@@ -20,7 +20,7 @@ namespace sitemere {
 // is looked for only in the places that hold its rarest pair. Made when a
 // catalog is built; immutable afterwards.
 class PlaceSearchIndex {
-public:
+  public:
     PlaceSearchIndex() = default;
     explicit PlaceSearchIndex(const std::vector<Place>& places);
 
@@ -32,7 +32,7 @@ public:
     // folds each place's texts itself.
     std::optional<std::vector<int>> find(const QString& foldedQuery, std::size_t limit) const;
 
-private:
+  private:
     // The places to look in for the query, ascending: those holding its
     // rarest pair. Nothing when the query is too short to have a pair.
     std::optional<std::span<const std::int32_t>> candidatesFor(QStringView query) const;

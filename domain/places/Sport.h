@@ -19,9 +19,8 @@ enum class Sport : std::uint8_t { baseball, americanFootball, basketball, iceHoc
 
 namespace sport {
 
-inline constexpr std::array<Sport, 6> allCases = {Sport::baseball,   Sport::americanFootball,
-                                                  Sport::basketball, Sport::iceHockey,
-                                                  Sport::soccer,     Sport::motorsport};
+inline constexpr std::array<Sport, 6> allCases = {Sport::baseball,  Sport::americanFootball, Sport::basketball,
+                                                  Sport::iceHockey, Sport::soccer,           Sport::motorsport};
 
 QString rawValue(Sport sport);
 // Where the raw value falls among all of them in ascending order

@@ -27,9 +27,7 @@ struct Badge {
         static Rule count(CollectionID collection, int n) { return {Case::count, n, collection, {}}; }
         // Members outside the United States: neither a US national park
         // (American Samoa's included) nor a place in the US.
-        static Rule countOutsideUS(CollectionID collection, int n) {
-            return {Case::countOutsideUS, n, collection, {}};
-        }
+        static Rule countOutsideUS(CollectionID collection, int n) { return {Case::countOutsideUS, n, collection, {}}; }
         static Rule complete(CollectionID collection) { return {Case::complete, 0, collection, {}}; }
         static Rule countries(int n) { return {Case::countries, n, std::nullopt, {}}; }
         static Rule continents(int n) { return {Case::continents, n, std::nullopt, {}}; }

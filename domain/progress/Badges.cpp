@@ -58,9 +58,7 @@ const char* leagueBadgeTitle(League league) {
 
 QString leagueBadgeDetail(League league, int venues) {
     const league::VenueNoun noun = league::venueNoun(league);
-    return QStringLiteral("All %1 %2 %3")
-        .arg(venues)
-        .arg(league::title(league), venues == 1 ? noun.one : noun.many);
+    return QStringLiteral("All %1 %2 %3").arg(venues).arg(league::title(league), venues == 1 ? noun.one : noun.many);
 }
 
 // The date of the target-th first visit in dates sorted from the earliest;
@@ -89,7 +87,7 @@ struct Tally {
 // Groups places by a key and tallies the groups, each by its earliest visit.
 template <class Key, class Hash = std::hash<Key>>
 class GroupTally {
-public:
+  public:
     void add(const Key& key, const std::optional<Date>& date) {
         const auto [found, isNew] = m_firstDates.try_emplace(key, date);
         if (!isNew && date && (!found->second || *date < *found->second))
@@ -104,7 +102,7 @@ public:
         return tally;
     }
 
-private:
+  private:
     std::unordered_map<Key, std::optional<Date>, Hash> m_firstDates;
 };
 
@@ -225,28 +223,24 @@ std::vector<Badge> Badges::all(const PlaceCatalog& catalog) {
         badge("zoos50", "Menagerie", "50 zoos", Glyph::paw, Rule::count(C::zoos(), 50)),
         badge("aquariums5", "Tide Pool", "5 aquariums", Glyph::fish, Rule::count(C::aquariums(), 5)),
         badge("aquariums10", "Deep Diver", "10 aquariums", Glyph::fish, Rule::count(C::aquariums(), 10)),
-        badge("usparks10", "Trailhead", "10 US national parks", Glyph::mountain,
-              Rule::count(C::usNationalParks(), 10)),
-        badge("usparks30", "Ranger", "30 US national parks", Glyph::mountain,
-              Rule::count(C::usNationalParks(), 30)),
+        badge("usparks10", "Trailhead", "10 US national parks", Glyph::mountain, Rule::count(C::usNationalParks(), 10)),
+        badge("usparks30", "Ranger", "30 US national parks", Glyph::mountain, Rule::count(C::usNationalParks(), 30)),
         badge("usparksAll", "Grand Slam of Parks",
-              QStringLiteral("All %1 US national parks").arg(catalog.count(C::usNationalParks())),
-              Glyph::mountain, Rule::complete(C::usNationalParks())),
+              QStringLiteral("All %1 US national parks").arg(catalog.count(C::usNationalParks())), Glyph::mountain,
+              Rule::complete(C::usNationalParks())),
         badge("worldparks25", "World Wanderer", "25 national parks outside the US", Glyph::mountain,
               Rule::countOutsideUS(C::worldNationalParks(), 25)),
     };
     for (League league : league::allCases) {
         const C collection = C::league(league);
-        badges.push_back({QStringLiteral("complete.") + league::rawValue(league),
-                          QString::fromUtf8(leagueBadgeTitle(league)),
-                          leagueBadgeDetail(league, catalog.count(collection)), collection.glyph(),
-                          Rule::complete(collection)});
+        badges.push_back(
+            {QStringLiteral("complete.") + league::rawValue(league), QString::fromUtf8(leagueBadgeTitle(league)),
+             leagueBadgeDetail(league, catalog.count(collection)), collection.glyph(), Rule::complete(collection)});
     }
-    badges.push_back(badge(
-        "big5", "Big Five", "A stadium in each of the top five European leagues", Glyph::soccer,
-        Rule::eachLeague({League::epl, League::bundesliga, League::laliga, League::seriea, League::ligue1})));
     badges.push_back(
-        badge("allrounder", "All-Rounder", "A venue in all 6 sports", Glyph::stadium, Rule::sports(6)));
+        badge("big5", "Big Five", "A stadium in each of the top five European leagues", Glyph::soccer,
+              Rule::eachLeague({League::epl, League::bundesliga, League::laliga, League::seriea, League::ligue1})));
+    badges.push_back(badge("allrounder", "All-Rounder", "A venue in all 6 sports", Glyph::stadium, Rule::sports(6)));
     badges.push_back(badge("fbs25", "Tailgater", "25 college football stadiums", Glyph::football,
                            Rule::count(C::league(League::fbs), 25)));
     return badges;

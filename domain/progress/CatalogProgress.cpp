@@ -38,9 +38,8 @@ QSet<Continent> PlaceCatalog::visitedContinents(const VisitLog& log) const {
     return continents;
 }
 
-std::optional<PlaceCatalog::NearestPlace> PlaceCatalog::nearestUnvisited(const CollectionID& collection,
-                                                                         const GeoPoint& from,
-                                                                         const VisitLog& log) const {
+std::optional<PlaceCatalog::NearestPlace>
+PlaceCatalog::nearestUnvisited(const CollectionID& collection, const GeoPoint& from, const VisitLog& log) const {
     const auto* positions = memberPositions(collection);
     if (!positions)
         return std::nullopt;

@@ -83,8 +83,8 @@ YearRecap YearRecap::make(int year, const PlaceCatalog& catalog, const VisitLog&
         }
     }
 
-    recap.newPlaces = stableSorted(std::move(recap.newPlaces),
-                                   [](const NewPlace& a, const NewPlace& b) { return a.date < b.date; });
+    recap.newPlaces =
+        stableSorted(std::move(recap.newPlaces), [](const NewPlace& a, const NewPlace& b) { return a.date < b.date; });
 
     const auto busiest = std::max_element(recap.visitsByMonth.begin(), recap.visitsByMonth.end());
     if (*busiest > 0)
@@ -100,11 +100,12 @@ YearRecap YearRecap::make(int year, const PlaceCatalog& catalog, const VisitLog&
 
     for (const auto& [collection, count] : counts)
         recap.byCollection.push_back({collection, count});
-    recap.byCollection = stableSorted(std::move(recap.byCollection), [](const CollectionCount& a, const CollectionCount& b) {
-        if (a.count != b.count)
-            return a.count > b.count;
-        return checklistPosition(a.collection) < checklistPosition(b.collection);
-    });
+    recap.byCollection =
+        stableSorted(std::move(recap.byCollection), [](const CollectionCount& a, const CollectionCount& b) {
+            if (a.count != b.count)
+                return a.count > b.count;
+            return checklistPosition(a.collection) < checklistPosition(b.collection);
+        });
     return recap;
 }
 

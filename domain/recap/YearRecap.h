@@ -32,13 +32,13 @@ struct YearRecap {
     };
 
     int year = 0;
-    std::vector<NewPlace> newPlaces;        // earliest first
-    int visits = 0;                         // dated visits to catalog places
-    std::vector<QString> countries;         // distinct codes, ascending
-    std::vector<Continent> continents;      // in continent order
-    std::vector<Sport> sports;              // in sport order
+    std::vector<NewPlace> newPlaces;           // earliest first
+    int visits = 0;                            // dated visits to catalog places
+    std::vector<QString> countries;            // distinct codes, ascending
+    std::vector<Continent> continents;         // in continent order
+    std::vector<Sport> sports;                 // in sport order
     std::vector<CollectionCount> byCollection; // new places per checklist, most first
-    std::optional<int> busiestMonth;        // 1...12, the earlier month on a tie
+    std::optional<int> busiestMonth;           // 1...12, the earlier month on a tie
     std::array<int, 12> visitsByMonth{};
 
     // Every year holding a dated visit, newest first; places the catalog no

@@ -15,8 +15,12 @@ RegionAtlas::RegionAtlas(QString version, std::vector<GeoRegion> regions) : m_ve
     m_states = std::make_shared<const RegionLayer>(std::move(states));
 }
 
-const std::vector<GeoRegion>& RegionAtlas::countries() const { return m_countries->regions(); }
-const std::vector<GeoRegion>& RegionAtlas::states() const { return m_states->regions(); }
+const std::vector<GeoRegion>& RegionAtlas::countries() const {
+    return m_countries->regions();
+}
+const std::vector<GeoRegion>& RegionAtlas::states() const {
+    return m_states->regions();
+}
 
 const GeoRegion* RegionAtlas::country(const GeoPoint& point) const {
     return m_countries->regionAt(point, coastalMarginKm);

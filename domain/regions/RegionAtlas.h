@@ -1,9 +1,9 @@
 // The built-in country and state outlines and the lookup of the region at a point.
 #pragma once
 
+#include "base/Result.h"
 #include "domain/regions/GeoRegion.h"
 #include "domain/support/Json.h"
-#include "base/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +26,7 @@ struct RegionOutlines {
 // The built-in country and state outlines. Immutable once made; copies share
 // their regions and index, and lookups may run on any thread.
 class RegionAtlas {
-public:
+  public:
     // A point outside every outline but this close to one still counts for it.
     static constexpr double coastalMarginKm = 12.0;
 
@@ -63,7 +63,7 @@ public:
 
     bool operator==(const RegionAtlas& other) const;
 
-private:
+  private:
     QString m_version;
     std::shared_ptr<const RegionLayer> m_countries;
     std::shared_ptr<const RegionLayer> m_states;

@@ -61,8 +61,7 @@ GeoRegion decodeRow(const QJsonValue& value, const QString& path, double scale) 
 template <typename Take>
 bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take) {
     constexpr qsizetype chunkBytes = 256 * 1024;
-    const std::optional<base::json::ArrayChunks> chunks =
-        base::json::chunkTopLevelArray(bytes, "r", chunkBytes);
+    const std::optional<base::json::ArrayChunks> chunks = base::json::chunkTopLevelArray(bytes, "r", chunkBytes);
     if (!chunks)
         return false;
     try {

@@ -49,7 +49,9 @@ int cellIndex(double value, double origin, double size, int count) {
     return clampedFloor((value - origin) / size, count);
 }
 
-bool isEmpty(const GeoRegion::Box& box) { return !(box[0] <= box[2] && box[1] <= box[3]); }
+bool isEmpty(const GeoRegion::Box& box) {
+    return !(box[0] <= box[2] && box[1] <= box[3]);
+}
 
 // Written as GeoRegion's own bounds are, so that a NaN vertex widens nothing.
 void widen(GeoRegion::Box& box, const GeoRegion::Vertex& v) {
@@ -68,8 +70,12 @@ void widen(GeoRegion::Box& box, const GeoRegion::Box& inner) {
 
 } // namespace
 
-int RegionLayer::Grid::column(double x) const { return cellIndex(x, originX, cellWidth, columns); }
-int RegionLayer::Grid::row(double y) const { return cellIndex(y, originY, cellHeight, rows); }
+int RegionLayer::Grid::column(double x) const {
+    return cellIndex(x, originX, cellWidth, columns);
+}
+int RegionLayer::Grid::row(double y) const {
+    return cellIndex(y, originY, cellHeight, rows);
+}
 
 std::uint32_t RegionLayer::RingBands::band(double y) const {
     return static_cast<std::uint32_t>(clampedFloor((y - minY) * scale, static_cast<int>(bandCount)));
@@ -409,19 +415,18 @@ double RegionLayer::edgeDistanceKm(std::size_t regionIndex, const EdgeProbe& pro
     const std::uint32_t firstRing = m_firstRingOfRegion[regionIndex];
     forEachRingNear(regionIndex, probe.x, probe.y, probe.marginX, probe.marginY, [&](std::size_t k) {
         const GeoRegion::Ring& ring = region.rings[k];
-        if (ring.size() < 2 || !regiongeometry::widenedBoxHolds(region.ringBounds[k], probe.x, probe.y,
-                                                                probe.marginX, probe.marginY))
+        if (ring.size() < 2 ||
+            !regiongeometry::widenedBoxHolds(region.ringBounds[k], probe.x, probe.y, probe.marginX, probe.marginY))
             return;
         const EdgeBoxes& tree = m_edgeBoxes[firstRing + k];
         if (tree.levelCount == 0) {
             for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
-                best = std::min(best, regiongeometry::edgeDistanceKm(probe.x, probe.y, probe.kx, probe.ky,
-                                                                     ring[j], ring[i]));
+                best = std::min(best,
+                                regiongeometry::edgeDistanceKm(probe.x, probe.y, probe.kx, probe.ky, ring[j], ring[i]));
             return;
         }
         const std::uint32_t top = tree.levelCount - 1;
-        const std::size_t topBoxes =
-            m_levelStart[tree.firstLevel + top + 1] - m_levelStart[tree.firstLevel + top];
+        const std::size_t topBoxes = m_levelStart[tree.firstLevel + top + 1] - m_levelStart[tree.firstLevel + top];
         for (std::size_t box = 0; box < topBoxes; ++box)
             descendEdgeBoxes(ring, tree, top, box, probe, limitKm, best);
     });
@@ -429,8 +434,7 @@ double RegionLayer::edgeDistanceKm(std::size_t regionIndex, const EdgeProbe& pro
 }
 
 void RegionLayer::descendEdgeBoxes(const GeoRegion::Ring& ring, const EdgeBoxes& tree, std::uint32_t level,
-                                   std::size_t box, const EdgeProbe& probe, double limitKm,
-                                   double& best) const {
+                                   std::size_t box, const EdgeProbe& probe, double limitKm, double& best) const {
     const std::uint32_t levelStart = m_levelStart[tree.firstLevel + level];
     const GeoRegion::Box& bounds = m_boxes[levelStart + box];
     const double outsideX = std::max({bounds[0] - probe.x, probe.x - bounds[2], 0.0}) * probe.kx;

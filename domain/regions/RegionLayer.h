@@ -14,7 +14,7 @@ namespace sitemere {
 // coastal margin; the index only skips regions, rings and edges that cannot
 // change that answer.
 class RegionLayer {
-public:
+  public:
     explicit RegionLayer(std::vector<GeoRegion> regions);
 
     const std::vector<GeoRegion>& regions() const { return m_regions; }
@@ -23,7 +23,7 @@ public:
     // nearest within `marginKm` (the earlier one on equal distances), else null.
     const GeoRegion* regionAt(const GeoPoint& point, double marginKm) const;
 
-private:
+  private:
     // A uniform grid of cells; each cell lists, in list order, the regions
     // whose bounds touch it.
     struct Grid {
@@ -90,8 +90,8 @@ private:
     // GeoRegion::edgeDistanceKm wherever that is at most `limitKm`; above it,
     // some distance above `limitKm` (edges that cannot come nearer are skipped).
     double edgeDistanceKm(std::size_t regionIndex, const EdgeProbe& probe, double limitKm) const;
-    void descendEdgeBoxes(const GeoRegion::Ring& ring, const EdgeBoxes& tree, std::uint32_t level,
-                          std::size_t box, const EdgeProbe& probe, double limitKm, double& best) const;
+    void descendEdgeBoxes(const GeoRegion::Ring& ring, const EdgeBoxes& tree, std::uint32_t level, std::size_t box,
+                          const EdgeProbe& probe, double limitKm, double& best) const;
 
     std::vector<GeoRegion> m_regions;
     Grid m_grid;
@@ -103,7 +103,7 @@ private:
     std::vector<GeoRegion::Box> m_groupBoxes;
     std::vector<std::uint32_t> m_groupStart; // per group into m_groupRings, plus one end
     std::vector<std::uint32_t> m_groupRings; // ring numbers within their region
-    std::vector<EdgeBoxes> m_edgeBoxes;     // per ring, as m_rings
+    std::vector<EdgeBoxes> m_edgeBoxes;      // per ring, as m_rings
     std::vector<std::uint32_t> m_levelStart; // per level into m_boxes, plus one end per ring
     std::vector<GeoRegion::Box> m_boxes;
 };

@@ -6,8 +6,8 @@ namespace sitemere::ChristmasEve {
 namespace {
 
 struct TimeOfDay {
-    int hour = 0;         // 0 to 23
-    double fraction = 0;  // of the hour, 0 to 1
+    int hour = 0;        // 0 to 23
+    double fraction = 0; // of the hour, 0 to 1
 };
 
 TimeOfDay utcTimeOfDay(Date date) {

@@ -10,8 +10,8 @@
 
 namespace sitemere::LunarNewYear {
 
-inline constexpr std::array<const char*, 12> animals = {"Rat",   "Ox",    "Tiger",  "Rabbit",  "Dragon", "Snake",
-                                                       "Horse", "Goat",  "Monkey", "Rooster", "Dog",    "Pig"};
+inline constexpr std::array<const char*, 12> animals = {"Rat",   "Ox",   "Tiger",  "Rabbit",  "Dragon", "Snake",
+                                                        "Horse", "Goat", "Monkey", "Rooster", "Dog",    "Pig"};
 
 // The zodiac animal of a year: 2020 is the Rat, 2019 the Pig.
 QString animal(int year);

@@ -22,7 +22,9 @@ double wrap(double degrees) {
 }
 
 // The UTC day of a date, or none where no calendar can hold it.
-std::optional<QDate> utcDay(Date date) { return Calendar::utc().localDay(date); }
+std::optional<QDate> utcDay(Date date) {
+    return Calendar::utc().localDay(date);
+}
 
 // The whole hours of h, when they are a sensible integer.
 std::optional<int> wholeHours(double h) {
@@ -50,7 +52,9 @@ double utcHours(Date date) {
     return date.secondsSince(Date::fromDateTime(midnight)) / 3600.0;
 }
 
-double hoursIntoNewYear(int offset, Date date) { return utcHours(date) + offset; }
+double hoursIntoNewYear(int offset, Date date) {
+    return utcHours(date) + offset;
+}
 
 std::optional<int> midnightOffset(Date date) {
     const auto f = wholeHours(utcHours(date));
@@ -68,7 +72,9 @@ Phase phase(Date date) {
     return Phase::after;
 }
 
-double longitude(int offset) { return wrap(offset * 15.0); }
+double longitude(int offset) {
+    return wrap(offset * 15.0);
+}
 
 std::optional<double> frontLongitude(Date date) {
     const auto m = midnightOffset(date);
@@ -114,33 +120,60 @@ std::optional<double> focusLongitude(Date date) {
 
 QString places(int offset) {
     switch (offset) {
-    case -11: return QStringLiteral("American Samoa");
-    case -10: return QStringLiteral("Hawaii");
-    case -9: return QStringLiteral("Alaska");
-    case -8: return QStringLiteral("Los Angeles and Vancouver");
-    case -7: return QStringLiteral("Denver and Phoenix");
-    case -6: return QStringLiteral("Chicago and Mexico City");
-    case -5: return QStringLiteral("New York, Toronto and Lima");
-    case -4: return QStringLiteral("Halifax and Caracas");
-    case -3: return QStringLiteral("Rio de Janeiro and Buenos Aires");
-    case -2: return QStringLiteral("South Georgia");
-    case -1: return QStringLiteral("the Azores and Cape Verde");
-    case 0: return QStringLiteral("London, Lisbon and Accra");
-    case 1: return QStringLiteral("Paris, Rome and Lagos");
-    case 2: return QStringLiteral("Cairo, Athens and Johannesburg");
-    case 3: return QStringLiteral("Moscow, Istanbul and Nairobi");
-    case 4: return QStringLiteral("Dubai");
-    case 5: return QStringLiteral("Karachi and Tashkent");
-    case 6: return QStringLiteral("Dhaka");
-    case 7: return QStringLiteral("Bangkok and Jakarta");
-    case 8: return QStringLiteral("Beijing, Singapore and Perth");
-    case 9: return QStringLiteral("Tokyo and Seoul");
-    case 10: return QStringLiteral("Brisbane and Guam");
-    case 11: return QStringLiteral("Sydney and Melbourne");
-    case 12: return QStringLiteral("Fiji");
-    case 13: return QStringLiteral("New Zealand, Samoa and Tonga");
-    case 14: return QStringLiteral("Kiritimati");
-    default: return QStringLiteral("the last islands of the year");
+    case -11:
+        return QStringLiteral("American Samoa");
+    case -10:
+        return QStringLiteral("Hawaii");
+    case -9:
+        return QStringLiteral("Alaska");
+    case -8:
+        return QStringLiteral("Los Angeles and Vancouver");
+    case -7:
+        return QStringLiteral("Denver and Phoenix");
+    case -6:
+        return QStringLiteral("Chicago and Mexico City");
+    case -5:
+        return QStringLiteral("New York, Toronto and Lima");
+    case -4:
+        return QStringLiteral("Halifax and Caracas");
+    case -3:
+        return QStringLiteral("Rio de Janeiro and Buenos Aires");
+    case -2:
+        return QStringLiteral("South Georgia");
+    case -1:
+        return QStringLiteral("the Azores and Cape Verde");
+    case 0:
+        return QStringLiteral("London, Lisbon and Accra");
+    case 1:
+        return QStringLiteral("Paris, Rome and Lagos");
+    case 2:
+        return QStringLiteral("Cairo, Athens and Johannesburg");
+    case 3:
+        return QStringLiteral("Moscow, Istanbul and Nairobi");
+    case 4:
+        return QStringLiteral("Dubai");
+    case 5:
+        return QStringLiteral("Karachi and Tashkent");
+    case 6:
+        return QStringLiteral("Dhaka");
+    case 7:
+        return QStringLiteral("Bangkok and Jakarta");
+    case 8:
+        return QStringLiteral("Beijing, Singapore and Perth");
+    case 9:
+        return QStringLiteral("Tokyo and Seoul");
+    case 10:
+        return QStringLiteral("Brisbane and Guam");
+    case 11:
+        return QStringLiteral("Sydney and Melbourne");
+    case 12:
+        return QStringLiteral("Fiji");
+    case 13:
+        return QStringLiteral("New Zealand, Samoa and Tonga");
+    case 14:
+        return QStringLiteral("Kiritimati");
+    default:
+        return QStringLiteral("the last islands of the year");
     }
 }
 

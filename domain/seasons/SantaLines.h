@@ -11,14 +11,10 @@
 namespace sitemere::SantaLines {
 
 inline constexpr std::array<const char*, 8> lines = {
-    "Ho ho ho! Have you been good this year?",
-    "The reindeer say hello. Well, they snorted.",
-    "Just passing through. Mind the snow!",
-    "So many places to visit, and only one night!",
-    "Cocoa break? Maybe after one more lap.",
-    "Every stop is on my list. Is yours?",
-    "Fasten your seatbelts, it's a sleigh ride!",
-    "Merry Christmas from up here!",
+    "Ho ho ho! Have you been good this year?",    "The reindeer say hello. Well, they snorted.",
+    "Just passing through. Mind the snow!",       "So many places to visit, and only one night!",
+    "Cocoa break? Maybe after one more lap.",     "Every stop is on my list. Is yours?",
+    "Fasten your seatbelts, it's a sleigh ride!", "Merry Christmas from up here!",
 };
 
 // Whole days from the start of the date's day to the next 25 December (0 on

@@ -19,7 +19,9 @@ constexpr std::array<SeasonNames, 6> seasonNames = {{
     {Season::lunarNewYear, "lunarnewyear", "Lunar New Year"},
 }};
 
-const SeasonNames& namesOf(Season season) { return seasonNames[static_cast<std::size_t>(season)]; }
+const SeasonNames& namesOf(Season season) {
+    return seasonNames[static_cast<std::size_t>(season)];
+}
 
 struct MotionNames {
     SeasonMotion motion;
@@ -35,8 +37,12 @@ constexpr std::array<MotionNames, 2> motionNames = {{
 
 namespace season {
 
-QString rawValue(Season season) { return QString::fromLatin1(namesOf(season).raw); }
-QString title(Season season) { return QString::fromUtf8(namesOf(season).title); }
+QString rawValue(Season season) {
+    return QString::fromLatin1(namesOf(season).raw);
+}
+QString title(Season season) {
+    return QString::fromUtf8(namesOf(season).title);
+}
 
 std::optional<Season> fromRawValue(const QString& raw) {
     for (const SeasonNames& names : seasonNames)

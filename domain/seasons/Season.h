@@ -13,8 +13,8 @@ enum class Season { christmas, newYear, halloween, valentine, july4, lunarNewYea
 
 namespace season {
 
-inline constexpr std::array<Season, 6> allCases = {Season::christmas, Season::newYear,  Season::halloween,
-                                                   Season::valentine, Season::july4,    Season::lunarNewYear};
+inline constexpr std::array<Season, 6> allCases = {Season::christmas, Season::newYear, Season::halloween,
+                                                   Season::valentine, Season::july4,   Season::lunarNewYear};
 
 QString rawValue(Season season);
 QString title(Season season);

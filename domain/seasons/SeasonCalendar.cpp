@@ -17,10 +17,8 @@ namespace {
 
 std::vector<SeasonWindow> buildWindows() {
     std::vector<SeasonWindow> list = {
-        {Season::christmas, {12, 1}, {12, 26}},
-        {Season::newYear, {12, 31}, {1, 1}},
-        {Season::halloween, {10, 24}, {10, 31}},
-        {Season::july4, {7, 2}, {7, 5}},
+        {Season::christmas, {12, 1}, {12, 26}},  {Season::newYear, {12, 31}, {1, 1}},
+        {Season::halloween, {10, 24}, {10, 31}}, {Season::july4, {7, 2}, {7, 5}},
         {Season::valentine, {2, 10}, {2, 14}},
     };
     // The lanterns go up on the eve and stay for the first week of the year.

@@ -11,6 +11,8 @@ bool isOn(const UserDefaults& defaults) {
     return stored->toBool();
 }
 
-void set(bool on, UserDefaults& defaults) { defaults.setValue(key, on); }
+void set(bool on, UserDefaults& defaults) {
+    defaults.setValue(key, on);
+}
 
 } // namespace sitemere::SeasonPreference

@@ -140,7 +140,8 @@ QImage globeRaster(GeoPoint center, int scale, const EarthTexture* earth, double
                 else if (longitude < -180)
                     longitude += 360;
             }
-            const EarthTexture::Color surface = earth ? earth->sample(latitude, longitude) : graticule(latitude, longitude);
+            const EarthTexture::Color surface =
+                earth ? earth->sample(latitude, longitude) : graticule(latitude, longitude);
 
             // Light from the upper left and the front, plus a blue rim glow.
             const double d =

@@ -35,9 +35,13 @@ QString family() {
 
 } // namespace
 
-void prepareCardFont() { family(); }
+void prepareCardFont() {
+    family();
+}
 
-bool canDrawText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool canDrawText() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 QFont cardFont(Weight weight, int size) {
     QFont font(family());
@@ -51,7 +55,9 @@ QFont cardFont(Weight weight, int size) {
     return font;
 }
 
-double textWidth(const QString& text, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); }
+double textWidth(const QString& text, const QFont& font) {
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
 
 void drawLine(QPainter& painter, const QString& text, const QFont& font, const QColor& color, QPointF origin,
               std::optional<double> maxWidth) {

@@ -46,7 +46,9 @@ EarthTexture::Color EarthTexture::sample(double latitude, double longitude) cons
     const int r1 = row(y0 + 1);
 
     const std::uint8_t* bytes = pixels();
-    const auto channel = [&](int c, int r, int k) { return bytes[(static_cast<qsizetype>(r) * w + c) * 4 + k] / 255.0; };
+    const auto channel = [&](int c, int r, int k) {
+        return bytes[(static_cast<qsizetype>(r) * w + c) * 4 + k] / 255.0;
+    };
     const auto mix = [&](int k) {
         return (1 - ty) * ((1 - tx) * channel(c0, r0, k) + tx * channel(c1, r0, k)) +
                ty * ((1 - tx) * channel(c0, r1, k) + tx * channel(c1, r1, k));

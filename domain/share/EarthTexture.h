@@ -12,7 +12,7 @@ namespace sitemere {
 // the left edge, latitude +90 on the top row), for quick sampling by the
 // share card's globe. Immutable once made; any thread may sample it.
 class EarthTexture {
-public:
+  public:
     struct Color {
         double red = 0;
         double green = 0;
@@ -40,7 +40,7 @@ public:
     // line and rows clamp at the poles. A non-finite coordinate reads black.
     Color sample(double latitude, double longitude) const;
 
-private:
+  private:
     explicit EarthTexture(QImage pixels) : m_pixels(std::move(pixels)) {}
 
     QImage m_pixels; // Format_RGBA8888_Premultiplied, 4 × width bytes per row

@@ -28,20 +28,24 @@ using sharecard::Weight;
 
 constexpr double cardWidth = 1080;
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor rgb(int r, int g, int b) {
+    return QColor(r, g, b);
+}
 
-QColor colorOf(std::uint32_t hex) { return QColor((hex >> 16) & 0xff, (hex >> 8) & 0xff, hex & 0xff); }
+QColor colorOf(std::uint32_t hex) {
+    return QColor((hex >> 16) & 0xff, (hex >> 8) & 0xff, hex & 0xff);
+}
 
 // Knuth's MMIX generator with a fixed seed, so that every card of a format
 // has the same stars.
 class StarRandom {
-public:
+  public:
     double next() {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<double>(m_state >> 11) * 0x1.0p-53;
     }
 
-private:
+  private:
     std::uint64_t m_state = 1592594996;
 };
 
@@ -114,8 +118,7 @@ void drawText(QPainter& painter, const ShareCard::Input& input, const sharecard:
     brandFont.setLetterSpacing(QFont::AbsoluteSpacing, 5);
     // QString's upper case ignores the user's language.
     drawLine(painter, input.brand.toUpper(), brandFont, rgb(147, 197, 253), {64, 74});
-    drawLine(painter, input.headline, cardFont(Weight::bold, layout.headlineSize), Qt::white, {64, 132},
-             headlineLimit);
+    drawLine(painter, input.headline, cardFont(Weight::bold, layout.headlineSize), Qt::white, {64, 132}, headlineLimit);
 
     const QPointF block = layout.block;
     const QFont numberFont = cardFont(Weight::bold, layout.bigNumberSize);

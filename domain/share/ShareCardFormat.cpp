@@ -15,9 +15,17 @@ struct FormatInfo {
 
 // One line per format, in the order of the enumeration.
 const FormatInfo formats[] = {
-    {ShareCard::Format::portrait, "portrait", "Post (4:5)", {1080, 1350}, {{540, 440}, 262, {64, 830}, 952, 52, 124, 82, 5}},
+    {ShareCard::Format::portrait,
+     "portrait",
+     "Post (4:5)",
+     {1080, 1350},
+     {{540, 440}, 262, {64, 830}, 952, 52, 124, 82, 5}},
     {ShareCard::Format::square, "square", "Square", {1080, 1080}, {{300, 600}, 238, {588, 330}, 440, 44, 124, 76, 4}},
-    {ShareCard::Format::story, "story", "Story (9:16)", {1080, 1920}, {{540, 690}, 420, {72, 1300}, 936, 52, 150, 82, 7}},
+    {ShareCard::Format::story,
+     "story",
+     "Story (9:16)",
+     {1080, 1920},
+     {{540, 690}, 420, {72, 1300}, 936, 52, 150, 82, 7}},
 };
 
 const FormatInfo& info(ShareCard::Format format) {
@@ -30,7 +38,9 @@ const FormatInfo& info(ShareCard::Format format) {
 
 } // namespace
 
-QString ShareCard::rawValue(Format format) { return QString::fromLatin1(info(format).rawValue); }
+QString ShareCard::rawValue(Format format) {
+    return QString::fromLatin1(info(format).rawValue);
+}
 
 std::optional<ShareCard::Format> ShareCard::formatFromRawValue(const QString& raw) {
     for (const FormatInfo& f : formats) {
@@ -40,10 +50,16 @@ std::optional<ShareCard::Format> ShareCard::formatFromRawValue(const QString& ra
     return std::nullopt;
 }
 
-QString ShareCard::title(Format format) { return QString::fromUtf8(info(format).title); }
+QString ShareCard::title(Format format) {
+    return QString::fromUtf8(info(format).title);
+}
 
-QSize ShareCard::size(Format format) { return info(format).size; }
+QSize ShareCard::size(Format format) {
+    return info(format).size;
+}
 
-sharecard::CardLayout sharecard::layout(ShareCard::Format format) { return info(format).layout; }
+sharecard::CardLayout sharecard::layout(ShareCard::Format format) {
+    return info(format).layout;
+}
 
 } // namespace sitemere

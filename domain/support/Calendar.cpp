@@ -4,7 +4,9 @@
 
 namespace sitemere {
 
-Calendar Calendar::current() { return gregorian(QTimeZone::systemTimeZone()); }
+Calendar Calendar::current() {
+    return gregorian(QTimeZone::systemTimeZone());
+}
 
 Calendar Calendar::gregorian(const QTimeZone& zone) {
     Calendar calendar;

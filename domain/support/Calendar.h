@@ -16,7 +16,7 @@ namespace sitemere {
 // "in the user's calendar" take one of these, so tests can pass any zone;
 // `current()` is what the program passes.
 struct Calendar {
-    QCalendar system;  // Gregorian unless chosen otherwise
+    QCalendar system; // Gregorian unless chosen otherwise
     QTimeZone timeZone = QTimeZone::utc();
 
     struct Components {

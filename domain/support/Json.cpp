@@ -12,13 +12,20 @@ constexpr double maxExactInteger = 9007199254740992.0; // 2^53
 
 QString typeName(const QJsonValue& value) {
     switch (value.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a Boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Undefined: return QStringLiteral("nothing");
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a Boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        return QStringLiteral("nothing");
     }
     return QStringLiteral("an unknown value");
 }
@@ -35,7 +42,9 @@ QString DecodeError::describe() const {
     return QStringLiteral("%1: %2").arg(path, message);
 }
 
-void fail(const QString& path, const QString& message) { throw DecodeFailure(DecodeError{path, message}); }
+void fail(const QString& path, const QString& message) {
+    throw DecodeFailure(DecodeError{path, message});
+}
 
 QString keyPath(const QString& parent, const QString& key) {
     return parent.isEmpty() ? key : parent + QLatin1Char('.') + key;
@@ -99,7 +108,9 @@ ObjectReader::ObjectReader(const QJsonValue& value, QString path) : m_path(std::
     m_object = value.toObject();
 }
 
-bool ObjectReader::has(const QString& key) const { return m_object.contains(key); }
+bool ObjectReader::has(const QString& key) const {
+    return m_object.contains(key);
+}
 
 QJsonValue ObjectReader::required(const QString& key) const {
     const auto it = m_object.constFind(key);
@@ -117,11 +128,21 @@ std::optional<QJsonValue> ObjectReader::optional(const QString& key) const {
     return *it;
 }
 
-QString ObjectReader::requiredString(const QString& key) const { return toString(required(key), pathOf(key)); }
-double ObjectReader::requiredDouble(const QString& key) const { return toDouble(required(key), pathOf(key)); }
-qint64 ObjectReader::requiredInteger(const QString& key) const { return toInteger(required(key), pathOf(key)); }
-bool ObjectReader::requiredBool(const QString& key) const { return toBool(required(key), pathOf(key)); }
-QJsonArray ObjectReader::requiredArray(const QString& key) const { return toArray(required(key), pathOf(key)); }
+QString ObjectReader::requiredString(const QString& key) const {
+    return toString(required(key), pathOf(key));
+}
+double ObjectReader::requiredDouble(const QString& key) const {
+    return toDouble(required(key), pathOf(key));
+}
+qint64 ObjectReader::requiredInteger(const QString& key) const {
+    return toInteger(required(key), pathOf(key));
+}
+bool ObjectReader::requiredBool(const QString& key) const {
+    return toBool(required(key), pathOf(key));
+}
+QJsonArray ObjectReader::requiredArray(const QString& key) const {
+    return toArray(required(key), pathOf(key));
+}
 
 ObjectReader ObjectReader::requiredObject(const QString& key) const {
     return ObjectReader(required(key), pathOf(key));
@@ -148,7 +169,11 @@ std::optional<QJsonArray> ObjectReader::optionalArray(const QString& key) const 
     return value ? std::optional(toArray(*value, pathOf(key))) : std::nullopt;
 }
 
-QByteArray encode(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-QByteArray encode(const QJsonArray& array) { return QJsonDocument(array).toJson(QJsonDocument::Compact); }
+QByteArray encode(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+QByteArray encode(const QJsonArray& array) {
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
 
 } // namespace sitemere::json

@@ -25,12 +25,12 @@ struct DecodeError {
 // Thrown by the readers below and caught by each format's decoder, which turns
 // it into its own error type. It never leaves the domain library.
 class DecodeFailure : public std::exception {
-public:
+  public:
     explicit DecodeFailure(DecodeError error) : m_error(std::move(error)) {}
     const DecodeError& error() const { return m_error; }
     const char* what() const noexcept override { return "JSON decode failure"; }
 
-private:
+  private:
     DecodeError m_error;
 };
 
@@ -54,7 +54,7 @@ QJsonArray toArray(const QJsonValue& value, const QString& path);
 // or null; `optional*` give nothing for an absent key or null. A value of the
 // wrong type always fails, naming the key and its position.
 class ObjectReader {
-public:
+  public:
     ObjectReader(const QJsonValue& value, QString path);
 
     const QJsonObject& object() const { return m_object; }
@@ -77,7 +77,7 @@ public:
     std::optional<QJsonArray> optionalArray(const QString& key) const;
     ObjectReader requiredObject(const QString& key) const;
 
-private:
+  private:
     QJsonObject m_object;
     QString m_path;
 };

@@ -10,14 +10,22 @@ namespace {
 // Letters that canonical decomposition leaves alone; matched after case folding.
 QString spelledOut(QChar c) {
     switch (c.unicode()) {
-    case 0x00F8: return QStringLiteral("o");  // ø (from Ø)
-    case 0x0142: return QStringLiteral("l");  // ł (from Ł)
-    case 0x00DF: return QStringLiteral("ss"); // ß
-    case 0x00E6: return QStringLiteral("ae"); // æ (from Æ)
-    case 0x0153: return QStringLiteral("oe"); // œ (from Œ)
-    case 0x0111: return QStringLiteral("d");  // đ (from Đ)
-    case 0x00FE: return QStringLiteral("th"); // þ (from Þ)
-    default: return {};
+    case 0x00F8:
+        return QStringLiteral("o"); // ø (from Ø)
+    case 0x0142:
+        return QStringLiteral("l"); // ł (from Ł)
+    case 0x00DF:
+        return QStringLiteral("ss"); // ß
+    case 0x00E6:
+        return QStringLiteral("ae"); // æ (from Æ)
+    case 0x0153:
+        return QStringLiteral("oe"); // œ (from Œ)
+    case 0x0111:
+        return QStringLiteral("d"); // đ (from Đ)
+    case 0x00FE:
+        return QStringLiteral("th"); // þ (from Þ)
+    default:
+        return {};
     }
 }
 
@@ -52,7 +60,9 @@ QString fold(const QString& text) {
     return result;
 }
 
-QString foldedQuery(const QString& text) { return fold(text.trimmed()); }
+QString foldedQuery(const QString& text) {
+    return fold(text.trimmed());
+}
 
 int localizedStandardCompare(const QString& a, const QString& b) {
     // A collator is costly to make and not safe to share between threads, so

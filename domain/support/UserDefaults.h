@@ -12,7 +12,7 @@ namespace sitemere {
 // JSON type, so a caller can tell a stored Boolean from a stored string. The
 // application adapts its platform defaults suite to this; tests use a map.
 class UserDefaults {
-public:
+  public:
     virtual ~UserDefaults() = default;
     // None for an absent key.
     virtual std::optional<QJsonValue> value(const QString& key) const = 0;

@@ -15,9 +15,13 @@ namespace {
 
 constexpr std::size_t maximumRows = 4;
 
-int clampedToInt(qint64 value) { return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX)); }
+int clampedToInt(qint64 value) {
+    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
 
-bool hasVisits(const WidgetSnapshot::Row& row) { return row.visited > 0; }
+bool hasVisits(const WidgetSnapshot::Row& row) {
+    return row.visited > 0;
+}
 
 // Rows with visits come first, the most complete first; rows without visits
 // keep their order.

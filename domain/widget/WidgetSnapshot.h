@@ -1,12 +1,12 @@
 // The summary the widget shows, handed over from the application as a small JSON object.
 #pragma once
 
+#include "base/Result.h"
 #include "domain/places/CollectionID.h"
 #include "domain/places/Glyph.h"
 #include "domain/progress/CollectionProgress.h"
 #include "domain/support/Date.h"
 #include "domain/support/Json.h"
-#include "base/Result.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -47,7 +47,9 @@ QJsonObject WidgetSnapshot::toJson() const {
     return object;
 }
 
-QByteArray WidgetSnapshot::encode() const { return json::encode(toJson()); }
+QByteArray WidgetSnapshot::encode() const {
+    return json::encode(toJson());
+}
 
 WidgetSnapshot WidgetSnapshot::fromJson(const QJsonValue& value) {
     const json::ObjectReader reader(value, QString());

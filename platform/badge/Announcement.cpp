@@ -22,7 +22,9 @@ void postAccessibilityAlert(QWidget* target, const QString& text) {
     QAccessible::updateAccessibility(&event);
 }
 
-void announce(QWidget* target, const QString& text) { announcerSlot()(target, text); }
+void announce(QWidget* target, const QString& text) {
+    announcerSlot()(target, text);
+}
 
 Announcer setAnnouncer(Announcer announcer) {
     Announcer previous = std::move(announcerSlot());

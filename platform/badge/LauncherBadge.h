@@ -11,7 +11,7 @@ namespace platform::badge {
 // com.canonical.Unity.LauncherEntry "Update" signal on the session bus. The
 // signal cannot be read back, so the badge remembers the label it last sent.
 class LauncherBadge {
-public:
+  public:
     static inline const QString interfaceName = QStringLiteral("com.canonical.Unity.LauncherEntry");
 
     // For the program whose desktop file is "<desktopId>.desktop".
@@ -26,7 +26,7 @@ public:
     // a session bus nothing is sent, but the label is still remembered.
     void setLabel(const std::optional<QString>& label);
 
-private:
+  private:
     QString m_applicationUri;
     std::optional<QString> m_label;
 };

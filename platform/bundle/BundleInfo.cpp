@@ -31,7 +31,8 @@ const BundleInfo& BundleInfo::main() {
     QMutexLocker lock(&mainMutex);
     auto& slot = mainSlot();
     if (!slot) {
-        const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        const QString folder =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
         slot = fromFile(QDir(folder).filePath(QStringLiteral("Info.json")));
     }
     return *slot;

@@ -12,7 +12,7 @@ namespace platform::bundle {
 // The program's own information dictionary: Info.json installed beside each
 // program. Values of the wrong type read as absent.
 class BundleInfo {
-public:
+  public:
     BundleInfo() = default;
     explicit BundleInfo(QJsonObject values) : m_values(std::move(values)) {}
 
@@ -35,7 +35,7 @@ public:
     // The languages the program is translated into, preferred first.
     QStringList localizations() const;
 
-private:
+  private:
     QJsonObject m_values;
 };
 

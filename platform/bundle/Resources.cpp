@@ -26,8 +26,8 @@ QStringList resourceFolders() {
     QStringList folders{QStringLiteral(WAYVISTA_INSTALL_SHARE)};
     if (QCoreApplication::instance()) {
         const QString executableFolder = QCoreApplication::applicationDirPath();
-        folders << QDir(executableFolder).filePath(QStringLiteral("../share/wayvista"))
-                << executableFolder << QDir(executableFolder).filePath(QStringLiteral("resources"));
+        folders << QDir(executableFolder).filePath(QStringLiteral("../share/wayvista")) << executableFolder
+                << QDir(executableFolder).filePath(QStringLiteral("resources"));
     }
 #ifdef WAYVISTA_BUILD_TREE_RESOURCES
     folders << QStringLiteral(WAYVISTA_BUILD_TREE_RESOURCES);

@@ -82,7 +82,8 @@ FolderMove moveFolderFiles(const QString& from, const QString& to, const QString
     ::rmdir(QFile::encodeName(from).constData());
     QString detail = QStringLiteral("moved the files of %1 into %2").arg(from, to);
     if (!kept.isEmpty())
-        detail += QStringLiteral("; %1 already there, so the old ones stay in %2").arg(kept.join(QStringLiteral(", ")), from);
+        detail +=
+            QStringLiteral("; %1 already there, so the old ones stay in %2").arg(kept.join(QStringLiteral(", ")), from);
     return {FolderMove::Outcome::moved, detail};
 }
 

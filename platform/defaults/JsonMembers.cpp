@@ -13,7 +13,7 @@ constexpr int maximumDepth = 1100;
 
 // A strict RFC 8259 scanner that only finds where values start and end.
 class Scanner {
-public:
+  public:
     explicit Scanner(const QByteArray& bytes) : m_text(bytes.constData()), m_size(bytes.size()) {}
 
     qsizetype position() const { return m_position; }
@@ -38,13 +38,20 @@ public:
         if (depth > maximumDepth || m_position >= m_size)
             return false;
         switch (m_text[m_position]) {
-        case '{': return object(depth);
-        case '[': return array(depth);
-        case '"': return string();
-        case 't': return word("true");
-        case 'f': return word("false");
-        case 'n': return word("null");
-        default: return number();
+        case '{':
+            return object(depth);
+        case '[':
+            return array(depth);
+        case '"':
+            return string();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number();
         }
     }
     bool string() {
@@ -73,7 +80,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
     static bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 

@@ -12,8 +12,7 @@
 namespace platform::defaults {
 
 SharedSuite::SharedSuite(QString group, QString folder)
-    : m_group(std::move(group)),
-      m_suite(folder + QStringLiteral("/shared-defaults.json")),
+    : m_group(std::move(group)), m_suite(folder + QStringLiteral("/shared-defaults.json")),
       m_stampFilePath(folder + QStringLiteral("/shared-defaults.changed")) {}
 
 bool SharedSuite::isValidGroupName(const QString& group) {
@@ -45,8 +44,8 @@ WriteResult SharedSuite::notifyChange() {
     if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, stamp.errorString()));
     static std::atomic<quint64> sequence{0};
-    const QByteArray text = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
-                            QByteArray::number(++sequence) + '\n';
+    const QByteArray text =
+        QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + QByteArray::number(++sequence) + '\n';
     if (stamp.write(text) != text.size())
         return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, stamp.errorString()));
     return {};

@@ -15,7 +15,7 @@ namespace platform::defaults {
 // it is rewritten in place; the widget host watches that file (its inode never
 // changes, so a file watcher keeps working) and reloads its timelines.
 class SharedSuite {
-public:
+  public:
     // None when the group name cannot name one folder (empty, ".", "..", or
     // holding a slash): the program then simply has no shared defaults.
     static std::optional<SharedSuite> open(const QString& group);
@@ -39,7 +39,7 @@ public:
     // Touches the stamp without writing a value: "reload the widget now".
     WriteResult notifyChange();
 
-private:
+  private:
     SharedSuite(QString group, QString folder);
 
     QString m_group;

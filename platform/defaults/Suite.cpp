@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QtDebug>
 
 #include <algorithm>
@@ -70,8 +70,8 @@ FileContents readFile(const QString& path) {
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString problem = QStringLiteral("cannot be read (%1); settings are not saved until it can.")
-                                    .arg(file.errorString());
+        const QString problem =
+            QStringLiteral("cannot be read (%1); settings are not saved until it can.").arg(file.errorString());
         reportOnce(path, {}, problem);
         return {FileState::unreadable, {}, problem};
     }
@@ -121,7 +121,9 @@ Suite Suite::standard() {
     return Suite(xdg::configHome() + QStringLiteral("/Wayvista/defaults.json"));
 }
 
-QJsonObject Suite::values() const { return readFile(m_filePath).object; }
+QJsonObject Suite::values() const {
+    return readFile(m_filePath).object;
+}
 
 std::optional<QJsonValue> Suite::value(const QString& key) const {
     const QJsonObject object = values();
@@ -176,7 +178,9 @@ WriteResult Suite::set(const QString& key, const QJsonValue& value) {
     return update(key, value);
 }
 
-WriteResult Suite::remove(const QString& key) { return update(key, std::nullopt); }
+WriteResult Suite::remove(const QString& key) {
+    return update(key, std::nullopt);
+}
 
 namespace {
 
@@ -189,7 +193,8 @@ QString lockFailure(QLockFile::LockError error, const QString& path) {
         return QStringLiteral("%1 is locked by another writer.").arg(path);
     case QLockFile::PermissionError:
         return QStringLiteral("Cannot write %1: its folder cannot be written.").arg(path);
-    case QLockFile::UnknownError: break;
+    case QLockFile::UnknownError:
+        break;
     }
     const QStorageInfo disk(QFileInfo(path).absolutePath());
     if (disk.isValid() && disk.bytesAvailable() == 0)

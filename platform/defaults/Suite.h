@@ -25,7 +25,7 @@ struct WriteResult {
 // file, so a reader never sees half a file and two writers never lose each
 // other's keys.
 class Suite {
-public:
+  public:
     explicit Suite(QString filePath);
 
     // The program's own settings: $XDG_CONFIG_HOME/Wayvista/defaults.json.
@@ -54,7 +54,7 @@ public:
     WriteResult set(const QString& key, const QJsonValue& value);
     WriteResult remove(const QString& key);
 
-private:
+  private:
     WriteResult update(const QString& key, const std::optional<QJsonValue>& value);
 
     QString m_filePath;

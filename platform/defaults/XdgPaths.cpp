@@ -16,7 +16,11 @@ QString baseFolder(const char* variable, const QString& fallbackUnderHome) {
 
 } // namespace
 
-QString configHome() { return baseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
-QString dataHome() { return baseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString configHome() {
+    return baseFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+QString dataHome() {
+    return baseFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
 
 } // namespace platform::defaults::xdg

@@ -23,8 +23,7 @@ bool fail(QString* error, const QString& message) {
     return false;
 }
 
-bool readNames(const QJsonObject& root, const QString& key, QHash<QString, QString>& names,
-               QString* error) {
+bool readNames(const QJsonObject& root, const QString& key, QHash<QString, QString>& names, QString* error) {
     const QJsonValue value = root.value(key);
     if (!value.isObject())
         return fail(error, QStringLiteral("\"%1\" must be an object").arg(key));
@@ -87,7 +86,8 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
             for (const base::json::ArrayChunks::Chunk& chunk : chunks->chunks)
                 cityCount += std::size_t(chunk.count);
             const auto run = [&](std::size_t k) -> std::optional<QJsonArray> {
-                const QJsonValue cities = QJsonDocument::fromJson(chunks->documentOf(bytes, k)).object().value("cities");
+                const QJsonValue cities =
+                    QJsonDocument::fromJson(chunks->documentOf(bytes, k)).object().value("cities");
                 if (!cities.isArray() || cities.toArray().size() != chunks->chunks[k].count)
                     return std::nullopt;
                 return cities.toArray();
@@ -108,8 +108,9 @@ std::optional<Gazetteer> Gazetteer::fromJson(const QByteArray& bytes, QString* e
     }
     const QJsonObject root = document.object();
     const QJsonValue cities = root.value("cities");
-    return decode(root, std::size_t(cities.toArray().size()), 1,
-                  [&](std::size_t) -> std::optional<QJsonArray> { return cities.toArray(); }, error);
+    return decode(
+        root, std::size_t(cities.toArray().size()), 1,
+        [&](std::size_t) -> std::optional<QJsonArray> { return cities.toArray(); }, error);
 }
 
 std::optional<Gazetteer> Gazetteer::decode(const QJsonObject& root, std::size_t cityCount, std::size_t runCount,
@@ -124,8 +125,8 @@ std::optional<Gazetteer> Gazetteer::decode(const QJsonObject& root, std::size_t 
     }
     Gazetteer gazetteer;
     gazetteer.m_version = root.value("version").toString();
-    if (!readNames(root, "countries", gazetteer.m_countryNames, error)
-        || !readNames(root, "areas", gazetteer.m_areaNames, error))
+    if (!readNames(root, "countries", gazetteer.m_countryNames, error) ||
+        !readNames(root, "areas", gazetteer.m_areaNames, error))
         return std::nullopt;
     const QJsonValue citiesValue = root.value("cities");
     if (!citiesValue.isArray()) {
@@ -187,8 +188,8 @@ std::optional<Gazetteer> Gazetteer::load(const QString& path, QString* error) {
 
 City Gazetteer::city(std::size_t index) const {
     const Row& row = m_rows[index];
-    return {name(index).toString(), m_codes[row.country], m_codes[row.area], row.latitude, row.longitude,
-            row.population};
+    return {name(index).toString(), m_codes[row.country], m_codes[row.area],
+            row.latitude,           row.longitude,        row.population};
 }
 
 std::vector<City> Gazetteer::cities() const {
@@ -209,8 +210,7 @@ bool Gazetteer::matchesQualifier(std::size_t index, const QString& qualifier) co
         return true;
     const QString country = foldForSearch(countryName(countryCode));
     const QString area = foldForSearch(areaName(areaCode));
-    return (!country.isEmpty() && country.startsWith(qualifier))
-        || (!area.isEmpty() && area.startsWith(qualifier));
+    return (!country.isEmpty() && country.startsWith(qualifier)) || (!area.isEmpty() && area.startsWith(qualifier));
 }
 
 bool Gazetteer::matchesQualifiers(std::size_t index, const QStringList& qualifiers) const {

@@ -40,7 +40,7 @@ struct City {
 // A hundred thousand cities stay in memory while maps are open, so they are
 // kept in a few flat arrays rather than as a string or two apiece.
 class Gazetteer {
-public:
+  public:
     static constexpr int supportedFormat = 1;
 
     // Reads a whole gazetteer; a malformed file or row gives nothing and a
@@ -72,7 +72,7 @@ public:
     // name followed by its area or country ("Portland Oregon").
     std::vector<City> find(const QString& query, int limit) const;
 
-private:
+  private:
     // The cities come in runs: the whole array, or its parts one by one.
     // cityRun(k) gives run k, or null when it cannot be read.
     using CityRun = std::function<std::optional<QJsonArray>(std::size_t run)>;

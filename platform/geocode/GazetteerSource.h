@@ -19,7 +19,7 @@ struct LoadedGazetteer {
 };
 
 class GazetteerSource {
-public:
+  public:
     using Loader = std::function<std::optional<Gazetteer>(QString* error)>;
 
     explicit GazetteerSource(Loader loader);
@@ -33,7 +33,7 @@ public:
     // do: this Qt runs only one continuation per future.)
     LoadedGazetteer loaded();
 
-private:
+  private:
     Loader m_loader;
     QMutex m_mutex;
     std::optional<LoadedGazetteer> m_loaded;

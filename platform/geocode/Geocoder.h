@@ -37,7 +37,7 @@ struct MapItem {
     enum class Kind { city, place, port };
 
     Kind kind = Kind::city;
-    QString id;     // the caller's id for places and ports; empty for cities
+    QString id; // the caller's id for places and ports; empty for cities
     QString name;
     QString detail; // a second line: area and country, or what the caller gave
     QString isoCountryCode;
@@ -55,7 +55,7 @@ struct MapSearchAnswer {
 // QFuture::then(context, …) so that the answer is handled on the GUI thread
 // and dropped when the context is gone.
 class Geocoder {
-public:
+  public:
     virtual ~Geocoder() = default;
 
     // Places for a typed city or address, best first, at most `limit`.

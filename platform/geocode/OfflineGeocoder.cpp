@@ -19,9 +19,9 @@ constexpr double nearbyLatitudeBand = OfflineGeocoder::nearbyCityKm / 110.0 + 0.
 double distanceKm(double lat1, double lon1, double lat2, double lon2) {
     const double dLat = (lat2 - lat1) * radiansPerDegree;
     const double dLon = (lon2 - lon1) * radiansPerDegree;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-                     + std::cos(lat1 * radiansPerDegree) * std::cos(lat2 * radiansPerDegree) * std::sin(dLon / 2)
-                           * std::sin(dLon / 2);
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(lat1 * radiansPerDegree) *
+                                                                   std::cos(lat2 * radiansPerDegree) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
@@ -70,8 +70,7 @@ TypedQuery splitQuery(const QString& query) {
     if (comma < 0)
         return {foldForSearch(query.trimmed()).simplified(), {}, {}};
     return {foldForSearch(query.left(comma).trimmed()).simplified(),
-            foldForSearch(query.mid(comma + 1).trimmed()).simplified(),
-            foldForSearch(query.trimmed()).simplified()};
+            foldForSearch(query.mid(comma + 1).trimmed()).simplified(), foldForSearch(query.trimmed()).simplified()};
 }
 
 // How well a folded name matches a typed one: 0 the whole name, 1 its start,
@@ -85,7 +84,8 @@ int matchRank(const QString& folded, const QString& typed) {
     return folded == typed ? 0 : at == 0 ? 1 : !folded[at - 1].isLetterOrNumber() ? 2 : 3;
 }
 
-template <class Answer> QFuture<Answer> failed(const QString& error) {
+template <class Answer>
+QFuture<Answer> failed(const QString& error) {
     Answer answer;
     answer.error = error;
     return QtFuture::makeReadyFuture(answer);
@@ -121,8 +121,8 @@ GeocodeAnswer OfflineGeocoder::forwardIn(const Gazetteer& gazetteer, const QStri
 
     // Two places of the very name typed, of like size: ask rather than guess.
     const TypedQuery typed = splitQuery(query);
-    if (cities.size() >= 2 && typed.isTypedName(foldForSearch(cities[0].name))
-        && typed.isTypedName(foldForSearch(cities[1].name)))
+    if (cities.size() >= 2 && typed.isTypedName(foldForSearch(cities[0].name)) &&
+        typed.isTypedName(foldForSearch(cities[1].name)))
         answer.ambiguous = double(cities[1].population) >= ambiguityShare * double(cities[0].population);
     return answer;
 }
@@ -236,8 +236,10 @@ QFuture<MapSearchAnswer> OfflineGeocoder::search(const QString& query, int limit
         }
         std::vector<MapItem> exactCities, otherCities;
         for (const City& city : loaded.gazetteer->find(query, limit)) {
-            MapItem item{MapItem::Kind::city, {}, city.name, cityDetail(*loaded.gazetteer, city),
-                         city.countryCode, city.latitude, city.longitude};
+            MapItem item{MapItem::Kind::city, {},
+                         city.name,           cityDetail(*loaded.gazetteer, city),
+                         city.countryCode,    city.latitude,
+                         city.longitude};
             (typed.isTypedName(foldForSearch(city.name)) ? exactCities : otherCities).push_back(std::move(item));
         }
 

@@ -12,7 +12,7 @@
 namespace platform::geocode {
 
 class OfflineGeocoder : public Geocoder {
-public:
+  public:
     // What the caller's own outlines say lies at a coordinate.
     struct Region {
         QString countryCode;
@@ -45,7 +45,7 @@ public:
 
     struct SearchIndex;
 
-private:
+  private:
     std::shared_ptr<GazetteerSource> m_source;
     RegionLookup m_regions;
     std::shared_ptr<const SearchIndex> m_index;

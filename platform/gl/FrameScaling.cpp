@@ -38,7 +38,8 @@ std::vector<Tap> taps(int sourceLength, int targetLength) {
 inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
     const std::uint32_t redBlue = (((a & 0x00ff00ffu) * keep + (b & 0x00ff00ffu) * weight) >> 8) & 0x00ff00ffu;
-    const std::uint32_t alphaGreen = (((a >> 8) & 0x00ff00ffu) * keep + ((b >> 8) & 0x00ff00ffu) * weight) & 0xff00ff00u;
+    const std::uint32_t alphaGreen =
+        (((a >> 8) & 0x00ff00ffu) * keep + ((b >> 8) & 0x00ff00ffu) * weight) & 0xff00ff00u;
     return redBlue | alphaGreen;
 }
 
@@ -70,8 +71,8 @@ void scaleTwiceUp(const QImage& source, QImage& target) {
                              threeToOne(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
         for (; x < width; ++x)
-            row[x] = std::uint32_t(_mm_cvtsi128_si32(threeToOne(_mm_cvtsi32_si128(int(a[x])),
-                                                                _mm_cvtsi32_si128(int(b[x])))));
+            row[x] = std::uint32_t(
+                _mm_cvtsi128_si32(threeToOne(_mm_cvtsi32_si128(int(a[x])), _mm_cvtsi32_si128(int(b[x])))));
         // The edge pixels are their own neighbours beyond the edge.
         row[-1] = row[0];
         row[width] = row[width - 1];

@@ -7,20 +7,23 @@ namespace platform::gl {
 namespace {
 
 constexpr const char* kUniformNames[MeshPrograms::uniformCount] = {
-    "uModel",         "uNormalMatrix",   "uViewProjection",    "uPinScale",       "uDiffuseColor",
-    "uDiffuseMap",    "uDiffuseIntensity", "uEmissionColor",   "uEmissionMap",    "uEmissionIntensity",
-    "uSpecular",      "uShininess",      "uReflective",        "uFresnelExponent", "uLightDirection",
-    "uLightColor",    "uAmbient",        "uCameraPosition",    "uOpacity",
-    "uEmissionSmoothing",
+    "uModel",      "uNormalMatrix",     "uViewProjection", "uPinScale",        "uDiffuseColor",
+    "uDiffuseMap", "uDiffuseIntensity", "uEmissionColor",  "uEmissionMap",     "uEmissionIntensity",
+    "uSpecular",   "uShininess",        "uReflective",     "uFresnelExponent", "uLightDirection",
+    "uLightColor", "uAmbient",          "uCameraPosition", "uOpacity",         "uEmissionSmoothing",
 };
 
 QByteArray header(const MeshVariant& variant) {
     QByteArray text = "#version 330 core\n#define LIGHTING " + QByteArray::number(variant.lighting) + "\n";
     const std::pair<MeshVariant::Flag, const char*> defines[] = {
-        {MeshVariant::diffuseMap, "DIFFUSE_MAP"}, {MeshVariant::vertexColors, "VERTEX_COLORS"},
-        {MeshVariant::light, "LIGHT"},            {MeshVariant::specular, "SPECULAR"},
-        {MeshVariant::emissionMap, "EMISSION_MAP"}, {MeshVariant::emission, "EMISSION"},
-        {MeshVariant::reflective, "REFLECTIVE"},  {MeshVariant::smoothEmission, "SMOOTH_EMISSION"},
+        {MeshVariant::diffuseMap, "DIFFUSE_MAP"},
+        {MeshVariant::vertexColors, "VERTEX_COLORS"},
+        {MeshVariant::light, "LIGHT"},
+        {MeshVariant::specular, "SPECULAR"},
+        {MeshVariant::emissionMap, "EMISSION_MAP"},
+        {MeshVariant::emission, "EMISSION"},
+        {MeshVariant::reflective, "REFLECTIVE"},
+        {MeshVariant::smoothEmission, "SMOOTH_EMISSION"},
         {MeshVariant::vertexLighting, "VERTEX_LIGHTING"},
     };
     for (const auto& [flag, name] : defines)

@@ -28,7 +28,7 @@ struct MeshVariant {
 };
 
 class MeshPrograms {
-public:
+  public:
     enum Uniform {
         model,
         normalMatrix,
@@ -64,7 +64,7 @@ public:
     Program* get(const MeshVariant& variant, QString& error);
     void clear() { m_programs.clear(); }
 
-private:
+  private:
     std::map<std::uint32_t, Program> m_programs;
 };
 

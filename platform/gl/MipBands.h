@@ -11,7 +11,7 @@
 namespace platform::gl {
 
 class MipBands {
-public:
+  public:
     // For a picture of 32-bit texels of this size and format.
     MipBands(QSize size, QImage::Format format);
 
@@ -30,11 +30,11 @@ public:
     // bytes handed to the sink.
     std::size_t addBand(const QImage& picture, int firstRow, const Sink& sink);
 
-private:
+  private:
     QSize m_size;
     QImage::Format m_format;
     int m_bandRows = 1;
-    int m_bandLevels = 0; // levels made band by band; the rest from the last of them at the end
+    int m_bandLevels = 0;   // levels made band by band; the rest from the last of them at the end
     QImage m_lastBandLevel; // the whole of that last level, gathered
 };
 

@@ -16,7 +16,7 @@ namespace platform::gl {
 class Renderer;
 
 class OffscreenRenderer {
-public:
+  public:
     OffscreenRenderer();
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     void finish();
     Renderer* renderer() const { return m_renderer.get(); }
 
-private:
+  private:
     QString m_error;
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOffscreenSurface> m_surface;

@@ -111,8 +111,7 @@ void Renderer::ensureTargets(QSize bufferSize, bool hdr) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio,
-                      GLuint target) {
+void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio, GLuint target) {
     const int w = pixelSize.width(), h = pixelSize.height();
     const int dw = drawnSize.width(), dh = drawnSize.height();
     // The buffers: the full size on the full path, the drawn size otherwise.

@@ -9,7 +9,7 @@
 namespace platform::gl {
 
 class ReadBackBuffer : protected QOpenGLFunctions {
-public:
+  public:
     // Made in the current context, with a depth buffer of its own.
     explicit ReadBackBuffer(QSize size);
     // Needs the context it was made in to be current.
@@ -27,7 +27,7 @@ public:
     // of `image`.
     void read(QImage& image, const QRect& area);
 
-private:
+  private:
     QSize m_size;
     GLuint m_framebuffer = 0, m_color = 0, m_depth = 0;
     bool m_valid = false;

@@ -13,7 +13,7 @@ namespace platform::gl {
 using namespace platform::scene;
 
 namespace {
-constexpr GLenum kMaxAnisotropy = 0x84FF;     // GL_MAX_TEXTURE_MAX_ANISOTROPY
+constexpr GLenum kMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
 constexpr std::uint64_t kTextureIdleFrames = 600;
 constexpr int kParticleVertexFloats = 14;
 
@@ -27,7 +27,9 @@ std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* vertex, const cha
     return program;
 }
 
-Vec4 premultiplied(const Vec4& c) { return Vec4(c.x() * c.w(), c.y() * c.w(), c.z() * c.w(), c.w()); }
+Vec4 premultiplied(const Vec4& c) {
+    return Vec4(c.x() * c.w(), c.y() * c.w(), c.z() * c.w(), c.w());
+}
 } // namespace
 
 Renderer::Renderer() = default;
@@ -37,8 +39,8 @@ bool Renderer::isSoftwareRendererName(const QByteArray& glRenderer) {
     return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast");
 }
 
-QOpenGLShaderProgram* Renderer::program(std::unique_ptr<QOpenGLShaderProgram>& slot, bool& failed,
-                                        const char* vertex, const char* fragment) {
+QOpenGLShaderProgram* Renderer::program(std::unique_ptr<QOpenGLShaderProgram>& slot, bool& failed, const char* vertex,
+                                        const char* fragment) {
     if (!slot && !failed) {
         QString error;
         slot = buildProgram(vertex, fragment, error);
@@ -250,8 +252,8 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     if (m_lastFrameInArea) {
         const QRect& area = *target.area;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(area.x(), target.topRowFirst ? area.y() : pixelSize.height() - area.y() - area.height(),
-                  area.width(), area.height());
+        glScissor(area.x(), target.topRowFirst ? area.y() : pixelSize.height() - area.y() - area.height(), area.width(),
+                  area.height());
     }
     drawPasses(scene, list, drawn, pixelSize, dpr, target.topRowFirst, true);
     if (direct) {
@@ -352,8 +354,7 @@ void Renderer::drawPasses(const Scene& scene, const RenderList& list, QSize draw
     drawMeshes(list, false);
     if (sky) {
         drawBackground(scene, list, drawn);
-        drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())),
-                  drawn.height());
+        drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())), drawn.height());
     }
     drawMeshes(list, true);
     drawParticles(list, dpr);
@@ -456,11 +457,10 @@ void Renderer::drawParticles(const RenderList& list, qreal) {
         for (const ParticleSystem::Particle& particle : system.particles()) {
             const float alpha = system.currentOpacity(particle) * item.opacity;
             const float k = alpha * system.intensity;
-            const float attributes[12] = {particle.position.x(), particle.position.y(), particle.position.z(),
-                                          system.currentSize(particle), particle.color.x() * k,
-                                          particle.color.y() * k, particle.color.z() * k, alpha,
-                                          particle.velocity.x(), particle.velocity.y(), particle.velocity.z(),
-                                          particle.angle};
+            const float attributes[12] = {
+                particle.position.x(),  particle.position.y(),  particle.position.z(),  system.currentSize(particle),
+                particle.color.x() * k, particle.color.y() * k, particle.color.z() * k, alpha,
+                particle.velocity.x(),  particle.velocity.y(),  particle.velocity.z(),  particle.angle};
             for (const auto& corner : kCorners) {
                 *out++ = corner[0];
                 *out++ = corner[1];

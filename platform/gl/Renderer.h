@@ -1,9 +1,9 @@
 #pragma once
 // Draws a scene with OpenGL 3.3 core into a framebuffer. Every call needs
 // the renderer's context to be current.
+#include <QElapsedTimer>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
-#include <QElapsedTimer>
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace platform::gl {
 class ReadBackBuffer;
 
 class Renderer : protected QOpenGLFunctions_3_3_Core {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -139,7 +139,7 @@ public:
     std::size_t meshCount() const { return m_meshes.size(); }
     std::size_t textureCount() const { return m_textures.size(); }
 
-private:
+  private:
     struct GpuMesh {
         std::weak_ptr<scene::Geometry> owner;
         std::uint64_t revision = 0;
@@ -153,7 +153,7 @@ private:
         int height = 0;
         bool hasAlpha = false; // some texel is not fully opaque
         std::uint64_t lastFrame = 0;
-        qint64 lastUseMs = 0; // on m_clock, when last drawn or prepared
+        qint64 lastUseMs = 0;  // on m_clock, when last drawn or prepared
         std::size_t bytes = 0; // with its levels
         // Uploaded a band at a time: the level and row the next band starts at.
         int level = 0, row = 0;
@@ -165,7 +165,7 @@ private:
     struct GpuStars {
         std::weak_ptr<const std::vector<scene::Star>> owner;
         GLuint vao = 0, buffer = 0;
-        StarCells cells; // the buffer holds the stars in its order
+        StarCells cells;           // the buffer holds the stars in its order
         float largestDiameter = 0; // view points
         std::vector<GLint> firsts; // the runs of the last frame, kept for their storage
         std::vector<GLsizei> counts;
@@ -213,8 +213,9 @@ private:
     void drawMeshes(const scene::RenderList& list, bool blendedPass);
     void drawParticles(const scene::RenderList& list, qreal devicePixelRatio);
     bool isBlended(const scene::Material& material, const scene::RenderList::Mesh& item, const GpuMesh& mesh);
-    MeshPrograms::Program* meshProgramFor(const scene::Material& material, const GpuMesh& mesh, const GpuTexture* diffuse,
-                                          const GpuTexture* emission, const scene::RenderList& list);
+    MeshPrograms::Program* meshProgramFor(const scene::Material& material, const GpuMesh& mesh,
+                                          const GpuTexture* diffuse, const GpuTexture* emission,
+                                          const scene::RenderList& list);
     void setFrameUniforms(MeshPrograms::Program& program, const scene::RenderList& list);
     void bindTexture(int unit, const GpuTexture* texture, const scene::MaterialProperty& property);
 
@@ -222,8 +223,7 @@ private:
     // drawn into the texture the last pass reads.
     void ensureTargets(QSize bufferSize, bool hdr);
     void freeTargets();
-    void finish(const scene::RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio,
-                GLuint target);
+    void finish(const scene::RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio, GLuint target);
     void drawFullscreen();
     QOpenGLShaderProgram* blurProgram(int taps);
 

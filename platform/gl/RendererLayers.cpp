@@ -148,8 +148,7 @@ std::optional<QRect> Renderer::depthFootprint(const RenderList& list, QSize pixe
 }
 
 Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& pointOfView, QSize pixelSize,
-                                              qreal devicePixelRatio, const Target& target,
-                                              const Layers& layers) {
+                                              qreal devicePixelRatio, const Target& target, const Layers& layers) {
     const bool direct = m_samples == 0 && !(pointOfView.camera && pointOfView.camera->wantsHDR && m_bloom) &&
                         target.hasDepth && !target.area && m_renderScale == 1.0;
     if (!m_initialized || pixelSize.isEmpty() || !direct || layers.above.empty()) {
@@ -200,11 +199,10 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
     const bool lightKept =
         m_kept.lightDirection.has_value() == list.lightDirection.has_value() &&
         (!list.lightDirection || Vec3::dotProduct(*m_kept.lightDirection, *list.lightDirection) > 0.9999f);
-    const bool keep = layers.mayKeep && m_kept.valid && signature && m_kept.buffer &&
-                      m_kept.buffer->size() == pixelSize && m_kept.topRowFirst == target.topRowFirst &&
-                      *signature == m_kept.signature && lightKept &&
-                      (layers.keepsPointOfView ? layers.keepsPointOfView(m_kept.pointOfView, camera)
-                                               : m_kept.pointOfView == camera);
+    const bool keep =
+        layers.mayKeep && m_kept.valid && signature && m_kept.buffer && m_kept.buffer->size() == pixelSize &&
+        m_kept.topRowFirst == target.topRowFirst && *signature == m_kept.signature && lightKept &&
+        (layers.keepsPointOfView ? layers.keepsPointOfView(m_kept.pointOfView, camera) : m_kept.pointOfView == camera);
     if (!keep) {
         ++m_frame;
         if (!m_kept.buffer || m_kept.buffer->size() != pixelSize) {
@@ -235,15 +233,14 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
     const QRect whole(QPoint(0, 0), pixelSize);
     const bool depthHeld = keep && m_kept.target == target.framebuffer && m_kept.targetDepthChanged;
-    glBlitFramebuffer(
-        0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
-        depthHeld ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
+                      depthHeld ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     if (depthHeld) {
         const QRect changed = *m_kept.targetDepthChanged & whole;
         if (!changed.isEmpty())
-            glBlitFramebuffer(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1,
-                              changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1,
-                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1, changed.left(),
+                              changed.top(), changed.right() + 1, changed.bottom() + 1, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, pixelSize.width(), pixelSize.height());

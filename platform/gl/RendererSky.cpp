@@ -28,8 +28,8 @@ void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize 
     GpuTexture* sky = textureFor(scene.background);
     if (!sky)
         return;
-    QOpenGLShaderProgram* p = program(m_backgroundProgram, m_backgroundFailed, shaders::backgroundVertex,
-                                      shaders::backgroundFragment);
+    QOpenGLShaderProgram* p =
+        program(m_backgroundProgram, m_backgroundFailed, shaders::backgroundVertex, shaders::backgroundFragment);
     if (!p)
         return;
     const Mat4 inverse = skyViewProjection(list).inverted();
@@ -93,7 +93,8 @@ void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixel
     // as on one in it. A patch counts as in view while a star's disc at its
     // edge could reach in; a pixel is widest at the view's centre.
     const Mat4 viewProjection = skyViewProjection(list);
-    const float pixelAngle = 2.0f / std::max(std::abs(list.camera.projection(1, 1)), 1e-6f) / float(std::max(pixelHeight, 1));
+    const float pixelAngle =
+        2.0f / std::max(std::abs(list.camera.projection(1, 1)), 1e-6f) / float(std::max(pixelHeight, 1));
     const float discRadius = (m_stars.largestDiameter * pixelsPerPoint + 1.0f) * 0.5f + 1.0f;
     const std::vector<StarCells::Range> ranges = m_stars.cells.visible(viewProjection, discRadius * pixelAngle);
     if (ranges.empty())

@@ -40,7 +40,8 @@ bool allocateAllLevels(GLsizei levels, GLsizei width, GLsizei height) {
 
 } // namespace
 
-Renderer::GpuTexture* Renderer::textureFor(const QImage& source, const std::shared_ptr<const std::vector<QImage>>& levels,
+Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
+                                           const std::shared_ptr<const std::vector<QImage>>& levels,
                                            std::size_t byteBudget) {
     if (source.isNull())
         return nullptr;
@@ -108,8 +109,8 @@ void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::
         MipBands& bands = *texture.madeBands;
         auto upload = [this](int level, int firstRow, const QImage& rows) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rows.bytesPerLine() / 4));
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow, rows.width(), rows.height(), GL_RGBA,
-                            GL_UNSIGNED_BYTE, rows.constBits());
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow, rows.width(), rows.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            rows.constBits());
         };
         while (!texture.complete && spent < byteBudget) {
             const int rows = std::min(bands.bandRows(), image.height() - texture.row);
@@ -132,8 +133,8 @@ void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::
         const QImage& level = texture.level == 0 ? image : (*levels)[std::size_t(texture.level - 1)];
         const std::size_t rowBytes = std::size_t(level.bytesPerLine());
         const int rowsLeft = level.height() - texture.row;
-        const std::size_t affordable = byteBudget == SIZE_MAX ? std::size_t(rowsLeft)
-                                                              : std::max<std::size_t>(1, (byteBudget - spent) / rowBytes);
+        const std::size_t affordable =
+            byteBudget == SIZE_MAX ? std::size_t(rowsLeft) : std::max<std::size_t>(1, (byteBudget - spent) / rowBytes);
         const int rows = int(std::min<std::size_t>(std::size_t(rowsLeft), affordable));
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.bytesPerLine() / 4));
         glTexSubImage2D(GL_TEXTURE_2D, texture.level, 0, texture.row, level.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,

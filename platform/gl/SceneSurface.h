@@ -9,15 +9,15 @@ namespace platform::gl {
 class SceneView;
 
 class SceneSurface : public QOpenGLWidget {
-public:
+  public:
     explicit SceneSurface(SceneView& view);
 
-protected:
+  protected:
     void initializeGL() override;
     void paintGL() override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     SceneView& m_view;
     // Until the first frame is on screen, a resize only clears: the frame
     // that follows draws the scene once, at the final size.

@@ -101,8 +101,8 @@ void SceneView::deliver(std::function<void(bool)> completion, bool ok) {
     // Queued on the application object: it runs on the GUI thread even when
     // this view is gone by then.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [completion = std::move(completion), ok] { completion(ok); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [completion = std::move(completion), ok] { completion(ok); }, Qt::QueuedConnection);
 }
 
 bool SceneView::makeCurrent() {
@@ -370,7 +370,8 @@ void SceneView::drawReadBack(QSize pixels) {
         // only; the rest still has it.
         QPainter painter(&m_lastFrame);
         if (m_lastFrameArea)
-            painter.setClipRect(QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr));
+            painter.setClipRect(
+                QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr));
         paintOverScene(painter);
     } else {
         m_lastFrame.fill(Qt::black);
@@ -487,8 +488,8 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
 
 int SceneView::layeredWaitMs() const {
     // Only a frame asked for whole waits: a part (a pulsing ring) is cheap.
-    if (m_layeredIntervalMs <= 0 || m_lastFrameLayers == FrameLayers::whole || !m_frameRequested ||
-        !m_pointOfView || !m_sinceFrame.isValid())
+    if (m_layeredIntervalMs <= 0 || m_lastFrameLayers == FrameLayers::whole || !m_frameRequested || !m_pointOfView ||
+        !m_sinceFrame.isValid())
         return 0;
     const QMatrix4x4 now = m_pointOfView->worldTransform();
     if (m_keepsPointOfView ? !m_keepsPointOfView(m_lastFramePointOfView, now) : m_lastFramePointOfView != now)

@@ -27,7 +27,7 @@ class SceneSurface;
 
 class SceneView : public QWidget {
     Q_OBJECT
-public:
+  public:
     // How a frame reaches the screen. A GPU draws into a GL widget that the
     // window composes for next to nothing. A software renderer would pay for
     // that composition more than for most of the scene, so there the frame is
@@ -102,7 +102,7 @@ public:
     // none when it was drawn whole.
     const std::optional<QRect>& lastFrameArea() const { return m_lastFrameArea; }
 
-public slots:
+  public slots:
     // Draws a new frame soon (several asks before it make one frame).
     void requestFrame();
     // Draws a new frame soon in which only `area` (view points) differs
@@ -111,13 +111,13 @@ public slots:
     // whole, or a point of view that moved, draws it whole.
     void requestFrameIn(const QRectF& area);
 
-signals:
+  signals:
     // Emitted before each frame is drawn, with the seconds since the last one.
     void aboutToDraw(double elapsed);
     // A frame drawn by this view has reached the window.
     void frameSwapped();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Draws over the scene in the same frame, right after it, with a painter
@@ -127,7 +127,7 @@ protected:
     // of the pixel size it is drawn at.
     virtual void prepareToDraw(double renderScale);
 
-private:
+  private:
     friend class SceneSurface;
     struct PendingPrepare {
         std::vector<scene::NodePtr> nodes;
@@ -175,7 +175,7 @@ private:
     bool m_clockStarted = false;
     double m_motionRenderScale = 0.5;
     bool m_lastFrameReduced = false;
-    bool m_pointOfViewMoved = false; // since the frame before the last
+    bool m_pointOfViewMoved = false;       // since the frame before the last
     std::optional<QRectF> m_requestedArea; // view points
     std::optional<QRect> m_lastFrameArea;
     // The full-size framebuffer holds the last frame as shown, so a part of

@@ -63,7 +63,8 @@ StarCells::StarCells(const std::vector<scene::Star>& stars) {
         cell.axis = sum.length() > 0 ? sum.normalized() : stars[m_order[std::size_t(first)]].direction;
         float nearest = 1;
         for (int k = first; k < first + count; ++k)
-            nearest = std::min(nearest, Vec3::dotProduct(cell.axis, stars[m_order[std::size_t(k)]].direction.normalized()));
+            nearest =
+                std::min(nearest, Vec3::dotProduct(cell.axis, stars[m_order[std::size_t(k)]].direction.normalized()));
         cell.radius = std::acos(std::clamp(nearest, -1.0f, 1.0f));
         cell.range = {first, count};
         m_cells.push_back(cell);
@@ -87,9 +88,8 @@ std::vector<StarCells::Range> StarCells::visible(const scene::Mat4& viewProjecti
         // A cone reaches into a side's half of the sky unless its axis lies
         // further than its radius outside that side's plane.
         const float reach = std::sin(std::min(cell.radius + marginRadians, float(std::numbers::pi / 2)));
-        const bool shows = std::all_of(normals.begin(), normals.end(), [&](const Vec3& n) {
-            return Vec3::dotProduct(n, cell.axis) >= -reach;
-        });
+        const bool shows = std::all_of(normals.begin(), normals.end(),
+                                       [&](const Vec3& n) { return Vec3::dotProduct(n, cell.axis) >= -reach; });
         if (!shows)
             continue;
         if (!ranges.empty() && ranges.back().first + ranges.back().count == cell.range.first)

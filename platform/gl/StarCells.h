@@ -10,7 +10,7 @@
 namespace platform::gl {
 
 class StarCells {
-public:
+  public:
     // A run of consecutive stars in drawing order.
     struct Range {
         int first = 0;
@@ -30,7 +30,7 @@ public:
     // joined.
     std::vector<Range> visible(const scene::Mat4& viewProjection, float marginRadians) const;
 
-private:
+  private:
     // A patch: its stars' run and the cone around their directions.
     struct Cell {
         scene::Vec3 axis;

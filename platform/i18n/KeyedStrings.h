@@ -21,7 +21,8 @@ namespace platform::i18n {
 //   UpdateStrings::text(UpdateStrings::later);
 //
 // Every table keeps its own language and texts, loaded on first use.
-template <typename Table> class KeyedStrings {
+template <typename Table>
+class KeyedStrings {
   public:
     // "en" or "es", chosen once per run.
     static QString uiLanguage() { return strings().language(); }

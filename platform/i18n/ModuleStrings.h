@@ -18,7 +18,7 @@ namespace platform::i18n {
 //       return shared;
 //   }
 class ModuleStrings {
-public:
+  public:
     // `folder` holds "<language>.json" for each language the module speaks.
     explicit ModuleStrings(QString folder);
 
@@ -27,7 +27,7 @@ public:
     // Tests switch the language; the tables themselves are the shipped ones.
     void setLanguage(const QString& language);
 
-private:
+  private:
     StringTable table() const;
 
     const QString m_folder;

@@ -16,7 +16,7 @@ QString fillArguments(const QString& pattern, const QStringList& arguments);
 // A string table: the English text of each key is the key itself, so a key
 // the table lacks shows its English text with the arguments filled in.
 class StringTable {
-public:
+  public:
     StringTable() = default;
     StringTable(QString language, QHash<QString, QString> texts);
 
@@ -32,7 +32,7 @@ public:
     QString text(const QString& key, const QStringList& arguments = {}) const;
     bool contains(const QString& key) const { return m_texts.contains(key); }
 
-private:
+  private:
     QString m_language = QStringLiteral("en");
     QHash<QString, QString> m_texts;
 };

@@ -36,8 +36,7 @@ QString preferredUILanguage(const QStringList& declared, const QStringList& pref
 }
 
 QString preferredUILanguage() {
-    return preferredUILanguage(platform::bundle::BundleInfo::main().localizations(),
-                               QLocale::system().uiLanguages());
+    return preferredUILanguage(platform::bundle::BundleInfo::main().localizations(), QLocale::system().uiLanguages());
 }
 
 } // namespace platform::i18n

@@ -24,9 +24,9 @@ void askBus(QObject* context, const QString& method, std::function<void(std::opt
         answer(std::nullopt);
         return;
     }
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), method);
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), method);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [answer = std::move(answer)](QDBusPendingCallWatcher* finished) {
@@ -48,15 +48,14 @@ OneShotLocation::Options OneShotLocation::geoclue(const QString& desktopID) {
                                                     {{QStringLiteral("desktopId"), desktopID}}, parent);
     };
     options.probe = [](QObject* context, std::function<void(bool)> present) {
-        askBus(context, QStringLiteral("ListActivatableNames"),
-               [context, present](std::optional<bool> activatable) {
-                   if (!activatable || *activatable) {
-                       present(activatable.value_or(false));
-                       return;
-                   }
-                   askBus(context, QStringLiteral("ListNames"),
-                          [present](std::optional<bool> running) { present(running.value_or(false)); });
-               });
+        askBus(context, QStringLiteral("ListActivatableNames"), [context, present](std::optional<bool> activatable) {
+            if (!activatable || *activatable) {
+                present(activatable.value_or(false));
+                return;
+            }
+            askBus(context, QStringLiteral("ListNames"),
+                   [present](std::optional<bool> running) { present(running.value_or(false)); });
+        });
     };
     return options;
 }

@@ -15,21 +15,7 @@
 
 namespace platform::look {
 
-enum class SystemColor {
-    red,
-    orange,
-    yellow,
-    green,
-    mint,
-    teal,
-    cyan,
-    blue,
-    indigo,
-    purple,
-    pink,
-    brown,
-    gray
-};
+enum class SystemColor { red, orange, yellow, green, mint, teal, cyan, blue, indigo, purple, pink, brown, gray };
 
 // The bright shade: marks, strokes and text on the dark window.
 QColor systemColor(SystemColor color);

@@ -8,7 +8,7 @@ namespace platform::maps {
 
 class MapControlButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     enum class Symbol { zoomIn, zoomOut, compass };
 
     MapControlButton(Symbol symbol, QWidget* parent = nullptr);
@@ -19,10 +19,10 @@ public:
 
     QSize sizeHint() const override { return {32, 32}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     Symbol m_symbol;
     double m_heading = 0;
 };

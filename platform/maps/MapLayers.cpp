@@ -138,8 +138,8 @@ void MapLayers::finish(QImage texture) {
         const Coordinates& label = m_labelCoordinates[i];
         if (!std::isfinite(label.latitude) || !std::isfinite(label.longitude))
             continue;
-        const int column = std::clamp(int(std::floor((normalizedLongitude(label.longitude) + 180) / cellDegrees)), 0,
-                                      cellColumns - 1);
+        const int column =
+            std::clamp(int(std::floor((normalizedLongitude(label.longitude) + 180) / cellDegrees)), 0, cellColumns - 1);
         const int row = std::clamp(int(std::floor((label.latitude + 90) / cellDegrees)), 0, cellRows - 1);
         cellOf[i] = row * cellColumns + column;
         ++m_cellStart[std::size_t(cellOf[i]) + 1];

@@ -71,7 +71,7 @@ struct OutlineChunk {
 // Immutable once made, so one set can be shared by every map view and built
 // on a worker thread.
 class MapLayers {
-public:
+  public:
     class Builder;
 
     // `texture` is an equirectangular picture of the whole world (longitude
@@ -105,7 +105,7 @@ public:
     // `limit` of them. Their names stay valid as long as these layers.
     std::vector<MapLabel> labelsIn(const QRectF& degrees, int limit) const;
 
-private:
+  private:
     MapLayers() = default;
 
     struct Coordinates {
@@ -139,7 +139,7 @@ private:
 // Makes layers one outline and one label at a time, so that a caller never
 // holds all of them in a second form while the layers are made.
 class MapLayers::Builder {
-public:
+  public:
     // Cut into chunks at once; `ring` may be reused for the next outline.
     void addOutline(MapOutline::Kind kind, const QPolygonF& ring) { m_layers.addOutline(kind, ring); }
     // Most important first.
@@ -147,7 +147,7 @@ public:
     void reserveLabels(std::size_t count, qsizetype characters);
     MapLayers finish(QImage texture) &&;
 
-private:
+  private:
     MapLayers m_layers;
 };
 

@@ -53,8 +53,7 @@ void paintTexture(QPainter& painter, const MapProjection& projection, const QIma
     painter.resetTransform();
 }
 
-void paintOutlines(QPainter& painter, const MapProjection& projection, const MapLayers& layers,
-                   const QRectF& visible) {
+void paintOutlines(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible) {
     // The coarsest detail that drops no step longer than a point on screen.
     const double degreesPerPoint = projection.metresPerPixel() / MapProjection::metresPerDegree;
     int level = 0;
@@ -116,10 +115,14 @@ void paintLabels(QPainter& painter, const MapProjection& projection, const MapLa
             // The name sits to the right of its dot, or where pins or other
             // names leave room: left, above, below.
             switch (side) {
-            case 0: return QRectF(at.x() - 4, at.y() - lineHeight / 2, width + 12, lineHeight);
-            case 1: return QRectF(at.x() - width - 8, at.y() - lineHeight / 2, width + 12, lineHeight);
-            case 2: return QRectF(at.x() - width / 2 - 4, at.y() - lineHeight - 2, width + 8, lineHeight);
-            default: return QRectF(at.x() - width / 2 - 4, at.y() + 2, width + 8, lineHeight);
+            case 0:
+                return QRectF(at.x() - 4, at.y() - lineHeight / 2, width + 12, lineHeight);
+            case 1:
+                return QRectF(at.x() - width - 8, at.y() - lineHeight / 2, width + 12, lineHeight);
+            case 2:
+                return QRectF(at.x() - width / 2 - 4, at.y() - lineHeight - 2, width + 8, lineHeight);
+            default:
+                return QRectF(at.x() - width / 2 - 4, at.y() + 2, width + 8, lineHeight);
             }
         };
         const auto fits = [&](const QRectF& candidate) { return view.contains(candidate) && !crowded(candidate); };
@@ -243,8 +246,8 @@ void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin
     const double width = std::max(bar.pixels, metrics.horizontalAdvance(bar.label)) + 12;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 140));
-    painter.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - metrics.height() - 8, width, metrics.height() + 14),
-                            5, 5);
+    painter.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - metrics.height() - 8, width, metrics.height() + 14), 5,
+                            5);
     QPen pen(QColor(255, 255, 255, 230), 2);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);

@@ -20,8 +20,7 @@ double normalizedLongitude(double longitude) {
     return wrapped - 180.0;
 }
 
-MapProjection::MapProjection(const MapCamera& camera, const QSizeF& viewSize)
-    : m_camera(camera), m_size(viewSize) {
+MapProjection::MapProjection(const MapCamera& camera, const QSizeF& viewSize) : m_camera(camera), m_size(viewSize) {
     m_camera.center.latitude = std::clamp(camera.center.latitude, -maximumCenterLatitude, maximumCenterLatitude);
     m_camera.center.longitude = normalizedLongitude(camera.center.longitude);
     const double shorterSide = std::max(1.0, std::min(viewSize.width(), viewSize.height()));
@@ -32,8 +31,8 @@ MapProjection::MapProjection(const MapCamera& camera, const QSizeF& viewSize)
 }
 
 QPointF MapProjection::point(const Coordinate& coordinate) const {
-    const double east = normalizedLongitude(coordinate.longitude - m_camera.center.longitude) * metresPerDegree
-                        * m_cosLatitude / m_metresPerPixel;
+    const double east = normalizedLongitude(coordinate.longitude - m_camera.center.longitude) * metresPerDegree *
+                        m_cosLatitude / m_metresPerPixel;
     const double down = (m_camera.center.latitude - coordinate.latitude) * metresPerDegree / m_metresPerPixel;
     return {m_size.width() / 2 + east * m_cosHeading + down * m_sinHeading,
             m_size.height() / 2 - east * m_sinHeading + down * m_cosHeading};
@@ -44,9 +43,9 @@ Coordinate MapProjection::coordinate(const QPointF& point) const {
     const double y = point.y() - m_size.height() / 2;
     const double east = x * m_cosHeading - y * m_sinHeading;
     const double down = x * m_sinHeading + y * m_cosHeading;
-    return {m_camera.center.latitude - down * m_metresPerPixel / metresPerDegree,
-            normalizedLongitude(m_camera.center.longitude
-                                + east * m_metresPerPixel / (metresPerDegree * m_cosLatitude))};
+    return {
+        m_camera.center.latitude - down * m_metresPerPixel / metresPerDegree,
+        normalizedLongitude(m_camera.center.longitude + east * m_metresPerPixel / (metresPerDegree * m_cosLatitude))};
 }
 
 QTransform MapProjection::degreesToView(int worldOffset) const {

@@ -34,7 +34,7 @@ double normalizedLongitude(double longitude);
 // latitude, so that distances and shapes are right near the centre. Longitudes
 // wrap: a coordinate is placed on the copy of the world nearest the centre.
 class MapProjection {
-public:
+  public:
     static constexpr double earthRadiusMetres = 6'371'008.8;
     static constexpr double metresPerDegree = earthRadiusMetres * 3.14159265358979323846 / 180.0;
     // The centre stays off the poles, where the projection stretches without end.
@@ -57,7 +57,7 @@ public:
     // north) with west < east; west may be below -180 and east above 180.
     QRectF visibleDegrees() const;
 
-private:
+  private:
     MapCamera m_camera;
     QSizeF m_size;
     double m_metresPerPixel;

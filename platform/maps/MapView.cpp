@@ -68,14 +68,14 @@ void MapView::setLayers(std::shared_ptr<const MapLayers> layers) {
 
 void MapView::setCamera(const MapCamera& camera) {
     MapCamera next = camera;
-    next.center.latitude = std::clamp(camera.center.latitude, -MapProjection::maximumCenterLatitude,
-                                      MapProjection::maximumCenterLatitude);
+    next.center.latitude =
+        std::clamp(camera.center.latitude, -MapProjection::maximumCenterLatitude, MapProjection::maximumCenterLatitude);
     next.center.longitude = normalizedLongitude(camera.center.longitude);
     next.heading = std::fmod(camera.heading, 360.0);
     if (next.heading < 0)
         next.heading += 360.0;
-    if (!std::isfinite(next.center.latitude) || !std::isfinite(next.center.longitude) || !std::isfinite(next.heading)
-        || !(next.distance > 0))
+    if (!std::isfinite(next.center.latitude) || !std::isfinite(next.center.longitude) || !std::isfinite(next.heading) ||
+        !(next.distance > 0))
         return;
     if (next == m_camera)
         return;
@@ -192,9 +192,11 @@ void MapView::spreadOverlappingPins(std::vector<PlacedPin>& placed) const {
         }
         centre /= double(byPin.size());
         // Neighbours on the circle stand a little more than a pin's width apart.
-        const double circle = std::max(radius * 1.2, 2.2 * radius * double(byPin.size()) / (2 * 3.14159265358979323846));
+        const double circle =
+            std::max(radius * 1.2, 2.2 * radius * double(byPin.size()) / (2 * 3.14159265358979323846));
         for (size_t k = 0; k < byPin.size(); ++k) {
-            const double angle = -3.14159265358979323846 / 2 + 2 * 3.14159265358979323846 * double(k) / double(byPin.size());
+            const double angle =
+                -3.14159265358979323846 / 2 + 2 * 3.14159265358979323846 * double(k) / double(byPin.size());
             placed[byPin[k]].at = centre + circle * QPointF(std::cos(angle), std::sin(angle));
         }
     }
@@ -313,7 +315,8 @@ void MapView::paintEvent(QPaintEvent*) {
     }
 }
 
-std::vector<painting::PinTitle> MapView::pinTitles(const std::vector<PlacedPin>& placed, std::vector<QRectF>& taken) const {
+std::vector<painting::PinTitle> MapView::pinTitles(const std::vector<PlacedPin>& placed,
+                                                   std::vector<QRectF>& taken) const {
     // The selected pin's title first, then the rest from the top of the
     // paint order down; a title that would cover a pin or a title is left out.
     const QFontMetricsF metrics(painting::pinTitleFont(font()));

@@ -40,7 +40,7 @@ struct PlacedPin {
 class MapView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Still maps take no input at all, so they can sit in a scrolling panel.
     // Interactive maps pan by dragging and the arrow keys, zoom by the wheel,
     // the buttons and +/−, turn by dragging with the right button, and show a
@@ -104,14 +104,14 @@ public:
 
     QSize sizeHint() const override { return {600, 400}; }
 
-signals:
+  signals:
     void cameraChanged();
     // The user clicked a pin (not sent by setSelectedPin).
     void pinSelected(const QString& id);
     // The user clicked the map where there is no pin.
     void mapClicked(platform::maps::Coordinate coordinate);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -120,7 +120,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     double clampedDistance(double distance) const;
     void zoomBy(double factor, const QPointF& anchor);
     void panBy(const QPointF& from, const QPointF& to);

@@ -25,8 +25,8 @@ using FileID = std::pair<dev_t, ino_t>;
 // Opens a folder without waiting on anything that is not a folder. Only a
 // top folder, which the user named, may be reached through a symlink.
 DIR* openFolder(const std::string& path, struct stat* status, bool followSymlink) {
-    const int fd = ::open(path.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followSymlink ? 0 : O_NOFOLLOW));
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (followSymlink ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return nullptr;
     if (::fstat(fd, status) != 0) {
@@ -209,8 +209,8 @@ bool PhotoLibrary::isImageName(const char* name) {
     if (dot == nullptr || dot == name)
         return false;
     static const char* const extensions[] = {
-        "jpg", "jpeg", "jpe", "tif", "tiff", "dng", "heic", "heif", "hif", "avif", "png", "webp",
-        "cr2", "cr3", "nef", "nrw", "arw", "orf", "rw2", "raf", "pef", "srw",
+        "jpg",  "jpeg", "jpe", "tif", "tiff", "dng", "heic", "heif", "hif", "avif", "png",
+        "webp", "cr2",  "cr3", "nef", "nrw",  "arw", "orf",  "rw2",  "raf", "pef",  "srw",
     };
     for (const char* extension : extensions) {
         if (::strcasecmp(dot + 1, extension) == 0)

@@ -40,8 +40,8 @@ void prepareExiv2() {
     });
 }
 
-std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey,
-                              char negativeRef, double limit) {
+std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey, char negativeRef,
+                              double limit) {
     const auto value = exif.findKey(Exiv2::ExifKey(valueKey));
     if (value == exif.end() || value->count() < 1)
         return std::nullopt;

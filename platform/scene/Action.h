@@ -10,8 +10,8 @@ class Node;
 struct Action {
     enum class Kind { scaleTo, sequence, repeatForever };
     Kind kind = Kind::scaleTo;
-    float scale = 1.0f;     // scaleTo: the uniform scale reached at the end
-    double duration = 0.0;  // scaleTo: seconds
+    float scale = 1.0f;    // scaleTo: the uniform scale reached at the end
+    double duration = 0.0; // scaleTo: seconds
     std::vector<Action> children;
 
     static Action scaleTo(float scale, double duration) { return {Kind::scaleTo, scale, duration, {}}; }
@@ -21,14 +21,14 @@ struct Action {
 
 // The progress of one running action.
 class ActionRun {
-public:
+  public:
     explicit ActionRun(Action action);
     // Advances by dt seconds; returns the time left over once the action has
     // finished, or a negative number while it still runs.
     double advance(Node& node, double dt);
     bool finished() const { return m_finished; }
 
-private:
+  private:
     Action m_action;
     double m_elapsed = 0.0;
     float m_from = 1.0f;

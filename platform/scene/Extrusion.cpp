@@ -44,8 +44,10 @@ void CALLBACK onVertex(void* vertex, void* data) {
 }
 void CALLBACK onEdgeFlag(GLboolean, void*) {}
 void CALLBACK onEnd(void*) {}
-void CALLBACK onError(GLenum, void* data) { static_cast<Tessellation*>(data)->failed = true; }
-void CALLBACK onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void CALLBACK onError(GLenum, void* data) {
+    static_cast<Tessellation*>(data)->failed = true;
+}
+void CALLBACK onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* t = static_cast<Tessellation*>(data);
     t->points.push_back({{coords[0], coords[1], 0.0}, int(t->points.size())});
     *out = &t->points.back();
@@ -128,7 +130,8 @@ Mesh extrusion(const QPainterPath& path, float depth, float chamferRadius, float
         // between the faces and the walls.
         std::vector<QPointF> corners;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const QPointF prev = points[(i + points.size() - 1) % points.size()], next = points[(i + 1) % points.size()];
+            const QPointF prev = points[(i + points.size() - 1) % points.size()],
+                          next = points[(i + 1) % points.size()];
             const QPointF d1 = points[i] - prev, d2 = next - points[i];
             const double cross = d1.x() * d2.y() - d1.y() * d2.x();
             const double dot = d1.x() * d2.x() + d1.y() * d2.y();
@@ -228,8 +231,7 @@ Mesh extrusion(const QPainterPath& path, float depth, float chamferRadius, float
         // The rounding gets as many steps as keep it within the flatness
         // of the outline's curves: a step spanning an angle a lies
         // r (1 - cos(a / 2)) inside the circle.
-        const double halfStep =
-            flatness > 0 && flatness < r ? std::acos(1.0 - double(flatness) / double(r)) : M_PI_4;
+        const double halfStep = flatness > 0 && flatness < r ? std::acos(1.0 - double(flatness) / double(r)) : M_PI_4;
         const int chamferSegments = std::clamp(int(std::ceil(M_PI_4 / halfStep)), 1, kChamferSegments);
         for (int k = 0; k <= chamferSegments; ++k) {
             const float t = float(M_PI_2) * float(k) / float(chamferSegments);
@@ -263,7 +265,8 @@ Mesh extrusion(const QPainterPath& path, float depth, float chamferRadius, float
             const auto base = static_cast<std::uint32_t>(mesh.positions.size());
             for (std::size_t s = 0; s < profile.size(); ++s) {
                 const Step& step = profile[s];
-                const Vec3 normal = Vec3(outward.x() * step.normal.x(), outward.y() * step.normal.x(), step.normal.y()).normalized();
+                const Vec3 normal =
+                    Vec3(outward.x() * step.normal.x(), outward.y() * step.normal.x(), step.normal.y()).normalized();
                 const float v = float(s) / float(profile.size() - 1);
                 const Vec2 qa = inset(a, ma, step.inset), qb = inset(b, mb, step.inset);
                 mesh.positions.emplace_back(qa.x(), qa.y(), step.z);

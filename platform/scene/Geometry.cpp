@@ -129,7 +129,8 @@ std::shared_ptr<Geometry> Geometry::makeCustom(const std::vector<Source>& source
             return fail(QStringLiteral("a source has %1 components").arg(c));
         if (source.data.size() % c != 0)
             return fail(QStringLiteral("a source of %1 floats is not a whole number of %2-vectors")
-                            .arg(source.data.size()).arg(c));
+                            .arg(source.data.size())
+                            .arg(c));
         const std::size_t count = source.data.size() / c;
         auto at = [&](std::size_t i, int k, float fallback) { return k < c ? source.data[i * c + k] : fallback; };
         switch (source.semantic) {

@@ -27,7 +27,7 @@ struct Mesh {
 };
 
 class Geometry {
-public:
+  public:
     enum class Kind { custom, plane, box, sphere, cylinder, cone, capsule, torus, shape };
 
     struct Source {
@@ -40,8 +40,7 @@ public:
     // A geometry from float sources and one triangle element. Returns null
     // with `error` set when the sources disagree or an index is out of range.
     static std::shared_ptr<Geometry> makeCustom(const std::vector<Source>& sources,
-                                                std::vector<std::uint32_t> triangleIndices,
-                                                QString* error = nullptr);
+                                                std::vector<std::uint32_t> triangleIndices, QString* error = nullptr);
     static std::shared_ptr<Geometry> makeMesh(Mesh mesh, QString* error = nullptr);
     // Lets go of a geometry and hands back its mesh, whose storage a new mesh
     // can be built in, when nothing else holds the geometry; else (or for
@@ -54,12 +53,13 @@ public:
     static std::shared_ptr<Geometry> cylinder(float radius, float height, int radialSegments = 48);
     static std::shared_ptr<Geometry> cone(float topRadius, float bottomRadius, float height, int radialSegments = 48);
     static std::shared_ptr<Geometry> capsule(float capRadius, float height, int radialSegments = 48);
-    static std::shared_ptr<Geometry> torus(float ringRadius, float pipeRadius, int ringSegments = 48, int pipeSegments = 24);
+    static std::shared_ptr<Geometry> torus(float ringRadius, float pipeRadius, int ringSegments = 48,
+                                           int pipeSegments = 24);
     // The filled path (non-zero rule) in the xy plane, extruded symmetrically
     // about z = 0. Curves are flattened to within `flatness`; the chamfer is
     // clamped to half the depth.
-    static std::shared_ptr<Geometry> shape(const QPainterPath& path, float extrusionDepth,
-                                           float chamferRadius = 0.0f, float flatness = 0.002f);
+    static std::shared_ptr<Geometry> shape(const QPainterPath& path, float extrusionDepth, float chamferRadius = 0.0f,
+                                           float flatness = 0.002f);
 
     Kind kind() const { return m_kind; }
     const Mesh& mesh() const { return m_mesh; }
@@ -82,7 +82,7 @@ public:
 
     explicit Geometry(Kind kind, Mesh mesh);
 
-private:
+  private:
     Kind m_kind;
     Mesh m_mesh;
     std::uint64_t m_revision;
@@ -103,7 +103,7 @@ using GeometryPtr = std::shared_ptr<Geometry>;
 // as a whole: a quad out of single precision's reach (a value not finite, or
 // its centre and half edges more than 1e30 long together) refuses the mesh.
 class QuadBuilder {
-public:
+  public:
     // Room for `count` quads in the storage of `storage`, whatever it holds
     // (only what it lacks is allocated and cleared first).
     explicit QuadBuilder(std::size_t count, Mesh storage = {});
@@ -128,10 +128,10 @@ public:
         const std::size_t v = m_added * 4;
         Vec3* position = m_mesh.positions.data() + v;
         position[0] = Vec3(float(centre[0] - sum[0]), float(centre[1] - sum[1]), float(centre[2] - sum[2]));
-        position[1] = Vec3(float(centre[0] + difference[0]), float(centre[1] + difference[1]),
-                           float(centre[2] + difference[2]));
-        position[2] = Vec3(float(centre[0] - difference[0]), float(centre[1] - difference[1]),
-                           float(centre[2] - difference[2]));
+        position[1] =
+            Vec3(float(centre[0] + difference[0]), float(centre[1] + difference[1]), float(centre[2] + difference[2]));
+        position[2] =
+            Vec3(float(centre[0] - difference[0]), float(centre[1] - difference[1]), float(centre[2] - difference[2]));
         position[3] = Vec3(float(centre[0] + sum[0]), float(centre[1] + sum[1]), float(centre[2] + sum[2]));
         const Vec3 s{float(sum[0]), float(sum[1]), float(sum[2])};
         const Vec3 d{float(difference[0]), float(difference[1]), float(difference[2])};
@@ -158,7 +158,7 @@ public:
     // The mesh of the quads added; null when one was refused or none added.
     std::shared_ptr<Geometry> finish();
 
-private:
+  private:
     Mesh m_mesh;
     std::size_t m_count = 0;
     std::size_t m_added = 0;

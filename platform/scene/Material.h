@@ -51,7 +51,7 @@ struct MaterialProperty {
 };
 
 class Material {
-public:
+  public:
     LightingModel lightingModel = LightingModel::blinn;
     MaterialProperty diffuse;
     MaterialProperty emission = MaterialProperty::ofColor(Vec4(0, 0, 0, 1));

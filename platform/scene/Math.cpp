@@ -88,9 +88,13 @@ DecomposedTransform decomposeTransform(const Mat4& m) {
     return out;
 }
 
-Vec3 transformPoint(const Mat4& m, const Vec3& p) { return m.map(p); }
+Vec3 transformPoint(const Mat4& m, const Vec3& p) {
+    return m.map(p);
+}
 
-Vec3 transformDirection(const Mat4& m, const Vec3& d) { return m.mapVector(d); }
+Vec3 transformDirection(const Mat4& m, const Vec3& d) {
+    return m.mapVector(d);
+}
 
 Vec3 normalizedOr(const Vec3& v, const Vec3& fallback, float minLength) {
     const float length = v.length();

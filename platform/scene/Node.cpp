@@ -70,7 +70,9 @@ void Node::enumerateHierarchy(const std::function<bool(Node&)>& visitor) {
     }
 }
 
-void Node::dropMatrix() { m_matrix.reset(); }
+void Node::dropMatrix() {
+    m_matrix.reset();
+}
 
 void Node::setPosition(const Vec3& position) {
     dropMatrix();
@@ -87,9 +89,13 @@ void Node::setOrientation(const Quat& orientation) {
     m_orientation = orientation.normalized();
 }
 
-Vec3 Node::eulerAngles() const { return eulerFromQuaternion(m_orientation); }
+Vec3 Node::eulerAngles() const {
+    return eulerFromQuaternion(m_orientation);
+}
 
-void Node::setEulerAngles(const Vec3& euler) { setOrientation(quaternionFromEuler(euler)); }
+void Node::setEulerAngles(const Vec3& euler) {
+    setOrientation(quaternionFromEuler(euler));
+}
 
 Mat4 Node::transform() const {
     if (m_matrix)
@@ -140,7 +146,9 @@ bool Node::hasBillboard() const {
     return std::find(constraints.begin(), constraints.end(), Constraint::billboard) != constraints.end();
 }
 
-void Node::runAction(const Action& action) { m_actions.push_back(std::make_unique<ActionRun>(action)); }
+void Node::runAction(const Action& action) {
+    m_actions.push_back(std::make_unique<ActionRun>(action));
+}
 
 void Node::advanceActions(double dt) {
     if (m_actions.empty() || !(dt >= 0))

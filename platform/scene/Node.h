@@ -21,7 +21,7 @@ using NodePtr = std::shared_ptr<Node>;
 enum class Constraint { billboard };
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static NodePtr make(GeometryPtr geometry = nullptr);
     Node() = default;
     Node(const Node&) = delete;
@@ -93,7 +93,7 @@ public:
     // material gets one element of the merged geometry.
     NodePtr flattenedClone() const;
 
-private:
+  private:
     Node* m_parent = nullptr;
     std::vector<NodePtr> m_children;
     Vec3 m_position;

@@ -47,7 +47,9 @@ double ParticleSystem::random() {
     return double(z >> 11) * (1.0 / 9007199254740992.0);
 }
 
-double ParticleSystem::randomSigned() { return random() * 2.0 - 1.0; }
+double ParticleSystem::randomSigned() {
+    return random() * 2.0 - 1.0;
+}
 
 float ParticleSystem::currentSize(const Particle& p) const {
     return p.size * sizeOverLife.valueAt(p.life > 0 ? p.age / p.life : 1.0f);
@@ -141,7 +143,8 @@ void ParticleSystem::spawn(const Mat4& emitterWorld) {
     const Vec3 helper = std::abs(axis.x()) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
     const Vec3 t1 = Vec3::crossProduct(axis, helper).normalized();
     const Vec3 t2 = Vec3::crossProduct(axis, t1);
-    Vec3 direction = axis * float(cosTheta) + t1 * float(sinTheta * std::cos(phi)) + t2 * float(sinTheta * std::sin(phi));
+    Vec3 direction =
+        axis * float(cosTheta) + t1 * float(sinTheta * std::cos(phi)) + t2 * float(sinTheta * std::sin(phi));
     const float speed = velocity + velocityVariation * float(randomSigned());
 
     if (!isLocal) {
@@ -151,8 +154,7 @@ void ParticleSystem::spawn(const Mat4& emitterWorld) {
     p.velocity = direction * speed;
     p.life = std::max(lifeSpan + lifeSpanVariation * float(randomSigned()), 0.0f);
     p.size = std::max(particleSize + particleSizeVariation * float(randomSigned()), 0.0f);
-    p.angularVelocity =
-        qDegreesToRadians(angularVelocity + angularVelocityVariation * float(randomSigned()));
+    p.angularVelocity = qDegreesToRadians(angularVelocity + angularVelocityVariation * float(randomSigned()));
 
     float hue = 0, saturation = 0, brightness = 0, alpha = 1;
     QColor::fromRgbF(std::clamp(color.x(), 0.0f, 1.0f), std::clamp(color.y(), 0.0f, 1.0f),

@@ -29,15 +29,17 @@ struct EmitterShape {
     // Particles are born anywhere in the volume.
     static EmitterShape point() { return {}; }
     static EmitterShape sphere(float radius) { return {Kind::sphere, radius, {}}; }
-    static EmitterShape box(float width, float height, float length) { return {Kind::box, 0.0f, {width, height, length}}; }
+    static EmitterShape box(float width, float height, float length) {
+        return {Kind::box, 0.0f, {width, height, length}};
+    }
 };
 
 class ParticleSystem {
-public:
+  public:
     struct Particle {
         Vec3 position; // emitter space when local, else world space
         Vec3 velocity;
-        Vec4 color;    // straight alpha
+        Vec4 color; // straight alpha
         float age = 0.0f;
         float life = 1.0f;
         float size = 1.0f;
@@ -49,27 +51,27 @@ public:
     static constexpr std::size_t kMaxParticles = 200000;
 
     QImage image;
-    float birthRate = 1.0f;          // per second; may change at any time
-    float emissionDuration = 1.0f;   // seconds of each emission cycle
+    float birthRate = 1.0f;        // per second; may change at any time
+    float emissionDuration = 1.0f; // seconds of each emission cycle
     bool loops = true;
-    float warmupDuration = 0.0f;     // simulated before the first frame that emits
+    float warmupDuration = 0.0f; // simulated before the first frame that emits
     float lifeSpan = 1.0f, lifeSpanVariation = 0.0f;
     float particleSize = 1.0f, particleSizeVariation = 0.0f;
     float velocity = 0.0f, velocityVariation = 0.0f;
     float angularVelocity = 0.0f, angularVelocityVariation = 0.0f; // degrees per second
-    float spreadingAngle = 0.0f;     // degrees from the emitting direction
+    float spreadingAngle = 0.0f;                                   // degrees from the emitting direction
     Vec3 emittingDirection{0, 0, 1};
     EmitterShape emitterShape;
     Vec4 color{1, 1, 1, 1};
-    Vec4 colorVariation;             // hue, saturation, brightness, alpha
+    Vec4 colorVariation; // hue, saturation, brightness, alpha
     float intensity = 1.0f;
     float dampingFactor = 0.0f;
     Vec3 acceleration;
     float stretchFactor = 0.0f;
     BlendMode blendMode = BlendMode::add;
-    bool isLocal = false;            // simulated in the emitter's space
-    Keyframes opacityOverLife;       // multiplies the colour's alpha
-    Keyframes sizeOverLife;          // multiplies the size
+    bool isLocal = false;      // simulated in the emitter's space
+    Keyframes opacityOverLife; // multiplies the colour's alpha
+    Keyframes sizeOverLife;    // multiplies the size
 
     static std::shared_ptr<ParticleSystem> make() { return std::make_shared<ParticleSystem>(); }
 
@@ -84,18 +86,18 @@ public:
     float currentSize(const Particle& p) const;
     float currentOpacity(const Particle& p) const;
 
-private:
+  private:
     void step(double dt, const Mat4& emitterWorld);
     void spawn(const Mat4& emitterWorld);
-    double random();      // [0, 1)
+    double random();       // [0, 1)
     double randomSigned(); // [-1, 1)
 
     std::vector<Particle> m_particles;
     std::uint64_t m_seed = 0x5eed5eedULL;
     std::uint64_t m_state = 0x5eed5eedULL;
-    double m_time = 0.0;      // since the last reset
-    double m_pending = 0.0;   // births owed
-    double m_carry = 0.0;     // time not yet stepped
+    double m_time = 0.0;    // since the last reset
+    double m_pending = 0.0; // births owed
+    double m_carry = 0.0;   // time not yet stepped
     bool m_warmedUp = false;
     std::optional<Mat4> m_lastEmitter; // where the emitter stood at the last advance
 };

@@ -13,11 +13,15 @@ void addArc(QPainterPath& path, QPointF centre, double radius, double startAngle
     if (!std::isfinite(sweep) || !std::isfinite(radius))
         return;
     if (clockwise) {
-        while (sweep > 0) sweep -= turn;
-        if (sweep < -turn) sweep = std::fmod(sweep, turn);
+        while (sweep > 0)
+            sweep -= turn;
+        if (sweep < -turn)
+            sweep = std::fmod(sweep, turn);
     } else {
-        while (sweep < 0) sweep += turn;
-        if (sweep > turn) sweep = std::fmod(sweep, turn);
+        while (sweep < 0)
+            sweep += turn;
+        if (sweep > turn)
+            sweep = std::fmod(sweep, turn);
     }
     auto at = [&](double a) { return QPointF(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a)); };
     if (path.elementCount() == 0)
@@ -62,8 +66,12 @@ QPainterPath booleanOp(const QPainterPath& a, const QPainterPath& b, bool unite)
 }
 } // namespace
 
-QPainterPath united(const QPainterPath& a, const QPainterPath& b) { return booleanOp(a, b, true); }
-QPainterPath subtracted(const QPainterPath& a, const QPainterPath& b) { return booleanOp(a, b, false); }
+QPainterPath united(const QPainterPath& a, const QPainterPath& b) {
+    return booleanOp(a, b, true);
+}
+QPainterPath subtracted(const QPainterPath& a, const QPainterPath& b) {
+    return booleanOp(a, b, false);
+}
 
 QPainterPath scaledInto(const QPainterPath& path, const QRectF& rect) {
     const QRectF bounds = path.boundingRect();

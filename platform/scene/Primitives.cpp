@@ -95,7 +95,8 @@ Mesh sphere(float radius, int segmentCount) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rows; ++i) {
         const float phi = kPi * 0.5f - kPi * float(i) / float(rows);
-        profile.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, float(i) / float(rows)});
+        profile.push_back(
+            {radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, float(i) / float(rows)});
     }
     profile.front().radius = 0.0f;
     profile.back().radius = 0.0f;
@@ -126,8 +127,8 @@ Mesh capsule(float capRadius, float height, int radialSegments) {
     std::vector<ProfilePoint> profile;
     auto add = [&](float phi, float centreY) {
         const float y = centreY + r * std::sin(phi);
-        profile.push_back({r * std::cos(phi), y, {std::cos(phi), std::sin(phi)},
-                           total > 0 ? (straight + r - y) / total : 0.0f});
+        profile.push_back(
+            {r * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, total > 0 ? (straight + r - y) / total : 0.0f});
     };
     for (int i = 0; i <= capRows; ++i)
         add(kPi * 0.5f * (1.0f - float(i) / float(capRows)), straight);
@@ -147,8 +148,10 @@ Mesh torus(float ringRadius, float pipeRadius, int ringSegments, int pipeSegment
         // Walking the pipe's circle downwards on its outer side keeps the
         // faces turned outwards.
         const float phi = kPi * 0.5f - 2.0f * kPi * float(k) / float(pipeSegments);
-        profile.push_back({ringRadius + pipeRadius * std::cos(phi), pipeRadius * std::sin(phi),
-                           {std::cos(phi), std::sin(phi)}, float(k) / float(pipeSegments)});
+        profile.push_back({ringRadius + pipeRadius * std::cos(phi),
+                           pipeRadius * std::sin(phi),
+                           {std::cos(phi), std::sin(phi)},
+                           float(k) / float(pipeSegments)});
     }
     appendRevolution(mesh, profile, ringSegments);
     return mesh;
@@ -194,9 +197,8 @@ Mesh box(float width, float height, float length, float chamferRadius, int chamf
         Vec3 normal, u, v;
     };
     const Face faces[6] = {
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
     };
     auto halfAlong = [&](const Vec3& axis) {
         return std::abs(axis.x()) * half.x() + std::abs(axis.y()) * half.y() + std::abs(axis.z()) * half.z();
@@ -220,7 +222,8 @@ Mesh box(float width, float height, float length, float chamferRadius, int chamf
                 }
                 mesh.positions.push_back(position);
                 mesh.normals.push_back(normal);
-                mesh.texcoords.emplace_back(hu > 0 ? (a + hu) / (2 * hu) : 0.0f, hv > 0 ? 1.0f - (b + hv) / (2 * hv) : 0.0f);
+                mesh.texcoords.emplace_back(hu > 0 ? (a + hu) / (2 * hu) : 0.0f,
+                                            hv > 0 ? 1.0f - (b + hv) / (2 * hv) : 0.0f);
             }
         }
         const auto nu = static_cast<std::uint32_t>(us.size());

@@ -13,7 +13,7 @@ struct ViewProjection {
     Mat4 view;       // world to camera
     Mat4 projection; // camera to clip space
     Mat4 cameraWorld;
-    QSizeF size;     // view points
+    QSizeF size; // view points
 };
 
 // The camera of `pointOfView` (a default camera when it has none) for a view
@@ -45,7 +45,7 @@ struct RenderList {
     std::optional<Vec3> lightDirection; // towards the light, world space
     Vec3 lightColor;                    // colour times intensity / 1000
     Vec3 ambientColor;
-    std::vector<Mesh> meshes;           // tree order, stable-sorted by rendering order
+    std::vector<Mesh> meshes; // tree order, stable-sorted by rendering order
     std::vector<Particles> particles;
 };
 

@@ -17,7 +17,7 @@ struct Star {
 };
 
 class Scene {
-public:
+  public:
     Scene() : m_root(Node::make()) { m_root->name = QStringLiteral("root"); }
 
     const NodePtr& rootNode() const { return m_root; }
@@ -34,7 +34,7 @@ public:
     // visible nodes for dt seconds.
     void advance(double dt);
 
-private:
+  private:
     NodePtr m_root;
 };
 

@@ -44,8 +44,7 @@ QString askWithDialog(QWidget* parent, const ShareItem& item) {
 } // namespace
 
 DesktopShareService::DesktopShareService(QString handOffFolder)
-    : askWhereToSave(askWithDialog),
-      openUrl([](const QUrl& url, std::function<void()> failedLater) {
+    : askWhereToSave(askWithDialog), openUrl([](const QUrl& url, std::function<void()> failedLater) {
           return openWithDesktop(url, QCoreApplication::instance(), std::move(failedLater));
       }),
       startProgram([](const QString& program, const QStringList& arguments) {

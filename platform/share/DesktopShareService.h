@@ -22,8 +22,7 @@ class DesktopShareService : public ShareService {
 
     void copy(const ShareItem& item) override;
     SaveOutcome save(const ShareItem& item, QWidget* parent) override;
-    std::optional<QString> open(const ShareItem& item,
-                                std::function<void(const QString& reason)> failedLater) override;
+    std::optional<QString> open(const ShareItem& item, std::function<void(const QString& reason)> failedLater) override;
     std::optional<QString> email(const ShareItem& item) override;
 
     // The desktop's side, replaceable in tests: the save dialog (the chosen

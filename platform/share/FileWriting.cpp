@@ -9,8 +9,8 @@ std::optional<QString> writeWholeFile(const QString& path, const QByteArray& dat
     QSaveFile file(path);
     const auto failure = [&](const QString& what) {
         file.cancelWriting();
-        return std::optional<QString>(QStringLiteral("Couldn't save \u201c%1\u201d: %2")
-                                          .arg(QFileInfo(path).fileName(), what));
+        return std::optional<QString>(
+            QStringLiteral("Couldn't save \u201c%1\u201d: %2").arg(QFileInfo(path).fileName(), what));
     };
     if (!file.open(QIODevice::WriteOnly))
         return failure(file.errorString());

@@ -6,7 +6,7 @@ QString ShareItem::mimeType() const {
     if (kind == Kind::image)
         return QStringLiteral("image/png");
     return fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? QStringLiteral("text/csv")
-                                                                           : QStringLiteral("text/plain");
+                                                                         : QStringLiteral("text/plain");
 }
 
 QString safeFileName(const QString& name) {

@@ -22,8 +22,7 @@ class ShareMenu : public QMenu {
     using ItemSource = std::function<std::optional<ShareItem>()>;
     using Report = std::function<void(const QString& message, bool failed)>;
 
-    ShareMenu(ShareService& service, ShareItem::Kind kind, ItemSource item, Report report,
-              QWidget* parent = nullptr);
+    ShareMenu(ShareService& service, ShareItem::Kind kind, ItemSource item, Report report, QWidget* parent = nullptr);
 
   private:
     void run(const std::function<void(const ShareItem&)>& action);

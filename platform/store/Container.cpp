@@ -20,6 +20,8 @@ Container::Container(Schema schema, Configuration configuration, std::shared_ptr
 
 Container::~Container() = default;
 
-std::unique_ptr<Context> Container::makeContext() const { return std::make_unique<Context>(m_database, m_schema); }
+std::unique_ptr<Context> Container::makeContext() const {
+    return std::make_unique<Context>(m_database, m_schema);
+}
 
 } // namespace platform::store

@@ -24,7 +24,7 @@ struct Configuration {
 
 // An open store with its main context.
 class Container {
-public:
+  public:
     static Result<std::unique_ptr<Container>> open(const Schema& schema, const Configuration& configuration);
 
     Container(const Container&) = delete;
@@ -42,7 +42,7 @@ public:
     // read as absent, and the objects that own them can still be deleted.
     QStringList damagedParts() const { return m_database->damagedParts(); }
 
-private:
+  private:
     Container(Schema schema, Configuration configuration, std::shared_ptr<Database> database);
 
     Schema m_schema;

@@ -19,7 +19,9 @@ using detail::ObjectData;
 
 namespace {
 
-StoreError misuse(const QString& message) { return {StoreError::Kind::invalidArgument, message}; }
+StoreError misuse(const QString& message) {
+    return {StoreError::Kind::invalidArgument, message};
+}
 
 void eraseMember(std::vector<std::shared_ptr<ObjectData>>& members, const ObjectData* object) {
     members.erase(std::remove_if(members.begin(), members.end(), [&](const auto& m) { return m.get() == object; }),
@@ -169,8 +171,9 @@ void Context::linkReadRows(int entityIndex, int key, const std::vector<std::shar
     };
 
     constexpr std::size_t rowsPerPart = 512;
-    const int parts = int(std::min<std::size_t>((rows.size() + rowsPerPart - 1) / rowsPerPart,
-                                                std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()))));
+    const int parts =
+        int(std::min<std::size_t>((rows.size() + rowsPerPart - 1) / rowsPerPart,
+                                  std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()))));
     const auto inParts = [parts](const std::function<void(int)>& part) {
         if (parts <= 1)
             part(0);
@@ -255,7 +258,7 @@ void Context::readExternal(ObjectData& object, int attribute) {
         object.loaded.set(size_t(attribute), true);
     } else {
         qCWarning(storeLog, "%s",
-                 qPrintable(m_database->error(code, QStringLiteral("A stored value could not be read")).message));
+                  qPrintable(m_database->error(code, QStringLiteral("A stored value could not be read")).message));
     }
     query.reset();
 }
@@ -461,8 +464,7 @@ Status Context::rollback() {
             row.rowId = query.integer(0);
             int column = 1;
             for (int attribute : state.layout.columnAttributes)
-                row.values.emplace_back(attribute,
-                                        readColumn(query, column++, entity.attributes[size_t(attribute)]));
+                row.values.emplace_back(attribute, readColumn(query, column++, entity.attributes[size_t(attribute)]));
             for (size_t i = 0; i < state.layout.foreignKeys.size(); ++i, ++column)
                 row.parents.push_back(query.isNull(column) ? 0 : query.integer(column));
             stored[e].push_back(std::move(row));

@@ -35,7 +35,7 @@ struct SortDescriptor {
 class Context : public QObject {
     Q_OBJECT
 
-public:
+  public:
     Context(std::shared_ptr<Database> database, Schema schema, QObject* parent = nullptr);
     ~Context() override;
 
@@ -74,11 +74,11 @@ public:
     // the context is left as it was.
     Status rollback();
 
-signals:
+  signals:
     // After a save that wrote something.
     void saved();
 
-private:
+  private:
     friend class Model;
 
     struct EntityState {

@@ -46,7 +46,8 @@ Status Context::load(const QStringList& entityNames) {
     for (const QString& name : entityNames) {
         const int index = m_schema.entityIndex(name);
         if (index < 0)
-            return StoreError{StoreError::Kind::invalidArgument, QStringLiteral("The store has no entity %1.").arg(name)};
+            return StoreError{StoreError::Kind::invalidArgument,
+                              QStringLiteral("The store has no entity %1.").arg(name)};
         add(index);
     }
     if (order.empty())

@@ -16,14 +16,19 @@ StoreError storeError(int code, const QString& message, int systemError) {
         return {StoreError::Kind::diskFull, message};
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return {StoreError::Kind::corrupt, message};
+    case SQLITE_NOTADB:
+        return {StoreError::Kind::corrupt, message};
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return {StoreError::Kind::busy, message};
+    case SQLITE_LOCKED:
+        return {StoreError::Kind::busy, message};
     case SQLITE_READONLY:
-    case SQLITE_PERM: return {StoreError::Kind::unwritable, message};
+    case SQLITE_PERM:
+        return {StoreError::Kind::unwritable, message};
     case SQLITE_CANTOPEN:
-    case SQLITE_AUTH: return {StoreError::Kind::unreadable, message};
-    default: return {StoreError::Kind::io, message};
+    case SQLITE_AUTH:
+        return {StoreError::Kind::unreadable, message};
+    default:
+        return {StoreError::Kind::io, message};
     }
 }
 
@@ -77,7 +82,9 @@ Status Database::execute(const QString& sql) {
 
 // Saves take the write lock at once, so that a busy store fails before any
 // work is done rather than at commit.
-Status Database::begin() { return execute(QStringLiteral("BEGIN IMMEDIATE")); }
+Status Database::begin() {
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 Status Database::commit() {
     const int code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
@@ -112,6 +119,8 @@ void Database::giveBackReader(std::unique_ptr<Database> reader) {
     m_readers.push_back(std::move(reader));
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 } // namespace platform::store

@@ -21,7 +21,7 @@ namespace platform::store {
 // match the schema. Used from one thread at a time; its readers (read-only
 // connections to the same file) may be taken from other threads.
 class Database {
-public:
+  public:
     // Opens the store at `path`, making the folder and a new file when there
     // is none. A file that is damaged, from a newer schema, not one of our
     // stores or in a folder that cannot be written gives an error and is left
@@ -59,7 +59,7 @@ public:
     qint64 lastInsertRowId() const;
     sqlite3* handle() const { return m_db; }
 
-private:
+  private:
     Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
 
     // A connection that may write, with the write-ahead log and full syncs on.

@@ -14,15 +14,15 @@ class LiveCount : public QObject {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
-public:
+  public:
     LiveCount(Context& context, QString entity, QObject* parent = nullptr);
 
     int count() const { return m_count; }
 
-signals:
+  signals:
     void countChanged(int count);
 
-private:
+  private:
     void refresh();
 
     QPointer<Context> m_context;

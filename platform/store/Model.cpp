@@ -12,10 +12,8 @@ namespace platform::store {
 namespace detail {
 
 ObjectData::ObjectData(std::shared_ptr<const Entity> kind, bool withInitialValues)
-    : entity(std::move(kind)),
-      loaded(entity->attributes.size(), true),
-      externalChanged(entity->attributes.size(), false),
-      links(entity->relationships.size()) {
+    : entity(std::move(kind)), loaded(entity->attributes.size(), true),
+      externalChanged(entity->attributes.size(), false), links(entity->relationships.size()) {
     if (!withInitialValues) {
         values.resize(entity->attributes.size());
         return;
@@ -33,18 +31,26 @@ bool fits(const Attribute& attribute, const Value& value) {
     if (isAbsent(value))
         return attribute.optional;
     switch (attribute.type) {
-    case AttributeType::text: return std::holds_alternative<QString>(value);
-    case AttributeType::boolean: return std::holds_alternative<bool>(value);
-    case AttributeType::integer: return std::holds_alternative<qint64>(value);
+    case AttributeType::text:
+        return std::holds_alternative<QString>(value);
+    case AttributeType::boolean:
+        return std::holds_alternative<bool>(value);
+    case AttributeType::integer:
+        return std::holds_alternative<qint64>(value);
     case AttributeType::real:
-    case AttributeType::date: return std::holds_alternative<double>(value);
-    case AttributeType::uuid: return std::holds_alternative<QUuid>(value);
-    case AttributeType::bytes: return std::holds_alternative<QByteArray>(value);
+    case AttributeType::date:
+        return std::holds_alternative<double>(value);
+    case AttributeType::uuid:
+        return std::holds_alternative<QUuid>(value);
+    case AttributeType::bytes:
+        return std::holds_alternative<QByteArray>(value);
     }
     return false;
 }
 
-StoreError misuse(const QString& message) { return {StoreError::Kind::invalidArgument, message}; }
+StoreError misuse(const QString& message) {
+    return {StoreError::Kind::invalidArgument, message};
+}
 
 void eraseMember(std::vector<std::shared_ptr<detail::ObjectData>>& members, const detail::ObjectData* object) {
     members.erase(std::remove_if(members.begin(), members.end(), [&](const auto& m) { return m.get() == object; }),
@@ -65,7 +71,7 @@ void Model::setValue(int attribute, Value value) {
     const Attribute& spec = d->entity->attributes[size_t(attribute)];
     if (!fits(spec, value)) {
         qCWarning(storeLog, "a value of the wrong type for %s.%s was ignored", qPrintable(d->entity->name),
-                 qPrintable(spec.name));
+                  qPrintable(spec.name));
         return;
     }
     d->values[size_t(attribute)] = std::move(value);
@@ -76,14 +82,17 @@ void Model::setValue(int attribute, Value value) {
         d->context->noteChanged(d);
 }
 
-Model Model::toOne(int relationship) const { return Model(d->links[size_t(relationship)].target.lock()); }
+Model Model::toOne(int relationship) const {
+    return Model(d->links[size_t(relationship)].target.lock());
+}
 
 Status Model::setToOne(int relationship, const Model& target) {
     const Relationship& spec = d->entity->relationships[size_t(relationship)];
     if (spec.toMany)
         return misuse(QStringLiteral("%1.%2 is a to-many relationship.").arg(d->entity->name, spec.name));
     if (!target.isNull() && target.entity().name != spec.destination)
-        return misuse(QStringLiteral("%1.%2 cannot link to a %3.").arg(d->entity->name, spec.name, target.entity().name));
+        return misuse(
+            QStringLiteral("%1.%2 cannot link to a %3.").arg(d->entity->name, spec.name, target.entity().name));
     if (d->state == ObjectState::deleted || (!target.isNull() && target.state() == ObjectState::deleted))
         return misuse(QStringLiteral("A deleted object cannot be linked."));
     Context* context = d->context ? d->context : (target.isNull() ? nullptr : target.context());
@@ -141,6 +150,8 @@ void Model::forEachMember(int relationship, const std::function<void(const Model
         visit(Model(member));
 }
 
-int Model::toManyCount(int relationship) const { return int(toMany(relationship).size()); }
+int Model::toManyCount(int relationship) const {
+    return int(toMany(relationship).size());
+}
 
 } // namespace platform::store

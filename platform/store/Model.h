@@ -15,7 +15,7 @@ namespace platform::store {
 // and hashing are the object's identity, never its values. Record kinds
 // derive from it and add typed accessors.
 class Model {
-public:
+  public:
     Model() = default;
     // A new object of `entity` with its initial values, in no context.
     explicit Model(std::shared_ptr<const Entity> entity);
@@ -52,7 +52,7 @@ public:
     explicit Model(std::shared_ptr<detail::ObjectData> data) : d(std::move(data)) {}
     const std::shared_ptr<detail::ObjectData>& data() const { return d; }
 
-protected:
+  protected:
     std::shared_ptr<detail::ObjectData> d;
 };
 

@@ -57,7 +57,9 @@ void syncFolder(const QString& folder) {
     ::close(descriptor);
 }
 
-bool processIsGone(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
+bool processIsGone(qint64 pid) {
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
 
 } // namespace
 
@@ -74,9 +76,9 @@ Status makeNewStoreFile(const QString& path, const std::function<Status(const QS
     if (error == EEXIST)
         return success();
     if (error != 0)
-        return StoreError{StoreError::Kind::io, QStringLiteral("The new record store %1 could not be put in place (%2).")
-                                                    .arg(QDir::toNativeSeparators(path),
-                                                         QString::fromLocal8Bit(std::strerror(error)))};
+        return StoreError{StoreError::Kind::io,
+                          QStringLiteral("The new record store %1 could not be put in place (%2).")
+                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)))};
     syncFolder(QFileInfo(path).absolutePath());
     return success();
 }
@@ -85,7 +87,8 @@ void removeAbandonedNewStores(const QString& path) {
     const QFileInfo store(path);
     const QString prefix = store.fileName() + newMarker;
     QDir folder = store.absoluteDir();
-    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name :
+         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString rest = name.mid(prefix.size());
         bool isNumber = false;
         const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);

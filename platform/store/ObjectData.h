@@ -25,7 +25,7 @@ namespace detail {
 // One flag per attribute of an object: inline for the first 64 attributes,
 // so that reading a row allocates nothing for them.
 class AttributeFlags {
-public:
+  public:
     AttributeFlags() = default;
     AttributeFlags(std::size_t count, bool value) : m_more(count > inlineCount ? count - inlineCount : 0, value) {
         fill(value);
@@ -47,7 +47,7 @@ public:
         std::fill(m_more.begin(), m_more.end(), value);
     }
 
-private:
+  private:
     static constexpr std::size_t inlineCount = 64;
     std::uint64_t m_bits = 0;
     std::vector<bool> m_more; // attributes past the first 64
@@ -58,7 +58,7 @@ private:
 // children point back weakly, so an object graph has no cycles.
 struct ObjectData {
     struct Link {
-        std::weak_ptr<ObjectData> target;                // to-one end
+        std::weak_ptr<ObjectData> target;                 // to-one end
         std::vector<std::shared_ptr<ObjectData>> members; // to-many end
     };
 

@@ -14,6 +14,8 @@ using Result = base::Result<T, StoreError>;
 
 // The outcome of an operation without a value.
 using Status = Result<std::monostate>;
-inline Status success() { return Status(std::monostate{}); }
+inline Status success() {
+    return Status(std::monostate{});
+}
 
 } // namespace platform::store

@@ -13,13 +13,19 @@ Value readColumn(const Statement& statement, int column, const Attribute& attrib
         return zero.makeInitialValue();
     }
     switch (attribute.type) {
-    case AttributeType::text: return statement.text(column);
-    case AttributeType::boolean: return statement.integer(column) != 0;
-    case AttributeType::integer: return statement.integer(column);
+    case AttributeType::text:
+        return statement.text(column);
+    case AttributeType::boolean:
+        return statement.integer(column) != 0;
+    case AttributeType::integer:
+        return statement.integer(column);
     case AttributeType::real:
-    case AttributeType::date: return statement.real(column);
-    case AttributeType::uuid: return statement.uuid(column);
-    case AttributeType::bytes: return statement.bytes(column);
+    case AttributeType::date:
+        return statement.real(column);
+    case AttributeType::uuid:
+        return statement.uuid(column);
+    case AttributeType::bytes:
+        return statement.bytes(column);
     }
     return Value{};
 }

@@ -11,13 +11,19 @@ Value Attribute::makeInitialValue() const {
     if (optional)
         return Value{};
     switch (type) {
-    case AttributeType::text: return QString();
-    case AttributeType::boolean: return false;
-    case AttributeType::integer: return qint64(0);
+    case AttributeType::text:
+        return QString();
+    case AttributeType::boolean:
+        return false;
+    case AttributeType::integer:
+        return qint64(0);
     case AttributeType::real:
-    case AttributeType::date: return 0.0;
-    case AttributeType::uuid: return QUuid();
-    case AttributeType::bytes: return QByteArray("");
+    case AttributeType::date:
+        return 0.0;
+    case AttributeType::uuid:
+        return QUuid();
+    case AttributeType::bytes:
+        return QByteArray("");
     }
     return Value{};
 }
@@ -38,7 +44,9 @@ int Entity::relationshipIndex(const QString& wanted) const {
     return -1;
 }
 
-QString SchemaVersion::toString() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch); }
+QString SchemaVersion::toString() const {
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch);
+}
 
 std::optional<SchemaVersion> SchemaVersion::parse(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,6})\\.(\\d{1,6})\\.(\\d{1,6})$"));
@@ -57,7 +65,9 @@ bool isPlainIdentifier(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-StoreError schemaError(const QString& message) { return {StoreError::Kind::invalidArgument, message}; }
+StoreError schemaError(const QString& message) {
+    return {StoreError::Kind::invalidArgument, message};
+}
 
 } // namespace
 
@@ -70,7 +80,8 @@ Result<Schema> Schema::make(SchemaVersion version, std::vector<Entity> entities)
         QStringList memberNames;
         for (const Attribute& attribute : entity.attributes) {
             if (!isPlainIdentifier(attribute.name) || memberNames.contains(attribute.name))
-                return schemaError(QStringLiteral("Invalid or repeated member \"%1.%2\".").arg(entity.name, attribute.name));
+                return schemaError(
+                    QStringLiteral("Invalid or repeated member \"%1.%2\".").arg(entity.name, attribute.name));
             memberNames << attribute.name;
         }
         for (const Relationship& relationship : entity.relationships) {
@@ -94,7 +105,8 @@ Result<Schema> Schema::make(SchemaVersion version, std::vector<Entity> entities)
             const Relationship& inverse = destination.relationships[size_t(relationship.inverseIndex)];
             if (inverse.inverse != relationship.name || inverse.destination != entity.name ||
                 inverse.toMany == relationship.toMany)
-                return schemaError(QStringLiteral("Relationship %1 and its inverse do not form one-to-many.").arg(where));
+                return schemaError(
+                    QStringLiteral("Relationship %1 and its inverse do not form one-to-many.").arg(where));
             if (!relationship.toMany && relationship.deleteRule != DeleteRule::nullify)
                 return schemaError(QStringLiteral("The to-one end %1 can only nullify.").arg(where));
         }

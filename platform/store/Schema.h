@@ -66,7 +66,7 @@ struct SchemaVersion {
 // The entities of a store and its version. Entities are shared between copies
 // of a schema and with the objects made from them, and never change.
 class Schema {
-public:
+  public:
     // Checks names and relationships (every relationship has its inverse, one
     // end to-one and the other to-many) and resolves their indexes.
     static Result<Schema> make(SchemaVersion version, std::vector<Entity> entities);
@@ -76,7 +76,7 @@ public:
     int entityIndex(const QString& name) const;
     std::shared_ptr<const Entity> entity(const QString& name) const;
 
-private:
+  private:
     SchemaVersion m_version;
     std::vector<std::shared_ptr<const Entity>> m_entities;
 };

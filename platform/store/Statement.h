@@ -15,7 +15,7 @@ namespace platform::store {
 // One prepared statement. Binding and reading take our Value; step() answers
 // the engine's result code (SQLITE_ROW, SQLITE_DONE or an error).
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(sqlite3* db, const QString& sql);
     ~Statement();
@@ -44,7 +44,7 @@ public:
     QUuid uuid(int column) const;
     QByteArray bytes(int column) const;
 
-private:
+  private:
     sqlite3_stmt* m_statement = nullptr;
     int m_prepareCode = 0;
 };

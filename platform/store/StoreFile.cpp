@@ -17,8 +17,8 @@ namespace platform::store {
 namespace {
 
 Status createTables(Database& db, const Schema& schema) {
-    Status status = db.execute(
-        QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)").arg(quoted(meta::table)));
+    Status status = db.execute(QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")
+                                   .arg(quoted(meta::table)));
     if (!status)
         return status;
     status = db.execute(QStringLiteral("INSERT INTO %1 (key, value) VALUES ('%2', '%3')")
@@ -61,13 +61,15 @@ Status initialise(Database& db, const Schema& schema) {
 // Write-ahead log, synced on every commit: a crash after a save returned
 // loses nothing.
 Status prepareForWriting(Database& db) {
-    const auto mode = texts(db.handle(), QStringLiteral("PRAGMA journal_mode=WAL"),
-                            QStringLiteral("The record store %1 could not be prepared for writing").arg(shown(db.path())));
+    const auto mode =
+        texts(db.handle(), QStringLiteral("PRAGMA journal_mode=WAL"),
+              QStringLiteral("The record store %1 could not be prepared for writing").arg(shown(db.path())));
     if (!mode)
         return mode.error();
     if (mode->value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return StoreError{StoreError::Kind::io,
-                          QStringLiteral("The record store %1 could not use its write-ahead log.").arg(shown(db.path()))};
+        return StoreError{
+            StoreError::Kind::io,
+            QStringLiteral("The record store %1 could not use its write-ahead log.").arg(shown(db.path()))};
     for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         const Status status = db.execute(QString::fromLatin1(pragma));
         if (!status)
@@ -85,7 +87,8 @@ Result<std::shared_ptr<Database>> Database::openConnection(const QString& path, 
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
     if (opened != SQLITE_OK)
-        return engineError(connection.db, opened, QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
+        return engineError(connection.db, opened,
+                           QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
     if (sqlite3_db_readonly(connection.db, "main") == 1)
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The record store %1 cannot be written.").arg(shown(path))};
@@ -105,7 +108,8 @@ Result<std::unique_ptr<Database>> Database::openReader(const QString& path) {
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
     if (opened != SQLITE_OK)
-        return engineError(connection.db, opened, QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
+        return engineError(connection.db, opened,
+                           QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
     sqlite3_busy_timeout(connection.db, busyTimeoutMs);
     sqlite3_extended_result_codes(connection.db, 1);
     return std::unique_ptr<Database>(new Database(connection.release(), path));
@@ -126,8 +130,9 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     if (!QDir().mkpath(folder))
-        return StoreError{StoreError::Kind::unwritable,
-                          QStringLiteral("The folder %1 for the record store could not be created.").arg(shown(folder))};
+        return StoreError{
+            StoreError::Kind::unwritable,
+            QStringLiteral("The folder %1 for the record store could not be created.").arg(shown(folder))};
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir() || !folderInfo.isWritable())
         return StoreError{StoreError::Kind::unwritable,
@@ -138,9 +143,8 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
         // Made whole elsewhere and moved in, so that a process killed while
         // making it leaves no half-made store behind. Another process that
         // got there first wins; its store is opened below.
-        const Status made = makeNewStoreFile(path, [&schema](const QString& building) {
-            return buildNewStore(schema, building);
-        });
+        const Status made =
+            makeNewStoreFile(path, [&schema](const QString& building) { return buildNewStore(schema, building); });
         if (!made)
             return made.error();
     }

@@ -10,7 +10,9 @@
 
 namespace platform::store {
 
-Connection::~Connection() { sqlite3_close_v2(db); }
+Connection::~Connection() {
+    sqlite3_close_v2(db);
+}
 
 StoreError engineError(sqlite3* db, int code, const QString& what) {
     const int systemError = db ? sqlite3_system_errno(db) : 0;
@@ -26,7 +28,9 @@ void configureEngine() {
     Q_UNUSED(configured);
 }
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 Result<QStringList> texts(sqlite3* db, const QString& sql, const QString& what) {
     return texts(db, sql, [db, &what](int code) { return engineError(db, code, what); });
@@ -54,17 +58,16 @@ StoreError readFailure(sqlite3* db, int code, const QString& path) {
     const StoreError error = engineError(db, code, QString());
     switch (error.kind) {
     case StoreError::Kind::corrupt:
-        return engineError(
-            db, code,
-            QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path)));
+        return engineError(db, code,
+                           QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path)));
     case StoreError::Kind::diskFull:
         return {StoreError::Kind::diskFull,
                 QStringLiteral("The record store %1 could not be opened because the disk is full. It was left "
                                "unchanged; make some room and start again.")
                     .arg(shown(path))};
     default:
-        return engineError(db, code, QStringLiteral("The record store %1 could not be read and was left unchanged")
-                                         .arg(shown(path)));
+        return engineError(
+            db, code, QStringLiteral("The record store %1 could not be read and was left unchanged").arg(shown(path)));
     }
 }
 
@@ -81,7 +84,9 @@ int firstReadCode(sqlite3* db) {
 // A read-only connection refuses these: the file holds an unfinished
 // transaction (a hot rollback journal, or a write-ahead log whose index must
 // be rebuilt) that only a connection allowed to write can settle.
-bool needsAWriterToSettle(int code) { return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY; }
+bool needsAWriterToSettle(int code) {
+    return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY;
+}
 
 // Opens the file for writing just long enough for the engine to settle the
 // unfinished transaction. Rolling back restores the last committed state, so
@@ -89,8 +94,8 @@ bool needsAWriterToSettle(int code) { return code == SQLITE_READONLY_ROLLBACK ||
 Status settle(const QString& path) {
     Connection connection;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, SQLITE_OPEN_READWRITE, nullptr);
-    const QString what = QStringLiteral("The record store %1 holds an unfinished change that could not be rolled back")
-                             .arg(shown(path));
+    const QString what =
+        QStringLiteral("The record store %1 holds an unfinished change that could not be rolled back").arg(shown(path));
     if (opened != SQLITE_OK)
         return engineError(connection.db, opened, what);
     sqlite3_busy_timeout(connection.db, busyTimeoutMs);
@@ -105,8 +110,8 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
                                QStringList* damagedParts) {
     Connection connection;
     // Used from one thread at a time, here and as a reader afterwards.
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(path.toUtf8().constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     const QString damaged = QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path));
     const auto failed = [&connection, &path](int code) { return readFailure(connection.db, code, path); };
     if (opened != SQLITE_OK)
@@ -138,19 +143,21 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         QStringLiteral("The file %1 is not a record store of this program and was left unchanged").arg(shown(path));
     if (!tables->contains(meta::table))
         return StoreError{StoreError::Kind::notAStore, foreign + QLatin1Char('.')};
-    const auto version = texts(connection.db,
-                               QStringLiteral("SELECT value FROM %1 WHERE key='%2'").arg(quoted(meta::table), meta::versionKey),
-                               failed);
+    const auto version =
+        texts(connection.db,
+              QStringLiteral("SELECT value FROM %1 WHERE key='%2'").arg(quoted(meta::table), meta::versionKey), failed);
     if (!version)
         return version.error();
     const auto stored = version->isEmpty() ? std::nullopt : SchemaVersion::parse(version->first());
     if (!stored)
-        return StoreError{StoreError::Kind::notAStore, foreign + QStringLiteral(" (it has no readable schema version).")};
+        return StoreError{StoreError::Kind::notAStore,
+                          foreign + QStringLiteral(" (it has no readable schema version).")};
     if (*stored > schema.version())
-        return StoreError{StoreError::Kind::newerSchema,
-                          QStringLiteral("The record store %1 was written by a newer version of the program (schema %2; "
-                                         "this version reads %3). It was left unchanged.")
-                              .arg(shown(path), stored->toString(), schema.version().toString())};
+        return StoreError{
+            StoreError::Kind::newerSchema,
+            QStringLiteral("The record store %1 was written by a newer version of the program (schema %2; "
+                           "this version reads %3). It was left unchanged.")
+                .arg(shown(path), stored->toString(), schema.version().toString())};
     if (*stored < schema.version())
         return StoreError{StoreError::Kind::unsupported,
                           QStringLiteral("The record store %1 has the older schema %2, which this version cannot "
@@ -171,15 +178,15 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
                 return StoreError{StoreError::Kind::notAStore,
                                   foreign + QStringLiteral(" (the table %1 is missing).").arg(table)};
         }
-        const auto columns = texts(connection.db,
-                                   QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(quoted(layout.table)),
-                                   failed);
+        const auto columns = texts(
+            connection.db, QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(quoted(layout.table)), failed);
         if (!columns)
             return columns.error();
         for (const QString& column : layout.requiredColumns(*entity)) {
             if (!columns->contains(column))
                 return StoreError{StoreError::Kind::notAStore,
-                                  foreign + QStringLiteral(" (the column %1.%2 is missing).").arg(layout.table, column)};
+                                  foreign +
+                                      QStringLiteral(" (the column %1.%2 is missing).").arg(layout.table, column)};
         }
         checked << layout.table;
     }
@@ -190,8 +197,7 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
         if (!problems)
             return problems.error();
         if (problems->size() != 1 || problems->first() != QLatin1String("ok"))
-            return StoreError{StoreError::Kind::corrupt,
-                              damaged + QStringLiteral(" (%1).").arg(problems->value(0))};
+            return StoreError{StoreError::Kind::corrupt, damaged + QStringLiteral(" (%1).").arg(problems->value(0))};
     }
     for (const QString& table : sideTables) {
         const auto problems = texts(connection.db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(table)), failed);

@@ -11,12 +11,16 @@ const QString rowIdColumn = QStringLiteral("_pk");
 QString columnType(AttributeType type) {
     switch (type) {
     case AttributeType::text:
-    case AttributeType::uuid: return QStringLiteral("TEXT");
+    case AttributeType::uuid:
+        return QStringLiteral("TEXT");
     case AttributeType::boolean:
-    case AttributeType::integer: return QStringLiteral("INTEGER");
+    case AttributeType::integer:
+        return QStringLiteral("INTEGER");
     case AttributeType::real:
-    case AttributeType::date: return QStringLiteral("REAL");
-    case AttributeType::bytes: return QStringLiteral("BLOB");
+    case AttributeType::date:
+        return QStringLiteral("REAL");
+    case AttributeType::bytes:
+        return QStringLiteral("BLOB");
     }
     return QStringLiteral("BLOB");
 }
@@ -68,7 +72,8 @@ QString TableLayout::selectRangeSql(const Entity& entity) const {
 // Each bound in a query of its own: the engine finds a lone min() or max()
 // at one end of the row id order, but scans the whole table for both at once.
 QString TableLayout::rowIdBoundsSql() const {
-    return QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)").arg(quoted(rowIdColumn), quoted(table));
+    return QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)")
+        .arg(quoted(rowIdColumn), quoted(table));
 }
 
 QString TableLayout::insertSql(const Entity& entity) const {
@@ -93,14 +98,17 @@ QString TableLayout::updateSql(const Entity& entity) const {
         assignments << quoted(column) + QStringLiteral("=?");
     if (assignments.isEmpty())
         assignments << quoted(rowIdColumn) + QStringLiteral("=") + quoted(rowIdColumn);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(quoted(table), assignments.join(u','), quoted(rowIdColumn));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+        .arg(quoted(table), assignments.join(u','), quoted(rowIdColumn));
 }
 
 QString TableLayout::deleteSql() const {
     return QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quoted(table), quoted(rowIdColumn));
 }
 
-QString TableLayout::countSql() const { return QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table)); }
+QString TableLayout::countSql() const {
+    return QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table));
+}
 
 QStringList TableLayout::createSql(const Entity& entity, const Schema& schema) const {
     QStringList definitions{quoted(rowIdColumn) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};

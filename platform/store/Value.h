@@ -15,7 +15,9 @@ namespace platform::store {
 // precision exactly.
 using Value = std::variant<std::monostate, bool, qint64, double, QString, QUuid, QByteArray>;
 
-inline bool isAbsent(const Value& value) { return std::holds_alternative<std::monostate>(value); }
+inline bool isAbsent(const Value& value) {
+    return std::holds_alternative<std::monostate>(value);
+}
 
 // A UUID stored as text: the usual 36 characters are read directly, any
 // other spelling as QUuid reads it; null when the text is not one.

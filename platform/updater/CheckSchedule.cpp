@@ -2,7 +2,6 @@
 
 #include "platform/updater/UpdaterLogging.h"
 
-
 #include <algorithm>
 
 namespace platform::updater {
@@ -33,14 +32,24 @@ std::optional<QDateTime> UpdaterRecords::lastCheck() const {
     return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
 }
 
-void UpdaterRecords::setLastCheck(const QDateTime& when) { logFailure(m_suite.set(lastCheckKey, QJsonValue(when.toSecsSinceEpoch()))); }
+void UpdaterRecords::setLastCheck(const QDateTime& when) {
+    logFailure(m_suite.set(lastCheckKey, QJsonValue(when.toSecsSinceEpoch())));
+}
 
-std::optional<qint64> UpdaterRecords::lastFeedSerial() const { return m_suite.integerValue(feedSerialKey); }
+std::optional<qint64> UpdaterRecords::lastFeedSerial() const {
+    return m_suite.integerValue(feedSerialKey);
+}
 
-void UpdaterRecords::setLastFeedSerial(qint64 serial) { logFailure(m_suite.set(feedSerialKey, QJsonValue(serial))); }
+void UpdaterRecords::setLastFeedSerial(qint64 serial) {
+    logFailure(m_suite.set(feedSerialKey, QJsonValue(serial)));
+}
 
-std::optional<QString> UpdaterRecords::skippedVersion() const { return m_suite.stringValue(skippedVersionKey); }
+std::optional<QString> UpdaterRecords::skippedVersion() const {
+    return m_suite.stringValue(skippedVersionKey);
+}
 
-void UpdaterRecords::setSkippedVersion(const QString& version) { logFailure(m_suite.set(skippedVersionKey, version)); }
+void UpdaterRecords::setSkippedVersion(const QString& version) {
+    logFailure(m_suite.set(skippedVersionKey, version));
+}
 
 } // namespace platform::updater

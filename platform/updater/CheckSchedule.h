@@ -21,7 +21,7 @@ qint64 nextCheckDelay(const std::optional<QDateTime>& lastCheck, const QDateTime
 // check, the serial of the newest feed accepted (older feeds are replays),
 // and the version the person chose to skip.
 class UpdaterRecords {
-public:
+  public:
     explicit UpdaterRecords(platform::defaults::Suite suite) : m_suite(std::move(suite)) {}
 
     static inline const QString lastCheckKey = QStringLiteral("UpdaterLastCheckTime");
@@ -35,7 +35,7 @@ public:
     std::optional<QString> skippedVersion() const;
     void setSkippedVersion(const QString& version);
 
-private:
+  private:
     platform::defaults::Suite m_suite;
 };
 

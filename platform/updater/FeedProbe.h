@@ -23,7 +23,7 @@ FeedProbeResult feedProbeResult(int httpStatus);
 // and calls back once on the GUI thread. Made per probe.
 class FeedProbe : public QObject {
     Q_OBJECT
-public:
+  public:
     using Done = std::function<void(FeedProbeResult)>;
     struct Options {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();

@@ -59,8 +59,8 @@ std::optional<UpdateItem> readItem(const QJsonValue& value) {
     item.sha256 = sha256.toString().toLatin1();
     if (!isLowerHex(item.sha256, 64))
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(signature.toString().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(signature.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != ed25519::signatureBytes)
         return std::nullopt;
     item.archiveSignature = decoded.decoded;

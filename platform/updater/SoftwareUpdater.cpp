@@ -28,8 +28,8 @@ const QString downloadFailed = QStringLiteral("The update could not be downloade
 const QString archiveUntrusted =
     QStringLiteral("The downloaded update is damaged or was not signed by the publisher. Nothing was changed.");
 const QString installFailed = QStringLiteral("The update could not be installed. This version keeps running.");
-const QString launchFailed =
-    QStringLiteral("The new version is installed but could not be started. It starts the next time you open the program.");
+const QString launchFailed = QStringLiteral(
+    "The new version is installed but could not be started. It starts the next time you open the program.");
 
 } // namespace
 
@@ -99,9 +99,8 @@ std::optional<qint64> SoftwareUpdater::millisecondsToNextCheck() const {
 void SoftwareUpdater::schedule() {
     if (!m_started)
         return;
-    m_timer.start(std::chrono::milliseconds(nextCheckDelay(m_records.lastCheck(), m_settings.now(),
-                                                           m_settings.checkIntervalSeconds,
-                                                           m_settings.settleDelaySeconds)));
+    m_timer.start(std::chrono::milliseconds(nextCheckDelay(
+        m_records.lastCheck(), m_settings.now(), m_settings.checkIntervalSeconds, m_settings.settleDelaySeconds)));
 }
 
 void SoftwareUpdater::checkForUpdates() {
@@ -130,7 +129,9 @@ void SoftwareUpdater::checkInBackground() {
     begin(false);
 }
 
-bool SoftwareUpdater::isCurrent(quint64 id) const { return m_cycle && m_cycle->id == id; }
+bool SoftwareUpdater::isCurrent(quint64 id) const {
+    return m_cycle && m_cycle->id == id;
+}
 
 std::function<void()> SoftwareUpdater::once(quint64 id, std::function<void()> action) {
     auto used = std::make_shared<bool>(false);
@@ -154,11 +155,10 @@ void SoftwareUpdater::begin(bool userInitiated) {
         return;
     m_cycle->feed.open(QIODevice::WriteOnly);
     QPointer<SoftwareUpdater> self(this);
-    m_cycle->cancel = m_transport->get(m_settings.feedURL, maxFeedBytes, &m_cycle->feed, {},
-                                       [self, id](bool complete) {
-                                           if (self)
-                                               self->feedArrived(id, complete);
-                                       });
+    m_cycle->cancel = m_transport->get(m_settings.feedURL, maxFeedBytes, &m_cycle->feed, {}, [self, id](bool complete) {
+        if (self)
+            self->feedArrived(id, complete);
+    });
 }
 
 void SoftwareUpdater::feedArrived(quint64 id, bool complete) {
@@ -235,11 +235,11 @@ void SoftwareUpdater::download(quint64 id) {
         if (self && self->isCurrent(id))
             self->m_driver.showDownloadDidReceiveData(quint64(std::max<qint64>(bytes, 0)));
     };
-    m_cycle->cancel = m_transport->get(cycle.item.archiveURL, cycle.item.length, &cycle.archive, progress,
-                                       [self, id](bool complete) {
-                                           if (self)
-                                               self->downloaded(id, complete);
-                                       });
+    m_cycle->cancel =
+        m_transport->get(cycle.item.archiveURL, cycle.item.length, &cycle.archive, progress, [self, id](bool complete) {
+            if (self)
+                self->downloaded(id, complete);
+        });
 }
 
 void SoftwareUpdater::downloaded(quint64 id, bool complete) {
@@ -318,8 +318,8 @@ void SoftwareUpdater::terminateAndRelaunch(quint64 id) {
     m_driver.showInstallingUpdate(closed, once(id, [this, id] { terminateAndRelaunch(id); }));
     if (!closed || !isCurrent(id))
         return;
-    const QString program = QDir(QDir(m_settings.installRoot).filePath(QStringLiteral("current")))
-                                .filePath(m_settings.programPath);
+    const QString program =
+        QDir(QDir(m_settings.installRoot).filePath(QStringLiteral("current"))).filePath(m_settings.programPath);
     if (!m_relaunch.launch(program)) {
         fail(id, launchFailed);
         return;

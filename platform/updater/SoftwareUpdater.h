@@ -24,7 +24,7 @@ namespace platform::updater {
 // lasts. The cycle ends with `dismissUpdateInstallation` on the driver.
 class SoftwareUpdater : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Settings {
         QUrl feedURL;
         QByteArray publicKey;
@@ -68,7 +68,7 @@ public:
     // The next background check, for tests: none before start().
     std::optional<qint64> millisecondsToNextCheck() const;
 
-private:
+  private:
     struct Cycle;
     enum class Step { checking, awaitingChoice, downloading, unpacking, readyToInstall, installing };
 

@@ -89,9 +89,9 @@ void StandardUserDriver::showUpdateFound(const UpdateItem& item, const UpdateSta
     closeProgress();
     if (m_found)
         m_found->close();
-    QMessageBox* box = message(QStringLiteral("Software Update"),
-                               QStringLiteral("%1 %2 is available. You have version %3.")
-                                   .arg(m_options.appName, item.version, m_options.appVersion));
+    QMessageBox* box =
+        message(QStringLiteral("Software Update"), QStringLiteral("%1 %2 is available. You have version %3.")
+                                                       .arg(m_options.appName, item.version, m_options.appVersion));
     box->setObjectName(QStringLiteral("updaterFound"));
     box->setInformativeText(QStringLiteral("Would you like to install it now?"));
     const QString notes = plainNotes(item);
@@ -196,8 +196,9 @@ void StandardUserDriver::showExtractionReceivedProgress(double fraction) {
 
 void StandardUserDriver::showReadyToInstallAndRelaunch(std::function<void(InstallChoice)> reply) {
     closeProgress();
-    QMessageBox* box = message(QStringLiteral("Software Update"),
-                               QStringLiteral("The update is ready. Install it and restart %1?").arg(m_options.appName));
+    QMessageBox* box =
+        message(QStringLiteral("Software Update"),
+                QStringLiteral("The update is ready. Install it and restart %1?").arg(m_options.appName));
     box->setObjectName(QStringLiteral("updaterReady"));
     QPushButton* install = box->addButton(QStringLiteral("Install and Restart"), QMessageBox::AcceptRole);
     QPushButton* later = box->addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);

@@ -19,7 +19,7 @@ namespace platform::updater {
 // window-modal on that window; the progress dialog is not modal.
 class StandardUserDriver : public QObject, public UserDriver {
     Q_OBJECT
-public:
+  public:
     struct Options {
         // The window the updater's windows belong to; may give none.
         std::function<QWidget*()> hostWindow;
@@ -56,7 +56,7 @@ public:
     // The notes as plain text: HTML (declared, or undeclared) loses its tags.
     static QString plainNotes(const UpdateItem& item);
 
-private:
+  private:
     QMessageBox* message(const QString& title, const QString& text);
     QProgressDialog* progress(const QString& label, std::function<void()> cancel);
     void closeProgress();

@@ -8,13 +8,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace platform::updater {
 
@@ -72,8 +72,8 @@ std::optional<Listed> listEntry(archive_entry* entry) {
     case AE_IFDIR:
         return Listed{*steps, false, {}};
     case AE_IFLNK: {
-        const char* target = archive_entry_symlink_utf8(entry) ? archive_entry_symlink_utf8(entry)
-                                                                : archive_entry_symlink(entry);
+        const char* target =
+            archive_entry_symlink_utf8(entry) ? archive_entry_symlink_utf8(entry) : archive_entry_symlink(entry);
         if (!target || !*target || *target == '/')
             return std::nullopt;
         return Listed{*steps, true, QString::fromUtf8(target)};
@@ -258,7 +258,9 @@ bool isVersionName(const QString& version) {
     return !version.isEmpty() && !version.contains(QLatin1Char('/')) && !version.startsWith(QLatin1Char('.'));
 }
 
-QString versionsFolder(const QString& root) { return QDir(root).filePath(QStringLiteral("versions")); }
+QString versionsFolder(const QString& root) {
+    return QDir(root).filePath(QStringLiteral("versions"));
+}
 
 QString stagingFolder(const QString& root, const QString& version) {
     return QDir(versionsFolder(root)).filePath(QStringLiteral(".incoming-") + version);

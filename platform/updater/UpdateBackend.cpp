@@ -57,10 +57,11 @@ InstallFacts UpdateBackend::detect(const platform::bundle::BundleInfo& info, con
     InstallFacts facts;
     facts.flatpak = QFileInfo::exists(QStringLiteral("/.flatpak-info"));
     const QString folder = QFileInfo(executablePath).absolutePath();
-    const QString canonical = QFileInfo(folder).canonicalFilePath().isEmpty() ? folder
-                                                                              : QFileInfo(folder).canonicalFilePath();
-    const bool systemPrefix = isInside(canonical, QStringLiteral("/usr")) || isInside(canonical, QStringLiteral("/opt")) ||
-                              isInside(canonical, QStringLiteral("/app")) || isInside(canonical, QStringLiteral("/snap"));
+    const QString canonical =
+        QFileInfo(folder).canonicalFilePath().isEmpty() ? folder : QFileInfo(folder).canonicalFilePath();
+    const bool systemPrefix =
+        isInside(canonical, QStringLiteral("/usr")) || isInside(canonical, QStringLiteral("/opt")) ||
+        isInside(canonical, QStringLiteral("/app")) || isInside(canonical, QStringLiteral("/snap"));
     facts.systemOrReadOnly = systemPrefix || !QFileInfo(canonical).isWritable();
     const auto install = installOf(QDir(canonical).filePath(QFileInfo(executablePath).fileName()));
     // The program's folder is compared with links resolved, so the data folder

@@ -11,7 +11,9 @@ namespace platform::updater {
 
 namespace {
 
-bool isHttps(const QUrl& url) { return url.scheme() == QLatin1String("https") && !url.host().isEmpty(); }
+bool isHttps(const QUrl& url) {
+    return url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
 
 } // namespace
 

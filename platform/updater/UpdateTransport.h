@@ -16,7 +16,7 @@ namespace platform::updater {
 // A GET whose body is written to a device the caller owns. Tests put a
 // transport of their own in its place.
 class UpdateTransport {
-public:
+  public:
     struct Progress {
         std::function<void(qint64 bytes)> expectedLength;
         std::function<void(qint64 bytes)> received;
@@ -35,7 +35,7 @@ public:
 // Over QtNetwork: https only, redirects followed only to https, no cache,
 // no cookies, a stalled transfer given up after `transferTimeoutMilliseconds`.
 class NetworkTransport : public UpdateTransport {
-public:
+  public:
     struct Options {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         int transferTimeoutMilliseconds = 30000;
@@ -46,7 +46,7 @@ public:
 
     Cancel get(const QUrl& url, qint64 maxBytes, QIODevice* sink, Progress progress, Done done) override;
 
-private:
+  private:
     Options m_options;
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };

@@ -13,7 +13,9 @@ void markUpdaterWindow(QWidget* window) {
         window->setProperty(updaterWindowProperty, true);
 }
 
-bool isUpdaterWindow(const QWidget* window) { return window && window->property(updaterWindowProperty).toBool(); }
+bool isUpdaterWindow(const QWidget* window) {
+    return window && window->property(updaterWindowProperty).toBool();
+}
 
 bool closeProgramWindows() {
     QList<QPointer<QWidget>> windows;

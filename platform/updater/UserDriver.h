@@ -28,7 +28,7 @@ enum class InstallChoice { installAndRelaunch, dismiss };
 // function handed to a driver may be called at most once; the updater
 // ignores any call after the first, and after the update cycle has ended.
 class UserDriver {
-public:
+  public:
     using Reply = std::function<void(UpdateChoice)>;
     using Action = std::function<void()>;
 

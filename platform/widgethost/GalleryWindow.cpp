@@ -52,7 +52,8 @@ GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWid
             cell->addWidget(preview);
             auto* add = new QPushButton(QStringLiteral("Add %1").arg(familyName(family)), this);
             add->setObjectName(QStringLiteral("add-%1-%2").arg(kind.kind, familyName(family)));
-            connect(add, &QPushButton::clicked, this, [this, kind = kind.kind, family] { emit addRequested(kind, family); });
+            connect(add, &QPushButton::clicked, this,
+                    [this, kind = kind.kind, family] { emit addRequested(kind, family); });
             cell->addWidget(add, 0, Qt::AlignHCenter);
             row->addLayout(cell);
         }

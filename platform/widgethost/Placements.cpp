@@ -47,8 +47,9 @@ std::vector<Placement> readPlacements(const QString& path) {
         const QString kind = object.value(QStringLiteral("kind")).toString();
         if (!family || kind.isEmpty())
             continue;
-        placements.push_back({kind, *family,
-                              QPoint(object.value(QStringLiteral("x")).toInt(), object.value(QStringLiteral("y")).toInt())});
+        placements.push_back(
+            {kind, *family,
+             QPoint(object.value(QStringLiteral("x")).toInt(), object.value(QStringLiteral("y")).toInt())});
     }
     return placements;
 }

@@ -17,13 +17,13 @@ inline const QString makerHost = QStringLiteral("pellmoor.example");
 
 // Sets the maker host for one test and puts the old one back.
 class ScopedHosts {
-public:
+  public:
     explicit ScopedHosts(const QString& maker = makerHost) : m_saved(fellbrook::MoreAppsHosts::current()) {
         fellbrook::MoreAppsHosts::setCurrent({maker});
     }
     ~ScopedHosts() { fellbrook::MoreAppsHosts::setCurrent(m_saved); }
 
-private:
+  private:
     fellbrook::MoreAppsHosts m_saved;
 };
 
@@ -52,5 +52,7 @@ inline QByteArray bodyOf(int count, const QString& prefix = QStringLiteral("app"
 } // namespace moreappstest
 
 namespace fellbrook {
-inline void PrintTo(const MoreAppsError& error, std::ostream* os) { *os << error.describe().toStdString(); }
+inline void PrintTo(const MoreAppsError& error, std::ostream* os) {
+    *os << error.describe().toStdString();
+}
 } // namespace fellbrook

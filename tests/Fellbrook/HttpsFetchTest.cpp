@@ -20,7 +20,7 @@ using namespace moreappstest;
 using namespace std::chrono_literals;
 
 class HttpsFetch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::TestCertificate::shared().error.isEmpty())
             << testsupport::TestCertificate::shared().error.toStdString();
@@ -30,7 +30,9 @@ protected:
 
     std::optional<HttpResponse> get(const QUrl& url, std::chrono::milliseconds timeout = 5000ms) {
         auto transport = fellbrook::makeHttpsTransport(options);
-        return testsupport::runOffThread([transport, url, timeout] { return transport(HttpRequest{url, {}, timeout}); });
+        return testsupport::runOffThread([transport, url, timeout] {
+            return transport(HttpRequest{url, {}, timeout});
+        });
     }
 
     MoreAppsLoader loaderFor(LocalHttpsServer& server) {

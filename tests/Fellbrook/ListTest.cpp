@@ -28,7 +28,7 @@ void waitFor(const QFuture<void>& future) {
 }
 
 class List : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         MoreAppsList::resetSharedCacheForTesting();

@@ -21,7 +21,7 @@ using namespace moreappstest;
 using testsupport::LinkCatcher;
 
 class ListView : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fellbrook::MoreAppsList::resetSharedCacheForTesting();
@@ -71,7 +71,8 @@ TEST_F(ListView, ListsEachEntryThenTheSeeAllRow) {
                            "See all apps on pellmoor.example"}));
     EXPECT_EQ(column(*view, Qt::AccessibleDescriptionRole).first(), "Does one small thing well.");
     EXPECT_EQ(column(*view, MoreAppsRowsModel::LinkRole).last(),
-              "https://pellmoor.example/apps?utm_source=wayvista&utm_medium=linux-app&utm_campaign=more-apps&utm_content=all");
+              "https://pellmoor.example/"
+              "apps?utm_source=wayvista&utm_medium=linux-app&utm_campaign=more-apps&utm_content=all");
     EXPECT_EQ(view->findChild<QLabel*>("moreAppsFooter")->text(), "Links open in your web browser.");
     EXPECT_EQ(view->findChild<QStackedWidget*>()->currentWidget(), view->rowsView());
 }

@@ -42,7 +42,7 @@ struct FakeTransport {
 };
 
 class Loader : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         loader.feeds = {{primary, 200}, {fallback, 60}};
@@ -113,7 +113,8 @@ TEST_F(Loader, IsDueADayAfterTheLastCheckOrWhenTheClockWentBack) {
 }
 
 TEST_F(Loader, StoresTheCheckTimeAsSecondsSince2001) {
-    loader.writeMeta({QStringLiteral("\"e\""), std::nullopt, QDateTime(QDate(2001, 1, 2), QTime(0, 0, 1, 500), QTimeZone::utc()), std::nullopt});
+    loader.writeMeta({QStringLiteral("\"e\""), std::nullopt,
+                      QDateTime(QDate(2001, 1, 2), QTime(0, 0, 1, 500), QTimeZone::utc()), std::nullopt});
     QFile meta(cachePath(MoreAppsLoader::metaFileName));
     ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
     EXPECT_EQ(meta.readAll(), QByteArray(R"({"checkedAt":86401.5,"etag":"\"e\""})"));
@@ -129,7 +130,8 @@ TEST_F(Loader, AFailedRefreshStillWaitsADay) {
 }
 
 TEST_F(Loader, ADownloadIsCachedWithItsValidators) {
-    transport->answers.push_back(answer(200, bodyOf(4), {{"ETag", "\"v1\""}, {"Last-Modified", "Sun, 01 Mar 2026 10:00:00 GMT"}}));
+    transport->answers.push_back(
+        answer(200, bodyOf(4), {{"ETag", "\"v1\""}, {"Last-Modified", "Sun, 01 Mar 2026 10:00:00 GMT"}}));
     const auto feed = loader.refresh();
     ASSERT_TRUE(feed);
     EXPECT_EQ(feed->apps.size(), 4);
@@ -154,7 +156,8 @@ TEST_F(Loader, ANotModifiedAnswerEndsTheRefresh) {
 }
 
 TEST_F(Loader, OnlyTheFeedTheCacheCameFromIsAskedConditionally) {
-    writeCache(bodyOf(2), {QStringLiteral("\"v1\""), QStringLiteral("yesterday"), start.addDays(-2), fallback.toString()});
+    writeCache(bodyOf(2),
+               {QStringLiteral("\"v1\""), QStringLiteral("yesterday"), start.addDays(-2), fallback.toString()});
     transport->answers.push_back(answer(304));
     transport->answers.push_back(answer(304));
     EXPECT_FALSE(loader.refresh());

@@ -95,11 +95,26 @@ TEST_F(Validator, NamesTheFirstBrokenRuleOfAnEntry) {
         {[](MoreAppsEntry& e) { e.symbol = ""; }, "symbol of app0"},
         {[](MoreAppsEntry& e) { e.tint = "Blue"; }, "tint of app0"},
         {[](MoreAppsEntry& e) { e.url = "http://pellmoor.example/a"; }, "url of app0"},
-        {[](MoreAppsEntry& e) { e.localized = {{{"ES", {}}}}; }, "language of app0"},
-        {[](MoreAppsEntry& e) { e.localized = {{{"spa", {}}}}; }, "language of app0"},
-        {[](MoreAppsEntry& e) { e.localized = {{{"e1", {}}}}; }, "language of app0"},
-        {[](MoreAppsEntry& e) { e.localized = {{{"es", {QString(), std::nullopt}}}}; }, "es name of app0"},
-        {[](MoreAppsEntry& e) { e.localized = {{{"es", {"Uno", QString(121, 'd')}}}}; }, "es detail of app0"},
+        {[](MoreAppsEntry& e) {
+             e.localized = {{{"ES", {}}}};
+         },
+         "language of app0"},
+        {[](MoreAppsEntry& e) {
+             e.localized = {{{"spa", {}}}};
+         },
+         "language of app0"},
+        {[](MoreAppsEntry& e) {
+             e.localized = {{{"e1", {}}}};
+         },
+         "language of app0"},
+        {[](MoreAppsEntry& e) {
+             e.localized = {{{"es", {QString(), std::nullopt}}}};
+         },
+         "es name of app0"},
+        {[](MoreAppsEntry& e) {
+             e.localized = {{{"es", {"Uno", QString(121, 'd')}}}};
+         },
+         "es detail of app0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(validateOne(c.change), MoreAppsError::invalid(c.expected)) << c.expected.toStdString();
@@ -119,7 +134,9 @@ TEST_F(Validator, AcceptsWhatTheRulesAllow) {
         [](MoreAppsEntry& e) { e.id = "a-"; },
         [](MoreAppsEntry& e) { e.url = "https://www.pellmoor.example/x"; },
         [](MoreAppsEntry& e) { e.url = "https://PELLMOOR.example/x"; },
-        [](MoreAppsEntry& e) { e.localized = {{{"es", {}}}}; },
+        [](MoreAppsEntry& e) {
+            e.localized = {{{"es", {}}}};
+        },
     };
     for (const auto& change : changes)
         EXPECT_EQ(validateOne(change), std::nullopt);

@@ -1,5 +1,5 @@
-#include "PlacesData/DataBundle.h"
 #include "PlacesData/PlacesData.h"
+#include "PlacesData/DataBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ void write(const QString& path, const QByteArray& bytes) {
 
 // A bundle in a temporary folder that the loaders read instead of the real one.
 class TemporaryBundle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir(root.path()).mkdir(QLatin1String(bundleName)));
@@ -123,7 +123,8 @@ TEST(DataBundle, NoBundleFailsEveryLoaderWithAClearError) {
     setBundlePathForTesting(std::nullopt);
 
     ASSERT_FALSE(places.ok() || ports.ok() || regions.ok());
-    for (const FileError* error : {places.error().fileError(), ports.error().fileError(), regions.error().fileError()}) {
+    for (const FileError* error :
+         {places.error().fileError(), ports.error().fileError(), regions.error().fileError()}) {
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->code, FileError::Code::fileNoSuchFile);
         EXPECT_TRUE(error->describe().contains(QLatin1String(missingBundleMessage))) << error->describe().toStdString();

@@ -63,7 +63,7 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"Wayvista/model/AppModel.cpp", "Wayvista/screens/kit/Colors.h", true},
         {"Wayvista/AppIdentity.cpp", "Wayvista/model/AppModel.h", true},
         {"Wayvista/later/Part.cpp", "Wayvista/model/AppModel.h", true}, // a folder with no rule yet
-        {"Wayvista/globe/GlobeView.cpp", "GlobeOverlay.h", false}, // beside it
+        {"Wayvista/globe/GlobeView.cpp", "GlobeOverlay.h", false},      // beside it
         {"Wayvista/globe/GlobeView.cpp", "QWidget", false},
     };
     for (const auto& c : cases)

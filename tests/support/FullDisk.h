@@ -82,7 +82,9 @@ class FullDisk {
             m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
                 return cast(f)->real()->pMethods->xTruncate(cast(f)->real(), size);
             };
-            m.xSync = [](sqlite3_file* f, int flags) { return cast(f)->real()->pMethods->xSync(cast(f)->real(), flags); };
+            m.xSync = [](sqlite3_file* f, int flags) {
+                return cast(f)->real()->pMethods->xSync(cast(f)->real(), flags);
+            };
             m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
                 return cast(f)->real()->pMethods->xFileSize(cast(f)->real(), size);
             };
@@ -96,9 +98,7 @@ class FullDisk {
             m.xFileControl = [](sqlite3_file* f, int op, void* arg) {
                 return cast(f)->real()->pMethods->xFileControl(cast(f)->real(), op, arg);
             };
-            m.xSectorSize = [](sqlite3_file* f) {
-                return cast(f)->real()->pMethods->xSectorSize(cast(f)->real());
-            };
+            m.xSectorSize = [](sqlite3_file* f) { return cast(f)->real()->pMethods->xSectorSize(cast(f)->real()); };
             m.xDeviceCharacteristics = [](sqlite3_file* f) {
                 return cast(f)->real()->pMethods->xDeviceCharacteristics(cast(f)->real());
             };

@@ -11,14 +11,14 @@ namespace testsupport {
 
 class SignalRecorder : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Heard {
         QString applicationUri;
         QVariantMap properties;
     };
     QList<Heard> heard;
 
-public slots:
+  public slots:
     void update(const QDBusMessage& message) {
         const QList<QVariant> arguments = message.arguments();
         Heard entry;

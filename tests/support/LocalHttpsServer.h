@@ -48,14 +48,14 @@ struct TestCertificate {
         return configuration;
     }
 
-private:
+  private:
     static TestCertificate make() {
         TestCertificate result;
         QTemporaryDir dir;
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                       "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem"), "-days", "2", "-subj",
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       dir.filePath("key.pem"), "-out", dir.filePath("cert.pem"), "-days", "2", "-subj",
                        "/CN=localhost", "-addext", "subjectAltName=DNS:localhost"});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
             result.error = QStringLiteral("openssl failed: ") + QString::fromUtf8(openssl.readAllStandardError());
@@ -97,7 +97,7 @@ struct RecordedRequest {
 // Listens on 127.0.0.1 in the thread that made it; serve it with the event
 // loop (see runOffThread) while the client blocks another thread.
 class LocalHttpsServer : public QObject {
-public:
+  public:
     using Handler = std::function<CannedResponse(const RecordedRequest&)>;
 
     explicit LocalHttpsServer(Handler handler) : m_handler(std::move(handler)) {
@@ -123,7 +123,7 @@ public:
     // Body bytes written to clients that went away before the end.
     qint64 bytesSentBeforeHangUp() const { return m_bytesBeforeHangUp; }
 
-private:
+  private:
     struct Connection {
         QByteArray buffer;
         CannedResponse response;
@@ -195,8 +195,8 @@ private:
             return;
         }
         const qint64 piece = std::min<qint64>(16 * 1024, limit - connection->sent);
-        QByteArray bytes = response.streamedBytes > 0 ? QByteArray(piece, ' ')
-                                                      : response.body.mid(connection->sent, piece);
+        QByteArray bytes =
+            response.streamedBytes > 0 ? QByteArray(piece, ' ') : response.body.mid(connection->sent, piece);
         connection->sent += piece;
         socket->write(bytes);
     }

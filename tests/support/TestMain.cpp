@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     // The GL library unloads the software driver when its display closes, and
     // what the driver keeps for the whole process then reads to the leak
     // checker as lost somewhere unnamed. Held loaded, it stays reachable.
-    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
+    for (const char* driver :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
         if (dlopen(driver, RTLD_NOW | RTLD_NODELETE))
             break;
 #endif

@@ -8,8 +8,8 @@
 namespace {
 
 using namespace updatestest;
-using testsupport::SignalRecorder;
 using platform::badge::LauncherBadge;
+using testsupport::SignalRecorder;
 
 bool waitFor(const std::function<bool()>& done) {
     const QDeadlineTimer deadline(5000);

@@ -130,8 +130,8 @@ TEST_F(Banner, NamesTheProgramAndPreviewsASampleOffer) {
     EXPECT_EQ(banner->offer()->currentVersion, "1.0");
     EXPECT_EQ(banner->offer()->stage, updates::UpdateBannerStage::notDownloaded);
 
-    platform::bundle::BundleInfo::setMainForTesting(platform::bundle::BundleInfo(
-        QJsonObject{{"CFBundleName", "Wayvista"}, {"CFBundleShortVersionString", "1.4"}}));
+    platform::bundle::BundleInfo::setMainForTesting(
+        platform::bundle::BundleInfo(QJsonObject{{"CFBundleName", "Wayvista"}, {"CFBundleShortVersionString", "1.4"}}));
     EXPECT_EQ(updates::UpdateBanner::appName(), "Wayvista");
     banner->preview(QStringLiteral("2.0"), QString());
     EXPECT_EQ(banner->offer()->currentVersion, "1.4");

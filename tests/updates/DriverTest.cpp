@@ -35,7 +35,7 @@ UpdateItem itemOf(const QString& version) {
 const UpdateState background{false, 0};
 
 class Driver : public BannerTest {
-protected:
+  protected:
     void SetUp() override {
         BannerTest::SetUp();
         main.setGeometry(100, 100, 1100, 700);
@@ -116,8 +116,14 @@ TEST_F(Driver, OtherUpdatesGoToTheUpdatersOwnWindow) {
         {"asked for", {true, 0}, [](UpdateItem&) {}, [] {}, std::nullopt},
         {"critical", background, [](UpdateItem& i) { i.critical = true; }, [] {}, QStringLiteral("1")},
         {"information only", background, [](UpdateItem& i) { i.informationOnly = true; }, [] {}, QStringLiteral("1")},
-        {"bar switched off", background, [](UpdateItem&) {}, [this] { banner->setEnabled(false); }, QStringLiteral("1")},
-        {"no window fits", background, [](UpdateItem&) {}, [this] { main.resize(300, 120); settle(); }, QStringLiteral("1")},
+        {"bar switched off", background, [](UpdateItem&) {}, [this] { banner->setEnabled(false); },
+         QStringLiteral("1")},
+        {"no window fits", background, [](UpdateItem&) {},
+         [this] {
+             main.resize(300, 120);
+             settle();
+         },
+         QStringLiteral("1")},
     };
     for (const Case& c : cases) {
         standard.steps.clear();
@@ -199,7 +205,7 @@ TEST_F(Driver, OffersCarryTheStageAndTheNotesAddress) {
 // The whole arrangement with the updater's real windows; the transport fails
 // the test if anything reaches for the network.
 class FailingTransport : public platform::updater::UpdateTransport {
-public:
+  public:
     Cancel get(const QUrl& url, qint64, QIODevice*, Progress, Done) override {
         ADD_FAILURE() << "no request expected, got " << url.toString().toStdString();
         return [] {};
@@ -207,17 +213,17 @@ public:
 };
 
 class Controller : public Driver {
-protected:
+  protected:
     std::unique_ptr<updates::UpdateBannerController> make() {
         platform::updater::SoftwareUpdater::Settings settings;
         settings.feedURL = QUrl("https://updates.wayvista.example/feed");
         return std::make_unique<updates::UpdateBannerController>(
             false,
-            updates::UpdateBannerController::Setup{settings,
-                                                   platform::updater::UpdaterRecords(
-                                                       platform::defaults::Suite(home.filePath("defaults.json"))),
-                                                   std::make_shared<FailingTransport>(),
-                                                   {}},
+            updates::UpdateBannerController::Setup{
+                settings,
+                platform::updater::UpdaterRecords(platform::defaults::Suite(home.filePath("defaults.json"))),
+                std::make_shared<FailingTransport>(),
+                {}},
             *banner);
     }
     QTemporaryDir home;

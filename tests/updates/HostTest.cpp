@@ -14,7 +14,7 @@ using updates::UpdateBannerHost;
 using updates::UpdateBannerView;
 
 class Host : public BannerTest {
-protected:
+  protected:
     std::unique_ptr<QMainWindow> window(const QRect& geometry, bool activate = true) {
         auto made = std::make_unique<QMainWindow>();
         made->setGeometry(geometry);

@@ -24,10 +24,10 @@ TEST(UpdateBannerLogic, EligibleWindowsAreOrdinaryVisibleAndLargeEnough) {
     exact.height = 160;
     EXPECT_TRUE(L::isEligible(exact));
     const std::function<void(UpdateWindowCandidate&)> spoilers[] = {
-        [](auto& w) { w.width = 359.5; },         [](auto& w) { w.height = 159; },
-        [](auto& w) { w.isVisible = false; },     [](auto& w) { w.isMiniaturized = true; },
-        [](auto& w) { w.canBecomeMain = false; }, [](auto& w) { w.isNormalLevel = false; },
-        [](auto& w) { w.isSheet = true; },        [](auto& w) { w.isPanel = true; },
+        [](auto& w) { w.width = 359.5; },          [](auto& w) { w.height = 159; },
+        [](auto& w) { w.isVisible = false; },      [](auto& w) { w.isMiniaturized = true; },
+        [](auto& w) { w.canBecomeMain = false; },  [](auto& w) { w.isNormalLevel = false; },
+        [](auto& w) { w.isSheet = true; },         [](auto& w) { w.isPanel = true; },
         [](auto& w) { w.isUpdaterWindow = true; },
     };
     for (const auto& spoil : spoilers) {
@@ -91,7 +91,9 @@ TEST(UpdateBannerLogic, TheBadgeLeavesOtherLabelsAlone) {
 }
 
 TEST(ReleaseNotes, HtmlBecomesPlainLines) {
-    const auto html = [](const char* notes) { return L::plainReleaseNotes(QString::fromUtf8(notes), QStringLiteral("html")); };
+    const auto html = [](const char* notes) {
+        return L::plainReleaseNotes(QString::fromUtf8(notes), QStringLiteral("html"));
+    };
     EXPECT_EQ(html("<p>Fixes</p><ul><li>One</li><li>Two &amp; three</li></ul>"),
               QStringLiteral("Fixes\n\u2022 One\n\u2022 Two & three"));
     EXPECT_EQ(html("<SCRIPT>x()</SCRIPT>Text"), "Text");

@@ -8,7 +8,7 @@
 namespace updatestest {
 
 class RecordingDriver : public platform::updater::UserDriver {
-public:
+  public:
     QStringList steps;
     Reply reply;
 

@@ -35,11 +35,12 @@ inline updates::UpdateOffer sampleOffer(const QString& version = QStringLiteral(
 // A banner with a badge of its own and a recorder in place of the spoken
 // announcement; closes every window left over.
 class BannerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         updates::UpdateStrings::setLanguageForTesting(QStringLiteral("en"));
-        previousAnnouncer = platform::badge::setAnnouncer(
-            [this](QWidget* target, const QString& text) { announced.append({target, text}); });
+        previousAnnouncer = platform::badge::setAnnouncer([this](QWidget* target, const QString& text) {
+            announced.append({target, text});
+        });
     }
     void TearDown() override {
         banner.reset();

@@ -20,7 +20,7 @@ using updates::UpdateBannerView;
 using updatestest::LinkCatcher;
 
 class View : public BannerTest {
-protected:
+  protected:
     void SetUp() override {
         BannerTest::SetUp();
         QDesktopServices::setUrlHandler("https", &links, "open");

@@ -77,8 +77,8 @@ int writeLibrary(const QString& folder, int count) {
     };
     // Zoos, parks and stadiums the catalog knows, and a few places it does not.
     static const Spot spots[] = {
-        {51.5353, -0.1534}, {40.8296, -73.9262}, {44.4280, -110.5885}, {36.1069, -112.1129},
-        {48.8584, 2.2945},  {35.6586, 139.7454}, {-33.8568, 151.2153}, {52.5200, 13.4050},
+        {51.5353, -0.1534},  {40.8296, -73.9262},  {44.4280, -110.5885}, {36.1069, -112.1129},
+        {48.8584, 2.2945},   {35.6586, 139.7454},  {-33.8568, 151.2153}, {52.5200, 13.4050},
         {41.9484, -87.6553}, {34.0739, -118.2400}, {37.7786, -122.3893}, {-1.2921, 36.8219},
     };
     QDir().mkpath(folder);
@@ -94,12 +94,11 @@ int writeLibrary(const QString& folder, int count) {
             photo.longitude = spot.longitude + (random.generateDouble() - 0.5) * spread;
         }
         const int day = 1 + random.bounded(28);
-        photo.dateTimeOriginal =
-            QStringLiteral("20%1:%2:%3 12:%4:00")
-                .arg(15 + random.bounded(10))
-                .arg(1 + random.bounded(12), 2, 10, QLatin1Char('0'))
-                .arg(day, 2, 10, QLatin1Char('0'))
-                .arg(random.bounded(60), 2, 10, QLatin1Char('0'));
+        photo.dateTimeOriginal = QStringLiteral("20%1:%2:%3 12:%4:00")
+                                     .arg(15 + random.bounded(10))
+                                     .arg(1 + random.bounded(12), 2, 10, QLatin1Char('0'))
+                                     .arg(day, 2, 10, QLatin1Char('0'))
+                                     .arg(random.bounded(60), 2, 10, QLatin1Char('0'));
         if (index % 3 == 0)
             photo.offsetTimeOriginal = QStringLiteral("+01:00");
         const QString name = QStringLiteral("photo-%1.jpg").arg(index, 5, 10, QLatin1Char('0'));

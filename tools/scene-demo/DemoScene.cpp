@@ -26,7 +26,8 @@ QImage earthPicture() {
     for (int i = 0; i < 60; ++i) {
         painter.setBrush(QColor(40 + int(60 * u(random)), 120 + int(60 * u(random)), 50));
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(2048 * u(random), 200 + 624 * u(random)), 40 + 120 * u(random), 30 + 80 * u(random));
+        painter.drawEllipse(QPointF(2048 * u(random), 200 + 624 * u(random)), 40 + 120 * u(random),
+                            30 + 80 * u(random));
     }
     painter.setPen(QPen(QColor(255, 255, 255, 60), 2));
     for (int x = 0; x <= 2048; x += 128)

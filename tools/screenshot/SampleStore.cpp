@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     };
     cruise("Norwegian Fjords", "Aurora", sitemere::CruiseStatus::sailed, day(2024, 6, 2), day(2024, 6, 9), 40, 4);
     cruise("Caribbean Winter", "Seabreeze", sitemere::CruiseStatus::sailed, day(2023, 2, 11), day(2023, 2, 18), 120, 5);
-    cruise("Alaska Inside Passage", "Polaris", sitemere::CruiseStatus::booked, day(2026, 7, 5), day(2026, 7, 12), 200, 4);
+    cruise("Alaska Inside Passage", "Polaris", sitemere::CruiseStatus::booked, day(2026, 7, 5), day(2026, 7, 12), 200,
+           4);
     cruise("Greek Isles", "", sitemere::CruiseStatus::wishlist, day(2027, 5, 1), day(2027, 5, 1), 300, 10);
 
     // The first zoo gets a history worth a look in its detail: a second,

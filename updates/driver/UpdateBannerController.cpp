@@ -25,9 +25,9 @@ UpdateBannerController::UpdateBannerController(bool startingUpdater, Setup setup
     options.checksOnItsOwn = [this] { return m_updater && m_updater->backgroundChecksRun(); };
     m_standard = std::make_unique<platform::updater::StandardUserDriver>(std::move(options));
     m_userDriver = std::make_unique<UpdateBannerUserDriver>(*m_standard, banner);
-    m_updater = std::make_unique<platform::updater::SoftwareUpdater>(std::move(setup.settings), std::move(setup.records),
-                                                                     std::move(setup.transport), *m_userDriver,
-                                                                     std::move(setup.relaunch));
+    m_updater = std::make_unique<platform::updater::SoftwareUpdater>(
+        std::move(setup.settings), std::move(setup.records), std::move(setup.transport), *m_userDriver,
+        std::move(setup.relaunch));
     if (!startingUpdater)
         return;
     QString error;
@@ -41,6 +41,8 @@ UpdateBannerController::~UpdateBannerController() {
     m_userDriver.reset();
 }
 
-void UpdateBannerController::checkForUpdates() { m_updater->checkForUpdates(); }
+void UpdateBannerController::checkForUpdates() {
+    m_updater->checkForUpdates();
+}
 
 } // namespace updates

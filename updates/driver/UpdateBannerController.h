@@ -19,7 +19,7 @@ class UpdateBanner;
 // bar when Install was chosen there, else to the window the bar would pick.
 class UpdateBannerController : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Setup {
         platform::updater::SoftwareUpdater::Settings settings;
         platform::updater::UpdaterRecords records;
@@ -39,7 +39,7 @@ public:
     // The updater's own check, with its own progress and result windows.
     void checkForUpdates();
 
-private:
+  private:
     std::unique_ptr<platform::updater::StandardUserDriver> m_standard;
     std::unique_ptr<UpdateBannerUserDriver> m_userDriver;
     std::unique_ptr<platform::updater::SoftwareUpdater> m_updater;

@@ -49,12 +49,13 @@ void UpdateBannerUserDriver::showUpdateFound(const UpdateItem& item, const Updat
     }
     std::optional<Held> replaced = std::exchange(m_held, Held{item, state, std::move(reply), ++m_generation});
     const quint64 generation = m_generation;
-    m_banner.show(makeOffer(item, state), [self = QPointer<UpdateBannerUserDriver>(this), generation](UpdateBannerChoice choice) {
-        // The bar answers its own offer only; an offer it dropped for a newer
-        // one is answered below, once.
-        if (self && self->m_held && self->m_held->generation == generation)
-            self->handleChoice(choice);
-    });
+    m_banner.show(makeOffer(item, state),
+                  [self = QPointer<UpdateBannerUserDriver>(this), generation](UpdateBannerChoice choice) {
+                      // The bar answers its own offer only; an offer it dropped for a newer
+                      // one is answered below, once.
+                      if (self && self->m_held && self->m_held->generation == generation)
+                          self->handleChoice(choice);
+                  });
     if (replaced)
         replaced->reply(UpdateChoice::dismiss);
 }
@@ -112,7 +113,9 @@ void UpdateBannerUserDriver::showUserInitiatedUpdateCheck(Action cancel) {
     m_standard.showUserInitiatedUpdateCheck(std::move(cancel));
 }
 
-void UpdateBannerUserDriver::showUpdateNotFound(Action acknowledge) { m_standard.showUpdateNotFound(std::move(acknowledge)); }
+void UpdateBannerUserDriver::showUpdateNotFound(Action acknowledge) {
+    m_standard.showUpdateNotFound(std::move(acknowledge));
+}
 
 void UpdateBannerUserDriver::showUpdaterError(const QString& message, Action acknowledge) {
     m_standard.showUpdaterError(message, std::move(acknowledge));
@@ -127,7 +130,9 @@ void UpdateBannerUserDriver::showDownloadDidReceiveExpectedContentLength(quint64
     m_standard.showDownloadDidReceiveExpectedContentLength(bytes);
 }
 
-void UpdateBannerUserDriver::showDownloadDidReceiveData(quint64 bytes) { m_standard.showDownloadDidReceiveData(bytes); }
+void UpdateBannerUserDriver::showDownloadDidReceiveData(quint64 bytes) {
+    m_standard.showDownloadDidReceiveData(bytes);
+}
 
 void UpdateBannerUserDriver::showDownloadDidStartExtractingUpdate() {
     m_standard.showDownloadDidStartExtractingUpdate();

@@ -22,7 +22,7 @@ class UpdateBanner;
 // replaces it or the update cycle ends first.
 class UpdateBannerUserDriver : public QObject, public platform::updater::UserDriver {
     Q_OBJECT
-public:
+  public:
     UpdateBannerUserDriver(platform::updater::UserDriver& standard, UpdateBanner& banner);
     ~UpdateBannerUserDriver() override;
 
@@ -41,7 +41,8 @@ public:
     void showReadyToInstallAndRelaunch(std::function<void(platform::updater::InstallChoice)> reply) override;
     void showInstallingUpdate(bool applicationTerminated, Action retryTerminating) override;
 
-    static UpdateOffer makeOffer(const platform::updater::UpdateItem& item, const platform::updater::UpdateState& state);
+    static UpdateOffer makeOffer(const platform::updater::UpdateItem& item,
+                                 const platform::updater::UpdateState& state);
     // The person's answer in the bar, for the request held now.
     void handleChoice(UpdateBannerChoice choice);
 
@@ -50,7 +51,7 @@ public:
     const std::optional<QRect>& installFrame() const { return m_installFrame; }
     QWidget* installWindow() const { return m_installWindow; }
 
-private:
+  private:
     struct Held {
         platform::updater::UpdateItem item;
         platform::updater::UpdateState state;

@@ -38,7 +38,9 @@ UpdateBannerHost::UpdateBannerHost(UpdateBanner& banner) : m_banner(banner) {
     WindowOrder::shared();
 }
 
-UpdateBannerHost::~UpdateBannerHost() { stop(); }
+UpdateBannerHost::~UpdateBannerHost() {
+    stop();
+}
 
 void UpdateBannerHost::attach(QWidget* window) {
     if (!window)
@@ -198,8 +200,8 @@ UpdateWindowCandidate UpdateBannerHost::candidate(const QWidget* window) {
     c.canBecomeMain = WindowOrder::canBecomeMain(window);
     c.isNormalLevel = !(flags & Qt::WindowStaysOnTopHint);
     c.isSheet = window->windowModality() == Qt::WindowModal;
-    c.isPanel = type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
-                type == Qt::Drawer;
+    c.isPanel =
+        type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Drawer;
     c.isUpdaterWindow = isUpdaterWindow(window);
     c.hasTitleBar = !(flags & Qt::FramelessWindowHint);
     const QRect frame = window->frameGeometry();

@@ -24,7 +24,7 @@ class UpdateBannerView;
 // turns; while it has no window, the next window to become active gets it.
 class UpdateBannerHost : public QObject {
     Q_OBJECT
-public:
+  public:
     // Updater windows carry this property set to true; they never get the bar.
     static inline const char* const updaterWindowProperty = platform::updater::updaterWindowProperty;
 
@@ -52,10 +52,10 @@ public:
     // that carried the bar, so the desktop keeps it above that window.
     static void adoptUpdaterWindow(QWidget* updaterWindow, QWidget* barWindow);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void leaveWindow();
     void placeOverlay();
 

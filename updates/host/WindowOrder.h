@@ -13,7 +13,7 @@ namespace updates {
 // top-level windows. Made at start-up, so it knows every activation.
 class WindowOrder : public QObject {
     Q_OBJECT
-public:
+  public:
     static WindowOrder& shared();
 
     // Top-level windows, most recently active first.
@@ -23,10 +23,10 @@ public:
     QWidget* mainWindow() const;
     static bool canBecomeMain(const QWidget* window);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     WindowOrder();
     void noteActivated(QWidget* window);
 

@@ -24,15 +24,16 @@ const QVector<Replacement>& htmlReplacements() {
          QString()},
         {QRegularExpression(QStringLiteral(R"(<li[^>]*>)"), caseless | unicode), QStringLiteral("\n\u2022 ")},
         {QRegularExpression(QStringLiteral(R"(<br\s*/?>)"), caseless | unicode), QStringLiteral("\n")},
-        {QRegularExpression(QStringLiteral(R"(</(p|li|ul|ol|h[1-6]|div)>)"), caseless | unicode),
-         QStringLiteral("\n")},
+        {QRegularExpression(QStringLiteral(R"(</(p|li|ul|ol|h[1-6]|div)>)"), caseless | unicode), QStringLiteral("\n")},
         {QRegularExpression(QStringLiteral(R"(<(p|h[1-6]|div)[^>]*>)"), caseless | unicode), QStringLiteral("\n")},
         {QRegularExpression(QStringLiteral(R"(<[^>]+>)"), unicode), QString()},
     };
     return replacements;
 }
 
-bool isLineBlank(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+bool isLineBlank(QChar c) {
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
 
 QString trimBlanks(const QString& line) {
     qsizetype start = 0;
@@ -72,8 +73,8 @@ QString decodeNumeric(const QString& text) {
 
 QString decodeEntities(const QString& text) {
     static const std::pair<const char*, const char16_t*> named[] = {
-        {"&quot;", u"\""},       {"&apos;", u"'"},        {"&#39;", u"'"},         {"&lt;", u"<"},
-        {"&gt;", u">"},          {"&nbsp;", u" "},        {"&ndash;", u"\u2013"},  {"&mdash;", u"\u2014"},
+        {"&quot;", u"\""},       {"&apos;", u"'"},       {"&#39;", u"'"},        {"&lt;", u"<"},
+        {"&gt;", u">"},          {"&nbsp;", u" "},       {"&ndash;", u"\u2013"}, {"&mdash;", u"\u2014"},
         {"&hellip;", u"\u2026"}, {"&rsquo;", u"\u2019"}, {"&lsquo;", u"\u2018"}, {"&rdquo;", u"\u201D"},
         {"&ldquo;", u"\u201C"},
     };

@@ -19,8 +19,7 @@ UpdateBanner& UpdateBanner::shared() {
     return *banner;
 }
 
-UpdateBanner::UpdateBanner(platform::badge::LauncherBadge& badge, QObject* parent)
-    : QObject(parent), m_badge(badge) {}
+UpdateBanner::UpdateBanner(platform::badge::LauncherBadge& badge, QObject* parent) : QObject(parent), m_badge(badge) {}
 
 UpdateBanner::~UpdateBanner() {
     if (m_host)

@@ -5,8 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QRect>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ class UpdateBannerHost;
 // replaced or this object goes first.
 class UpdateBanner : public QObject {
     Q_OBJECT
-public:
+  public:
     using Offer = UpdateOffer;
     using Handler = std::function<void(UpdateBannerChoice)>;
 
@@ -77,10 +77,10 @@ public:
     // Shows a sample offer without any updater, for looking at the bar.
     void preview(const QString& version, const QString& notes);
 
-signals:
+  signals:
     void offerChanged();
 
-private:
+  private:
     void announce(const Offer& offer);
 
     std::optional<Offer> m_offer;

@@ -275,7 +275,8 @@ void UpdateBannerView::showWhatsNew() {
     if (m_popover)
         m_popover->close();
     QPushButton* anchor = button(UpdateBannerAction::whatsNew);
-    m_popover = new UpdateNotesPopover(*offer, [this] { m_banner.finish(UpdateBannerChoice::install); }, anchor);
+    m_popover = new UpdateNotesPopover(
+        *offer, [this] { m_banner.finish(UpdateBannerChoice::install); }, anchor);
     m_popover->popUp(anchor);
 }
 
@@ -284,7 +285,9 @@ QSize UpdateBannerView::sizeHint() const {
     return {hint.width(), std::max(barMinimumHeight, hint.height())};
 }
 
-QSize UpdateBannerView::minimumSizeHint() const { return {0, barMinimumHeight}; }
+QSize UpdateBannerView::minimumSizeHint() const {
+    return {0, barMinimumHeight};
+}
 
 void UpdateBannerView::paintEvent(QPaintEvent*) {
     if (!m_banner.offer())

@@ -17,7 +17,7 @@ class UpdateBanner;
 
 class UpdateBannerView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit UpdateBannerView(UpdateBanner& banner, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
@@ -31,11 +31,11 @@ public:
 
     static QString installTitle(UpdateBannerStage stage);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void rebuild();
     void fitHeadline();
     void showWhatsNew();

@@ -15,7 +15,7 @@ namespace updates {
 // Escape closes only this popup; Return installs.
 class UpdateNotesPopover : public QDialog {
     Q_OBJECT
-public:
+  public:
     UpdateNotesPopover(const UpdateOffer& offer, std::function<void()> install, QWidget* anchor);
 
     QPlainTextEdit* notesView() const { return m_notes; }
@@ -26,7 +26,7 @@ public:
     // Under the anchor, kept on its screen.
     void popUp(QWidget* anchor);
 
-private:
+  private:
     QPlainTextEdit* m_notes = nullptr;
     QPushButton* m_openLink = nullptr;
     QPushButton* m_close = nullptr;

@@ -42,8 +42,8 @@ void drawWrapped(QPainter& painter, const QRect& box, const QString& text, const
         line.setLineWidth(box.width());
         const QString part = text.mid(line.textStart(), line.textLength());
         const bool last = lineNumber == lines - 1 && line.textStart() + line.textLength() < text.size();
-        const QString shown = last ? metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, box.width())
-                                   : part.trimmed();
+        const QString shown =
+            last ? metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, box.width()) : part.trimmed();
         painter.drawText(QRect(box.left(), y, box.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
         y += metrics.height();
     }
@@ -141,9 +141,9 @@ void BadgeCard::paintEvent(QPaintEvent*) {
     const double fraction = m_status.fraction();
     if (fraction > 0) {
         painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(track.left(), track.top(), std::max(track.height(), track.width() * fraction),
-                                       track.height()),
-                                barHeight / 2.0, barHeight / 2.0);
+        painter.drawRoundedRect(
+            QRectF(track.left(), track.top(), std::max(track.height(), track.width() * fraction), track.height()),
+            barHeight / 2.0, barHeight / 2.0);
     }
     painter.setPen(kit::secondaryText(colors));
     painter.drawText(QRect(inner.left(), y + barHeight + 4, inner.width(), footMetrics.height()),

@@ -26,8 +26,8 @@ QColor tint(const sitemere::Badge& badge) {
 }
 
 QString accessibleLabel(const sitemere::BadgeStatus& status) {
-    const QString progress = status.earned() ? QStringLiteral("earned")
-                                             : QStringLiteral("%1 of %2").arg(status.current).arg(status.target);
+    const QString progress =
+        status.earned() ? QStringLiteral("earned") : QStringLiteral("%1 of %2").arg(status.current).arg(status.target);
     return status.badge.title + QStringLiteral(", ") + status.badge.detail + QStringLiteral(", ") + progress;
 }
 

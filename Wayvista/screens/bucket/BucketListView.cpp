@@ -28,17 +28,21 @@ constexpr double flightDistance = 1.9;
 const std::vector<sitemere::CollectionID>& closestNewCollections() {
     using sitemere::CollectionID;
     using sitemere::League;
-    static const std::vector<CollectionID> collections{
-        CollectionID::zoos(),          CollectionID::aquariums(),          CollectionID::usNationalParks(),
-        CollectionID::worldNationalParks(), CollectionID::league(League::mlb), CollectionID::league(League::nfl),
-        CollectionID::league(League::fbs),  CollectionID::league(League::nba)};
+    static const std::vector<CollectionID> collections{CollectionID::zoos(),
+                                                       CollectionID::aquariums(),
+                                                       CollectionID::usNationalParks(),
+                                                       CollectionID::worldNationalParks(),
+                                                       CollectionID::league(League::mlb),
+                                                       CollectionID::league(League::nfl),
+                                                       CollectionID::league(League::fbs),
+                                                       CollectionID::league(League::nba)};
     return collections;
 }
 
 // A row that reads as one button: the place's search row, or the closest-new
 // entry's tile, name and collection.
 class RowButton : public QAbstractButton {
-public:
+  public:
     RowButton(const QString& placeID, kit::SearchRow::Content content, QWidget* parent)
         : QAbstractButton(parent), m_content(std::move(content)) {
         setObjectName(QStringLiteral("row:") + placeID);
@@ -50,13 +54,13 @@ public:
     }
     QSize sizeHint() const override { return kit::SearchRow::sizeHint(m_content).expandedTo(QSize(120, 36)); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         kit::SearchRow::paint(painter, rect(), m_content, palette(), hasFocus() || isDown());
     }
 
-private:
+  private:
     kit::SearchRow::Content m_content;
 };
 

@@ -19,7 +19,7 @@ class Label;
 
 class BucketListView : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     static inline const QString emptyHint = QStringLiteral("Click \u2605 Want to go on any place to add it here.");
     // The first collections of the checklists that get a closest-new entry.
     static constexpr int closestCollections = 8;
@@ -37,7 +37,7 @@ public:
     // The button that selects a row's place.
     QAbstractButton* rowButton(const QString& placeID) const;
 
-private:
+  private:
     void refresh();
     void select(const QString& placeID);
 

@@ -1,9 +1,9 @@
 #include "Wayvista/screens/bucket/HomeEditor.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/maps/MapSources.h"
 
 #include <QHBoxLayout>
@@ -145,12 +145,12 @@ void HomeEditor::find() {
     // Continued on this widget: once the sheet is gone the answer is dropped.
     kit::whenReady(m_geocoder->forward(query, choiceCount), this,
                    [this, generation, query](const platform::geocode::GeocodeAnswer& answer) {
-        if (generation != m_generation)
-            return;
-        setBusy(false);
-        apply(answer, query);
-        emit answered();
-    });
+                       if (generation != m_generation)
+                           return;
+                       setBusy(false);
+                       apply(answer, query);
+                       emit answered();
+                   });
 }
 
 void HomeEditor::apply(const platform::geocode::GeocodeAnswer& answer, const QString& query) {
@@ -185,8 +185,8 @@ void HomeEditor::choose(const platform::geocode::Placemark& mark, const QString&
     AppModel& model = m_environment.model;
     model.setHome(name, mark.latitude, mark.longitude, m_environment.context);
     // The sheet closes only once the home is stored; the model's toast says why not.
-    const bool stored = model.home() && model.home()->name() == name && model.home()->latitude() == mark.latitude
-                        && model.home()->longitude() == mark.longitude;
+    const bool stored = model.home() && model.home()->name() == name && model.home()->latitude() == mark.latitude &&
+                        model.home()->longitude() == mark.longitude;
     if (stored && m_dismiss)
         m_dismiss();
 }

@@ -28,7 +28,7 @@ class Label;
 
 class HomeEditor : public QWidget {
     Q_OBJECT
-public:
+  public:
     static inline const QString footerText = QStringLiteral("Only used on this computer to sort places by distance.");
     static constexpr int choiceCount = 5;
 
@@ -51,11 +51,11 @@ public:
     QList<QPushButton*> choiceButtons() const;
     bool busy() const { return m_busy; }
 
-signals:
+  signals:
     // After a search's answer was applied (tests wait for it).
     void answered();
 
-private:
+  private:
     void setBusy(bool busy);
     void refreshFindButton();
     void apply(const platform::geocode::GeocodeAnswer& answer, const QString& query);

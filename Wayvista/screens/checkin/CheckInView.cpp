@@ -1,15 +1,15 @@
 #include "Wayvista/screens/checkin/CheckInView.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/FormSection.h"
-#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/VisitedMark.h"
-#include "Wayvista/AppIdentity.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -49,8 +49,8 @@ CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options
     privacy->setWordWrap(true);
     layout->addWidget(privacy);
 
-    m_find = new QPushButton(kit::symbolIcon(kit::Symbol::mapPin, palette().color(QPalette::ButtonText)), findTitle,
-                             page);
+    m_find =
+        new QPushButton(kit::symbolIcon(kit::Symbol::mapPin, palette().color(QPalette::ButtonText)), findTitle, page);
     m_find->setObjectName(QStringLiteral("findPlaces"));
     m_find->setMinimumHeight(32);
     connect(m_find, &QPushButton::clicked, this, &CheckInView::find);

@@ -19,7 +19,7 @@ namespace wayvista {
 namespace kit {
 class FormSection;
 class Label;
-}
+} // namespace kit
 
 class CheckInView : public QWidget {
     Q_OBJECT

@@ -74,8 +74,8 @@ CruiseCard::CruiseCard(AppModel& model, QWidget* parent) : kit::TranslucentCard(
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAccessibleName(QStringLiteral("Close the cruise"));
-    m_close->setToolTip(QStringLiteral("Close the cruise (%1)")
-                            .arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+    m_close->setToolTip(
+        QStringLiteral("Close the cruise (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
     top->addWidget(m_close, 0, Qt::AlignTop);
     m_column->addLayout(top);
     connect(m_close, &QToolButton::clicked, this, [this] { m_model.setSelectedCruiseID(std::nullopt); });

@@ -96,8 +96,8 @@ QWidget* CruiseDetailView::buildStatus() {
     auto* row = new QHBoxLayout(status);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* tag = new kit::Tag(sitemere::cruiseStatus::title(m_cruise.status), cruisetexts::statusColor(m_cruise.status),
-                             status);
+    auto* tag =
+        new kit::Tag(sitemere::cruiseStatus::title(m_cruise.status), cruisetexts::statusColor(m_cruise.status), status);
     tag->setObjectName(QStringLiteral("cruiseDetailStatus"));
     row->addWidget(tag, 0, Qt::AlignVCenter);
     if (const auto dates = cruisetexts::datesText(m_cruise)) {
@@ -177,8 +177,8 @@ QWidget* CruiseDetailView::buildButtons() {
     m_editKey->setContext(Qt::WindowShortcut);
     connect(m_editKey, &QShortcut::activated, this, &CruiseDetailView::edit);
 
-    m_delete = new QPushButton(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Delete"),
-                               buttons);
+    m_delete =
+        new QPushButton(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Delete"), buttons);
     m_delete->setObjectName(QStringLiteral("deleteCruise"));
     m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_delete->setMinimumHeight(m_edit->sizeHint().height());

@@ -34,8 +34,7 @@ struct CruiseDraft {
     // seven calendar days later, without ports. An existing one is copied as
     // it is: Dates is on when it has a start date, Round trip when its start
     // and end are the same port.
-    static CruiseDraft make(const std::optional<sitemere::Cruise>& existing, const QDate& today,
-                            const QTimeZone& zone);
+    static CruiseDraft make(const std::optional<sitemere::Cruise>& existing, const QDate& today, const QTimeZone& zone);
     // Midnight at the start of `day` in `zone`.
     static sitemere::Date startOfDay(const QDate& day, const QTimeZone& zone);
     // The same time `days` calendar days later in `zone`; none when the

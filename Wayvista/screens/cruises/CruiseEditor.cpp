@@ -118,8 +118,8 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
     m_cancel->setObjectName(QStringLiteral("editorCancel"));
     m_save = m_bar->addButton(QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("editorSave"));
-    m_save->setToolTip(QStringLiteral("Save (%1)").arg(
-        QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
+    m_save->setToolTip(
+        QStringLiteral("Save (%1)").arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
     layout->addWidget(m_bar);
 
     m_scroll = new QScrollArea(this);

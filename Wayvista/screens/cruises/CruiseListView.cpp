@@ -60,7 +60,7 @@ Qt::ItemFlags CruiseListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return m_rows[std::size_t(index.row())].kind == RowKind::cruise ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                                                     : Qt::ItemIsEnabled;
+                                                                    : Qt::ItemIsEnabled;
 }
 
 QVariant CruiseListModel::data(const QModelIndex& index, int role) const {
@@ -132,10 +132,10 @@ void CruiseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int right = row.right();
     if (kind == CruiseListModel::RowKind::tally) {
         const QRectF ring(row.left(), row.center().y() - 22, 44, 44);
-        kit::ProgressRing::paint(*painter, ring,
-                                 {index.data(CruiseListModel::VisitedRole).toInt(),
-                                  index.data(CruiseListModel::TotalRole).toInt()},
-                                 kit::cruiseColor(), true);
+        kit::ProgressRing::paint(
+            *painter, ring,
+            {index.data(CruiseListModel::VisitedRole).toInt(), index.data(CruiseListModel::TotalRole).toInt()},
+            kit::cruiseColor(), true);
         left = int(ring.right()) + 12;
         fonts[0] = kit::font(kit::TextStyle::headline);
         lines << index.data(CruiseListModel::DetailRole).toString();

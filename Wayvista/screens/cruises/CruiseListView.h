@@ -1,8 +1,8 @@
 // The cruise list of the globe screen's list mode: the tally row, then the cruises under Sailed, Booked and Wishlist; a row shows its cruise on the globe.
 #pragma once
 
-#include "Wayvista/screens/kit/RowDelegate.h"
 #include "Wayvista/screens/ScreenEnvironment.h"
+#include "Wayvista/screens/kit/RowDelegate.h"
 #include "domain/cruises/Cruise.h"
 
 #include <QAbstractListModel>

@@ -56,8 +56,9 @@ QColor statusColor(sitemere::CruiseStatus status) {
 QString tallyDetail(const sitemere::CruiseTally& tally, const sitemere::CollectionProgress& ports) {
     QStringList parts;
     if (tally.nights >= 1)
-        parts << QStringLiteral("%1 %2 at sea").arg(tally.nights).arg(tally.nights == 1 ? QStringLiteral("night")
-                                                                                       : QStringLiteral("nights"));
+        parts << QStringLiteral("%1 %2 at sea")
+                     .arg(tally.nights)
+                     .arg(tally.nights == 1 ? QStringLiteral("night") : QStringLiteral("nights"));
     if (tally.booked > 0)
         parts << QStringLiteral("%1 booked").arg(tally.booked);
     if (tally.wishlist > 0)

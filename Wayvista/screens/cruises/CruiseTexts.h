@@ -14,8 +14,7 @@ namespace wayvista::cruisetexts {
 
 // None without a start date; the interval and its nights when the end is
 // later; else the start date alone. Days are read in `zone`.
-std::optional<QString> datesText(const sitemere::Cruise& cruise,
-                                 const QTimeZone& zone = QTimeZone::systemTimeZone());
+std::optional<QString> datesText(const sitemere::Cruise& cruise, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // Ship and line, trimmed, the empty ones left out, joined with " · ".
 QString shipLine(const sitemere::Cruise& cruise);
 QColor statusColor(sitemere::CruiseStatus status);

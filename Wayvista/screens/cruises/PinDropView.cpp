@@ -69,8 +69,9 @@ PinDropView::PinDropView(PortSearchSources sources, QWidget* parent) : QWidget(p
         paintPin(painter, at, typed.isEmpty() ? unnamedPin : typed);
     });
     layout->addWidget(m_map, 1);
-    connect(m_map, &platform::maps::MapView::mapClicked, this,
-            [this](platform::maps::Coordinate at) { dropPin({at.latitude, at.longitude}); });
+    connect(m_map, &platform::maps::MapView::mapClicked, this, [this](platform::maps::Coordinate at) {
+        dropPin({at.latitude, at.longitude});
+    });
     if (m_sources.layers) {
         kit::whenReady(m_sources.layers(), m_map,
                        [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });

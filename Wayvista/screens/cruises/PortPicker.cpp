@@ -111,8 +111,8 @@ void PortPicker::queryEdited() {
 }
 
 void PortPicker::rebuildRows() {
-    m_rows->setRows(PortPickerRows::build(
-        {m_search->text(), &m_model.ports(), m_customPorts, m_hits, m_searching, m_status}));
+    m_rows->setRows(
+        PortPickerRows::build({m_search->text(), &m_model.ports(), m_customPorts, m_hits, m_searching, m_status}));
 }
 
 void PortPicker::submit() {

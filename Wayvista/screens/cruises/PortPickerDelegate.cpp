@@ -58,8 +58,7 @@ void PortPickerDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const Kind kind = kindOf(index);
     const QPalette& palette = option.palette;
     const bool enabled = option.state & QStyle::State_Enabled && index.flags() & Qt::ItemIsEnabled;
-    const bool actionable = kind == Kind::port || kind == Kind::mapSearch || kind == Kind::hit ||
-                            kind == Kind::pinDrop;
+    const bool actionable = kind == Kind::port || kind == Kind::mapSearch || kind == Kind::hit || kind == Kind::pinDrop;
 
     if (actionable && enabled && (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))) {
         QPainterPath highlight;

@@ -50,7 +50,9 @@ struct PickerRow {
     bool enabled = true;
 
     // Rows that do something when clicked.
-    bool actionable() const { return kind == Kind::port || kind == Kind::mapSearch || kind == Kind::hit || kind == Kind::pinDrop; }
+    bool actionable() const {
+        return kind == Kind::port || kind == Kind::mapSearch || kind == Kind::hit || kind == Kind::pinDrop;
+    }
 };
 
 class PortPickerRows : public QAbstractListModel {

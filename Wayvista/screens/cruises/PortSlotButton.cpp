@@ -42,8 +42,8 @@ QString PortSlotButton::valueText() const {
 
 QSize PortSlotButton::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const int width = metrics.horizontalAdvance(m_label) + 3 * gap + metrics.horizontalAdvance(valueText()) +
-                      tileSize + chevronSize + gap;
+    const int width = metrics.horizontalAdvance(m_label) + 3 * gap + metrics.horizontalAdvance(valueText()) + tileSize +
+                      chevronSize + gap;
     return {width, std::max(tileSize, metrics.height()) + 10};
 }
 

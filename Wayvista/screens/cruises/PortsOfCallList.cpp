@@ -65,8 +65,8 @@ PortOfCallRow::PortOfCallRow(PortsOfCallList* list, int index, int count, const 
     layout->addLayout(texts, 1);
 
     const QColor ink = palette().color(QPalette::ButtonText);
-    m_up = rowButton(kit::Symbol::arrowUp, ink, QStringLiteral("Move %1 up").arg(port.name),
-                     QStringLiteral("Move up"), this);
+    m_up = rowButton(kit::Symbol::arrowUp, ink, QStringLiteral("Move %1 up").arg(port.name), QStringLiteral("Move up"),
+                     this);
     m_up->setObjectName(QStringLiteral("moveUp"));
     m_up->setEnabled(index > 0);
     m_down = rowButton(kit::Symbol::arrowDown, ink, QStringLiteral("Move %1 down").arg(port.name),

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <vector>
 
-
 namespace wayvista {
 
 class AppModel;

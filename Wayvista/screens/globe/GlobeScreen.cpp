@@ -1,17 +1,17 @@
 #include "Wayvista/screens/globe/GlobeScreen.h"
 
-#include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/globe/ModelGlobeView.h"
-#include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeView.h"
+#include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
+#include "Wayvista/screens/globe/ModelGlobeView.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/lists/PlaceListView.h"
@@ -61,8 +61,7 @@ void describe(QToolButton* button, const QString& title, const QString& help, co
 
 } // namespace
 
-GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
-    : QWidget(parent), m_environment(environment) {
+GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidget(parent), m_environment(environment) {
     setObjectName(QStringLiteral("globeScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,11 +72,10 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
     if (platform::gl::sceneContextAvailable()) {
         m_globeArea = makeGlobeView(m_environment.model, m_environment.globe, m_pages);
     } else {
-        m_globeArea = new PlaceholderScreen(
-            QStringLiteral("The globe cannot be shown"),
-            QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
-                           "Your places and visits are unaffected."),
-            m_pages);
+        m_globeArea = new PlaceholderScreen(QStringLiteral("The globe cannot be shown"),
+                                            QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
+                                                           "Your places and visits are unaffected."),
+                                            m_pages);
     }
     m_globeArea->setObjectName(QStringLiteral("globeArea"));
     m_globeArea->installEventFilter(this);
@@ -96,8 +94,7 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent)
     for (auto signal : {&AppModel::focusChanged, &AppModel::cruisesShownChanged, &AppModel::logChanged,
                         &AppModel::homeChanged, &AppModel::cruiseTallyChanged, &AppModel::spinChanged,
                         &AppModel::lookChanged, &AppModel::showListChanged, &AppModel::filterChanged,
-                        &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged,
-                        &AppModel::cruisesChanged})
+                        &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged, &AppModel::cruisesChanged})
         connect(&model, signal, this, &GlobeScreen::refresh);
     refresh();
 }
@@ -160,9 +157,8 @@ QWidget* GlobeScreen::makeHeader() {
     m_list = toolButton(header, "list");
     connect(m_list, &QToolButton::clicked, this, [&model] { model.setShowList(!model.showList()); });
     m_look = toolButton(header, "look");
-    connect(m_look, &QToolButton::clicked, this, [&model] {
-        model.setLook(model.look() == GlobeLook::night ? GlobeLook::day : GlobeLook::night);
-    });
+    connect(m_look, &QToolButton::clicked, this,
+            [&model] { model.setLook(model.look() == GlobeLook::night ? GlobeLook::day : GlobeLook::night); });
     m_share = toolButton(header, "share");
     describe(m_share, QStringLiteral("Share"), QStringLiteral("Share an image of your globe"), QStringLiteral("Share"),
              kit::Symbol::shareUp);
@@ -284,9 +280,8 @@ void GlobeScreen::refreshFilterMenu() {
             QAction* action = menu->addAction(segments.at(index));
             action->setCheckable(true);
             group->addAction(action);
-            connect(action, &QAction::triggered, this, [this, index] {
-                m_environment.model.setFilter(visitFilter::table.at(std::size_t(index)).filter);
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, index] { m_environment.model.setFilter(visitFilter::table.at(std::size_t(index)).filter); });
         }
     }
     for (std::size_t index = 0; index < visitFilter::table.size(); ++index) {
@@ -332,10 +327,11 @@ void GlobeScreen::refresh() {
              spin ? QStringLiteral("Stop the globe turning") : QStringLiteral("Let the globe turn slowly"),
              spin ? kit::Symbol::pause : kit::Symbol::rotate);
     const bool list = model.showList();
-    describe(m_list, list ? QStringLiteral("Globe") : QStringLiteral("List"),
-             list ? QStringLiteral("Show the globe")
-                  : (cruises ? QStringLiteral("Show the cruises as a list") : QStringLiteral("Show these places as a list")),
-             list ? QStringLiteral("Globe") : QStringLiteral("List"), list ? kit::Symbol::globe : kit::Symbol::listBullet);
+    describe(
+        m_list, list ? QStringLiteral("Globe") : QStringLiteral("List"),
+        list ? QStringLiteral("Show the globe")
+             : (cruises ? QStringLiteral("Show the cruises as a list") : QStringLiteral("Show these places as a list")),
+        list ? QStringLiteral("Globe") : QStringLiteral("List"), list ? kit::Symbol::globe : kit::Symbol::listBullet);
     const bool night = model.look() == GlobeLook::night;
     const QString lookTitle = night ? QStringLiteral("Blue Marble") : QStringLiteral("Night Lights");
     describe(m_look, lookTitle, QStringLiteral("Switch between the daytime Earth and night lights"), lookTitle,
@@ -409,8 +405,7 @@ void GlobeScreen::placeOverlays() {
     // short for all of it cuts the card at its bottom, one too narrow makes
     // it narrower.
     const int cardWidth = std::clamp(area.width(), 0, CruiseCard::cardWidth);
-    m_cruiseCard->resize(cardWidth,
-                         std::min(m_cruiseCard->heightForWidth(cardWidth), std::max(area.height(), 0)));
+    m_cruiseCard->resize(cardWidth, std::min(m_cruiseCard->heightForWidth(cardWidth), std::max(area.height(), 0)));
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
     QRect free = area;

@@ -148,14 +148,16 @@ void GlobeSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     paintBackground(painter, option, index);
     const bool selected = option.state & QStyle::State_Selected;
     if (!index.data(GlobeSearchModel::IsCruiseRole).toBool()) {
-        kit::SearchRow::paint(*painter, option.rect, index.data(kit::SearchRow::ContentRole).value<kit::SearchRow::Content>(),
-                              option.palette, selected);
+        kit::SearchRow::paint(*painter, option.rect,
+                              index.data(kit::SearchRow::ContentRole).value<kit::SearchRow::Content>(), option.palette,
+                              selected);
         return;
     }
     const QRect row = option.rect.adjusted(6, 5, -6, -5);
     painter->save();
     kit::paintSymbol(*painter, kit::Symbol(index.data(GlobeSearchModel::SymbolRole).toInt()),
-                     QRectF(row.left(), row.center().y() - 9, 20, 18), index.data(GlobeSearchModel::ColorRole).value<QColor>());
+                     QRectF(row.left(), row.center().y() - 9, 20, 18),
+                     index.data(GlobeSearchModel::ColorRole).value<QColor>());
     const int left = row.left() + 28;
     const QFont titleFont = kit::font(kit::TextStyle::body);
     const QFont captionFont = kit::font(kit::TextStyle::caption);
@@ -169,10 +171,9 @@ void GlobeSearchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                       titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, width));
     painter->setFont(captionFont);
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : kit::secondaryText(option.palette));
-    painter->drawText(QRect(left, top + titleMetrics.height(), width, captionMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(index.data(GlobeSearchModel::CaptionRole).toString(), Qt::ElideRight,
-                                                width));
+    painter->drawText(
+        QRect(left, top + titleMetrics.height(), width, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        captionMetrics.elidedText(index.data(GlobeSearchModel::CaptionRole).toString(), Qt::ElideRight, width));
     painter->restore();
 }
 

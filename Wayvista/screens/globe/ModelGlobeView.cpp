@@ -12,9 +12,8 @@ GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* paren
     view->overlay()->setCruiseAccent(cruiseAccent());
     view->setAccessibilitySummary(model.globeSummary());
     const auto refresh = [view, &model] { view->setAccessibilitySummary(model.globeSummary()); };
-    for (auto signal :
-         {&AppModel::selectedCruiseIDChanged, &AppModel::cruisesChanged, &AppModel::cruisesShownChanged,
-          &AppModel::cruiseTallyChanged, &AppModel::focusChanged, &AppModel::logChanged})
+    for (auto signal : {&AppModel::selectedCruiseIDChanged, &AppModel::cruisesChanged, &AppModel::cruisesShownChanged,
+                        &AppModel::cruiseTallyChanged, &AppModel::focusChanged, &AppModel::logChanged})
         QObject::connect(&model, signal, view, refresh);
     return view;
 }

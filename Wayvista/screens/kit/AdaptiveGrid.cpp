@@ -59,7 +59,8 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const {
         int rowHeight = 0;
         for (std::size_t i = rowStart; i < rowEnd; ++i) {
             QLayoutItem* item = visible[i];
-            const int height = item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
+            const int height =
+                item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
             rowHeight = std::max(rowHeight, height);
         }
         if (apply) {

@@ -104,7 +104,8 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element == CE_PushButton && button && !(button->state & State_Enabled) && !(button->features & QStyleOptionButton::Flat)) {
+    if (element == CE_PushButton && button && !(button->state & State_Enabled) &&
+        !(button->features & QStyleOptionButton::Flat)) {
         // A button tinted through its palette keeps the tint in every colour
         // group: fade it into the background so that it reads as off.
         QStyleOptionButton faded = *button;

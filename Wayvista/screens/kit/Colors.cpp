@@ -1,7 +1,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 
-#include "Wayvista/screens/kit/CruiseAccent.h"
 #include "Wayvista/AppIdentity.h"
+#include "Wayvista/screens/kit/CruiseAccent.h"
 #include "platform/look/SystemColors.h"
 
 namespace wayvista::kit {

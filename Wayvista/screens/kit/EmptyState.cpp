@@ -7,8 +7,7 @@
 
 namespace wayvista::kit {
 
-EmptyState::EmptyState(Symbol symbol, const QString& title, const QString& message, QWidget* parent)
-    : QWidget(parent) {
+EmptyState::EmptyState(Symbol symbol, const QString& title, const QString& message, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(8);

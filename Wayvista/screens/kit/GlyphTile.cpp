@@ -34,8 +34,7 @@ void GlyphTile::setTileSize(int size) {
     setFixedSize(size, size);
 }
 
-void GlyphTile::paint(QPainter& painter, const QRectF& rect, sitemere::Glyph glyph, const QColor& color,
-                      bool filled) {
+void GlyphTile::paint(QPainter& painter, const QRectF& rect, sitemere::Glyph glyph, const QColor& color, bool filled) {
     const double side = std::min(rect.width(), rect.height());
     if (side <= 0)
         return;

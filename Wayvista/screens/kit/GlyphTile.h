@@ -31,8 +31,7 @@ class GlyphTile : public QWidget {
     QSize sizeHint() const override { return {m_size, m_size}; }
 
     // Paints a tile in the largest centred square of `rect`.
-    static void paint(QPainter& painter, const QRectF& rect, sitemere::Glyph glyph, const QColor& color,
-                      bool filled);
+    static void paint(QPainter& painter, const QRectF& rect, sitemere::Glyph glyph, const QColor& color, bool filled);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

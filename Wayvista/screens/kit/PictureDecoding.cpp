@@ -94,11 +94,18 @@ Decoded decodePng(const QByteArray& encoded, const DecodeLimits& limits, const D
         result.outcome = Decoded::Outcome::decoded;
         break;
     }
-    case PngScaled::Outcome::tooLarge: result.outcome = Decoded::Outcome::tooLarge; break;
-    case PngScaled::Outcome::stopped: result.outcome = Decoded::Outcome::tooSlow; break;
-    case PngScaled::Outcome::readWhole: return decodeWithQt(encoded, limits, progress);
+    case PngScaled::Outcome::tooLarge:
+        result.outcome = Decoded::Outcome::tooLarge;
+        break;
+    case PngScaled::Outcome::stopped:
+        result.outcome = Decoded::Outcome::tooSlow;
+        break;
+    case PngScaled::Outcome::readWhole:
+        return decodeWithQt(encoded, limits, progress);
     case PngScaled::Outcome::notAPng:
-    case PngScaled::Outcome::damaged: result.outcome = Decoded::Outcome::notAPicture; break;
+    case PngScaled::Outcome::damaged:
+        result.outcome = Decoded::Outcome::notAPicture;
+        break;
     }
     return result;
 }
@@ -118,8 +125,8 @@ Decoded decodeWithQt(const QByteArray& encoded, const DecodeLimits& limits, cons
     // JPEG decodes straight at a fraction of its size; the orientation
     // applied afterwards keeps the longer side, so it changes nothing here.
     if (size.isValid() && std::max(size.width(), size.height()) > limits.longestSide)
-        reader.setScaledSize(size.scaled(limits.longestSide, limits.longestSide, Qt::KeepAspectRatio)
-                                 .expandedTo(QSize(1, 1)));
+        reader.setScaledSize(
+            size.scaled(limits.longestSide, limits.longestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage image = reader.read();
     // A decoder that was cut off may still hand back the part it had, the
     // rest filled in: that is no picture.

@@ -37,14 +37,13 @@ struct Decoded {
         tooSlow,     // the time limit ran out
     };
     Outcome outcome = Outcome::notAPicture;
-    QImage image;  // upright, no side longer than the limit; null unless decoded
+    QImage image;   // upright, no side longer than the limit; null unless decoded
     QSize fullSize; // as stored in the file, when the file says
 };
 
 // Called now and then with the part done, from 0 to 1, on the decoding thread.
 using DecodeProgress = std::function<void(double done)>;
 
-Decoded decodePicture(const QByteArray& encoded, const DecodeLimits& limits = {},
-                      const DecodeProgress& progress = {});
+Decoded decodePicture(const QByteArray& encoded, const DecodeLimits& limits = {}, const DecodeProgress& progress = {});
 
 } // namespace wayvista::kit

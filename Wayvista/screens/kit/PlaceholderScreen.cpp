@@ -6,8 +6,7 @@
 
 namespace wayvista {
 
-PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, QWidget* parent)
-    : QWidget(parent) {
+PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& note, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("placeholder"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);

@@ -115,7 +115,9 @@ void readBytes(png_structp png, png_bytep into, png_size_t length) {
 // Damage is not worth a line in the log for every picture that has it; the
 // caller says what became of the file.
 void quietWarning(png_structp, png_const_charp) {}
-[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 QSize scaledWithin(QSize size, int side) {
     if (std::max(size.width(), size.height()) <= side)

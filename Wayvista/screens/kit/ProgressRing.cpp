@@ -10,8 +10,8 @@
 
 namespace wayvista::kit {
 
-ProgressRing::ProgressRing(const sitemere::CollectionProgress& progress, const QColor& color, int size,
-                           bool showsText, QWidget* parent)
+ProgressRing::ProgressRing(const sitemere::CollectionProgress& progress, const QColor& color, int size, bool showsText,
+                           QWidget* parent)
     : QWidget(parent), m_progress(progress), m_color(color), m_size(size), m_showsText(showsText) {
     setFixedSize(size, size);
     setAccessibleName(accessibleLabel(progress));

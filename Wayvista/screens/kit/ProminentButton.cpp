@@ -12,7 +12,9 @@ QColor textOn(const QColor& tint) {
 }
 
 void styleProminent(QPushButton* button, const QColor& tint, ControlSize size) {
-    const char* padding = size == ControlSize::small ? "3px 10px" : size == ControlSize::large ? "8px 14px" : "5px 12px";
+    const char* padding = size == ControlSize::small   ? "3px 10px"
+                          : size == ControlSize::large ? "8px 14px"
+                                                       : "5px 12px";
     // Off, the button sinks toward the background instead of keeping its tint.
     const QPalette& palette = button->palette();
     const QColor off = mixed(tint, palette.color(QPalette::Window), 0.7);
@@ -22,8 +24,8 @@ void styleProminent(QPushButton* button, const QColor& tint, ControlSize size) {
                                          " QPushButton:pressed { background: %3; }"
                                          " QPushButton:focus { border: 2px solid %2; }"
                                          " QPushButton:disabled { background: %5; color: %6; }")
-                              .arg(tint.name(), textOn(tint).name(), tint.darker(120).name(),
-                                   QLatin1String(padding), off.name(), offText.name(QColor::HexArgb)));
+                              .arg(tint.name(), textOn(tint).name(), tint.darker(120).name(), QLatin1String(padding),
+                                   off.name(), offText.name(QColor::HexArgb)));
 }
 
 void styleBordered(QPushButton* button) {

@@ -17,8 +17,7 @@ constexpr int cornerRadius = 10;
 
 } // namespace
 
-SearchField::SearchField(const QString& accessibleName, const QString& placeholder, QWidget* parent)
-    : QWidget(parent) {
+SearchField::SearchField(const QString& accessibleName, const QString& placeholder, QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 6, 10, 6);

@@ -79,9 +79,9 @@ QSize sizeHint(const Content& content) {
     const QFontMetrics titleMetrics(font(TextStyle::body));
     const QFontMetrics captionMetrics(font(TextStyle::caption));
     const int text = titleMetrics.height() + (content.subtitle.isEmpty() ? 0 : captionMetrics.height());
-    const int width = tileSize + spacing + 2 * horizontalPadding +
-                      std::max(titleMetrics.horizontalAdvance(content.title),
-                               captionMetrics.horizontalAdvance(content.subtitle));
+    const int width =
+        tileSize + spacing + 2 * horizontalPadding +
+        std::max(titleMetrics.horizontalAdvance(content.title), captionMetrics.horizontalAdvance(content.subtitle));
     return {width, std::max(text, tileSize) + 2 * verticalPadding};
 }
 

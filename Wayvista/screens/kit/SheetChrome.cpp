@@ -8,8 +8,7 @@
 
 namespace wayvista {
 
-SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss,
-                         QWidget* parent)
+SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent), m_content(content) {
     setObjectName(QStringLiteral("sheetChrome"));
     setMinimumSize(minimumSheetSize);

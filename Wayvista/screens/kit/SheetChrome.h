@@ -31,8 +31,7 @@ class SheetChrome : public QWidget {
     static constexpr QSize minimumSheetSize{620, 400};
     static constexpr QSize idealSheetSize{700, 760};
 
-    SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss,
-                QWidget* parent = nullptr);
+    SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss, QWidget* parent = nullptr);
 
     QString title() const;
     QWidget* content() const { return m_content; }

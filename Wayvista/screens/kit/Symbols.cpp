@@ -197,8 +197,8 @@ QPainterPath unitSymbol(Symbol symbol) {
         QPainterPath funnel;
         funnel.addRect(QRectF(0.42, 0.20, 0.14, 0.16));
         QPainterPath path = hull.united(cabin).united(funnel);
-        path.addPath(stroked(polyline({{0.08, 0.90}, {0.30, 0.86}, {0.50, 0.90}, {0.70, 0.86}, {0.92, 0.90}}),
-                             line * 0.6));
+        path.addPath(
+            stroked(polyline({{0.08, 0.90}, {0.30, 0.86}, {0.50, 0.90}, {0.70, 0.86}, {0.92, 0.90}}), line * 0.6));
         return path;
     }
     case Symbol::globe: {
@@ -217,8 +217,8 @@ QPainterPath unitSymbol(Symbol symbol) {
         return path.united(ellipse({0.5, 0.38}, 0.30, 0.30)).subtracted(ellipse({0.5, 0.38}, 0.14, 0.14));
     }
     case Symbol::shareUp: {
-        QPainterPath path = polyline({{0.34, 0.38}, {0.20, 0.38}, {0.20, 0.90}, {0.80, 0.90}, {0.80, 0.38},
-                                      {0.66, 0.38}});
+        QPainterPath path =
+            polyline({{0.34, 0.38}, {0.20, 0.38}, {0.20, 0.90}, {0.80, 0.90}, {0.80, 0.38}, {0.66, 0.38}});
         path.addPath(polyline({{0.5, 0.62}, {0.5, 0.08}}));
         path.addPath(polyline({{0.34, 0.22}, {0.5, 0.08}, {0.66, 0.22}}));
         return stroked(path, line * 0.85);
@@ -321,8 +321,14 @@ QPainterPath unitSymbol(Symbol symbol) {
         return disc().subtracted(rightArrow());
     case Symbol::map: {
         // A folded map of three panels.
-        QPainterPath outline = polyline({{0.08, 0.22}, {0.36, 0.12}, {0.64, 0.22}, {0.92, 0.12}, {0.92, 0.78},
-                                         {0.64, 0.88}, {0.36, 0.78}, {0.08, 0.88}});
+        QPainterPath outline = polyline({{0.08, 0.22},
+                                         {0.36, 0.12},
+                                         {0.64, 0.22},
+                                         {0.92, 0.12},
+                                         {0.92, 0.78},
+                                         {0.64, 0.88},
+                                         {0.36, 0.78},
+                                         {0.08, 0.88}});
         outline.closeSubpath();
         return stroked(outline, line * 0.8)
             .united(stroked(polyline({{0.36, 0.12}, {0.36, 0.78}}), line * 0.8))
@@ -333,8 +339,8 @@ QPainterPath unitSymbol(Symbol symbol) {
         QTransform shrink;
         shrink.translate(0.5, 0.0).scale(0.72, 0.78).translate(-0.5, 0.0);
         QPainterPath pin = shrink.map(unitSymbol(Symbol::mapPin));
-        return pin.united(stroked(ellipse({0.5, 0.80}, 0.36, 0.12), line * 0.7).subtracted(
-            ellipse({0.5, 0.68}, 0.12, 0.12)));
+        return pin.united(
+            stroked(ellipse({0.5, 0.80}, 0.36, 0.12), line * 0.7).subtracted(ellipse({0.5, 0.68}, 0.12, 0.12)));
     }
     }
     return {};

@@ -68,8 +68,7 @@ QSize Tag::sizeHint() const {
     return {int(std::ceil(exact.width())), int(std::ceil(exact.height()))};
 }
 
-void Tag::paint(QPainter& painter, const QRectF& box, const QString& text, const QColor& color, Fill fill,
-                Size size) {
+void Tag::paint(QPainter& painter, const QRectF& box, const QString& text, const QColor& color, Fill fill, Size size) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);

@@ -88,7 +88,8 @@ void PlaceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     const bool selected = option.state & QStyle::State_Selected;
     const bool visited = index.data(PlaceListModel::VisitedRole).toBool();
-    const QColor secondary = selected ? option.palette.color(QPalette::HighlightedText) : kit::secondaryText(option.palette);
+    const QColor secondary =
+        selected ? option.palette.color(QPalette::HighlightedText) : kit::secondaryText(option.palette);
     const QRect circle = circleRect(option.rect);
     kit::paintSymbol(*painter, visited ? kit::Symbol::checkmarkCircleFill : kit::Symbol::circle, circle,
                      visited ? index.data(PlaceListModel::TintRole).value<QColor>() : secondary);
@@ -124,9 +125,8 @@ void PlaceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QSize PlaceRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     // Only the circle and the margins: rows take the list's width and elide
     // their words to it, so a narrow list never scrolls sideways.
-    return {circleRect(QRect()).right() + 11 + 10,
-            QFontMetrics(kit::font(kit::TextStyle::body)).height() +
-                QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
+    return {circleRect(QRect()).right() + 11 + 10, QFontMetrics(kit::font(kit::TextStyle::body)).height() +
+                                                       QFontMetrics(kit::font(kit::TextStyle::caption)).height() + 14};
 }
 
 bool PlaceRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
@@ -296,8 +296,7 @@ void PlaceListView::refresh() {
     // A home that went away takes the distance order with it.
     if (m_sort == placelist::Sort::distance && !model.home())
         m_sort = placelist::Sort::name;
-    const std::optional<sitemere::GeoPoint> home =
-        model.home() ? std::optional(model.home()->point()) : std::nullopt;
+    const std::optional<sitemere::GeoPoint> home = model.home() ? std::optional(model.home()->point()) : std::nullopt;
     std::vector<sitemere::Place> places = placelist::sorted(placelist::source(model, m_collection), m_sort, home);
     std::vector<QString> subtitles;
     subtitles.reserve(places.size());

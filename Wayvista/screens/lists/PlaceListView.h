@@ -4,8 +4,8 @@
 // current row's check button (Tab from the list, then Space) logs a visit.
 #pragma once
 
-#include "Wayvista/screens/kit/RowDelegate.h"
 #include "Wayvista/screens/ScreenEnvironment.h"
+#include "Wayvista/screens/kit/RowDelegate.h"
 #include "Wayvista/screens/lists/PlaceListOrder.h"
 
 #include <QAbstractListModel>

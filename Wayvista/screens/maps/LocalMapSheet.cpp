@@ -2,8 +2,8 @@
 
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/screens/maps/PlacePin.h"
 #include "platform/maps/MapView.h"
@@ -57,14 +57,16 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     layout->addWidget(m_map);
 
     AppModel* model = &environment.model;
-    m_map->setPinPainter([model](QPainter& painter, const platform::maps::MapPin& pin, const QPointF& at, bool selected) {
-        const sitemere::Place* place = model->catalog().place(pin.id);
-        if (!place)
-            return;
-        paintPlacePin(painter, at,
-                      {place->glyph(), kit::collectionColor(model->displayCollection(*place)), model->log().visited(place->id)},
-                      selected);
-    });
+    m_map->setPinPainter(
+        [model](QPainter& painter, const platform::maps::MapPin& pin, const QPointF& at, bool selected) {
+            const sitemere::Place* place = model->catalog().place(pin.id);
+            if (!place)
+                return;
+            paintPlacePin(painter, at,
+                          {place->glyph(), kit::collectionColor(model->displayCollection(*place)),
+                           model->log().visited(place->id)},
+                          selected);
+        });
     connect(m_map, &platform::maps::MapView::pinSelected, this, &LocalMapSheet::pick);
     kit::whenReady(MapSources::shared().layers(), m_map,
                    [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });

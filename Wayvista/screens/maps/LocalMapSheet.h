@@ -20,7 +20,7 @@ namespace wayvista {
 
 class LocalMapSheet : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr double radiusKm = 150;
     static constexpr int pinLimit = 400;
     static constexpr QSize minimumSheetSize{900, 680};
@@ -38,7 +38,7 @@ public:
     // The ids of the pins on the map, nearest first.
     std::vector<QString> pinnedIDs() const;
 
-private:
+  private:
     void refreshPins();
     void pick(const QString& id);
 

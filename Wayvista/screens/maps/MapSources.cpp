@@ -277,8 +277,8 @@ std::shared_ptr<platform::geocode::Geocoder> MapSources::geocoder(const sitemere
                                                                   const sitemere::PortCatalog& ports) {
     QMutexLocker lock(&m_mutex);
     if (!m_geocoder) {
-        auto regions = [this](double latitude, double longitude)
-            -> std::optional<platform::geocode::OfflineGeocoder::Region> {
+        auto regions = [this](double latitude,
+                              double longitude) -> std::optional<platform::geocode::OfflineGeocoder::Region> {
             const std::shared_ptr<const sitemere::RegionAtlas> outlines = atlasForLookups();
             if (!outlines)
                 return std::nullopt;

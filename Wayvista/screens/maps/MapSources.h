@@ -27,7 +27,7 @@ platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAt
                                         const platform::geocode::Gazetteer* gazetteer);
 
 class MapSources {
-public:
+  public:
     using Layers = std::shared_ptr<const platform::maps::MapLayers>;
 
     // The program's one set, made on first use and kept to the end.
@@ -55,7 +55,7 @@ public:
     std::shared_ptr<const sitemere::RegionAtlas> atlas();
     std::shared_ptr<platform::geocode::GazetteerSource> gazetteer() const { return m_gazetteer; }
 
-private:
+  private:
     MapSources();
     Layers loadLayers();
     // The region outlines, from the atlas when one is held, else read alone.

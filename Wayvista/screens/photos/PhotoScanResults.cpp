@@ -184,8 +184,8 @@ void PhotoScanResults::rebuild() {
     if (!hits.empty()) {
         layout->addWidget(placesSection(hits));
     } else {
-        auto* none = new kit::Label(m_result.places.empty() ? noneFoundText : allVisitedText, kit::TextStyle::body,
-                                    m_content);
+        auto* none =
+            new kit::Label(m_result.places.empty() ? noneFoundText : allVisitedText, kit::TextStyle::body, m_content);
         none->setObjectName(QStringLiteral("placesEmpty"));
         none->setWordWrap(true);
         layout->addWidget(none);
@@ -288,8 +288,8 @@ QWidget* PhotoScanResults::regionsSection() {
     for (const auto& hit : m_result.states)
         addRow(hit);
     layout->addWidget(rows);
-    layout->addWidget(
-        footnote(QStringLiteral("For reference: your globe counts a country once you've marked a place there."), section));
+    layout->addWidget(footnote(
+        QStringLiteral("For reference: your globe counts a country once you've marked a place there."), section));
     return section;
 }
 

@@ -26,7 +26,8 @@ QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces) {
     QString text = kit::groupedInteger(result.photosRead) +
                    (result.photosRead == 1 ? QStringLiteral(" photo read, ") : QStringLiteral(" photos read, ")) +
                    kit::groupedInteger(result.photosWithLocation) + QStringLiteral(" with a location. ") +
-                   QString::number(found) + (found == 1 ? QStringLiteral(" place found") : QStringLiteral(" places found"));
+                   QString::number(found) +
+                   (found == 1 ? QStringLiteral(" place found") : QStringLiteral(" places found"));
     if (newPlaces < found)
         text += QStringLiteral(" (%1 already on your globe)").arg(found - newPlaces);
     return text + QLatin1Char('.');
@@ -38,7 +39,8 @@ QString placeDetails(const sitemere::PhotoMatch::PlaceHit& hit, const std::funct
         parts << firstSeen(hit.firstSeen);
     parts << photos(hit.photoCount);
     parts << distance(hit.nearestKm) + QStringLiteral(" away");
-    const QString location = hit.place.locationLine([](const QString& code) { return kit::SearchRow::countryName(code); });
+    const QString location =
+        hit.place.locationLine([](const QString& code) { return kit::SearchRow::countryName(code); });
     if (!location.isEmpty())
         parts << location;
     return parts.join(separator);

@@ -1,5 +1,6 @@
 #include "Wayvista/screens/photos/PhotoScanView.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/EmptyState.h"
@@ -8,18 +9,17 @@
 #include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
-#include "Wayvista/AppIdentity.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
-#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -72,8 +72,8 @@ QString percentText(double progress) {
 PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent)
     : PhotoScanView(environment, std::move(dismiss), PhotoScan::Options{}, parent) {}
 
-PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss,
-                             PhotoScan::Options options, QWidget* parent)
+PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss, PhotoScan::Options options,
+                             QWidget* parent)
     : QWidget(parent), m_environment(environment), m_dismiss(std::move(dismiss)),
       m_scan(new PhotoScan(std::move(options), this)) {
     setObjectName(QStringLiteral("photoScanView"));
@@ -162,10 +162,10 @@ QWidget* PhotoScanView::makeIntro() {
 
     layout->addWidget(wrapped(QStringLiteral("What it reads"), kit::TextStyle::headline, page));
     auto* reads = new kit::FormSection(QString(), page);
-    reads->addRow(readsRow(
-        kit::Symbol::mapPin,
-        QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."),
-        reads->panel()));
+    reads->addRow(
+        readsRow(kit::Symbol::mapPin,
+                 QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."),
+                 reads->panel()));
     reads->addRow(readsRow(kit::Symbol::house,
                            QStringLiteral("Everything happens on this computer. Nothing from your "
                                           "pictures is uploaded, and no map service is asked."),
@@ -215,9 +215,8 @@ QWidget* PhotoScanView::makeIntro() {
     m_start->setMinimumHeight(36);
     m_start->setDefault(true);
     kit::styleProminent(m_start, kit::brandAccent(), kit::ControlSize::large);
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        m_scan->start(m_environment.model.catalog().places(), folders());
-    });
+    connect(m_start, &QPushButton::clicked, this,
+            [this] { m_scan->start(m_environment.model.catalog().places(), folders()); });
     layout->addWidget(m_start);
     auto* footer = wrapped(name + QStringLiteral(" reads only the folders listed above: your Pictures folder and "
                                                  "any you add."),
@@ -333,7 +332,8 @@ QWidget* PhotoScanView::makeProgress() {
     m_bar->setAccessibleName(QStringLiteral("Reading photo locations"));
     columnLayout->addWidget(m_bar);
     layout->addWidget(column, 0, Qt::AlignHCenter);
-    auto* note = new kit::Label(QStringLiteral("Only locations and dates, on this computer."), kit::TextStyle::callout, page);
+    auto* note =
+        new kit::Label(QStringLiteral("Only locations and dates, on this computer."), kit::TextStyle::callout, page);
     note->setSecondary(true);
     note->setAlignment(Qt::AlignCenter);
     layout->addWidget(note);

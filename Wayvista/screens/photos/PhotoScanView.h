@@ -20,7 +20,7 @@ class PhotoScanResults;
 namespace kit {
 class EmptyState;
 class Label;
-}
+} // namespace kit
 
 class PhotoScanView : public QWidget {
     Q_OBJECT

@@ -11,7 +11,7 @@ namespace wayvista {
 
 class FlowTags : public QWidget {
     Q_OBJECT
-public:
+  public:
     FlowTags(const std::vector<sitemere::CollectionID>& collections, QWidget* parent = nullptr);
 };
 

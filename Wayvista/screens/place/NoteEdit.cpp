@@ -20,8 +20,8 @@ NoteEdit::NoteEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 int NoteEdit::heightForLines(int lines) const {
     const QMargins margins = contentsMargins();
-    return int(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) + margins.top()
-           + margins.bottom() + 2 * frameWidth() + 2;
+    return int(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin())) + margins.top() +
+           margins.bottom() + 2 * frameWidth() + 2;
 }
 
 QSize NoteEdit::sizeHint() const {

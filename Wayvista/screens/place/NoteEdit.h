@@ -7,7 +7,7 @@ namespace wayvista {
 
 class NoteEdit : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     static constexpr int maximumLines = 5;
 
     explicit NoteEdit(QWidget* parent = nullptr);
@@ -15,16 +15,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-signals:
+  signals:
     void submitted();
     void focusLost();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     int heightForLines(int lines) const;
     void fitHeight();
 };

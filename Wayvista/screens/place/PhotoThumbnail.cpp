@@ -10,8 +10,7 @@
 
 namespace wayvista {
 
-PhotoThumbnail::PhotoThumbnail(const std::optional<QByteArray>& thumbnail, QWidget* parent)
-    : QToolButton(parent) {
+PhotoThumbnail::PhotoThumbnail(const std::optional<QByteArray>& thumbnail, QWidget* parent) : QToolButton(parent) {
     setFixedSize(frameSize);
     setAccessibleName(QStringLiteral("Your photo"));
     setToolTip(QStringLiteral("Show this photo"));
@@ -47,9 +46,8 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     } else {
         // Fill the frame, cropping what overflows.
         const QSizeF scaled = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(
-            QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
-            m_image);
+        painter.drawImage(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
+                          m_image);
     }
     if (hasFocus()) {
         painter.setClipping(false);

@@ -68,10 +68,17 @@ Prepared prepare(const QByteArray& encoded, const Progress& progress) {
     Prepared prepared;
     prepared.pixels = decoded.fullSize;
     switch (decoded.outcome) {
-    case kit::Decoded::Outcome::decoded: break;
-    case kit::Decoded::Outcome::tooLarge: prepared.failure = SkippedFile::Reason::tooManyPixels; return prepared;
-    case kit::Decoded::Outcome::tooSlow: prepared.failure = SkippedFile::Reason::tooSlow; return prepared;
-    case kit::Decoded::Outcome::notAPicture: prepared.failure = SkippedFile::Reason::notAPicture; return prepared;
+    case kit::Decoded::Outcome::decoded:
+        break;
+    case kit::Decoded::Outcome::tooLarge:
+        prepared.failure = SkippedFile::Reason::tooManyPixels;
+        return prepared;
+    case kit::Decoded::Outcome::tooSlow:
+        prepared.failure = SkippedFile::Reason::tooSlow;
+        return prepared;
+    case kit::Decoded::Outcome::notAPicture:
+        prepared.failure = SkippedFile::Reason::notAPicture;
+        return prepared;
     }
     const QImage picture = pixelsOnly(fitted(decoded.image, pictureSide));
     if (picture.isNull()) {
@@ -163,8 +170,8 @@ QString skippedMessage(const std::vector<SkippedFile>& skipped) {
         parts << QStringLiteral("%1 (%2)").arg(file.name, why);
     }
     return (skipped.size() == 1 ? QStringLiteral("Couldn't add 1 file: ")
-                                : QStringLiteral("Couldn't add %1 files: ").arg(skipped.size()))
-           + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+                                : QStringLiteral("Couldn't add %1 files: ").arg(skipped.size())) +
+           parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 } // namespace wayvista::photos

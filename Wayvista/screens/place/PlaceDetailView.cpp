@@ -1,7 +1,6 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -9,6 +8,7 @@
 #include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/screens/maps/PlacePin.h"
 #include "Wayvista/screens/place/FlowTags.h"
@@ -193,9 +193,10 @@ QWidget* PlaceDetailView::buildMap() {
     AppModel* model = &m_environment.model;
     const sitemere::Place place = m_place;
     m_map->setPinPainter([model, place](QPainter& painter, const platform::maps::MapPin&, const QPointF& at, bool) {
-        paintPlacePin(painter, at,
-                      {place.glyph(), kit::collectionColor(model->displayCollection(place)), model->log().visited(place.id)},
-                      false);
+        paintPlacePin(
+            painter, at,
+            {place.glyph(), kit::collectionColor(model->displayCollection(place)), model->log().visited(place.id)},
+            false);
     });
     kit::whenReady(MapSources::shared().layers(), m_map,
                    [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });

@@ -33,7 +33,7 @@ class Label;
 
 class PlaceDetailView : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     // Ground the still map spans: enough of the country around to place the
     // place, since the map picture holds no street detail.
     static constexpr double parkMapSpanMetres = 300'000;
@@ -63,7 +63,7 @@ public:
     using LinkOpener = std::function<bool(const QUrl&)>;
     static void setLinkOpenerForTesting(LinkOpener opener);
 
-private:
+  private:
     QWidget* buildHeader();
     QWidget* buildMap();
     QWidget* buildSource();

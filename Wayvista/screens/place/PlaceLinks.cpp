@@ -21,8 +21,8 @@ QString coordinates(const sitemere::Place& place) {
 QString encodedQuery(const std::vector<std::pair<QString, QString>>& items) {
     QStringList parts;
     for (const auto& [key, value] : items) {
-        parts << QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=')
-                     + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+                     QString::fromLatin1(QUrl::toPercentEncoding(value));
     }
     return parts.join(QLatin1Char('&'));
 }
@@ -49,7 +49,8 @@ QUrl mapLink(const sitemere::Place& place, bool geoHandlerInstalled) {
     query.addQueryItem(QStringLiteral("mlat"), shortestDecimal(place.latitude));
     query.addQueryItem(QStringLiteral("mlon"), shortestDecimal(place.longitude));
     url.setQuery(query);
-    url.setFragment(QStringLiteral("map=12/%1/%2").arg(shortestDecimal(place.latitude), shortestDecimal(place.longitude)));
+    url.setFragment(
+        QStringLiteral("map=12/%1/%2").arg(shortestDecimal(place.latitude), shortestDecimal(place.longitude)));
     return url;
 }
 
@@ -71,8 +72,8 @@ std::optional<QUrl> reportMail(const sitemere::Place& place, const std::optional
 
 void open(const QUrl& url, QObject* context, std::function<void(const QString& message)> failed) {
     const QString message = url.scheme() == QLatin1String("mailto")
-                                 ? QStringLiteral("No mail program could be started on this computer.")
-                                 : QStringLiteral("No program to open the map was found on this computer.");
+                                ? QStringLiteral("No mail program could be started on this computer.")
+                                : QStringLiteral("No program to open the map was found on this computer.");
     const auto say = [failed = std::move(failed), message] {
         if (failed)
             failed(message);

@@ -1,7 +1,6 @@
 #include "Wayvista/screens/place/VisitCard.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/BoundedCalendar.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
@@ -10,6 +9,7 @@
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/place/NoteEdit.h"
 #include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PhotoTools.h"
@@ -18,10 +18,10 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
-#include <QFutureWatcher>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,8 +80,7 @@ std::optional<records::VisitEntry> findVisit(const AppModel& model, const QStrin
     return std::nullopt;
 }
 
-VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment,
-                     QWidget* parent)
+VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment, QWidget* parent)
     : kit::FilledCard(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
     setObjectName(QStringLiteral("visitCard"));
     // As tall as its rows need, always: the detail's column never squeezes a card.
@@ -198,8 +197,8 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_options->setAccessibleName(QStringLiteral("Visit options"));
     m_options->setToolTip(QStringLiteral("Visit options"));
     auto* menu = new QMenu(m_options);
-    QAction* remove = menu->addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()),
-                                      QStringLiteral("Remove this visit"));
+    QAction* remove =
+        menu->addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Remove this visit"));
     remove->setObjectName(QStringLiteral("removeVisit"));
     connect(remove, &QAction::triggered, this, &VisitCard::confirmRemoval);
     m_options->setMenu(menu);
@@ -268,8 +267,8 @@ void VisitCard::refreshPhotos(const records::VisitEntry& current) {
         connect(button, &QToolButton::clicked, this, [this, id] { showPhoto(id); });
         connect(button, &QWidget::customContextMenuRequested, this, [this, button, id](const QPoint& at) {
             QMenu menu;
-            QAction* remove = menu.addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()),
-                                             QStringLiteral("Remove photo"));
+            QAction* remove =
+                menu.addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Remove photo"));
             if (menu.exec(button->mapToGlobal(at)) == remove)
                 removePhoto(id);
         });
@@ -396,7 +395,8 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     auto* holder = new QWidget;
     holder->setLayout(frame);
     frame->addWidget(image);
-    auto* chrome = new SheetChrome(m_place.name, holder, [dialog] { dialog->close(); }, dialog);
+    auto* chrome = new SheetChrome(
+        m_place.name, holder, [dialog] { dialog->close(); }, dialog);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chrome);
@@ -413,9 +413,9 @@ void VisitCard::showProgress() {
     for (const auto& [batch, part] : m_batchProgress)
         done += part;
     m_progress->setValue(done / int(m_batchProgress.size()));
-    m_progress->setFormat(m_batchProgress.size() == 1 ? QStringLiteral("Preparing photos… %p%")
-                                                      : QStringLiteral("Preparing %1 batches of photos… %p%")
-                                                            .arg(m_batchProgress.size()));
+    m_progress->setFormat(m_batchProgress.size() == 1
+                              ? QStringLiteral("Preparing photos… %p%")
+                              : QStringLiteral("Preparing %1 batches of photos… %p%").arg(m_batchProgress.size()));
     m_progress->show();
 }
 
@@ -470,9 +470,8 @@ void VisitCard::addFiles() {
     });
     watcher->setFuture(QtConcurrent::run([paths](QPromise<photos::PhotoBatch>& promise) {
         promise.setProgressRange(0, progressSteps);
-        promise.addResult(photos::prepareFiles(paths, [&promise](double done) {
-            promise.setProgressValue(int(done * progressSteps));
-        }));
+        promise.addResult(photos::prepareFiles(
+            paths, [&promise](double done) { promise.setProgressValue(int(done * progressSteps)); }));
     }));
 }
 

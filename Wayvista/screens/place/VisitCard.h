@@ -41,7 +41,7 @@ class StarRating;
 
 class VisitCard : public kit::FilledCard {
     Q_OBJECT
-public:
+  public:
     // A typed note is saved after this pause too.
     static constexpr int notePauseMilliseconds = 800;
     static inline const QString notePlaceholder = QStringLiteral("Note: who you went with, what you saw…");
@@ -75,11 +75,11 @@ public:
     // Generation of the newest photo batch; batches still being prepared.
     int pendingBatches() const { return m_pendingBatches; }
 
-signals:
+  signals:
     // A photo batch was added (or dropped); tests wait for it.
     void photosSettled();
 
-private:
+  private:
     std::optional<records::VisitEntry> visit() const;
     void buildDateRow(QHBoxLayout* row);
     void refreshDate(const records::VisitEntry& visit);

@@ -1,9 +1,9 @@
 #include "Wayvista/screens/settings/SettingsView.h"
 
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/ShareItems.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/settings/VisitExport.h"
@@ -234,9 +234,8 @@ void SettingsView::refreshHome() {
 
 void SettingsView::refreshPreview() {
     // Made when the visits change, not on every paint.
-    m_preview->setSnapshot(sitemere::WidgetSnapshot::make(m_model.catalog(), m_model.log(),
-                                                          sitemere::CollectionID::checklists(), std::nullopt,
-                                                          sitemere::Date::now()));
+    m_preview->setSnapshot(sitemere::WidgetSnapshot::make(
+        m_model.catalog(), m_model.log(), sitemere::CollectionID::checklists(), std::nullopt, sitemere::Date::now()));
     m_places->setText(placesLine(qsizetype(m_model.catalog().places().size()), m_model.catalog().version()));
 }
 
@@ -248,7 +247,8 @@ void SettingsView::saveCSV() {
     if (outcome.status == Status::failed)
         reportSave(this, m_model, outcome.error, true);
     else if (outcome.status == Status::saved)
-        reportSave(this, m_model, QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()), false);
+        reportSave(this, m_model, QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()),
+                   false);
 }
 
 } // namespace wayvista

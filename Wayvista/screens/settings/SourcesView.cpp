@@ -1,22 +1,22 @@
 #include "Wayvista/screens/settings/SourcesView.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/LinkButton.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/share/MailLinks.h"
-#include "Wayvista/AppIdentity.h"
 #include "platform/bundle/BundleInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -108,9 +108,8 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
         column->addWidget(title);
         column->addWidget(wrapped(credit.text, kit::TextStyle::callout, true, body));
         if (credit.link) {
-            const QString text = credit.licence.isEmpty()
-                                     ? credit.link->toString().remove(QStringLiteral("https://"))
-                                     : QStringLiteral("Licence: ") + credit.licence;
+            const QString text = credit.licence.isEmpty() ? credit.link->toString().remove(QStringLiteral("https://"))
+                                                          : QStringLiteral("Licence: ") + credit.licence;
             auto* link = kit::linkButton(text, *credit.link, body);
             link->setObjectName(QStringLiteral("creditLink"));
             connect(link, &QPushButton::clicked, this, [this, url = *credit.link] { open(url); });
@@ -173,7 +172,8 @@ void SourcesView::open(const QUrl& url) {
     box->setObjectName(QStringLiteral("linkFallback"));
     auto* row = new QHBoxLayout(box);
     row->addWidget(wrapped(QStringLiteral("Nothing on this computer could open it. The address is ") + address,
-                           kit::TextStyle::callout, false, box), 1);
+                           kit::TextStyle::callout, false, box),
+                   1);
     auto* copy = new QPushButton(QStringLiteral("Copy"), box);
     copy->setObjectName(QStringLiteral("copyAddress"));
     connect(copy, &QPushButton::clicked, box, [address] { QApplication::clipboard()->setText(address); });

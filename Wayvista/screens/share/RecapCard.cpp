@@ -29,8 +29,7 @@ ShareCard::Input recapCardInput(const sitemere::YearRecap& recap, ShareCard::Inp
     for (const auto& entry : recap.byCollection) {
         const sitemere::CollectionProgress progress = catalog.progress(entry.collection, log);
         input.rows.push_back({entry.collection.title() + QStringLiteral("  +") + QString::number(entry.count),
-                              progress.visited, progress.total, entry.collection.colorHex(),
-                              entry.collection.glyph()});
+                              progress.visited, progress.total, entry.collection.colorHex(), entry.collection.glyph()});
     }
     for (ShareCard::Pin& pin : input.pins) {
         pin.visited = std::any_of(recap.newPlaces.begin(), recap.newPlaces.end(), [&pin](const auto& fresh) {

@@ -1,24 +1,24 @@
 #include "Wayvista/screens/share/RecapView.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/ScrollingColumn.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/share/RecapCard.h"
 #include "Wayvista/screens/share/SaveReports.h"
 #include "Wayvista/screens/share/ShareButtons.h"
-#include "Wayvista/AppIdentity.h"
 
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QLocale>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -199,8 +199,8 @@ void RecapView::rebuildStatistics() {
 
     if (!m_recap.newPlaces.empty()) {
         const auto& first = m_recap.newPlaces.front();
-        auto* firstLine = new kit::Label(QStringLiteral("First new place: ") + first.place.name +
-                                             QStringLiteral(", ") + kit::mediumDate(first.date, m_calendar.timeZone),
+        auto* firstLine = new kit::Label(QStringLiteral("First new place: ") + first.place.name + QStringLiteral(", ") +
+                                             kit::mediumDate(first.date, m_calendar.timeZone),
                                          kit::TextStyle::callout, statistics);
         firstLine->setObjectName(QStringLiteral("firstNewPlace"));
         firstLine->setSecondary(true);

@@ -1,7 +1,7 @@
 #include "Wayvista/screens/share/ShareButtons.h"
 
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "platform/share/ShareMenu.h"
 
 #include <QFileInfo>

@@ -5,9 +5,8 @@
 
 namespace wayvista {
 
-std::optional<QByteArray> renderSharePNG(const sitemere::ShareCard::Input& input,
-                                         sitemere::ShareCard::Format format, int scale,
-                                         const sitemere::EarthTexture* earth) {
+std::optional<QByteArray> renderSharePNG(const sitemere::ShareCard::Input& input, sitemere::ShareCard::Format format,
+                                         int scale, const sitemere::EarthTexture* earth) {
     const std::optional<QImage> image = sitemere::ShareCard::render(input, format, scale, earth);
     if (!image)
         return std::nullopt;
@@ -15,9 +14,8 @@ std::optional<QByteArray> renderSharePNG(const sitemere::ShareCard::Input& input
 }
 
 QFuture<std::optional<QByteArray>> renderShareCard(EarthTextureCache& textures, const ShareRenderer& renderer,
-                                                   sitemere::ShareCard::Input input,
-                                                   sitemere::ShareCard::Format format, int scale,
-                                                   int textureWidth) {
+                                                   sitemere::ShareCard::Input input, sitemere::ShareCard::Format format,
+                                                   int scale, int textureWidth) {
     sitemere::ShareCard::prepareForRenderingElsewhere();
     // A missing texture is no error: the card then draws a graticule.
     return textures.load(textureWidth)

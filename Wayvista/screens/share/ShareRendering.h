@@ -14,14 +14,13 @@ namespace wayvista {
 
 // Draws a card and encodes it; none when either step fails. Runs on a worker
 // thread, so it may only use its arguments.
-using ShareRenderer = std::function<std::optional<QByteArray>(
-    const sitemere::ShareCard::Input& input, sitemere::ShareCard::Format format, int scale,
-    const sitemere::EarthTexture* earth)>;
+using ShareRenderer =
+    std::function<std::optional<QByteArray>(const sitemere::ShareCard::Input& input, sitemere::ShareCard::Format format,
+                                            int scale, const sitemere::EarthTexture* earth)>;
 
 // The real one: ShareCard::render and ShareCard::png.
-std::optional<QByteArray> renderSharePNG(const sitemere::ShareCard::Input& input,
-                                         sitemere::ShareCard::Format format, int scale,
-                                         const sitemere::EarthTexture* earth);
+std::optional<QByteArray> renderSharePNG(const sitemere::ShareCard::Input& input, sitemere::ShareCard::Format format,
+                                         int scale, const sitemere::EarthTexture* earth);
 
 // The on-screen images use the 2048 texture; posters are scale 3 with 4096.
 inline constexpr int shareTextureWidth = 2048;
@@ -30,8 +29,7 @@ inline constexpr int posterScale = 3;
 
 // Loads the texture of `textureWidth`, then renders on a worker thread.
 QFuture<std::optional<QByteArray>> renderShareCard(EarthTextureCache& textures, const ShareRenderer& renderer,
-                                                   sitemere::ShareCard::Input input,
-                                                   sitemere::ShareCard::Format format, int scale,
-                                                   int textureWidth);
+                                                   sitemere::ShareCard::Input input, sitemere::ShareCard::Format format,
+                                                   int scale, int textureWidth);
 
 } // namespace wayvista

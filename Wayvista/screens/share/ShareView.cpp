@@ -1,12 +1,12 @@
 #include "Wayvista/screens/share/ShareView.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
+#include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/share/SaveReports.h"
 #include "Wayvista/screens/share/ShareButtons.h"
-#include "Wayvista/AppIdentity.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -89,8 +89,8 @@ void ShareView::setFormat(ShareCard::Format format) {
     if (format == m_format)
         return;
     m_format = format;
-    const auto index = std::find(ShareCard::allFormats.begin(), ShareCard::allFormats.end(), format) -
-                       ShareCard::allFormats.begin();
+    const auto index =
+        std::find(ShareCard::allFormats.begin(), ShareCard::allFormats.end(), format) - ShareCard::allFormats.begin();
     m_shape->setCurrentIndex(int(index));
     render();
 }

@@ -128,8 +128,8 @@ void CollectionsSidebar::rememberExpansion(const QModelIndex& index, bool expand
     if (m_model->isHeader(index)) {
         // Sections stay open.
         if (!expanded)
-            QMetaObject::invokeMethod(this, [this, index = QPersistentModelIndex(index)] { expand(index); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, index = QPersistentModelIndex(index)] { expand(index); }, Qt::QueuedConnection);
         return;
     }
     if (const auto sport = m_model->sport(index)) {

@@ -5,8 +5,8 @@
 #include "Wayvista/screens/sidebar/SidebarItem.h"
 #include "domain/places/Sport.h"
 
-#include <set>
 #include <QTreeView>
+#include <set>
 
 namespace wayvista {
 

@@ -61,9 +61,11 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     switch (kind) {
     case Kind::header: {
         const bool first = index.data(SidebarModel::FirstHeaderRole).toBool();
-        const QFont font = first ? kit::font(kit::TextStyle::headline) : kit::font(kit::TextStyle::caption, QFont::DemiBold);
-        drawLine(*painter, row.adjusted(4, 6, 0, 0), font, first ? palette.color(QPalette::Text) : kit::secondaryText(palette),
-                 title, Qt::AlignLeft | Qt::AlignBottom);
+        const QFont font =
+            first ? kit::font(kit::TextStyle::headline) : kit::font(kit::TextStyle::caption, QFont::DemiBold);
+        drawLine(*painter, row.adjusted(4, 6, 0, 0), font,
+                 first ? palette.color(QPalette::Text) : kit::secondaryText(palette), title,
+                 Qt::AlignLeft | Qt::AlignBottom);
         break;
     }
     case Kind::collection:
@@ -71,9 +73,8 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const QRectF tile(row.left(), row.center().y() - tileSize / 2.0 + 0.5, tileSize, tileSize);
         kit::GlyphTile::paint(*painter, tile, sitemere::Glyph(index.data(SidebarModel::GlyphRole).toInt()), tint, true);
         const QRectF ring(row.right() - ringSize, row.center().y() - ringSize / 2.0 + 0.5, ringSize, ringSize);
-        kit::ProgressRing::paint(*painter, ring,
-                                 index.data(SidebarModel::ProgressRole).value<sitemere::CollectionProgress>(), tint,
-                                 false);
+        kit::ProgressRing::paint(
+            *painter, ring, index.data(SidebarModel::ProgressRole).value<sitemere::CollectionProgress>(), tint, false);
         const int left = int(tile.right()) + 10;
         const QRect textBox(left, row.top(), int(ring.left()) - 4 - left, row.height());
         drawTwoLines(*painter, textBox, title, caption, kit::font(kit::TextStyle::caption), text, secondary);

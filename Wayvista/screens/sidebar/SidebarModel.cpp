@@ -1,10 +1,10 @@
 #include "Wayvista/screens/sidebar/SidebarModel.h"
 
+#include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/sidebar/SidebarRows.h"
-#include "Wayvista/AppIdentity.h"
 
 #include <algorithm>
 
@@ -122,8 +122,8 @@ void SidebarModel::build() {
     Node* you = header(QStringLiteral("You"));
     m_bucketRow = extraRow(you, SidebarItem::Kind::bucket, kit::Symbol::starFill, kit::systemYellow(),
                            QStringLiteral("Bucket List"));
-    m_badgesRow = extraRow(you, SidebarItem::Kind::badges, kit::Symbol::rosette, kit::systemOrange(),
-                           QStringLiteral("Badges"));
+    m_badgesRow =
+        extraRow(you, SidebarItem::Kind::badges, kit::Symbol::rosette, kit::systemOrange(), QStringLiteral("Badges"));
     extraRow(you, SidebarItem::Kind::recap, kit::Symbol::calendar, kit::systemPink(), QStringLiteral("Year in Review"));
     extraRow(you, SidebarItem::Kind::share, kit::Symbol::shareUp, kit::brandAccent(),
              QStringLiteral("Share Your Globe"));
@@ -205,8 +205,8 @@ void SidebarModel::refreshBadges() {
     const auto earned = std::count_if(badges.begin(), badges.end(),
                                       [](const sitemere::BadgeStatus& status) { return status.earned(); });
     m_badgesRow->caption = QStringLiteral("%1/%2").arg(earned).arg(badges.size());
-    m_badgesRow->accessibleText = m_badgesRow->title + QStringLiteral(", ") +
-                                  QStringLiteral("%1 of %2 earned").arg(earned).arg(badges.size());
+    m_badgesRow->accessibleText =
+        m_badgesRow->title + QStringLiteral(", ") + QStringLiteral("%1 of %2 earned").arg(earned).arg(badges.size());
     changed(m_badgesRow);
 }
 

@@ -25,7 +25,7 @@ class SidebarModel : public QAbstractItemModel {
     enum class RowKind { header, collection, cruises, cruise, newCruise, extra };
     enum Role {
         RowKindRole = Qt::UserRole + 1,
-        CaptionRole, // the second line, or the detail at the right of a "You" row
+        CaptionRole,  // the second line, or the detail at the right of a "You" row
         ProgressRole, // QVariant<sitemere::CollectionProgress>
         ColorRole,
         GlyphRole,  // int of sitemere::Glyph

@@ -11,7 +11,8 @@ const QString dot = QStringLiteral(" \u00B7 ");
 
 QString collectionCaption(const sitemere::CollectionProgress& progress,
                           const std::optional<sitemere::CollectionID>& collection) {
-    QString caption = kit::groupedInteger(progress.visited) + QStringLiteral(" of ") + kit::groupedInteger(progress.total);
+    QString caption =
+        kit::groupedInteger(progress.visited) + QStringLiteral(" of ") + kit::groupedInteger(progress.total);
     if (collection)
         caption += dot + progress.percentText();
     return caption;

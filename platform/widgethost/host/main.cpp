@@ -14,12 +14,11 @@ using namespace platform::widgethost;
 
 namespace {
 
-const char* usage =
-    "Usage: wayvista-widget-host [--render small|medium <file.png>] [--timeline [small|medium]]\n\n"
-    "Without options, shows the placed widgets (or the gallery to add one).\n"
-    "  --render <family> <file.png>  Draw the widget as it would show now into a PNG and exit.\n"
-    "  --timeline [family]           Print the widget's timeline as JSON and exit.\n"
-    "  --help                        Show this help and exit.\n";
+const char* usage = "Usage: wayvista-widget-host [--render small|medium <file.png>] [--timeline [small|medium]]\n\n"
+                    "Without options, shows the placed widgets (or the gallery to add one).\n"
+                    "  --render <family> <file.png>  Draw the widget as it would show now into a PNG and exit.\n"
+                    "  --timeline [family]           Print the widget's timeline as JSON and exit.\n"
+                    "  --help                        Show this help and exit.\n";
 
 int fail(const QString& message) {
     std::fprintf(stderr, "wayvista-widget-host: %s\n\n%s", qPrintable(message), usage);
@@ -118,7 +117,8 @@ int main(int argc, char** argv) {
     // would otherwise draw every widget twice. A later start brings the
     // first one's windows forward and leaves.
     using platform::instance::SingleInstance;
-    SingleInstance instance(SingleInstance::socketPathFor(QStringLiteral("wayvista-widget-host"), placementsFilePath()));
+    SingleInstance instance(
+        SingleInstance::socketPathFor(QStringLiteral("wayvista-widget-host"), placementsFilePath()));
     if (instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
         return 0;
     const bool guarded = instance.listen();

@@ -30,7 +30,9 @@ const PlaceCatalog& catalog() {
     return loaded;
 }
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 // Ids of places whose outline check the source tables waive, with a reason.
 QSet<QString> listedOutlineExceptions() {

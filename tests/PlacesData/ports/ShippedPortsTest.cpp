@@ -16,7 +16,9 @@ using namespace sitemere;
 
 namespace {
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 const PortCatalog& ports() {
     static const PortCatalog loaded = [] {
@@ -80,7 +82,8 @@ TEST(ShippedPorts, RegionsAreListedAndUsed) {
     const QSet<QString> listed(regions.begin(), regions.end());
     EXPECT_EQ(listed.size(), static_cast<qsizetype>(regions.size())) << "a region is listed twice";
     for (const CruisePort& port : ports().ports())
-        EXPECT_TRUE(listed.contains(port.region)) << text(port.id) << " in unlisted region '" << text(port.region) << "'";
+        EXPECT_TRUE(listed.contains(port.region))
+            << text(port.id) << " in unlisted region '" << text(port.region) << "'";
     for (const QString& region : regions)
         EXPECT_FALSE(ports().portsIn(region).empty()) << "no port in " << text(region);
 }
@@ -104,13 +107,11 @@ TEST(ShippedPorts, IncludeTheWellKnownPortsFarFromAGazetteerTown) {
         const char* name;
         const char* region;
     };
-    for (const Expected& expected : {Expected{"USSGY", "Skagway", "Alaska"},
-                                     Expected{"NOGEI", "Geiranger", "Norwegian Fjords"},
-                                     Expected{"NOFLA", "Flåm", "Norwegian Fjords"},
-                                     Expected{"AEDXB", "Dubai", "Middle East"},
-                                     Expected{"OMMCT", "Muscat", "Middle East"},
-                                     Expected{"INBOM", "Mumbai", "Asia"},
-                                     Expected{"JPTYO", "Tokyo", "Asia"}}) {
+    for (const Expected& expected :
+         {Expected{"USSGY", "Skagway", "Alaska"}, Expected{"NOGEI", "Geiranger", "Norwegian Fjords"},
+          Expected{"NOFLA", "Flåm", "Norwegian Fjords"}, Expected{"AEDXB", "Dubai", "Middle East"},
+          Expected{"OMMCT", "Muscat", "Middle East"}, Expected{"INBOM", "Mumbai", "Asia"},
+          Expected{"JPTYO", "Tokyo", "Asia"}}) {
         const auto port = ports().port(QString::fromLatin1(expected.id));
         ASSERT_TRUE(port) << expected.id;
         EXPECT_EQ(port->name, QString::fromUtf8(expected.name));

@@ -37,8 +37,8 @@ inline sitemere::Place place(const char* id, const char* name) {
 }
 
 inline sitemere::PlaceCatalog smallCatalog() {
-    return sitemere::PlaceCatalog({place("z1", "Bronx Zoo"), place("z2", "San Diego Zoo")},
-                                  QStringLiteral("1"), QStringLiteral("today"));
+    return sitemere::PlaceCatalog({place("z1", "Bronx Zoo"), place("z2", "San Diego Zoo")}, QStringLiteral("1"),
+                                  QStringLiteral("today"));
 }
 
 // Runs posted events, deferred deletes included.
@@ -56,8 +56,8 @@ class AppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_home.emplace(m_dir, std::initializer_list<const char*>{"XDG_DATA_HOME", "XDG_CONFIG_HOME",
-                                                                 "XDG_CACHE_HOME", "XDG_STATE_HOME"});
+        m_home.emplace(m_dir, std::initializer_list<const char*>{"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                                                 "XDG_STATE_HOME"});
         setAppGroup(testGroup);
         auto opened = records::openModelContainer({testGroup, dataHome(), false});
         ASSERT_TRUE(opened.container);

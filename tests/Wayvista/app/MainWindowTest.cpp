@@ -1,17 +1,17 @@
 #include "AppFixture.h"
+#include "Fellbrook/view/MoreAppsListView.h"
 #include "PlacesData/DataBundle.h"
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/app/AppCommands.h"
 #include "Wayvista/app/Application.h"
-#include "Fellbrook/view/MoreAppsListView.h"
 #include "Wayvista/app/MoreAppsWindow.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/root/NoticeBar.h"
 #include "Wayvista/root/RootView.h"
-#include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
+#include "Wayvista/screens/kit/SheetChrome.h"
 #include "platform/gl/GlSupport.h"
 
 #include <QAction>
@@ -22,11 +22,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace apptest;
 using wayvista::AppSheet;
@@ -99,10 +99,8 @@ TEST_F(AppTest, ShowEverythingClearsCruiseThenHidesCruisesThenClearsFocus) {
     model->setSelectedCruiseID(QUuid::createUuid());
 
     QStringList changes;
-    QObject::connect(model.get(), &wayvista::AppModel::selectedCruiseIDChanged,
-                     [&] { changes << "selectedCruise"; });
-    QObject::connect(model.get(), &wayvista::AppModel::cruisesShownChanged,
-                     [&] { changes << "cruisesShown"; });
+    QObject::connect(model.get(), &wayvista::AppModel::selectedCruiseIDChanged, [&] { changes << "selectedCruise"; });
+    QObject::connect(model.get(), &wayvista::AppModel::cruisesShownChanged, [&] { changes << "cruisesShown"; });
     QObject::connect(model.get(), &wayvista::AppModel::focusChanged, [&] { changes << "focus"; });
 
     QAction* showEverything = action(*window, "showEverything");
@@ -452,10 +450,10 @@ TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
 
 TEST(LaunchOptions, ReadTheScreenshotOptions) {
     QString error;
-    auto options = wayvista::LaunchOptions::parse(
-        {"Wayvista", "-platform", "xcb", "--screenshot", "/tmp/w.png", "--screenshot-delay", "500", "--look-at",
-         "48.5,-10", "--resize-and-back", "640x480"},
-        &error);
+    auto options = wayvista::LaunchOptions::parse({"Wayvista", "-platform", "xcb", "--screenshot", "/tmp/w.png",
+                                                   "--screenshot-delay", "500", "--look-at", "48.5,-10",
+                                                   "--resize-and-back", "640x480"},
+                                                  &error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->screenshotPath, QStringLiteral("/tmp/w.png"));
     EXPECT_EQ(options->screenshotDelayMilliseconds, 500);

@@ -43,8 +43,9 @@ TEST(SeasonOptions, TheCommandLineSetsTheCameraDistanceAndPicksTheLook) {
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_EQ(options->distance, 1.3);
     EXPECT_EQ(options->look, QStringLiteral("night"));
-    for (const QStringList& bad : {QStringList{"Wayvista", "--distance", "far"}, QStringList{"Wayvista", "--distance", "nan"},
-                                   QStringList{"Wayvista", "--look", "dusk"}}) {
+    for (const QStringList& bad :
+         {QStringList{"Wayvista", "--distance", "far"}, QStringList{"Wayvista", "--distance", "nan"},
+          QStringList{"Wayvista", "--look", "dusk"}}) {
         error.clear();
         EXPECT_FALSE(wayvista::LaunchOptions::parse(bad, &error)) << bad.join(' ').toStdString();
         EXPECT_TRUE(error.contains(bad.last())) << error.toStdString();

@@ -17,8 +17,8 @@
 
 using apptest::AppTest;
 using apptest::settle;
-using wayvista::MainWindow;
 using platform::instance::SingleInstance;
+using wayvista::MainWindow;
 
 namespace {
 

@@ -45,8 +45,8 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
         bool details;
         bool cruises;
     };
-    const Case cases[] = {{"places", false, false}, {"places, details open", true, false},
-                          {"cruises, details open", true, true}};
+    const Case cases[] = {
+        {"places", false, false}, {"places, details open", true, false}, {"cruises, details open", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model->setCruisesShown(c.cruises);
@@ -91,10 +91,8 @@ TEST_F(AppTest, AtEveryWidthTheHeaderTitleAndSubtitleReadInFull) {
                 window->resize(width, 800);
                 settle();
                 for (const QLabel* words : {title, subtitle})
-                    EXPECT_GE(words->contentsRect().width(),
-                              words->fontMetrics().horizontalAdvance(words->text()))
-                        << words->text().toStdString() << " at " << width
-                        << (details ? ", details open" : "");
+                    EXPECT_GE(words->contentsRect().width(), words->fontMetrics().horizontalAdvance(words->text()))
+                        << words->text().toStdString() << " at " << width << (details ? ", details open" : "");
             }
         }
     }

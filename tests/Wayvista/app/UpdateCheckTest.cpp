@@ -26,7 +26,7 @@ UpdateBackend backendOf(UpdateBackend::Kind kind) {
 }
 
 class UpdateCheck : public apptest::AppTest {
-protected:
+  protected:
     std::unique_ptr<Updater> makeUpdater(UpdateBackend backend) {
         return std::make_unique<Updater>(
             std::move(backend),
@@ -41,7 +41,8 @@ protected:
         settle();
         QStringList texts;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == "updateCheckResult" && box->isVisible())
+            if (auto* box = qobject_cast<QMessageBox*>(widget);
+                box && box->objectName() == "updateCheckResult" && box->isVisible())
                 texts << box->windowTitle() + " | " + box->text() + " | " + box->informativeText();
         return texts;
     }
@@ -139,7 +140,7 @@ TEST_F(UpdateCheck, AProbeEndingAfterTheServiceWentIsDropped) {
 }
 
 class FailingTransport : public platform::updater::UpdateTransport {
-public:
+  public:
     Cancel get(const QUrl& url, qint64, QIODevice*, Progress, Done) override {
         ADD_FAILURE() << "the default build must not fetch " << url.toString().toStdString();
         return [] {};
@@ -147,8 +148,9 @@ public:
 };
 
 TEST_F(UpdateCheck, TheDefaultBuildMakesNoUpdaterAndFetchesNothing) {
-    auto updater = Updater::make(UpdateBackend::forRunningProgram(), std::make_shared<FailingTransport>(),
-                                 [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "no probe in the default build"; });
+    auto updater =
+        Updater::make(UpdateBackend::forRunningProgram(), std::make_shared<FailingTransport>(),
+                      [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "no probe in the default build"; });
     EXPECT_EQ(updater->controller(), nullptr);
     updater->checkForUpdates();
     EXPECT_EQ(shownTexts().size(), 1);
@@ -174,14 +176,15 @@ TEST_F(UpdateCheck, AFailureMentionsDailyChecksOnlyWhileTheyRun) {
 
 TEST_F(UpdateCheck, TheUpToDateWindowPromisesChecksOnlyWhereTheyRun) {
     for (const bool running : {true, false}) {
-        Updater updater(backendOf(running ? UpdateBackend::Kind::updater : UpdateBackend::Kind::notConfigured),
-                        [](const QUrl&, FeedProbe::Done) {}, [] {}, [running] { return running; });
+        Updater updater(
+            backendOf(running ? UpdateBackend::Kind::updater : UpdateBackend::Kind::notConfigured),
+            [](const QUrl&, FeedProbe::Done) {}, [] {}, [running] { return running; });
         updater.previewUpdaterWindow(QStringLiteral("up-to-date"));
         settle();
         QMessageBox* shown = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == "updaterResult" &&
-                                                                 box->isVisible())
+            if (auto* box = qobject_cast<QMessageBox*>(widget);
+                box && box->objectName() == "updaterResult" && box->isVisible())
                 shown = box;
         }
         ASSERT_TRUE(shown) << running;
@@ -215,8 +218,8 @@ TEST_F(UpdateCheck, TheUpdaterWindowsAreCentredOnTheMainWindowOnceItIsPlaced) {
         ASSERT_TRUE(shown) << which.toStdString();
         settle();
         const QPoint offset = shown->frameGeometry().center() - host.frameGeometry().center();
-        EXPECT_LE(offset.manhattanLength(), 2) << which.toStdString() << " is off by " << offset.x() << ","
-                                               << offset.y();
+        EXPECT_LE(offset.manhattanLength(), 2)
+            << which.toStdString() << " is off by " << offset.x() << "," << offset.y();
         updater.reset();
         closeBoxes();
     }
@@ -239,7 +242,7 @@ TEST_F(UpdateCheck, TheFeedsAnswerDecidesWhatACheckDoes) {
         int interactiveChecks;
         QString shown;
     } cases[] = {
-        {"405", 1, {}}, {"200", 1, {}}, {"404", 0, missing}, {"410", 0, missing},
+        {"405", 1, {}},     {"200", 1, {}},     {"404", 0, missing}, {"410", 0, missing},
         {"500", 0, failed}, {"403", 0, failed}, {"304", 0, failed},
     };
     for (const auto& c : cases) {

@@ -47,8 +47,7 @@ TEST_F(AppTest, APublishWritesOnlyChangedBytesAndThenAsksForAReload) {
     EXPECT_EQ(contents(shared->filePath()), stored);
 
     // Another instant makes other bytes.
-    EXPECT_EQ(WidgetBridge::publish(*model, testGroup, someNow.addingSeconds(1)),
-              WidgetBridge::Outcome::written);
+    EXPECT_EQ(WidgetBridge::publish(*model, testGroup, someNow.addingSeconds(1)), WidgetBridge::Outcome::written);
     EXPECT_NE(contents(shared->stampFilePath()), stamp);
 }
 
@@ -79,8 +78,7 @@ TEST_F(AppTest, TheHookOfAStoreInMemoryPublishesNothing) {
     // The store on disk publishes through the program's group.
     model->setWidgetSnapshotPublisher(WidgetBridge::publisherFor(storeReport));
     model->reload(context());
-    EXPECT_TRUE(
-        platform::defaults::SharedSuite::open(testGroup)->stringValue(sitemere::WidgetSnapshot::defaultsKey));
+    EXPECT_TRUE(platform::defaults::SharedSuite::open(testGroup)->stringValue(sitemere::WidgetSnapshot::defaultsKey));
 }
 
 TEST_F(AppTest, TheLatestPlaceIsThatOfTheNewestVisit) {
@@ -96,8 +94,7 @@ TEST_F(AppTest, TheLatestPlaceIsThatOfTheNewestVisit) {
     addVisit("z1", std::nullopt);
     addVisit("z2", lastYear.addingSeconds(60));
     model->reload(context());
-    EXPECT_EQ(WidgetBridge::latestPlaceName(model->records(), model->catalog()),
-              QStringLiteral("San Diego Zoo"));
+    EXPECT_EQ(WidgetBridge::latestPlaceName(model->records(), model->catalog()), QStringLiteral("San Diego Zoo"));
 
     // A newest visit to a place the catalog does not know names no place.
     addVisit("gone", lastYear.addingSeconds(3600));

@@ -53,7 +53,8 @@ inline sitemere::CruisePort port(const char* id, double latitude, double longitu
     return {QString::fromUtf8(id), QString::fromUtf8(id), QString::fromUtf8(country), {}, latitude, longitude};
 }
 
-inline sitemere::Cruise cruise(const char* name, sitemere::CruiseStatus status, std::vector<sitemere::CruisePort> stops) {
+inline sitemere::Cruise cruise(const char* name, sitemere::CruiseStatus status,
+                               std::vector<sitemere::CruisePort> stops) {
     sitemere::Cruise cruise;
     cruise.id = QUuid::createUuid();
     cruise.name = QString::fromUtf8(name);
@@ -70,27 +71,26 @@ inline sitemere::Cruise cruise(const char* name, sitemere::CruiseStatus status, 
 
 // Counts the emissions of one signal.
 class SignalCount {
-public:
+  public:
     template <class Signal>
     SignalCount(wayvista::AppModel* model, Signal signal) {
         QObject::connect(model, signal, model, [this] { ++m_count; });
     }
     int count() const { return m_count; }
 
-private:
+  private:
     int m_count = 0;
 };
 
 // A model over settings, catalogs and a record store in a temporary home, with
 // its globe bound to it as the application binds it.
 class AppModelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_home.emplace(m_dir);
         auto opened = platform::store::Container::open(
-            records::StoreSchema::schema(),
-            {platform::store::Configuration::Storage::onDisk, storePath(), false});
+            records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, storePath(), false});
         ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
         m_container = std::move(opened).value();
         defaults = std::make_shared<wayvista::SuiteDefaults>(
@@ -151,7 +151,7 @@ protected:
     std::unique_ptr<wayvista::AppModel> model;
     std::unique_ptr<wayvista::GlobeBinding> binding;
 
-private:
+  private:
     QTemporaryDir m_dir;
     std::optional<testsupport::ScopedXdgHome> m_home;
     std::unique_ptr<platform::store::Container> m_container;

@@ -102,10 +102,10 @@ TEST_F(AppModelTest, MarkingPhotoHitsSkipsVisitedAndRepeatedPlaces) {
     model->addVisit(catalogPlace("z3"), std::nullopt, context());
     model->setToast(std::nullopt);
 
-    const std::optional<int> marked = model->markVisited(
-        {hit(catalogPlace("z1"), Date{100}), hit(catalogPlace("z1"), Date{50}), hit(catalogPlace("z2")),
-         hit(catalogPlace("z3"))},
-        context());
+    const std::optional<int> marked =
+        model->markVisited({hit(catalogPlace("z1"), Date{100}), hit(catalogPlace("z1"), Date{50}),
+                            hit(catalogPlace("z2")), hit(catalogPlace("z3"))},
+                           context());
     EXPECT_EQ(marked, 2);
     EXPECT_EQ(model->toast(), QStringLiteral("2 places marked as visited"));
     EXPECT_EQ(model->records().at(QStringLiteral("z1")).visits().size(), 1u);
@@ -140,7 +140,8 @@ TEST_F(AppModelTest, SettingTheHomeReplacesItAndRefusesAPlaceOffTheMap) {
     EXPECT_EQ(stored<HomeSetting>().size(), 1u);
     EXPECT_EQ(model->home()->name(), QStringLiteral("Second"));
 
-    for (const auto& [latitude, longitude] : {std::pair{std::nan(""), 0.0}, std::pair{91.0, 0.0}, std::pair{0.0, 181.0}}) {
+    for (const auto& [latitude, longitude] :
+         {std::pair{std::nan(""), 0.0}, std::pair{91.0, 0.0}, std::pair{0.0, 181.0}}) {
         model->setHome(QStringLiteral("Nowhere"), latitude, longitude, context());
         EXPECT_EQ(model->toast(), AppModel::invalidHomeToast);
         EXPECT_EQ(model->home()->name(), QStringLiteral("Second"));
@@ -149,8 +150,9 @@ TEST_F(AppModelTest, SettingTheHomeReplacesItAndRefusesAPlaceOffTheMap) {
 
 TEST_F(AppModelTest, SavingACruiseAddsOnceAndSelectsItOnTheGlobe) {
     model->reload(context());
-    auto cruise = appmodeltest::cruise("Med", sitemere::CruiseStatus::sailed,
-                                       {appmodeltest::port("bcn", 41.4, 2.2, "ES"), appmodeltest::port("nap", 40.8, 14.3, "IT")});
+    auto cruise =
+        appmodeltest::cruise("Med", sitemere::CruiseStatus::sailed,
+                             {appmodeltest::port("bcn", 41.4, 2.2, "ES"), appmodeltest::port("nap", 40.8, 14.3, "IT")});
     model->saveCruise(cruise, context());
     EXPECT_EQ(model->toast(), QStringLiteral("Med added"));
     EXPECT_EQ(model->selectedCruiseID(), cruise.id);

@@ -58,8 +58,9 @@ TEST_F(AppModelTest, TallyTextAndCustomPorts) {
                       context());
     EXPECT_EQ(model->cruiseTallyText(), QStringLiteral("1 sailed · 1 port · 1 country"));
 
-    model->saveCruise(appmodeltest::cruise("Two", CruiseStatus::booked, {zeta, harbour, appmodeltest::port("oslo", 59.9, 10.7)}),
-                      context());
+    model->saveCruise(
+        appmodeltest::cruise("Two", CruiseStatus::booked, {zeta, harbour, appmodeltest::port("oslo", 59.9, 10.7)}),
+        context());
     model->saveCruise(appmodeltest::cruise("Three", CruiseStatus::wishlist, {harbour, alpha}), context());
     std::vector<QString> names;
     for (const auto& port : model->customPorts())
@@ -75,8 +76,9 @@ TEST_F(AppModelTest, ShareInputWithoutVisits) {
     EXPECT_TRUE(input.rows.empty());
     EXPECT_EQ(input.bigNumber, QStringLiteral("0"));
     EXPECT_EQ(input.bigLabel, QStringLiteral("places visited"));
-    EXPECT_EQ(input.facts, (std::vector<sitemere::ShareCard::Fact>{{QStringLiteral("0"), QStringLiteral("countries")},
-                                                                   {QStringLiteral("0"), QStringLiteral("continents")}}));
+    EXPECT_EQ(input.facts,
+              (std::vector<sitemere::ShareCard::Fact>{{QStringLiteral("0"), QStringLiteral("countries")},
+                                                      {QStringLiteral("0"), QStringLiteral("continents")}}));
     EXPECT_EQ(input.center, (sitemere::GeoPoint{30, -40}));
     EXPECT_EQ(input.pins.size(), 6u);
     for (const auto& pin : input.pins)

@@ -1,6 +1,5 @@
 #include "AppModelFixture.h"
 
-
 using namespace wayvista;
 using appmodeltest::AppModelTest;
 using appmodeltest::SignalCount;
@@ -104,8 +103,8 @@ TEST_F(AppModelTest, AFirstVisitAfterStartEarnsTheFirstPinBadge) {
 }
 
 TEST_F(AppModelTest, CruiseDuplicatesKeepTheNewestAndAGoneSelectionCloses) {
-    const auto cruise = appmodeltest::cruise("Fjords", sitemere::CruiseStatus::sailed,
-                                             {appmodeltest::port("bergen", 60.4, 5.3, "NO")});
+    const auto cruise =
+        appmodeltest::cruise("Fjords", sitemere::CruiseStatus::sailed, {appmodeltest::port("bergen", 60.4, 5.3, "NO")});
     for (double updated : {1.0, 3.0, 2.0}) {
         auto copy = cruise;
         copy.name = QStringLiteral("Fjords %1").arg(updated);

@@ -1,6 +1,5 @@
 #include "AppModelFixture.h"
 
-
 using namespace wayvista;
 using appmodeltest::AppModelTest;
 using sitemere::CollectionID;
@@ -19,7 +18,8 @@ std::vector<QString> ids(const std::vector<sitemere::Place>& places) {
 
 TEST_F(AppModelTest, OnlyOneSelectionAtATimeAndTheInspectorFollows) {
     model->reload(context());
-    model->saveCruise(appmodeltest::cruise("Med", CruiseStatus::sailed, {appmodeltest::port("bcn", 41.4, 2.2)}), context());
+    model->saveCruise(appmodeltest::cruise("Med", CruiseStatus::sailed, {appmodeltest::port("bcn", 41.4, 2.2)}),
+                      context());
     const QUuid cruiseID = *model->selectedCruiseID();
 
     model->setSelectedPlaceID(QStringLiteral("z1"));
@@ -48,8 +48,10 @@ TEST_F(AppModelTest, OnlyOneSelectionAtATimeAndTheInspectorFollows) {
 
 TEST_F(AppModelTest, ShowingCruisesClearsThePlaceHidesPinsAndFramesTheStops) {
     model->reload(context());
-    model->saveCruise(appmodeltest::cruise("Sailed", CruiseStatus::sailed, {appmodeltest::port("a", 10, 10)}), context());
-    model->saveCruise(appmodeltest::cruise("Booked", CruiseStatus::booked, {appmodeltest::port("b", 20, 20), appmodeltest::port("c", 30, 30)}),
+    model->saveCruise(appmodeltest::cruise("Sailed", CruiseStatus::sailed, {appmodeltest::port("a", 10, 10)}),
+                      context());
+    model->saveCruise(appmodeltest::cruise("Booked", CruiseStatus::booked,
+                                           {appmodeltest::port("b", 20, 20), appmodeltest::port("c", 30, 30)}),
                       context());
     model->setSelectedPlaceID(QStringLiteral("z1"));
     model->setFilter(VisitFilter::notVisited);
@@ -68,7 +70,8 @@ TEST_F(AppModelTest, ShowingCruisesClearsThePlaceHidesPinsAndFramesTheStops) {
 
 TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
     model->reload(context());
-    model->saveCruise(appmodeltest::cruise("Sailed", CruiseStatus::sailed, {appmodeltest::port("a", 10, 10)}), context());
+    model->saveCruise(appmodeltest::cruise("Sailed", CruiseStatus::sailed, {appmodeltest::port("a", 10, 10)}),
+                      context());
     model->toggleWantToGo(catalogPlace("z2"), context());
     model->addVisit(catalogPlace("z2"), std::nullopt, context());
     model->toggleWantToGo(catalogPlace("z2"), context()); // visited and wanted again

@@ -111,7 +111,8 @@ TEST(AppSheetTest, IdsNameTheCaseAndItsPayload) {
     for (const auto& [sheet, expected] : cases)
         EXPECT_EQ(sheet.id(), QString::fromLatin1(expected));
     // The title takes no part in the id, but in equality.
-    EXPECT_EQ(AppSheet::localMap({1, 2}, QStringLiteral("a")).id(), AppSheet::localMap({1, 2}, QStringLiteral("b")).id());
+    EXPECT_EQ(AppSheet::localMap({1, 2}, QStringLiteral("a")).id(),
+              AppSheet::localMap({1, 2}, QStringLiteral("b")).id());
     EXPECT_FALSE(AppSheet::localMap({1, 2}, QStringLiteral("a")) == AppSheet::localMap({1, 2}, QStringLiteral("b")));
 }
 

@@ -29,7 +29,7 @@ inline sitemere::Place londonZoo() {
 }
 
 inline const phototestdata::TestPhoto atTheZoo{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"),
-                                                 QStringLiteral("+01:00")};
+                                               QStringLiteral("+01:00")};
 
 class PicturesFolder {
   public:

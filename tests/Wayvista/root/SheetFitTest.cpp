@@ -57,12 +57,11 @@ QDialog* shownSheet(const QWidget& window) {
 // their least height.
 void expectFits(const QDialog& sheet, const QScreen& screen) {
     const QRect available = screen.availableGeometry();
-    EXPECT_TRUE(available.contains(sheet.frameGeometry()))
-        << qPrintable(QStringLiteral("sheet at %1,%2 %3x%4")
-                          .arg(sheet.frameGeometry().x())
-                          .arg(sheet.frameGeometry().y())
-                          .arg(sheet.frameGeometry().width())
-                          .arg(sheet.frameGeometry().height()));
+    EXPECT_TRUE(available.contains(sheet.frameGeometry())) << qPrintable(QStringLiteral("sheet at %1,%2 %3x%4")
+                                                                             .arg(sheet.frameGeometry().x())
+                                                                             .arg(sheet.frameGeometry().y())
+                                                                             .arg(sheet.frameGeometry().width())
+                                                                             .arg(sheet.frameGeometry().height()));
     EXPECT_LE(sheet.minimumSize().height(), available.height());
     int fixedButtons = 0;
     for (QWidget* widget : sheet.findChildren<QWidget*>()) {

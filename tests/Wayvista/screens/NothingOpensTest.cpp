@@ -52,7 +52,9 @@ TEST_F(NothingOpensTest, ATaskNoProgramTakesIsSaidInAToast) {
     };
     const Case cases[] = {
         {"open in maps",
-         [this] { return new PlaceDetailView(model->catalog().places().front(), {*model, context(), globe()}); },
+         [this] {
+             return new PlaceDetailView(model->catalog().places().front(), {*model, context(), globe()});
+         },
          [](QWidget& screen) {
              QTest::mouseClick(static_cast<PlaceDetailView&>(screen).openInMapsButton(), Qt::LeftButton);
          },

@@ -77,8 +77,8 @@ class PlainTextTest : public apptest::AppTest, public HostileWorld {
         visit.setNote(hostileNote);
         ASSERT_TRUE(context().save());
 
-        sitemere::CruisePort port{QStringLiteral("custom:evil"), hostilePortName, QStringLiteral("<b>C</b>"),
-                                  hostileArea, 10, 20};
+        sitemere::CruisePort port{
+            QStringLiteral("custom:evil"), hostilePortName, QStringLiteral("<b>C</b>"), hostileArea, 10, 20};
         m_cruise.id = QUuid::createUuid();
         m_cruise.name = hostileCruiseName;
         m_cruise.ship = hostileCruiseName;
@@ -108,8 +108,8 @@ QStringList richTextIn(const QWidget& root) {
     for (const QWidget* child : root.findChildren<QWidget*>())
         widgets << child;
     for (const QWidget* widget : widgets) {
-        const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
-                              widget->objectName();
+        const QString where =
+            QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             // Rich and Markdown labels always interpret their text; automatic
             // ones do as soon as it looks like markup.

@@ -9,16 +9,15 @@
 
 namespace {
 
-const bool registeredSettings = screenstest::registerHostileScreen(
-    "settings", [](screenstest::HostileWorld& world) -> QWidget* {
+const bool registeredSettings =
+    screenstest::registerHostileScreen("settings", [](screenstest::HostileWorld& world) -> QWidget* {
         static platform::share::RecordingShareService share;
         static const records::ContainerReport store;
-        return new wayvista::SettingsView(world.environment().model, store, platform::bundle::BundleInfo(), share,
-                                          {});
+        return new wayvista::SettingsView(world.environment().model, store, platform::bundle::BundleInfo(), share, {});
     });
 
-const bool registeredSources = screenstest::registerHostileScreen(
-    "data sources", [](screenstest::HostileWorld& world) -> QWidget* {
+const bool registeredSources =
+    screenstest::registerHostileScreen("data sources", [](screenstest::HostileWorld& world) -> QWidget* {
         return new wayvista::SourcesView(world.environment().model, platform::bundle::BundleInfo(),
                                          wayvista::dataCredits(QString()), [](const QUrl&) { return true; });
     });

@@ -12,14 +12,14 @@ platform::share::RecordingShareService& recordingService() {
     return service;
 }
 
-const bool registeredRecap = screenstest::registerHostileScreen(
-    "year in review", [](screenstest::HostileWorld& world) -> QWidget* {
+const bool registeredRecap =
+    screenstest::registerHostileScreen("year in review", [](screenstest::HostileWorld& world) -> QWidget* {
         return new wayvista::RecapView(world.environment().model, recordingService(),
                                        wayvista::EarthTextureCache::shared(), wayvista::renderSharePNG);
     });
 
-const bool registeredShare = screenstest::registerHostileScreen(
-    "share your globe", [](screenstest::HostileWorld& world) -> QWidget* {
+const bool registeredShare =
+    screenstest::registerHostileScreen("share your globe", [](screenstest::HostileWorld& world) -> QWidget* {
         return new wayvista::ShareView(world.environment().model, recordingService(),
                                        wayvista::EarthTextureCache::shared(), wayvista::renderSharePNG);
     });

@@ -41,7 +41,9 @@ bool finite(const Mat4& m) {
     return true;
 }
 
-float teamScale(ChristmasScene& scene) { return scene.sleigh()->team->transform().column(0).toVector3D().length(); }
+float teamScale(ChristmasScene& scene) {
+    return scene.sleigh()->team->transform().column(0).toVector3D().length();
+}
 
 } // namespace
 

@@ -36,10 +36,16 @@ SeasonFrame frameOver(double latitude, double longitude, double time, bool anima
     return frame;
 }
 
-Vec3 camOf(const SeasonFrame& frame) { return frame.camera.column(3).toVector3D().normalized(); }
+Vec3 camOf(const SeasonFrame& frame) {
+    return frame.camera.column(3).toVector3D().normalized();
+}
 
-double latitudeOf(const Vec3& p) { return std::asin(double(p.y())) * 180 / M_PI; }
-double longitudeOf(const Vec3& p) { return std::atan2(double(p.x()), double(p.z())) * 180 / M_PI; }
+double latitudeOf(const Vec3& p) {
+    return std::asin(double(p.y())) * 180 / M_PI;
+}
+double longitudeOf(const Vec3& p) {
+    return std::atan2(double(p.x()), double(p.z())) * 180 / M_PI;
+}
 
 int bursting(const FireworksScene& scene) {
     int count = 0;
@@ -117,10 +123,11 @@ TEST(FireworksScene, July4SitesLieNearTheirCitiesOnTheCamerasSide) {
         const auto site = scene.site(frame, draw, camOf(frame));
         ASSERT_TRUE(site) << draw;
         EXPECT_GT(Vec3::dotProduct(*site, camOf(frame)), 0.12f);
-        const bool near = std::any_of(sitemere::July4::sites.begin(), sitemere::July4::sites.end(), [&](const auto& city) {
-            return std::abs(latitudeOf(*site) - city.latitude) <= 1.5 + 1e-4 &&
-                   std::abs(longitudeOf(*site) - city.longitude) <= 1.5 + 1e-4;
-        });
+        const bool near =
+            std::any_of(sitemere::July4::sites.begin(), sitemere::July4::sites.end(), [&](const auto& city) {
+                return std::abs(latitudeOf(*site) - city.latitude) <= 1.5 + 1e-4 &&
+                       std::abs(longitudeOf(*site) - city.longitude) <= 1.5 + 1e-4;
+            });
         EXPECT_TRUE(near) << draw;
     }
     // Facing the far side of the globe, nothing rises.
@@ -151,8 +158,9 @@ TEST(FireworksScene, NewYearFiresOverTheZonesJustPastMidnightOnly) {
             return std::min(gap, 360 - gap) <= 7 + 1e-4;
         });
         EXPECT_TRUE(nearZone) << draw;
-        const bool nearRow = std::any_of(FireworksScene::newYearLatitudes.begin(), FireworksScene::newYearLatitudes.end(),
-                                         [&](double row) { return std::abs(latitudeOf(*site) - row) <= 5 + 1e-4; });
+        const bool nearRow =
+            std::any_of(FireworksScene::newYearLatitudes.begin(), FireworksScene::newYearLatitudes.end(),
+                        [&](double row) { return std::abs(latitudeOf(*site) - row) <= 5 + 1e-4; });
         EXPECT_TRUE(nearRow) << draw;
     }
     EXPECT_GT(found, 50);

@@ -22,7 +22,9 @@ SeasonFrame frameAt(double time, bool animated = true, double distance = 4.4, do
     return frame;
 }
 
-float batScale(const HalloweenScene::Bat& bat) { return bat.node->transform().column(0).toVector3D().length(); }
+float batScale(const HalloweenScene::Bat& bat) {
+    return bat.node->transform().column(0).toVector3D().length();
+}
 
 } // namespace
 

@@ -36,7 +36,7 @@ TEST(WidgetRing, FractionIsHeldWithinTheMinimalArcAndAWholeCircle) {
         double in;
         double out;
     } cases[] = {{0, 0.001},   {-3, 0.001}, {std::nan(""), 0.001}, {-inf, 0.001},
-                 {0.25, 0.25}, {1, 1},      {13.0 / 12, 1},       {inf, 1}};
+                 {0.25, 0.25}, {1, 1},      {13.0 / 12, 1},        {inf, 1}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(widgetdrawing::ringArcFraction(c.in), c.out) << c.in;
 }
@@ -53,9 +53,9 @@ TEST(WidgetRing, AnEmptyRingShowsARoundDotAtTwelveOverTheFaintTrack) {
 
 TEST(WidgetRing, AHalfRingRunsClockwiseFromTwelveToSix) {
     const QImage image = ring(0.5);
-    EXPECT_EQ(alphaAt(image, 90), 255);  // 3 o'clock
+    EXPECT_EQ(alphaAt(image, 90), 255); // 3 o'clock
     EXPECT_EQ(alphaAt(image, 170), 255);
-    EXPECT_LT(alphaAt(image, 270), 80);  // 9 o'clock: track only
+    EXPECT_LT(alphaAt(image, 270), 80); // 9 o'clock: track only
 }
 
 TEST(WidgetRing, AFullOrOverfullRingClosesTheCircle) {

@@ -28,7 +28,9 @@ QStringList idsOf(const std::vector<CheckIn::Candidate>& candidates) {
 }
 
 // A point the given number of kilometres due north of (0, 0).
-double northKm(double km) { return km / (GeoPoint::earthRadiusKm * M_PI / 180.0); }
+double northKm(double km) {
+    return km / (GeoPoint::earthRadiusKm * M_PI / 180.0);
+}
 
 TEST(BucketListTest, WithoutHomeByNameWithDigitsByValue) {
     const std::vector<Place> places = {makePlace("Zoo 10", 0, 0, {}), makePlace("zoo 9", 0, 0, {}),
@@ -42,8 +44,8 @@ TEST(BucketListTest, WithoutHomeByNameWithDigitsByValue) {
 
 TEST(BucketListTest, WithHomeNearestFirstThenByName) {
     const std::vector<Place> places = {
-        makePlace("Far", 10, 0, {}),      makePlace("B same", 1, 0, {}), makePlace("Lost", NAN, 0, {}),
-        makePlace("A same", 1, 0, {}),    makePlace("Near", 0.5, 0, {}),
+        makePlace("Far", 10, 0, {}),   makePlace("B same", 1, 0, {}), makePlace("Lost", NAN, 0, {}),
+        makePlace("A same", 1, 0, {}), makePlace("Near", 0.5, 0, {}),
     };
     const auto sorted = BucketList::sorted(places, GeoPoint{0, 0});
     EXPECT_EQ(idsOf(sorted), (QStringList{"Near", "A same", "B same", "Far", "Lost"}));

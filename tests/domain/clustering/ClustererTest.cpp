@@ -19,7 +19,9 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180;
 
-ClusterInput pin(double lat, double lon, bool visited = false, int style = 0) { return {{lat, lon}, style, visited}; }
+ClusterInput pin(double lat, double lon, bool visited = false, int style = 0) {
+    return {{lat, lon}, style, visited};
+}
 
 std::vector<std::vector<int>> membersOf(const sitemere::Clustering& clustering) {
     std::vector<std::vector<int>> result;
@@ -35,7 +37,6 @@ double squaredChord(const GeoPoint& a, const GeoPoint& b) {
     const auto v = b.unitVector();
     return (v[0] - u[0]) * (v[0] - u[0]) + (v[1] - u[1]) * (v[1] - u[1]) + (v[2] - u[2]) * (v[2] - u[2]);
 }
-
 
 // What a plain pairwise pass gives: seeds in order (visited first), each
 // taking every untaken placeable pin within the chord.
@@ -85,7 +86,8 @@ TEST(Clusterer, NoInputsGiveNoClustersWhateverTheRadius) {
 }
 
 TEST(Clusterer, RadiusNotAboveZeroKeepsEveryPinAlone) {
-    const std::vector<ClusterInput> inputs = {pin(10.123456789, 20.987654321, false, 3), pin(10.123456789, 20.987654321, true, 1)};
+    const std::vector<ClusterInput> inputs = {pin(10.123456789, 20.987654321, false, 3),
+                                              pin(10.123456789, 20.987654321, true, 1)};
     for (double radius : {0.0, -0.5, std::nan("")}) {
         const auto clustering = Clusterer::cluster(inputs, radius);
         const auto& clusters = clustering.clusters;
@@ -114,14 +116,16 @@ TEST(Clusterer, MembershipLimitIsInclusive) {
     while (squaredChord({0, 0}, {0, std::nextafter(inside, 10.0)}) <= limit)
         inside = std::nextafter(inside, 10.0);
     const double beyond = std::nextafter(inside, 10.0);
-    EXPECT_EQ(membersOf(Clusterer::cluster({pin(0, 0), pin(0, inside)}, radius)), (std::vector<std::vector<int>>{{0, 1}}));
-    EXPECT_EQ(membersOf(Clusterer::cluster({pin(0, 0), pin(0, beyond)}, radius)), (std::vector<std::vector<int>>{{0}, {1}}));
+    EXPECT_EQ(membersOf(Clusterer::cluster({pin(0, 0), pin(0, inside)}, radius)),
+              (std::vector<std::vector<int>>{{0, 1}}));
+    EXPECT_EQ(membersOf(Clusterer::cluster({pin(0, 0), pin(0, beyond)}, radius)),
+              (std::vector<std::vector<int>>{{0}, {1}}));
 }
 
 TEST(Clusterer, VisitedPinsSeedFirst) {
     // Index 2 (unvisited) and 5 (visited) are close; the others lie far apart.
-    const std::vector<ClusterInput> inputs = {pin(0, 0),     pin(0, 40),     pin(50, 10.01), pin(0, 80),
-                                              pin(-40, 120), pin(50, 10, true)};
+    const std::vector<ClusterInput> inputs = {pin(0, 0),  pin(0, 40),    pin(50, 10.01),
+                                              pin(0, 80), pin(-40, 120), pin(50, 10, true)};
     const auto clustering = Clusterer::cluster(inputs, 1 * degree);
     EXPECT_EQ(membersOf(clustering), (std::vector<std::vector<int>>{{2, 5}, {0}, {1}, {3}, {4}}));
     EXPECT_EQ(clustering.clusters[0].visitedCount, 1);
@@ -186,12 +190,11 @@ TEST(Clusterer, PolesAndTheDateLineUseTrueAngularDistance) {
         GeoPoint b;
         bool together;
     } cases[] = {
-        {{89.9, 0}, {89.9, 180}, true},    // 0.2° apart over the pole
-        {{0, 179.9}, {0, -179.9}, true},   // 0.2° apart across the date line
-        {{-89.95, -90}, {-89.95, 90}, true},
-        {{0, 0}, {0, 0.6}, false},
-        {{60, 10}, {60, 11.2}, false},     // 0.6° of arc at 60° north
-        {{60, 10}, {60, 10.9}, true},      // 0.45°
+        {{89.9, 0}, {89.9, 180}, true},  // 0.2° apart over the pole
+        {{0, 179.9}, {0, -179.9}, true}, // 0.2° apart across the date line
+        {{-89.95, -90}, {-89.95, 90}, true}, {{0, 0}, {0, 0.6}, false},
+        {{60, 10}, {60, 11.2}, false}, // 0.6° of arc at 60° north
+        {{60, 10}, {60, 10.9}, true},  // 0.45°
     };
     for (const auto& c : cases) {
         const auto clusters = Clusterer::cluster({{c.a, 0, false}, {c.b, 0, false}}, 0.5 * degree).clusters;
@@ -278,9 +281,11 @@ TEST(PinClusterer, EveryZoomLevelsRadiusMatchesAPlainPairwisePass) {
 // cells, across the date line and at a pole.
 TEST(PinClusterer, TinyRadiiMatchAPlainPairwisePass) {
     std::vector<ClusterInput> inputs;
-    for (const GeoPoint centre : {GeoPoint{47.3769, 8.5417}, GeoPoint{0, 180}, GeoPoint{90, 0}, GeoPoint{-33.86, 151.21}})
+    for (const GeoPoint centre :
+         {GeoPoint{47.3769, 8.5417}, GeoPoint{0, 180}, GeoPoint{90, 0}, GeoPoint{-33.86, 151.21}})
         for (int k = 0; k < 30; ++k)
-            inputs.push_back(pin(centre.latitude - 0.00004 * (k % 6), centre.longitude + 0.00007 * (k / 6), k % 4 == 0, k % 3));
+            inputs.push_back(
+                pin(centre.latitude - 0.00004 * (k % 6), centre.longitude + 0.00007 * (k / 6), k % 4 == 0, k % 3));
     sitemere::PinClusterer clusterer(inputs);
     sitemere::Clustering run;
     for (const double radius : {1e-9, 3e-7, 1e-6, 4e-6, 2e-5, 1e-4, 1e-3}) {

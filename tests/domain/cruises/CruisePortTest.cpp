@@ -143,25 +143,24 @@ TEST(PortCatalog, ALaterPortWithTheSameIdWinsLookup) {
 }
 
 TEST(PortCatalog, SearchRanksNameStartsBeforeOtherMatches) {
-    const PortCatalog catalog({port("san", 0, 0, "San Juan", "PR", "Caribbean"),
-                               port("sjo", 0, 0, "Saint John's", "AG", "Caribbean"),
-                               port("mal", 0, 0, "Málaga", "ES", "Mediterranean"),
-                               port("cab", 0, 0, "Cabo San Lucas", "MX", "Mexican Riviera"),
-                               port("tho", 0, 0, "Charlotte Amalie", "VI", "Caribbean"),
-                               port("nor", 0, 0, "Narsaq", "GL", "Greenland")},
-                              std::nullopt, "v");
+    const PortCatalog catalog(
+        {port("san", 0, 0, "San Juan", "PR", "Caribbean"), port("sjo", 0, 0, "Saint John's", "AG", "Caribbean"),
+         port("mal", 0, 0, "Málaga", "ES", "Mediterranean"),
+         port("cab", 0, 0, "Cabo San Lucas", "MX", "Mexican Riviera"),
+         port("tho", 0, 0, "Charlotte Amalie", "VI", "Caribbean"), port("nor", 0, 0, "Narsaq", "GL", "Greenland")},
+        std::nullopt, "v");
     const CruisePort mine = port("custom:1", 0, 0, "Sandy Cove");
     const std::vector<CruisePort> extra{mine};
 
     const std::pair<QString, QStringList> cases[] = {
-        {"san", {"custom:1", "san", "cab"}},          // a word of the name starting with it counts as a start
-        {"\tMALAGA ", {"mal"}},                       // trimmed, case and accents ignored
-        {"carib", {"san", "sjo", "tho"}},             // region matches are second-group matches
-        {"ca", {"cab", "san", "sjo", "tho"}},         // name start first, then the other matches
-        {"gl", {"nor"}},                              // a country code matches exactly
+        {"san", {"custom:1", "san", "cab"}},  // a word of the name starting with it counts as a start
+        {"\tMALAGA ", {"mal"}},               // trimmed, case and accents ignored
+        {"carib", {"san", "sjo", "tho"}},     // region matches are second-group matches
+        {"ca", {"cab", "san", "sjo", "tho"}}, // name start first, then the other matches
+        {"gl", {"nor"}},                      // a country code matches exactly
         {"  ", {}},
         {"", {}},
-        {"san\n", {}},                                // line breaks are not trimmed
+        {"san\n", {}}, // line breaks are not trimmed
     };
     for (const auto& [query, expected] : cases)
         EXPECT_EQ(ids(catalog.search(query, extra, 40)), expected) << query.toStdString();

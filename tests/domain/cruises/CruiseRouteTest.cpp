@@ -13,15 +13,23 @@ using cruisetest::port;
 
 namespace {
 
-double dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const Vector3& a, const Vector3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-Vector3 unit(double latitude, double longitude) { return GeoPoint{latitude, longitude}.unitVector(); }
-Vector3 middleOf(const std::vector<Vector3>& points) { return points[points.size() / 2]; }
+Vector3 unit(double latitude, double longitude) {
+    return GeoPoint{latitude, longitude}.unitVector();
+}
+Vector3 middleOf(const std::vector<Vector3>& points) {
+    return points[points.size() / 2];
+}
 
 // Signed side of `p` relative to the great circle from `a` to `b`.
-double side(const Vector3& p, const Vector3& a, const Vector3& b) { return dot(p, cross(a, b)); }
+double side(const Vector3& p, const Vector3& a, const Vector3& b) {
+    return dot(p, cross(a, b));
+}
 
 } // namespace
 
@@ -56,8 +64,8 @@ TEST(CruiseRoute, MaxOffsetMeasuresTheBulge) {
 TEST(CruiseRoute, OppositePointsFollowTheMeridianOverTheNorthPole) {
     const auto leg = CruiseRoute::leg(unit(0, 0), unit(0, 180), 0.08);
     ASSERT_EQ(leg.size(), 316u);
-    const Vector3 top = *std::max_element(leg.begin(), leg.end(),
-                                          [](const Vector3& p, const Vector3& q) { return p[1] < q[1]; });
+    const Vector3 top =
+        *std::max_element(leg.begin(), leg.end(), [](const Vector3& p, const Vector3& q) { return p[1] < q[1]; });
     const GeoPoint highest = GeoPoint::fromUnitVector(top);
     EXPECT_NEAR(90 - highest.latitude, std::atan(0.08 * std::numbers::pi) * 180 / std::numbers::pi, 0.1);
     EXPECT_NEAR(highest.longitude, -90, 2); // the sample nearest the middle of the leg

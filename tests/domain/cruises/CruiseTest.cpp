@@ -126,14 +126,15 @@ TEST(Cruise, CallEditsIgnorePositionsOutsideTheList) {
 
 TEST(Cruise, MoveCallsInsertsTheBlockAtTheDestination) {
     const std::vector<CruisePort> abcd{port("A"), port("B"), port("C"), port("D")};
-    const std::tuple<std::set<int>, int, QStringList> cases[] = {
-        {{0, 2}, 4, {"B", "D", "A", "C"}},
-        {{0, 2}, 0, {"A", "C", "B", "D"}},
-        {{3}, 1, {"A", "D", "B", "C"}},
-        {{1}, 3, {"A", "C", "B", "D"}},
-        {{0, 1}, 99, {"C", "D", "A", "B"}}, // a destination past the end lands at the end
-        {{}, 2, {"A", "B", "C", "D"}},
-    };
+    const std::tuple<std::set<int>, int, QStringList>
+        cases
+            [] =
+                {
+                    {{0, 2}, 4, {"B", "D", "A", "C"}},  {{0, 2}, 0, {"A", "C", "B", "D"}},
+                    {{3}, 1, {"A", "D", "B", "C"}},     {{1}, 3, {"A", "C", "B", "D"}},
+                    {{0, 1}, 99, {"C", "D", "A", "B"}}, // a destination past the end lands at the end
+                    {{}, 2, {"A", "B", "C", "D"}},
+                };
     for (const auto& [from, to, expected] : cases) {
         Cruise cruise = cruiseWith(std::nullopt, abcd, std::nullopt);
         cruise.moveCalls(from, to);
@@ -178,7 +179,8 @@ TEST(CruiseRouteJson, UnreadableDataGivesTheEmptyRoute) {
         QByteArray(R"({"calls":null,"start":null})"),
         QByteArray("not json"),
         QByteArray("[]"),
-        QByteArray(R"({"calls":[{"id":"a","name":"A","latitude":1,"longitude":2},{"id":"b","name":"B","longitude":2}]})"),
+        QByteArray(
+            R"({"calls":[{"id":"a","name":"A","latitude":1,"longitude":2},{"id":"b","name":"B","longitude":2}]})"),
         QByteArray(R"({"calls":{}})"),
     };
     for (const auto& bytes : cases)
@@ -205,9 +207,12 @@ TEST(Cruise, ListOrderDatedLaterFirstThenByName) {
         cruise.endDate = utc(2030, 1, 1, 0); // end dates play no part
         return cruise;
     };
-    const std::vector<Cruise> cruises{make("B", std::nullopt),         make("a", std::nullopt),
-                                      make("Morning", utc(2024, 5, 1, 8)), make("Evening", utc(2024, 5, 1, 18)),
-                                      make("Cruise 10", utc(2023, 1, 1, 0)), make("Cruise 9", utc(2023, 1, 1, 0)),
+    const std::vector<Cruise> cruises{make("B", std::nullopt),
+                                      make("a", std::nullopt),
+                                      make("Morning", utc(2024, 5, 1, 8)),
+                                      make("Evening", utc(2024, 5, 1, 18)),
+                                      make("Cruise 10", utc(2023, 1, 1, 0)),
+                                      make("Cruise 9", utc(2023, 1, 1, 0)),
                                       make("a", std::nullopt)};
     QStringList names;
     for (const Cruise& cruise : sortedForList(cruises))

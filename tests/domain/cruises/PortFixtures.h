@@ -11,9 +11,8 @@
 
 namespace cruisetest {
 
-inline sitemere::CruisePort port(const QString& id, double latitude = 0, double longitude = 0,
-                                 const QString& name = {}, const QString& country = {},
-                                 const QString& region = {}) {
+inline sitemere::CruisePort port(const QString& id, double latitude = 0, double longitude = 0, const QString& name = {},
+                                 const QString& country = {}, const QString& region = {}) {
     return {id, name.isEmpty() ? id : name, country, region, latitude, longitude};
 }
 
@@ -28,7 +27,9 @@ inline QStringList ids(const std::vector<sitemere::CruisePort>& ports) {
 // double allows.
 inline sitemere::CruisePort portNorthOf(const sitemere::CruisePort& origin, const QString& id, double km) {
     double latitude = origin.latitude + km / sitemere::GeoPoint::earthRadiusKm * 180.0 / std::numbers::pi;
-    const auto distance = [&](double lat) { return sitemere::distanceKm(origin.latitude, origin.longitude, lat, origin.longitude); };
+    const auto distance = [&](double lat) {
+        return sitemere::distanceKm(origin.latitude, origin.longitude, lat, origin.longitude);
+    };
     while (distance(latitude) < km)
         latitude = std::nextafter(latitude, 90.0);
     while (distance(std::nextafter(latitude, -90.0)) >= km)

@@ -26,7 +26,8 @@ Date utc(int year, int month, int day, int hour, int minute) {
     return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc()));
 }
 
-const QString headerLine = QStringLiteral("place_id,name,collections,country,latitude,longitude,date,rating,note,photos\r\n");
+const QString headerLine =
+    QStringLiteral("place_id,name,collections,country,latitude,longitude,date,rating,note,photos\r\n");
 
 TEST(VisitsCSVTest, NoRowsGiveTheHeaderLineAlone) {
     EXPECT_EQ(VisitsCSV::make({}, QTimeZone::utc()), headerLine);
@@ -51,10 +52,21 @@ TEST(VisitsCSVTest, RowsQuoteAndGuardTheirFields) {
 
 TEST(VisitsCSVTest, FormulaGuardSparesNumbersAndQuotingKeepsLineBreaks) {
     const std::pair<const char*, const char*> cases[] = {
-        {"-33.8688", "-33.8688"}, {"+3", "+3"},           {"-1e5", "-1e5"},       {"-.5", "-.5"},
-        {"-", "'-"},              {"-12a", "'-12a"},      {"=SUM(A1)", "'=SUM(A1)"}, {"@home", "'@home"},
-        {"-1e999", "'-1e999"},    {"- 3", "'- 3"},        {"", ""},               {"3,5", "\"3,5\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},              {"a\r\nb", "\"a\r\nb\""}, {"=a\nb", "\"'=a\nb\""},
+        {"-33.8688", "-33.8688"},
+        {"+3", "+3"},
+        {"-1e5", "-1e5"},
+        {"-.5", "-.5"},
+        {"-", "'-"},
+        {"-12a", "'-12a"},
+        {"=SUM(A1)", "'=SUM(A1)"},
+        {"@home", "'@home"},
+        {"-1e999", "'-1e999"},
+        {"- 3", "'- 3"},
+        {"", ""},
+        {"3,5", "\"3,5\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a\r\nb", "\"a\r\nb\""},
+        {"=a\nb", "\"'=a\nb\""},
     };
     for (const auto& [field, written] : cases)
         EXPECT_EQ(VisitsCSV::escape(QString::fromUtf8(field)), QString::fromUtf8(written)) << field;
@@ -65,11 +77,26 @@ TEST(VisitsCSVTest, FormulaGuardSparesNumbersAndQuotingKeepsLineBreaks) {
 // for a formula, even where the C library would read a number.
 TEST(VisitsCSVTest, FormulaGuardReadsTheFirstCharacterAsASpreadsheetDoes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\t=1+1", "'\t=1+1"},   {"\tnote", "'\tnote"},   {" =1+1", "' =1+1"},    {"\n@x", "\"'\n@x\""},
-        {"\u3000=1", "'\u3000=1"}, {"\uff1d1+1", "'\uff1d1+1"}, {"\uff0bA1", "'\uff0bA1"}, {"\uff20x", "'\uff20x"},
-        {"-inf", "'-inf"},        {"+infinity", "'+infinity"}, {"-nan(x)", "'-nan(x)"}, {"-0x1p3", "'-0x1p3"},
-        {"-1.", "-1."},           {"+2E-3", "+2E-3"},        {"-e5", "'-e5"},        {"-1e", "'-1e"},
-        {" plain", " plain"},     {"\u00a0", "\u00a0"},       {"-1e-999", "'-1e-999"}, {"12", "12"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\tnote", "'\tnote"},
+        {" =1+1", "' =1+1"},
+        {"\n@x", "\"'\n@x\""},
+        {"\u3000=1", "'\u3000=1"},
+        {"\uff1d1+1", "'\uff1d1+1"},
+        {"\uff0bA1", "'\uff0bA1"},
+        {"\uff20x", "'\uff20x"},
+        {"-inf", "'-inf"},
+        {"+infinity", "'+infinity"},
+        {"-nan(x)", "'-nan(x)"},
+        {"-0x1p3", "'-0x1p3"},
+        {"-1.", "-1."},
+        {"+2E-3", "+2E-3"},
+        {"-e5", "'-e5"},
+        {"-1e", "'-1e"},
+        {" plain", " plain"},
+        {"\u00a0", "\u00a0"},
+        {"-1e-999", "'-1e-999"},
+        {"12", "12"},
     };
     for (const auto& [field, written] : cases)
         EXPECT_EQ(VisitsCSV::escape(QString::fromUtf8(field)), QString::fromUtf8(written)) << field;

@@ -1,5 +1,5 @@
-#include "domain/geo/Continent.h"
 #include "domain/geo/GeoPoint.h"
+#include "domain/geo/Continent.h"
 #include "domain/support/Json.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +15,8 @@ TEST(GeoPoint, DistancesMatchTheHaversineOnTheMeanRadius) {
         double km;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}, 0},
-        {{0, 0}, {0, 180}, 20015.114},
-        {{0, 0}, {0, 1}, 111.195},
-        {{0, 0}, {1, 0}, 111.195},
-        {{0, 179}, {0, -179}, 222.390},
+        {{0, 0}, {0, 0}, 0},       {{0, 0}, {0, 180}, 20015.114},  {{0, 0}, {0, 1}, 111.195},
+        {{0, 0}, {1, 0}, 111.195}, {{0, 179}, {0, -179}, 222.390},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.a.distanceKm(c.b), c.km, 0.001) << c.a.longitude << " → " << c.b.longitude;

@@ -34,32 +34,50 @@ TEST(GlyphShapes, OutlinesFillAndCutWhereDrawn) {
         QPointF point;
         bool filled;
     } cases[] = {
-        {Glyph::paw, {0.50, 0.70}, true},        {Glyph::paw, {0.50, 0.25}, false},
+        {Glyph::paw, {0.50, 0.70}, true},
+        {Glyph::paw, {0.50, 0.25}, false},
         {Glyph::paw, {0.35, 0.24}, true},
-        {Glyph::fish, {0.45, 0.50}, true},       {Glyph::fish, {0.24, 0.44}, false},  // the eye stays empty
-        {Glyph::fish, {0.88, 0.30}, true},       {Glyph::fish, {0.92, 0.50}, false},
-        {Glyph::mountain, {0.40, 0.80}, true},   {Glyph::mountain, {0.40, 0.45}, false},  // snow line
-        {Glyph::mountain, {0.40, 0.25}, true},   {Glyph::mountain, {0.20, 0.30}, false},
-        {Glyph::baseball, {0.50, 0.50}, true},   {Glyph::baseball, {0.34, 0.50}, false},
-        {Glyph::baseball, {0.66, 0.50}, false},  {Glyph::baseball, {0.10, 0.50}, true},
-        {Glyph::basketball, {0.30, 0.20}, true}, {Glyph::basketball, {0.50, 0.30}, false},
-        {Glyph::basketball, {0.2758, 0.7314}, false},  // on the left arc, 40° below the axis
-        {Glyph::basketball, {0.7242, 0.2686}, false},  // on the right arc, 40° above
+        {Glyph::fish, {0.45, 0.50}, true},
+        {Glyph::fish, {0.24, 0.44}, false}, // the eye stays empty
+        {Glyph::fish, {0.88, 0.30}, true},
+        {Glyph::fish, {0.92, 0.50}, false},
+        {Glyph::mountain, {0.40, 0.80}, true},
+        {Glyph::mountain, {0.40, 0.45}, false}, // snow line
+        {Glyph::mountain, {0.40, 0.25}, true},
+        {Glyph::mountain, {0.20, 0.30}, false},
+        {Glyph::baseball, {0.50, 0.50}, true},
+        {Glyph::baseball, {0.34, 0.50}, false},
+        {Glyph::baseball, {0.66, 0.50}, false},
+        {Glyph::baseball, {0.10, 0.50}, true},
+        {Glyph::basketball, {0.30, 0.20}, true},
+        {Glyph::basketball, {0.50, 0.30}, false},
+        {Glyph::basketball, {0.2758, 0.7314}, false}, // on the left arc, 40° below the axis
+        {Glyph::basketball, {0.7242, 0.2686}, false}, // on the right arc, 40° above
         {Glyph::basketball, {0.2758, 0.2686}, false},
         {Glyph::basketball, {0.10, 0.40}, true},
-        {Glyph::hockey, {0.58, 0.39}, true},     {Glyph::hockey, {0.75, 0.78}, true},
+        {Glyph::hockey, {0.58, 0.39}, true},
+        {Glyph::hockey, {0.75, 0.78}, true},
         {Glyph::hockey, {0.30, 0.30}, false},
-        {Glyph::soccer, {0.50, 0.50}, true},     {Glyph::soccer, {0.50, 0.10}, true},
-        {Glyph::soccer, {0.50, 0.25}, true},     {Glyph::soccer, {0.30, 0.30}, false},
-        {Glyph::flag, {0.15, 0.90}, true},       {Glyph::flag, {0.27, 0.18}, true},
-        {Glyph::flag, {0.45, 0.18}, false},      {Glyph::flag, {0.45, 0.34}, true},
+        {Glyph::soccer, {0.50, 0.50}, true},
+        {Glyph::soccer, {0.50, 0.10}, true},
+        {Glyph::soccer, {0.50, 0.25}, true},
+        {Glyph::soccer, {0.30, 0.30}, false},
+        {Glyph::flag, {0.15, 0.90}, true},
+        {Glyph::flag, {0.27, 0.18}, true},
+        {Glyph::flag, {0.45, 0.18}, false},
+        {Glyph::flag, {0.45, 0.34}, true},
         {Glyph::flag, {0.50, 0.80}, false},
-        {Glyph::stadium, {0.50, 0.25}, true},    {Glyph::stadium, {0.50, 0.50}, true},
+        {Glyph::stadium, {0.50, 0.25}, true},
+        {Glyph::stadium, {0.50, 0.50}, true},
         {Glyph::stadium, {0.25, 0.50}, false},
-        {Glyph::globe, {0.20, 0.40}, true},      {Glyph::globe, {0.50, 0.40}, false},
-        {Glyph::globe, {0.20, 0.50}, false},     {Glyph::globe, {0.325, 0.40}, false},
-        {Glyph::ship, {0.50, 0.75}, true},       {Glyph::ship, {0.60, 0.15}, true},
-        {Glyph::ship, {0.30, 0.46}, false},      {Glyph::ship, {0.26, 0.66}, false},
+        {Glyph::globe, {0.20, 0.40}, true},
+        {Glyph::globe, {0.50, 0.40}, false},
+        {Glyph::globe, {0.20, 0.50}, false},
+        {Glyph::globe, {0.325, 0.40}, false},
+        {Glyph::ship, {0.50, 0.75}, true},
+        {Glyph::ship, {0.60, 0.15}, true},
+        {Glyph::ship, {0.30, 0.46}, false},
+        {Glyph::ship, {0.26, 0.66}, false},
         {Glyph::ship, {0.10, 0.40}, false},
     };
     for (const auto& c : cases) {

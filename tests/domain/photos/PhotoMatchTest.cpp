@@ -53,8 +53,8 @@ TEST(PhotoMatch, NoPointsGivesAnEmptyResultAndOneProgressCall) {
 TEST(PhotoMatch, UnusablePointsAreOnlyRead) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<PhotoPoint> points{photo(0, 0), photo(91, 11), photo(nan, 11), photo(48, 181),
-                                         photo(48, inf), photo(-90, -180)};
+    const std::vector<PhotoPoint> points{photo(0, 0),    photo(91, 11),  photo(nan, 11),
+                                         photo(48, 181), photo(48, inf), photo(-90, -180)};
     const auto result = PhotoMatch::match(points, {}, nullptr);
     EXPECT_EQ(result.photosRead, 6);
     EXPECT_EQ(result.photosWithLocation, 1);
@@ -108,8 +108,8 @@ TEST(PhotoMatch, PhotosOfOneCellCountAtTheFirstPhotosPosition) {
 TEST(PhotoMatch, FirstSeenIsTheEarliestDate) {
     const Place zoo = makePlace("z", 48, 11);
     // Separate cells around the zoo: undated, 3 May, 1 May.
-    const auto dated = PhotoMatch::match({photo(48.002, 11), photo(48.004, 11, 122), photo(47.996, 11, 120)}, {zoo},
-                                         nullptr);
+    const auto dated =
+        PhotoMatch::match({photo(48.002, 11), photo(48.004, 11, 122), photo(47.996, 11, 120)}, {zoo}, nullptr);
     ASSERT_EQ(dated.places.size(), 1u);
     EXPECT_EQ(dated.places[0].firstSeen, Date{120 * 86400.0});
     EXPECT_EQ(dated.places[0].photoCount, 3);
@@ -142,8 +142,8 @@ TEST(PhotoMatch, CancelledRunKeepsOnlyTheCounts) {
     std::stop_source source;
     source.request_stop();
     int calls = 0;
-    const auto result = PhotoMatch::match({photo(48, 11), photo(0, 0)}, {makePlace("z", 48, 11)}, nullptr,
-                                          [&](double) { ++calls; }, source.get_token());
+    const auto result = PhotoMatch::match(
+        {photo(48, 11), photo(0, 0)}, {makePlace("z", 48, 11)}, nullptr, [&](double) { ++calls; }, source.get_token());
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.places.empty());
     EXPECT_EQ(result.photosRead, 2);
@@ -167,8 +167,8 @@ TEST(PhotoMatch, HitsSortByPhotoCountThenPlainName) {
 TEST(PhotoMatch, TalliesCountriesAndStatesOfThePhotos) {
     const RegionAtlas atlas("1", {regionfixtures::square("AA"), regionfixtures::box("BB", 20, 0, 30, 10),
                                   regionfixtures::box("AA-1", 0, 0, 5, 10, GeoRegion::Kind::state)});
-    const std::vector<PhotoPoint> points{photo(5, 2, 10), photo(6, 3, 12), photo(5, 8),   photo(5, 10.05, 9),
-                                         photo(5, 25),    photo(5, 50)};
+    const std::vector<PhotoPoint> points{photo(5, 2, 10),    photo(6, 3, 12), photo(5, 8),
+                                         photo(5, 10.05, 9), photo(5, 25),    photo(5, 50)};
     const auto result = PhotoMatch::match(points, {}, &atlas);
     ASSERT_EQ(result.countries.size(), 2u);
     EXPECT_EQ(result.countries[0].region.id, "AA");

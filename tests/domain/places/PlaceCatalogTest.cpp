@@ -10,8 +10,8 @@ using namespace sitemere;
 namespace {
 
 QByteArray file(const char* places, const char* format = "1") {
-    return QByteArray(R"({"format":)") + format + R"(,"version":"2026.1","built":"2026-01-02","places":[)" +
-           places + "]}";
+    return QByteArray(R"({"format":)") + format + R"(,"version":"2026.1","built":"2026-01-02","places":[)" + places +
+           "]}";
 }
 
 PlaceCatalog load(const QByteArray& bytes) {
@@ -99,8 +99,7 @@ TEST(PlaceCatalogTest, OtherFormatsAreUnsupportedOnceTheFileDecodes) {
 }
 
 TEST(PlaceCatalogTest, EmptyCatalogsCountNothing) {
-    for (const PlaceCatalog& catalog :
-         {load(file("")), PlaceCatalog({}, QStringLiteral("test"), QString())}) {
+    for (const PlaceCatalog& catalog : {load(file("")), PlaceCatalog({}, QStringLiteral("test"), QString())}) {
         EXPECT_TRUE(catalog.places().empty());
         for (const CollectionID& collection : CollectionID::checklists()) {
             EXPECT_EQ(catalog.count(collection), 0);
@@ -125,15 +124,14 @@ TEST(PlaceCatalogTest, OnlyVenuesJoinLeaguesSportsAndAllStadiums) {
     usPark.isUSNationalPark = true;
     Place bothParks = make("both", "Both", {PlaceKind::nationalPark});
     bothParks.isUSNationalPark = true;
-    const PlaceCatalog catalog({make("venue", "Venue", {PlaceKind::venue}, teams),
-                                make("field", "Field", {}, teams), usPark, bothParks},
-                               QStringLiteral("v"), QString());
+    const PlaceCatalog catalog(
+        {make("venue", "Venue", {PlaceKind::venue}, teams), make("field", "Field", {}, teams), usPark, bothParks},
+        QStringLiteral("v"), QString());
     using C = CollectionID;
     for (const C& collection : {C::allStadiums(), C::league(League::mls), C::league(League::nfl),
                                 C::sport(Sport::americanFootball), C::sport(Sport::soccer)})
         EXPECT_EQ(catalog.ids(collection), (std::vector<QString>{"venue"})) << collection.id().toStdString();
-    EXPECT_EQ(catalog.collections(catalog.places()[1]),
-              (std::vector{C::league(League::nfl), C::league(League::mls)}));
+    EXPECT_EQ(catalog.collections(catalog.places()[1]), (std::vector{C::league(League::nfl), C::league(League::mls)}));
     EXPECT_EQ(catalog.ids(C::usNationalParks()), (std::vector<QString>{"park", "both"}));
     EXPECT_EQ(catalog.ids(C::worldNationalParks()), (std::vector<QString>{"both"}));
 }
@@ -152,12 +150,12 @@ TEST(PlaceCatalogTest, TeamsAreListedPerVenueInFileBrowserOrder) {
 }
 
 TEST(PlaceCatalogTest, SearchPutsNamePrefixesFirstAndHonoursTheLimit) {
-    const PlaceCatalog catalog(
-        {make("late", "Great Zoo of Zürich", {PlaceKind::zoo}),
-         make("area", "Wild Park", {PlaceKind::zoo}, {}, "Zürich"),
-         make("team", "Big Arena", {PlaceKind::venue}, {{"Zurich Lions", League::nhl}}),
-         make("early", "Zurich Zoo", {PlaceKind::zoo}), make("code", "Elsewhere", {PlaceKind::zoo})},
-        QStringLiteral("v"), QString());
+    const PlaceCatalog catalog({make("late", "Great Zoo of Zürich", {PlaceKind::zoo}),
+                                make("area", "Wild Park", {PlaceKind::zoo}, {}, "Zürich"),
+                                make("team", "Big Arena", {PlaceKind::venue}, {{"Zurich Lions", League::nhl}}),
+                                make("early", "Zurich Zoo", {PlaceKind::zoo}),
+                                make("code", "Elsewhere", {PlaceKind::zoo})},
+                               QStringLiteral("v"), QString());
     const struct {
         const char* query;
         int limit;
@@ -174,8 +172,7 @@ TEST(PlaceCatalogTest, SearchPutsNamePrefixesFirstAndHonoursTheLimit) {
         {"\nzurich", 12, {}}, // only spaces and tabs are trimmed
     };
     for (const auto& c : cases)
-        EXPECT_EQ(idsOf(catalog.search(QString::fromUtf8(c.query), c.limit)), c.ids)
-            << c.query << " " << c.limit;
+        EXPECT_EQ(idsOf(catalog.search(QString::fromUtf8(c.query), c.limit)), c.ids) << c.query << " " << c.limit;
     const std::vector<Place> reversed(catalog.places().rbegin(), catalog.places().rend());
     EXPECT_EQ(idsOf(catalog.search(QStringLiteral("zur"), reversed, 500)),
               (QStringList{"early", "team", "area", "late"}));
@@ -195,15 +192,9 @@ TEST(PlaceCatalogTest, SearchOverTheFoldedTextsAnswersAsFoldingEachPlace) {
         const char* query;
         QStringList ids;
     } cases[] = {
-        {"zoo", {"zoo", "cafe"}},
-        {"wild", {"wild", "zoo"}},
-        {"oowild", {}}, // name and area are separate texts
-        {"lionsbears", {}},
-        {"bears", {"arena"}},
-        {"oresund", {"park"}},
-        {"strasse", {"cafe"}},
-        {"cafe zoo", {"cafe"}},
-        {"\xEF\xBF\xBF", {}}, // the separator itself
+        {"zoo", {"zoo", "cafe"}}, {"wild", {"wild", "zoo"}}, {"oowild", {}}, // name and area are separate texts
+        {"lionsbears", {}},       {"bears", {"arena"}},      {"oresund", {"park"}},
+        {"strasse", {"cafe"}},    {"cafe zoo", {"cafe"}},    {"\xEF\xBF\xBF", {}}, // the separator itself
         {"o\xEF\xBF\xBFw", {}},
     };
     ASSERT_EQ(QString::fromUtf8("\xEF\xBF\xBF"), QString(QChar(0xFFFF))); // the separator reaches the search
@@ -227,12 +218,13 @@ TEST(PlaceCatalogTest, SearchAnswersAsLookingAtEveryPlace) {
          make("c", "Bayou Park", {PlaceKind::zoo}, {}, "Louisiana"),
          make("d", "Arena", {PlaceKind::venue}, {{"Abbots", League::nhl}, {"Zebras", League::nfl}}),
          make("e", "Ōbaku 介b Gardens", {PlaceKind::zoo}, {}, "京都"), make("f", "", {PlaceKind::zoo}, {}, "ab"),
-         make("g", "Parc Zoologique", {PlaceKind::zoo}, {}, "Île-de-France"), make("h", "Straße Park", {PlaceKind::zoo}),
+         make("g", "Parc Zoologique", {PlaceKind::zoo}, {}, "Île-de-France"),
+         make("h", "Straße Park", {PlaceKind::zoo}),
          make("i", "Yorkshire Wildlife 🦁 Park", {PlaceKind::zoo}, {}, "Doncaster"),
          make("j", "Zoo", {PlaceKind::zoo}, {}, "Park")},
         QStringLiteral("v"), QString());
-    QStringList queries{"ab", "zz", "kp", "oa", "ol", "ezoo", "yzebras", "介b", "aa", "b", "",
-                        "strasse", "ile-de", "🦁", "park", "zoo park", "qxz"};
+    QStringList queries{"ab", "zz", "kp",      "oa",     "ol",   "ezoo", "yzebras",  "介b", "aa",
+                        "b",  "",   "strasse", "ile-de", "🦁", "park", "zoo park", "qxz"};
     for (const Place& place : catalog.places()) {
         QStringList texts{place.name, place.area};
         for (const Tenant& tenant : place.tenants)
@@ -254,10 +246,8 @@ TEST(PlaceCatalogTest, SearchAnswersAsLookingAtEveryPlace) {
 }
 
 TEST(PlaceCatalogTest, FileEncodesAllFourKeysAndDecodesBack) {
-    const PlaceCatalog::File original{1,
-                                      QStringLiteral("v"),
-                                      QStringLiteral("b"),
-                                      {make("a", "A", {PlaceKind::venue}, {{"T", League::f1}})}};
+    const PlaceCatalog::File original{
+        1, QStringLiteral("v"), QStringLiteral("b"), {make("a", "A", {PlaceKind::venue}, {{"T", League::f1}})}};
     const QJsonObject json = original.toJson();
     EXPECT_EQ(json.keys(), (QStringList{"built", "format", "places", "version"}));
     const PlaceCatalog::File decoded = PlaceCatalog::File::fromJson(json);
@@ -279,24 +269,20 @@ TEST(PlaceCatalogTest, HugeFilesGiveAnErrorOrACatalogButNeverCrash) {
 }
 
 TEST(SearchTextTest, ShortcutsAgreeWithPlainFolding) {
-    QStringList texts = {
-        "Zürich Zoo",    "ØRESUND",  "Straße",     "Æsir Œuvre", "Łódź",        "Þingvellir", "Ἀθῆναι",
-        "Kelvin \u212A", "İstanbul", "cafe\u0301", "東京 Tower", "Plain ASCII", "ǅemal",      ""};
+    QStringList texts = {"Zürich Zoo",    "ØRESUND",  "Straße",     "Æsir Œuvre", "Łódź",        "Þingvellir", "Ἀθῆναι",
+                         "Kelvin \u212A", "İstanbul", "cafe\u0301", "東京 Tower", "Plain ASCII", "ǅemal",      ""};
     QString latin;
     for (char16_t c = 0x80; c < 0x250; ++c)
         latin += QChar(c);
     texts << latin;
-    const QStringList queries = {"zur", "o",  "ss",   "ae",   "lodz",  "th", "αθ",
-                                 "k",   "is", "cafe", "東京", "plain", "dz"};
+    const QStringList queries = {"zur", "o", "ss", "ae", "lodz", "th", "αθ", "k", "is", "cafe", "東京", "plain", "dz"};
     for (const QString& text : texts) {
         const QString folded = text::fold(text);
         EXPECT_EQ(searchtext::fold(text), folded) << text.toStdString();
         for (const QString& query : queries) {
             const QString foldedQuery = text::fold(query);
-            EXPECT_EQ(searchtext::startsWith(text, foldedQuery), folded.startsWith(foldedQuery))
-                << text.toStdString();
-            EXPECT_EQ(searchtext::contains(text, foldedQuery), folded.contains(foldedQuery))
-                << text.toStdString();
+            EXPECT_EQ(searchtext::startsWith(text, foldedQuery), folded.startsWith(foldedQuery)) << text.toStdString();
+            EXPECT_EQ(searchtext::contains(text, foldedQuery), folded.contains(foldedQuery)) << text.toStdString();
         }
     }
 }

@@ -177,8 +177,8 @@ TEST(LeagueTest, TableValues) {
     EXPECT_EQ(league::expectedVenues(League::seriea), 18);
     EXPECT_EQ(league::venueNoun(League::mlb), (league::VenueNoun{"ballpark", "ballparks"}));
     EXPECT_EQ(league::fromRawValue("NFL"), std::nullopt);
-    EXPECT_EQ(sport::leagues(Sport::soccer), (std::vector{League::mls, League::epl, League::bundesliga,
-                                                          League::laliga, League::seriea, League::ligue1}));
+    EXPECT_EQ(sport::leagues(Sport::soccer), (std::vector{League::mls, League::epl, League::bundesliga, League::laliga,
+                                                          League::seriea, League::ligue1}));
     EXPECT_EQ(placeKind::rawValue(PlaceKind::nationalPark), "park");
     EXPECT_EQ(placeKind::fromRawValue("nationalPark"), std::nullopt);
 }

@@ -86,8 +86,7 @@ TEST(BadgesTest, EarnedDateIsTheFirstVisitOfTheTargetthPlaceInAnyLogOrder) {
     for (int i = 0; i < 25; ++i)
         zoos.push_back(place(QStringLiteral("z%1").arg(i), {PlaceKind::zoo}));
     const PlaceCatalog catalog(zoos, QStringLiteral("v"), QString());
-    QHash<QString, VisitSummary> entries{
-        {"z0", on({day(60), day(90)})}, {"z1", on({day(5)})}, {"z2", on({day(51)})}};
+    QHash<QString, VisitSummary> entries{{"z0", on({day(60), day(90)})}, {"z1", on({day(5)})}, {"z2", on({day(51)})}};
     const auto three = Badges::evaluate(catalog, VisitLog(entries));
     EXPECT_EQ(statusOf(three, "first").earnedOn, day(5));
     EXPECT_EQ(statusOf(three, "zoos1").earnedOn, day(5));
@@ -109,11 +108,8 @@ TEST(BadgesTest, CountriesAndContinentsGroupByCodeAndDateByFirstVisit) {
                                 place("ca", {PlaceKind::zoo}, "ca"), place("xx", {PlaceKind::zoo}, "XX"),
                                 place("fr", {PlaceKind::zoo}, "FR"), place("jp", {PlaceKind::zoo}, "JP")},
                                QStringLiteral("v"), QString());
-    QHash<QString, VisitSummary> entries{{"us1", on({day(9)})},
-                                         {"us2", on({day(2)})},
-                                         {"ca", undated()},
-                                         {"xx", on({day(1)})},
-                                         {"fr", on({day(7)})}};
+    QHash<QString, VisitSummary> entries{
+        {"us1", on({day(9)})}, {"us2", on({day(2)})}, {"ca", undated()}, {"xx", on({day(1)})}, {"fr", on({day(7)})}};
     const auto four = Badges::evaluate(catalog, VisitLog(entries));
     EXPECT_EQ(statusOf(four, "countries5").current, 4);
     EXPECT_EQ(statusOf(four, "continents5").current, 2); // "ca" maps to North America, "XX" to nothing

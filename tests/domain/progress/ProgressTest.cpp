@@ -54,9 +54,8 @@ TEST(CollectionProgressTest, FractionCompletionAndRemaining) {
     EXPECT_DOUBLE_EQ(over.fraction(), 1.2);
     EXPECT_TRUE(over.isComplete());
     EXPECT_EQ(over.remaining(), 0);
-    EXPECT_EQ(
-        (CollectionProgress{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}.remaining()),
-        std::numeric_limits<int>::max());
+    EXPECT_EQ((CollectionProgress{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}.remaining()),
+              std::numeric_limits<int>::max());
 }
 
 TEST(VisitLogTest, SummariesAndSets) {
@@ -84,9 +83,9 @@ TEST(VisitLogTest, NonFiniteDatesAreNeverTheFirstDate) {
 }
 
 TEST(CatalogProgressTest, ProgressCountriesAndContinentsSkipUnknownIds) {
-    const PlaceCatalog catalog({zoo("a", 0, 0, "US"), zoo("b", 0, 1, "us"), zoo("c", 0, 2, ""),
-                                zoo("d", 0, 3, "XX"), zoo("e", 0, 4, "FR")},
-                               QStringLiteral("v"), QString());
+    const PlaceCatalog catalog(
+        {zoo("a", 0, 0, "US"), zoo("b", 0, 1, "us"), zoo("c", 0, 2, ""), zoo("d", 0, 3, "XX"), zoo("e", 0, 4, "FR")},
+        QStringLiteral("v"), QString());
     const VisitLog log({{"a", {{}, 1, false, 0}},
                         {"b", {{}, 1, false, 0}},
                         {"c", {{}, 1, false, 0}},
@@ -100,9 +99,8 @@ TEST(CatalogProgressTest, ProgressCountriesAndContinentsSkipUnknownIds) {
 }
 
 TEST(CatalogProgressTest, NearestUnvisitedKeepsCatalogOrderOnTiesAndRefusesNaN) {
-    const PlaceCatalog catalog(
-        {zoo("visited", 0, 1), zoo("east", 0, 10), zoo("west", 0, -10), zoo("far", 50, 50)},
-        QStringLiteral("v"), QString());
+    const PlaceCatalog catalog({zoo("visited", 0, 1), zoo("east", 0, 10), zoo("west", 0, -10), zoo("far", 50, 50)},
+                               QStringLiteral("v"), QString());
     const VisitLog log({{"visited", {{day(1)}, 0, false, 0}}, {"east", {{}, 0, true, 0}}});
     const auto nearest = catalog.nearestUnvisited(CollectionID::zoos(), {0, 0}, log);
     ASSERT_TRUE(nearest);

@@ -1,6 +1,6 @@
+#include "domain/recap/YearRecap.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/progress/VisitLog.h"
-#include "domain/recap/YearRecap.h"
 
 #include "tests/domain/places/PlaceFixtures.h"
 

@@ -28,7 +28,7 @@ TEST(GeoRegion, EvenOddContainment) {
         bool inside;
     };
     const Case cases[] = {
-        {false, {5, 5}, true},   {false, {5, 15}, false}, {false, {nan, 5}, false},
+        {false, {5, 5}, true},    {false, {5, 15}, false}, {false, {nan, 5}, false},
         {false, {5, nan}, false}, {true, {5, 5}, false},   {true, {2, 2}, true},
     };
     for (const Case& c : cases) {

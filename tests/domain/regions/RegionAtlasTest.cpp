@@ -8,7 +8,9 @@ using regionfixtures::square;
 
 namespace {
 
-QString idOrNone(const GeoRegion* region) { return region ? region->id : QStringLiteral("none"); }
+QString idOrNone(const GeoRegion* region) {
+    return region ? region->id : QStringLiteral("none");
+}
 
 } // namespace
 
@@ -29,11 +31,9 @@ TEST(RegionAtlas, ContainmentThenCoastalPass) {
         const char* country;
     };
     const Case cases[] = {
-        {{5, 5}, "AA"},
-        {{5, 15}, "none"},
-        {{5, 10.05}, "AA"},  // about 5.5 km east of the edge
-        {{5, 10.2}, "none"}, // about 22 km away, outside the widened box
-        {{-0.1, 5}, "AA"},   // about 11 km south
+        {{5, 5}, "AA"},       {{5, 15}, "none"}, {{5, 10.05}, "AA"}, // about 5.5 km east of the edge
+        {{5, 10.2}, "none"},                                         // about 22 km away, outside the widened box
+        {{-0.1, 5}, "AA"},                                           // about 11 km south
         {{-0.11, 5}, "none"},
     };
     for (const Case& c : cases)

@@ -22,7 +22,8 @@ GeoRegion::Ring starRing(std::mt19937& random, double cx, double cy, double radi
     for (int v = 0; v < vertices; ++v) {
         const double angle = 2 * std::numbers::pi * v / vertices;
         const double r = radius * jitter(random);
-        ring.push_back({std::round((cx + r * std::cos(angle)) * 20) / 20, std::round((cy + r * std::sin(angle)) * 20) / 20});
+        ring.push_back(
+            {std::round((cx + r * std::cos(angle)) * 20) / 20, std::round((cy + r * std::sin(angle)) * 20) / 20});
     }
     return ring;
 }
@@ -94,11 +95,10 @@ TEST(RegionIndex, CoastalPassAnswersExactlyAsTheOrderedWalk) {
         {10, 50, 6, 6000}, {14, 52, 3, 2500}, {-40, 84, 5, 4000}, {120, -10, 0.4, 700}, {121, -10, 0.5, 40}};
     for (const auto& outline : outlines) {
         const int i = int(regions.size());
-        regions.emplace_back(
-            QString::number(i), QString::number(i), GeoRegion::Kind::country,
-            std::vector<GeoRegion::Ring>{
-                starRing(random, outline.cx, outline.cy, outline.radius, outline.vertices),
-                starRing(random, outline.cx, outline.cy, outline.radius / 4, outline.vertices / 8)});
+        regions.emplace_back(QString::number(i), QString::number(i), GeoRegion::Kind::country,
+                             std::vector<GeoRegion::Ring>{
+                                 starRing(random, outline.cx, outline.cy, outline.radius, outline.vertices),
+                                 starRing(random, outline.cx, outline.cy, outline.radius / 4, outline.vertices / 8)});
     }
     // An archipelago: many rings, looked at by groups of nearby ones.
     std::vector<GeoRegion::Ring> islands;
@@ -120,8 +120,8 @@ TEST(RegionIndex, CoastalPassAnswersExactlyAsTheOrderedWalk) {
         const GeoRegion* country = atlas.country(point);
         ASSERT_EQ(country, testsupport::plainRegionLookup(atlas.countries(), point))
             << point.latitude << ", " << point.longitude;
-        const bool inside = std::any_of(regions.begin(), regions.end(),
-                                        [&](const GeoRegion& r) { return r.contains(point); });
+        const bool inside =
+            std::any_of(regions.begin(), regions.end(), [&](const GeoRegion& r) { return r.contains(point); });
         coastal += country && !inside;
     }
     // Many points must be decided by the coastal pass itself.

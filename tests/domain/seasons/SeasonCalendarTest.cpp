@@ -1,5 +1,5 @@
-#include "domain/seasons/ChristmasEve.h"
 #include "domain/seasons/SeasonCalendar.h"
+#include "domain/seasons/ChristmasEve.h"
 #include "domain/seasons/SeasonLaunch.h"
 #include "domain/seasons/SeasonPreference.h"
 #include "domain/seasons/SeasonResolver.h"
@@ -33,12 +33,12 @@ TEST(SeasonCalendarTest, DaysResolveToTheFirstWindowThatHoldsThem) {
         std::optional<Season> expected;
     };
     const Case cases[] = {
-        {2026, 12, 26, Season::christmas},  {2026, 12, 27, std::nullopt},       {2026, 12, 30, std::nullopt},
-        {2026, 12, 31, Season::newYear},    {2027, 1, 1, Season::newYear},      {2027, 1, 2, std::nullopt},
-        {2026, 10, 24, Season::halloween},  {2026, 10, 31, Season::halloween},  {2026, 11, 1, std::nullopt},
-        {2026, 7, 2, Season::july4},        {2026, 7, 6, std::nullopt},
-        {2032, 2, 11, Season::valentine},   {2032, 2, 15, Season::lunarNewYear}, // Valentine wins the overlap
-        {2026, 2, 16, Season::lunarNewYear}, {2036, 2, 16, std::nullopt},       // no table entry for 2036
+        {2026, 12, 26, Season::christmas},   {2026, 12, 27, std::nullopt},       {2026, 12, 30, std::nullopt},
+        {2026, 12, 31, Season::newYear},     {2027, 1, 1, Season::newYear},      {2027, 1, 2, std::nullopt},
+        {2026, 10, 24, Season::halloween},   {2026, 10, 31, Season::halloween},  {2026, 11, 1, std::nullopt},
+        {2026, 7, 2, Season::july4},         {2026, 7, 6, std::nullopt},         {2032, 2, 11, Season::valentine},
+        {2032, 2, 15, Season::lunarNewYear},                              // Valentine wins the overlap
+        {2026, 2, 16, Season::lunarNewYear}, {2036, 2, 16, std::nullopt}, // no table entry for 2036
         {2028, 1, 25, Season::lunarNewYear}, {2028, 2, 1, Season::lunarNewYear}, {2028, 2, 2, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -62,8 +62,10 @@ TEST(SeasonCalendarTest, DayIsJudgedInTheCalendarsTimeZone) {
     EXPECT_TRUE(ChristmasEve::isEve(instant, calendarIn("America/New_York")));
     EXPECT_FALSE(ChristmasEve::isEve(instant, calendarIn("Australia/Sydney")));
 
-    const auto newYork = SeasonResolver::plan(true, false, SeasonOverride::none(), instant, calendarIn("America/New_York"));
-    const auto sydney = SeasonResolver::plan(true, false, SeasonOverride::none(), instant, calendarIn("Australia/Sydney"));
+    const auto newYork =
+        SeasonResolver::plan(true, false, SeasonOverride::none(), instant, calendarIn("America/New_York"));
+    const auto sydney =
+        SeasonResolver::plan(true, false, SeasonOverride::none(), instant, calendarIn("Australia/Sydney"));
     ASSERT_TRUE(newYork && sydney);
     EXPECT_TRUE(newYork->christmasEve);
     EXPECT_FALSE(sydney->christmasEve);
@@ -84,18 +86,25 @@ TEST(SeasonResolverTest, PlansFollowTheSwitchesAndTheOverride) {
         std::optional<SeasonPlan> expected;
     };
     const Case cases[] = {
-        {"eve", true, false, SeasonOverride::none(), at(2026, 12, 24, 12), SeasonPlan{Season::christmas, SeasonMotion::animated, true}},
-        {"christmas day", true, false, SeasonOverride::none(), at(2026, 12, 25, 12), SeasonPlan{Season::christmas, SeasonMotion::animated, false}},
-        {"reduce motion", true, true, SeasonOverride::none(), at(2026, 10, 31, 12), SeasonPlan{Season::halloween, SeasonMotion::still, false}},
+        {"eve", true, false, SeasonOverride::none(), at(2026, 12, 24, 12),
+         SeasonPlan{Season::christmas, SeasonMotion::animated, true}},
+        {"christmas day", true, false, SeasonOverride::none(), at(2026, 12, 25, 12),
+         SeasonPlan{Season::christmas, SeasonMotion::animated, false}},
+        {"reduce motion", true, true, SeasonOverride::none(), at(2026, 10, 31, 12),
+         SeasonPlan{Season::halloween, SeasonMotion::still, false}},
         {"no window", true, false, SeasonOverride::none(), at(2026, 3, 3, 12), std::nullopt},
         {"switched off", false, false, SeasonOverride::force(Season::july4), at(2026, 7, 4, 12), std::nullopt},
-        {"forced season", true, false, SeasonOverride::force(Season::july4), at(2026, 3, 3, 12), SeasonPlan{Season::july4, SeasonMotion::animated, false}},
+        {"forced season", true, false, SeasonOverride::force(Season::july4), at(2026, 3, 3, 12),
+         SeasonPlan{Season::july4, SeasonMotion::animated, false}},
         {"forced off", true, false, SeasonOverride::off(), at(2026, 12, 25, 12), std::nullopt},
-        {"forced christmas on the eve", true, true, SeasonOverride::force(Season::christmas), at(2026, 12, 24, 12), SeasonPlan{Season::christmas, SeasonMotion::still, true}},
-        {"forced new year on the eve", true, false, SeasonOverride::force(Season::newYear), at(2026, 12, 24, 12), SeasonPlan{Season::newYear, SeasonMotion::animated, false}},
+        {"forced christmas on the eve", true, true, SeasonOverride::force(Season::christmas), at(2026, 12, 24, 12),
+         SeasonPlan{Season::christmas, SeasonMotion::still, true}},
+        {"forced new year on the eve", true, false, SeasonOverride::force(Season::newYear), at(2026, 12, 24, 12),
+         SeasonPlan{Season::newYear, SeasonMotion::animated, false}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SeasonResolver::plan(c.enabled, c.reduceMotion, c.forced, c.date, Calendar::utc()), c.expected) << c.name;
+        EXPECT_EQ(SeasonResolver::plan(c.enabled, c.reduceMotion, c.forced, c.date, Calendar::utc()), c.expected)
+            << c.name;
 }
 
 TEST(SeasonResolverTest, DateNoCalendarCanHoldGivesNoPlan) {
@@ -105,7 +114,7 @@ TEST(SeasonResolverTest, DateNoCalendarCanHoldGivesNoPlan) {
 }
 
 class MapDefaults : public UserDefaults {
-public:
+  public:
     std::optional<QJsonValue> value(const QString& key) const override {
         const auto found = values.find(key);
         return found == values.end() ? std::nullopt : std::optional<QJsonValue>(found->second);
@@ -131,7 +140,8 @@ TEST(SeasonPreferenceTest, OnlyAStoredBooleanTurnsTheScenesOff) {
 
 TEST(SeasonLaunchTest, SeasonTextForcesASeasonOrTheScenesOff) {
     const QTimeZone utc = QTimeZone::utc();
-    EXPECT_EQ(SeasonLaunch::parse(QStringLiteral("Christmas"), std::nullopt, utc).season, SeasonOverride::force(Season::christmas));
+    EXPECT_EQ(SeasonLaunch::parse(QStringLiteral("Christmas"), std::nullopt, utc).season,
+              SeasonOverride::force(Season::christmas));
     EXPECT_EQ(SeasonLaunch::parse(QStringLiteral("OFF"), std::nullopt, utc).season, SeasonOverride::off());
     EXPECT_EQ(SeasonLaunch::parse(QStringLiteral("none"), std::nullopt, utc).season, SeasonOverride::off());
     EXPECT_EQ(SeasonLaunch::parse(QStringLiteral("easter"), std::nullopt, utc).season, SeasonOverride::none());

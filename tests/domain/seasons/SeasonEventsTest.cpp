@@ -36,16 +36,46 @@ TEST(NewYearWaveTest, WaveFollowsMidnightWestwards) {
         QString note;
     };
     const std::vector<Case> cases = {
-        {"just before Kiritimati", at(2026, 12, 31, 9, 59), NewYearWave::Phase::before, std::nullopt, std::nullopt, -150.0,
-         {{14, -150, 0.3}}, "Fireworks are getting ready to welcome 2027, starting in Kiritimati."},
-        {"Kiritimati's midnight", at(2026, 12, 31, 10, 0), NewYearWave::Phase::during, 14, -142.5, -142.5,
-         {{14, -150, 1.0}}, "Fireworks over Kiritimati: it's midnight there, welcome 2027!"},
-        {"half past in London", at(2027, 1, 1, 0, 30), NewYearWave::Phase::during, 0, 0.0, 0.0,
-         {{0, 0, 0.8125}, {1, 15, 0.4375}}, "Fireworks over London, Lisbon and Accra: it's midnight there, welcome 2027!"},
-        {"last zone finishing", at(2027, 1, 1, 13, 30), NewYearWave::Phase::during, std::nullopt, std::nullopt, -180.0,
-         {{-12, -180, 0.4375}}, "Fireworks are finishing the New Year wave around the globe."},
-        {"all done", at(2027, 1, 1, 14, 0), NewYearWave::Phase::after, std::nullopt, std::nullopt, std::nullopt,
-         {}, "Happy New Year! Every time zone has welcomed 2027."},
+        {"just before Kiritimati",
+         at(2026, 12, 31, 9, 59),
+         NewYearWave::Phase::before,
+         std::nullopt,
+         std::nullopt,
+         -150.0,
+         {{14, -150, 0.3}},
+         "Fireworks are getting ready to welcome 2027, starting in Kiritimati."},
+        {"Kiritimati's midnight",
+         at(2026, 12, 31, 10, 0),
+         NewYearWave::Phase::during,
+         14,
+         -142.5,
+         -142.5,
+         {{14, -150, 1.0}},
+         "Fireworks over Kiritimati: it's midnight there, welcome 2027!"},
+        {"half past in London",
+         at(2027, 1, 1, 0, 30),
+         NewYearWave::Phase::during,
+         0,
+         0.0,
+         0.0,
+         {{0, 0, 0.8125}, {1, 15, 0.4375}},
+         "Fireworks over London, Lisbon and Accra: it's midnight there, welcome 2027!"},
+        {"last zone finishing",
+         at(2027, 1, 1, 13, 30),
+         NewYearWave::Phase::during,
+         std::nullopt,
+         std::nullopt,
+         -180.0,
+         {{-12, -180, 0.4375}},
+         "Fireworks are finishing the New Year wave around the globe."},
+        {"all done",
+         at(2027, 1, 1, 14, 0),
+         NewYearWave::Phase::after,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {},
+         "Happy New Year! Every time zone has welcomed 2027."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +120,8 @@ TEST(ChristmasEveTest, MidnightZoneAndLongitudeFollowTheUtcHour) {
         int offset;
         double longitude;
     };
-    for (const Case c : {Case{12, 0, 12, -172.5}, Case{23, 0, 1, 22.5}, Case{0, 0, 0, 7.5}, Case{11, 30, -11, -165.0}}) {
+    for (const Case c :
+         {Case{12, 0, 12, -172.5}, Case{23, 0, 1, 22.5}, Case{0, 0, 0, 7.5}, Case{11, 30, -11, -165.0}}) {
         const Date date = at(2026, 12, 24, c.hour, c.minute);
         EXPECT_EQ(ChristmasEve::midnightZoneOffset(date), c.offset) << c.hour;
         EXPECT_DOUBLE_EQ(ChristmasEve::midnightLongitude(date), c.longitude) << c.hour;
@@ -108,7 +139,8 @@ TEST(LunarNewYearTest, AnimalsCycleEveryTwelveYears) {
 
 TEST(LunarNewYearTest, NoteSaysTomorrowOnlyBeforeTheDay) {
     const Calendar utc = Calendar::utc();
-    EXPECT_EQ(LunarNewYear::note(at(2026, 2, 16, 12), utc), "Lanterns drifting up: the Year of the Horse begins tomorrow.");
+    EXPECT_EQ(LunarNewYear::note(at(2026, 2, 16, 12), utc),
+              "Lanterns drifting up: the Year of the Horse begins tomorrow.");
     EXPECT_EQ(LunarNewYear::note(at(2026, 2, 17, 12), utc), "Lanterns drifting up for the Year of the Horse.");
     EXPECT_EQ(LunarNewYear::note(at(2036, 1, 10, 12), utc), "Lanterns drifting up for the Year of the Dragon.");
     // 20:00 UTC on the 16th is already the 17th in Shanghai.
@@ -143,7 +175,8 @@ TEST(SantaLinesTest, DaysUntilChristmasCountCalendarDays) {
     EXPECT_EQ(SantaLines::daysUntilChristmas(at(2026, 12, 26), utc), 364);
     EXPECT_EQ(SantaLines::daysUntilChristmas(at(2027, 12, 26), utc), 365); // 2028 is a leap year
     // Across the spring clock change a 23-hour day still counts as one.
-    EXPECT_EQ(SantaLines::daysUntilChristmas(at(2026, 3, 7, 12, 0, "America/New_York"), calendarIn("America/New_York")), 293);
+    EXPECT_EQ(SantaLines::daysUntilChristmas(at(2026, 3, 7, 12, 0, "America/New_York"), calendarIn("America/New_York")),
+              293);
     EXPECT_EQ(SantaLines::daysUntilChristmas(Date{std::numeric_limits<double>::quiet_NaN()}, utc), 0);
 }
 
@@ -168,7 +201,8 @@ TEST(SeasonEventsTest, SitesAreListedEastCoastFirst) {
 }
 
 TEST(SeasonEventsTest, DatesNoCalendarCanHoldGiveQuietAnswers) {
-    for (const double seconds : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+    for (const double seconds :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
         const Date date{seconds};
         EXPECT_FALSE(NewYearWave::midnightOffset(date));
         EXPECT_FALSE(NewYearWave::frontLongitude(date));

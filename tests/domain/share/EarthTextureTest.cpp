@@ -26,7 +26,7 @@ TEST(EarthTexture, RefusesWhatCannotBeSampled) {
     for (int width : {1, 0, -8, EarthTexture::maximumWidth + 1, 1 << 16})
         EXPECT_FALSE(EarthTexture::make(smallEarth(), width)) << width;
     EXPECT_FALSE(EarthTexture::make(QImage(), 64));
-    EXPECT_FALSE(EarthTexture::make(smallEarth(), 1 << 24));  // far more memory than an image may take
+    EXPECT_FALSE(EarthTexture::make(smallEarth(), 1 << 24)); // far more memory than an image may take
 }
 
 TEST(EarthTexture, HoldsTheImageStretchedToTwoByOne) {
@@ -51,16 +51,15 @@ TEST(EarthTexture, SamplesBilinearlyWrappingColumnsAndClampingRows) {
         double longitude;
         Color expected;
     } cases[] = {
-        {45, -45, {0, 1, 0}},          // the centre of column 1, row 0
-        {-45, 135, {0, 0, 0}},         // the centre of column 3, row 1
-        {45, 0, {0, 0.5, 0.5}},        // halfway between columns 1 and 2
-        {90, -45, {0, 1, 0}},          // clamped to the top row
-        {-90, -45, {1, 0, 1}},         // clamped to the bottom row
-        {0, -45, {0.5, 0.5, 0.5}},     // halfway between the rows
-        {45, -180, {1, 0.5, 0}},       // wraps between the last and first columns
-        {45, 180, {1, 0.5, 0}},
-        {45, 315, {0, 1, 0}},          // a longitude beyond 180 wraps round
-        {std::nan(""), 0, {0, 0, 0}},  // no position reads black
+        {45, -45, {0, 1, 0}},                               // the centre of column 1, row 0
+        {-45, 135, {0, 0, 0}},                              // the centre of column 3, row 1
+        {45, 0, {0, 0.5, 0.5}},                             // halfway between columns 1 and 2
+        {90, -45, {0, 1, 0}},                               // clamped to the top row
+        {-90, -45, {1, 0, 1}},                              // clamped to the bottom row
+        {0, -45, {0.5, 0.5, 0.5}},                          // halfway between the rows
+        {45, -180, {1, 0.5, 0}},                            // wraps between the last and first columns
+        {45, 180, {1, 0.5, 0}},       {45, 315, {0, 1, 0}}, // a longitude beyond 180 wraps round
+        {std::nan(""), 0, {0, 0, 0}},                       // no position reads black
         {0, INFINITY, {0, 0, 0}},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
+#include "domain/share/ShareCard.h"
 #include "domain/share/CardGlobe.h"
 #include "domain/share/EarthTexture.h"
-#include "domain/share/ShareCard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ ShareCard::Input sampleInput() {
     input.headline = QStringLiteral("My places so far");
     input.bigNumber = QStringLiteral("42");
     input.bigLabel = QStringLiteral("places visited");
-    input.facts = {{QStringLiteral("7"), QStringLiteral("countries")}, {QStringLiteral("2"), QStringLiteral("continents")}};
+    input.facts = {{QStringLiteral("7"), QStringLiteral("countries")},
+                   {QStringLiteral("2"), QStringLiteral("continents")}};
     input.rows = {{QStringLiteral("Zoos"), 4, 10, 0x22c55e, Glyph::paw},
                   {QStringLiteral("Aquariums"), 1, 250, 0x06b6d4, Glyph::fish}};
     input.pins = {{{40, -74}, 0xf59e0b, true}, {{51.5, 0}, 0x22c55e, false}, {{-33.9, 151.2}, 0x3b82f6, true}};
@@ -113,7 +114,7 @@ TEST(ShareCard, GraticuleLinesCrossAtTheCentreOfTheGlobe) {
     EXPECT_LT(ocean.blue(), 100);
     EXPECT_EQ(sphere.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(sphere.pixelColor(523, 20).alpha(), 0);
-    EXPECT_EQ(sphere.pixelColor(523, 262).alpha(), 127);  // half covered at the silhouette
+    EXPECT_EQ(sphere.pixelColor(523, 262).alpha(), 127); // half covered at the silhouette
 }
 
 TEST(ShareCard, TextureColoursTheSphere) {
@@ -141,7 +142,7 @@ TEST(ShareCard, OnlyPinsOnTheNearSideAreDrawn) {
     centred.pins = {{{0, 0}, 0xff0000, true}};
     const QImage image = render(centred);
     EXPECT_NE(image, none);
-    EXPECT_GT(image.pixelColor(540, 440).lightness(), 240);  // the white dot at the globe's centre
+    EXPECT_GT(image.pixelColor(540, 440).lightness(), 240); // the white dot at the globe's centre
 }
 
 TEST(ShareCard, VisitedPinsLieOverUnvisitedOnes) {
@@ -157,8 +158,11 @@ TEST(ShareCard, RowsStartBelowTheFactsAndStopAtTheFormatsLimit) {
         Format format;
         bool facts;
         int rows;
-    } cases[] = {{Format::portrait, true, 4}, {Format::portrait, false, 5}, {Format::square, true, 4},
-                 {Format::story, true, 5},    {Format::story, false, 6}};
+    } cases[] = {{Format::portrait, true, 4},
+                 {Format::portrait, false, 5},
+                 {Format::square, true, 4},
+                 {Format::story, true, 5},
+                 {Format::story, false, 6}};
     const struct {
         QPointF block;
         double spacing;
@@ -193,7 +197,7 @@ TEST(ShareCard, ProgressBarsFollowTheCounts) {
     EXPECT_FALSE(bar(1, 140));
     EXPECT_TRUE(bar(2, 560));
     EXPECT_FALSE(bar(2, 580));
-    EXPECT_TRUE(bar(3, 1030));  // 12 of 10 runs past the track's end
+    EXPECT_TRUE(bar(3, 1030)); // 12 of 10 runs past the track's end
 }
 
 TEST(ShareCard, LongLinesAreCutAndTheBrandIsShownInCapitals) {

@@ -12,9 +12,9 @@ using namespace sitemere;
 
 TEST(Text, FoldingIgnoresCaseAndMarks) {
     const std::pair<QString, QString> cases[] = {
-        {"Zoo Zürich", "zoo zurich"},  {"Ørestad", "orestad"},  {"Łódź", "lodz"},
-        {"Straße", "strasse"},         {"Æbeltoft", "aebeltoft"}, {"Œuvre", "oeuvre"},
-        {"Đakovo", "dakovo"},          {"Þingvellir", "thingvellir"}, {"São Paulo", "sao paulo"},
+        {"Zoo Zürich", "zoo zurich"}, {"Ørestad", "orestad"},        {"Łódź", "lodz"},
+        {"Straße", "strasse"},        {"Æbeltoft", "aebeltoft"},     {"Œuvre", "oeuvre"},
+        {"Đakovo", "dakovo"},         {"Þingvellir", "thingvellir"}, {"São Paulo", "sao paulo"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(text::fold(in), out) << in.toStdString();

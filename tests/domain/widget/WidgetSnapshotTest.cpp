@@ -1,6 +1,6 @@
+#include "domain/widget/WidgetSnapshot.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/progress/VisitLog.h"
-#include "domain/widget/WidgetSnapshot.h"
 
 #include "tests/domain/places/PlaceFixtures.h"
 
@@ -28,7 +28,9 @@ TEST(WidgetSnapshotTest, TheSampleEncodesItsKnownFieldsAndRoundTrips) {
     EXPECT_EQ(json["placesVisited"].toInteger(), 87);
     EXPECT_EQ(json["latestPlace"].toString(), "Monterey Bay Aquarium");
     const QJsonObject first = json["rows"].toArray().first().toObject();
-    EXPECT_EQ(first, (QJsonObject{{"title", "MLB"}, {"visited", 22}, {"total", 30}, {"colorHex", 16007006}, {"glyph", "baseball"}}));
+    EXPECT_EQ(
+        first,
+        (QJsonObject{{"title", "MLB"}, {"visited", 22}, {"total", 30}, {"colorHex", 16007006}, {"glyph", "baseball"}}));
     EXPECT_FALSE(sample.encode().contains('\n'));
     EXPECT_EQ(WidgetSnapshot::defaultsKey, "widgetSnapshot.v1");
 
@@ -51,7 +53,8 @@ TEST(WidgetSnapshotTest, NoLatestPlaceLeavesTheKeyOutAndFractionsSurvive) {
 TEST(WidgetSnapshotTest, DecodingIsAllOrNothing) {
     const QByteArray row = R"({"title":"Zoos","visited":1,"total":2,"colorHex":255,"glyph":"paw"})";
     const auto document = [&](const QByteArray& rowText, const QByteArray& extra = {}) {
-        return R"({"updated":1.5,"placesVisited":1,"countries":1,"continents":1,"rows":[)" + rowText + "]" + extra + "}";
+        return R"({"updated":1.5,"placesVisited":1,"countries":1,"continents":1,"rows":[)" + rowText + "]" + extra +
+               "}";
     };
     EXPECT_TRUE(WidgetSnapshot::decode(document(row)).ok());
     const auto withNull = WidgetSnapshot::decode(document(row, R"(,"latestPlace":null,"future":[1])"));
@@ -93,11 +96,13 @@ TEST(WidgetSnapshotTest, RowsWithVisitsLeadByCompletionAndFourAreKept) {
         {"gone-from-catalog", visits({utc(2024, 1, 1)})},
     });
     const std::vector<CollectionID> collections = {
-        CollectionID::league(League::mlb), CollectionID::zoos(),           CollectionID::aquariums(),
-        CollectionID::league(League::nba), CollectionID::league(League::nhl), CollectionID::league(League::epl),
+        CollectionID::league(League::mlb), CollectionID::zoos(),
+        CollectionID::aquariums(),         CollectionID::league(League::nba),
+        CollectionID::league(League::nhl), CollectionID::league(League::epl),
         CollectionID::league(League::f1), // no members: no row
     };
-    const WidgetSnapshot snapshot = WidgetSnapshot::make(catalog, log, collections, QStringLiteral("Zoo"), utc(2024, 2, 2));
+    const WidgetSnapshot snapshot =
+        WidgetSnapshot::make(catalog, log, collections, QStringLiteral("Zoo"), utc(2024, 2, 2));
 
     EXPECT_EQ(titles(snapshot), (QStringList{"NHL 1/1", "Zoos 1/2", "Aquariums 1/2", "MLB 0/1"}));
     EXPECT_EQ(snapshot.rows[1].colorHex, CollectionID::zoos().colorHex());

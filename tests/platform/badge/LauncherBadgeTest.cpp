@@ -1,5 +1,5 @@
-#include "platform/badge/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
+#include "platform/badge/Announcement.h"
 #include "tests/support/LauncherSignalRecorder.h"
 
 #include <QCoreApplication>

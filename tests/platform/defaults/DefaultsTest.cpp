@@ -21,7 +21,7 @@ namespace {
 
 // Points the XDG folders at a fresh temporary folder for one test.
 class DefaultsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_savedConfig = qgetenv("XDG_CONFIG_HOME");

@@ -43,7 +43,8 @@ const Gazetteer& gazetteer() {
     return loaded;
 }
 
-template <class T> T answerOf(QFuture<T> future) {
+template <class T>
+T answerOf(QFuture<T> future) {
     future.waitForFinished();
     return future.result();
 }
@@ -134,17 +135,16 @@ TEST_P(Reverse, NamesTheNearestCityElseTheRegionElseTheSea) {
     EXPECT_EQ(answer.placemarks[0].isoCountryCode.isEmpty(), QString(GetParam().country).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, Reverse,
-    testing::Values(ReverseCase{"CityAndRegion", 60.40, 5.40, "Bergen", "Norway"},
-                    // Out in the harbour: no region, but the city is near.
-                    ReverseCase{"CityWithoutRegion", 58.10, -134.50, "Juneau", "United States"},
-                    ReverseCase{"RegionFarFromCities", 69.0, 20.0, "Vestland", "Norway"},
-                    ReverseCase{"MidAtlantic", 30.0, -40.0, "North Atlantic Ocean", ""},
-                    // 0.6° of latitude from Juneau is over 50 km.
-                    ReverseCase{"JustTooFar", 58.75, -134.42, "Gulf of Alaska", ""},
-                    ReverseCase{"WrappedLongitude", 30.0, 320.0, "North Atlantic Ocean", ""}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, Reverse,
+                         testing::Values(ReverseCase{"CityAndRegion", 60.40, 5.40, "Bergen", "Norway"},
+                                         // Out in the harbour: no region, but the city is near.
+                                         ReverseCase{"CityWithoutRegion", 58.10, -134.50, "Juneau", "United States"},
+                                         ReverseCase{"RegionFarFromCities", 69.0, 20.0, "Vestland", "Norway"},
+                                         ReverseCase{"MidAtlantic", 30.0, -40.0, "North Atlantic Ocean", ""},
+                                         // 0.6° of latitude from Juneau is over 50 km.
+                                         ReverseCase{"JustTooFar", 58.75, -134.42, "Gulf of Alaska", ""},
+                                         ReverseCase{"WrappedLongitude", 30.0, 320.0, "North Atlantic Ocean", ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Reverse, APointOffTheMapIsAnError) {
     EXPECT_TRUE(OfflineGeocoder::reverseIn(gazetteer(), {}, 91, 0).error);
@@ -194,8 +194,8 @@ TEST(Service, MapSearchRanksWholeNamesThenStartsThenWords) {
     QStringList found;
     for (const MapItem& item : answerOf(geocoder.search("portland", 10)).items)
         found << item.name + "/" + (item.kind == MapItem::Kind::city ? "city" : item.id);
-    EXPECT_EQ(found, (QStringList{"Portland/p2", "Portland/city", "Portland/city", "Portland Zoo/z1",
-                                  "Port of Portland/p1"}));
+    EXPECT_EQ(found,
+              (QStringList{"Portland/p2", "Portland/city", "Portland/city", "Portland Zoo/z1", "Port of Portland/p1"}));
     EXPECT_EQ(answerOf(geocoder.search("portland", 2)).items.size(), 2u);
     // A qualifier narrows the caller's items by their second line too.
     const MapSearchAnswer narrowed = answerOf(geocoder.search("Portland, Norway", 10));
@@ -265,7 +265,11 @@ TEST(Gazetteer, ALongCityListGivesEveryCityInOrderAndNamesAFaultByItsRow) {
                 json += ",\n";
             json += i == badRow ? QByteArray(badCity)
                                 : QStringLiteral("[\"Town %1, \\\"[x]\\\"\",\"US\",\"\",%2,%3,%4]")
-                                      .arg(i).arg(i % 90).arg(-(i % 180)).arg(count - i).toUtf8();
+                                      .arg(i)
+                                      .arg(i % 90)
+                                      .arg(-(i % 180))
+                                      .arg(count - i)
+                                      .toUtf8();
         }
         return json + "]}";
     };

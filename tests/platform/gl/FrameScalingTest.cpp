@@ -39,8 +39,7 @@ TEST(FrameScaling, TwiceTheSizeBlendsNeighboursAtEachPixelsCentre) {
 }
 
 TEST(FrameScaling, TheSameSizeCopiesAndEveryChannelKeepsToItself) {
-    const QImage source =
-        filled({37, 23}, [](int x, int y) { return qRgb(x * 6, y * 11, (x * 7 + y * 3) % 256); });
+    const QImage source = filled({37, 23}, [](int x, int y) { return qRgb(x * 6, y * 11, (x * 7 + y * 3) % 256); });
     QImage target(37, 23, QImage::Format_RGB32);
     target.fill(Qt::magenta);
     scaleFrameUp(source, target);
@@ -68,7 +67,9 @@ TEST(FrameScaling, TwiceTheSizeMatchesBilinearFilteringAtEveryPixel) {
         target.fill(Qt::magenta);
         scaleFrameUp(source, target);
         const auto channel = [&](int x, int y, int shift) {
-            return double((source.pixel(std::clamp(x, 0, size.width() - 1), std::clamp(y, 0, size.height() - 1)) >> shift) & 0xff);
+            return double(
+                (source.pixel(std::clamp(x, 0, size.width() - 1), std::clamp(y, 0, size.height() - 1)) >> shift) &
+                0xff);
         };
         int largest = 0;
         for (int y = 0; y < target.height(); ++y)
@@ -80,7 +81,8 @@ TEST(FrameScaling, TwiceTheSizeMatchesBilinearFilteringAtEveryPixel) {
                     const double top = channel(x0, y0, shift) * (1 - fx) + channel(x0 + 1, y0, shift) * fx;
                     const double bottom = channel(x0, y0 + 1, shift) * (1 - fx) + channel(x0 + 1, y0 + 1, shift) * fx;
                     const double want = top * (1 - fy) + bottom * fy;
-                    largest = std::max(largest, int(std::lround(std::abs(((target.pixel(x, y) >> shift) & 0xff) - want))));
+                    largest =
+                        std::max(largest, int(std::lround(std::abs(((target.pixel(x, y) >> shift) & 0xff) - want))));
                 }
                 ASSERT_EQ(qAlpha(target.pixel(x, y)), 255);
             }

@@ -25,8 +25,8 @@ QImage noise(QSize size) {
 } // namespace
 
 TEST(MipBands, GiveTheTexelsOfTheLevelsMadeWhole) {
-    for (const QSize size : {QSize(256, 128), QSize(130, 67), QSize(200, 3), QSize(3, 200), QSize(64, 1),
-                             QSize(1, 1), QSize(1000, 500)}) {
+    for (const QSize size :
+         {QSize(256, 128), QSize(130, 67), QSize(200, 3), QSize(3, 200), QSize(64, 1), QSize(1, 1), QSize(1000, 500)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         const QImage picture = noise(size);
         const std::vector<QImage> whole = platform::scene::makeMipLevels(picture);

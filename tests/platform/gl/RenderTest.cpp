@@ -49,7 +49,7 @@ int countPixels(const QImage& image, const std::function<bool(QColor)>& test) {
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(renderer.isValid()) << renderer.error().toStdString(); }
     OffscreenRenderer renderer;
 };
@@ -454,8 +454,8 @@ TEST_F(RenderTest, APictureDrawnFarSmallerThanItsTexelsShowsTheirAverage) {
     material->diffuse.mipFilter = MipFilter::linear;
     wall->geometry->setMaterials({material});
     stage.scene.rootNode()->addChild(wall);
-    const QColor centre = renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2,
-                                                                                         kSize.height() / 2);
+    const QColor centre =
+        renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2);
     EXPECT_NEAR(centre.red(), 128, 12);
     EXPECT_NEAR(centre.blue(), 128, 12);
 }

@@ -84,7 +84,8 @@ struct ShownView {
         view.show();
         return waitFor([this] { return swaps >= 1; });
     }
-    template <typename Done> bool waitFor(Done done) {
+    template <typename Done>
+    bool waitFor(Done done) {
         QElapsedTimer waited;
         waited.start();
         while (!done() && waited.elapsed() < 5000) {
@@ -102,7 +103,7 @@ struct PresentedAs {
 };
 
 constexpr SceneView::Presentation kPresentations[] = {SceneView::Presentation::glWidget,
-                                                       SceneView::Presentation::readBack};
+                                                      SceneView::Presentation::readBack};
 
 } // namespace
 
@@ -164,9 +165,7 @@ TEST(SceneView, BothPresentationsShowTheSamePictureTheRightWayUp) {
 
 TEST(SceneView, WhatIsPaintedOverTheSceneShowsInEitherPresentation) {
     struct MarkedView : SceneView {
-        void paintOverScene(QPainter& painter) override {
-            painter.drawImage(QPointF(10, 10), mark);
-        }
+        void paintOverScene(QPainter& painter) override { painter.drawImage(QPointF(10, 10), mark); }
         QImage mark = [] {
             QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor(255, 255, 0, 230));

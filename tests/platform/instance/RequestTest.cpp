@@ -35,20 +35,24 @@ TEST(InstanceRequest, AnythingButTheOneSpellingIsRefused) {
     const QByteArray show = QByteArray("--show").toBase64();
     const QByteArray refused[] = {
         "",
-        "activate",                               // no line end
-        "activate\r\n",                           // a stray byte
-        "activate\nactivate\n",                   // two lines
-        "open " + show + "\n",                    // another word
+        "activate",             // no line end
+        "activate\r\n",         // a stray byte
+        "activate\nactivate\n", // two lines
+        "open " + show + "\n",  // another word
         "Activate\n",
-        "activate  " + show + "\n",               // an empty field
+        "activate  " + show + "\n", // an empty field
         "activate " + show + " \n",
-        "activate !!!!\n",                        // not base64
+        "activate !!!!\n", // not base64
         "activate LS1zaG93\n" + QByteArray(1, '\0'),
-        "activate LS1zaG93=\n",                   // padding out of place
-        "activate YQ=\n",                         // not a multiple of four
-        "activate YR==\n",                        // spare bits set: not the sender's spelling
+        "activate LS1zaG93=\n",                                 // padding out of place
+        "activate YQ=\n",                                       // not a multiple of four
+        "activate YR==\n",                                      // spare bits set: not the sender's spelling
         "activate " + QByteArray("\xff\xfe").toBase64() + "\n", // not UTF-8
-        "activate " + QByteArray("a\x01" "b").toBase64() + "\n", // a control character
+        "activate " +
+            QByteArray("a\x01"
+                       "b")
+                .toBase64() +
+            "\n", // a control character
         "activate " + QByteArray(SingleInstance::maximumRequestBytes, 'A') + "\n",
     };
     for (const QByteArray& line : refused)

@@ -60,8 +60,8 @@ QString writeReplay(const QTemporaryDir& dir, const char* const (&lines)[N], std
 OneShotLocation::Options replaying(const QString& path, std::chrono::milliseconds timeout = 5s) {
     OneShotLocation::Options options;
     options.makeSource = [path](QObject* parent) {
-        return QGeoPositionInfoSource::createSource(QStringLiteral("nmea"),
-                                                    {{QStringLiteral("nmea.source"), path}}, parent);
+        return QGeoPositionInfoSource::createSource(QStringLiteral("nmea"), {{QStringLiteral("nmea.source"), path}},
+                                                    parent);
     };
     options.timeout = timeout;
     return options;
@@ -87,7 +87,8 @@ class RefusingSource : public QGeoPositionInfoSource {
     void startUpdates() override {}
     void stopUpdates() override {}
     void requestUpdate(int = 0) override {
-        QMetaObject::invokeMethod(this, [this] { emit errorOccurred(AccessError); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit errorOccurred(AccessError); }, Qt::QueuedConnection);
     }
 };
 

@@ -27,9 +27,8 @@ TEST(TextStyles, SizeAndWeighAViewsOwnFontKeepingItsFamily) {
 }
 
 TEST(TextStyles, RunFromLargestToSmallest) {
-    const TextStyle order[] = {TextStyle::largeTitle, TextStyle::title,    TextStyle::title2,
-                               TextStyle::title3,     TextStyle::headline, TextStyle::callout,
-                               TextStyle::footnote,   TextStyle::caption2};
+    const TextStyle order[] = {TextStyle::largeTitle, TextStyle::title,   TextStyle::title2,   TextStyle::title3,
+                               TextStyle::headline,   TextStyle::callout, TextStyle::footnote, TextStyle::caption2};
     for (size_t i = 1; i < std::size(order); ++i)
         EXPECT_LT(pixelSize(order[i]), pixelSize(order[i - 1])) << i;
     EXPECT_EQ(pixelSize(TextStyle::body), pixelSize(TextStyle::headline));
@@ -41,10 +40,10 @@ TEST(TextStyles, SizedFontRoundsAndNeverVanishes) {
 }
 
 TEST(SystemColors, EveryTintIsFoundByItsExactName) {
-    const SystemColor all[] = {
-        SystemColor::red,  SystemColor::orange, SystemColor::yellow, SystemColor::green,  SystemColor::mint,
-        SystemColor::teal, SystemColor::cyan,   SystemColor::blue,   SystemColor::indigo, SystemColor::purple,
-        SystemColor::pink, SystemColor::brown,  SystemColor::gray};
+    const SystemColor all[] = {SystemColor::red,    SystemColor::orange, SystemColor::yellow, SystemColor::green,
+                               SystemColor::mint,   SystemColor::teal,   SystemColor::cyan,   SystemColor::blue,
+                               SystemColor::indigo, SystemColor::purple, SystemColor::pink,   SystemColor::brown,
+                               SystemColor::gray};
     for (const SystemColor color : all) {
         const QString name = systemColorName(color).toString();
         EXPECT_EQ(systemColorNamed(name), color) << name.toStdString();
@@ -58,8 +57,7 @@ TEST(SystemColors, EveryTintIsFoundByItsExactName) {
 
 TEST(SystemColors, TilesAreNoBrighterThanMarks) {
     // A white symbol sits on a tile: its shade is the deeper one.
-    for (const SystemColor color :
-         {SystemColor::orange, SystemColor::yellow, SystemColor::green, SystemColor::pink})
+    for (const SystemColor color : {SystemColor::orange, SystemColor::yellow, SystemColor::green, SystemColor::pink})
         EXPECT_LT(systemTileColor(color).lightness(), systemColor(color).lightness())
             << systemColorName(color).toString().toStdString();
 }

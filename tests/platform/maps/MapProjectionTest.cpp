@@ -1,7 +1,7 @@
 // The map projection: round trips, orientation, heading and the ±180° wrap.
+#include "platform/maps/MapProjection.h"
 #include "platform/maps/MapLayers.h"
 #include "platform/maps/MapPainter.h"
-#include "platform/maps/MapProjection.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,8 @@ TEST(MapProjection, NormalizesLongitudes) {
 }
 
 TEST(MapLayers, LabelsInABoxAcrossTheAntimeridianMostImportantFirst) {
-    const MapLayers layers({}, {},
-                           {{"Suva", -18.1, 178.4}, {"Far", 40, 10}, {"Apia", -13.8, -171.8}, {"Lautoka", -17.6, 177.4}});
+    const MapLayers layers(
+        {}, {}, {{"Suva", -18.1, 178.4}, {"Far", 40, 10}, {"Apia", -13.8, -171.8}, {"Lautoka", -17.6, 177.4}});
     const QRectF box(175, -20, 10, 10); // 175° to 185° east, i.e. to -175°
     std::vector<QString> names;
     for (const MapLabel& label : layers.labelsIn(box, 10))
@@ -101,12 +101,10 @@ TEST_P(ScaleBarChoice, PicksTheLongestRoundLengthThatFits) {
     EXPECT_GT(bar.pixels, 120 / 2.5 - 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ScaleBarChoice,
-                         testing::Values(ScaleCase{500, ScaleUnit::kilometres, "50 km"},
-                                         ScaleCase{1000, ScaleUnit::kilometres, "100 km"},
-                                         ScaleCase{20, ScaleUnit::kilometres, "2 km"},
-                                         ScaleCase{4, ScaleUnit::kilometres, "0.2 km"},
-                                         ScaleCase{50'000, ScaleUnit::kilometres, "5,000 km"},
-                                         ScaleCase{500, ScaleUnit::miles, "20 mi"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ScaleBarChoice,
+    testing::Values(ScaleCase{500, ScaleUnit::kilometres, "50 km"}, ScaleCase{1000, ScaleUnit::kilometres, "100 km"},
+                    ScaleCase{20, ScaleUnit::kilometres, "2 km"}, ScaleCase{4, ScaleUnit::kilometres, "0.2 km"},
+                    ScaleCase{50'000, ScaleUnit::kilometres, "5,000 km"}, ScaleCase{500, ScaleUnit::miles, "20 mi"}));
 
 } // namespace

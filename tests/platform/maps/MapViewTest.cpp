@@ -1,7 +1,7 @@
 // The map widget through its events: pins, clicks, drags, zoom, the compass
 // and what it paints, across the antimeridian too.
-#include "platform/maps/MapControlButton.h"
 #include "platform/maps/MapView.h"
+#include "platform/maps/MapControlButton.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -96,7 +96,8 @@ TEST_F(MapViewTest, PinsOnOneSpotAreSpreadSoEachCanBePickedAndTheSelectedOneIsOn
 }
 
 TEST_F(MapViewTest, TitlesAreWrittenUnderPinsWhereTheyDoNotCoverAnother) {
-    view.setLayers(std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
+    view.setLayers(
+        std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
     const QImage bare = picture();
     view.setPins({{"zoo", {40.0, -3.5}, 14, "Zoo"}});
     const QImage pinOnly = [&] {
@@ -116,7 +117,8 @@ TEST_F(MapViewTest, AMapWithoutItsPicturesSaysItIsLoading) {
     // Until its layers arrive a map is sea with a word in the middle; then plain sea.
     const QRect middle(view.width() / 2 - 60, view.height() / 2 - 10, 120, 20);
     const QImage loading = picture().copy(middle);
-    view.setLayers(std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
+    view.setLayers(
+        std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
     const QImage loaded = picture().copy(middle);
     QImage sea(middle.size(), QImage::Format_RGB32);
     sea.fill(painting::seaColor());

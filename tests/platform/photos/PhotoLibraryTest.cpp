@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -81,7 +81,8 @@ TEST_F(PhotoLibraryTest, AFileReachedTwiceCountsOnce) {
                      QFile::encodeName(path(QStringLiteral("Pictures/b.jpg"))).constData()),
               0);
     // The added folder lies inside Pictures, and is named twice.
-    const LibraryFolders folders{pictures(), {path(QStringLiteral("Pictures/Album")), path(QStringLiteral("Pictures/Album/"))}};
+    const LibraryFolders folders{pictures(),
+                                 {path(QStringLiteral("Pictures/Album")), path(QStringLiteral("Pictures/Album/"))}};
     EXPECT_EQ(listed(folders).size(), 1u);
 }
 
@@ -114,8 +115,7 @@ TEST_F(PhotoLibraryTest, AuthorizationFollowsWhatCanBeOpened) {
     // Another folder still opens, so the scan goes on without Pictures.
     EXPECT_EQ(requestAuthorization({missing, {path(QStringLiteral("Added"))}}), Authorization::limited);
     EXPECT_EQ(PhotoLibrary::fetch({missing, {}}).authorization(), Authorization::denied);
-    EXPECT_EQ(PhotoLibrary::fetch({missing, {path(QStringLiteral("Added"))}}).authorization(),
-              Authorization::limited);
+    EXPECT_EQ(PhotoLibrary::fetch({missing, {path(QStringLiteral("Added"))}}).authorization(), Authorization::limited);
 }
 
 TEST_F(PhotoLibraryTest, AnUnreadableSubfolderLimitsTheLibrary) {
@@ -201,18 +201,26 @@ TEST_P(MetadataTest, ReadsBackWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MetadataTest,
-    ::testing::Values(
-        MetadataCase{"north_east_with_offset", zooPhoto, Coordinate{51.5353, -0.1534},
-                     QDateTime(QDate(2024, 6, 1), QTime(14, 30), QTimeZone(3600))},
-        MetadataCase{"south_west_local_time", {-33.8568, -70.5, QStringLiteral("2019:12:31 23:59:59"), {}},
-                     Coordinate{-33.8568, -70.5}, QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59), Qt::LocalTime)},
-        MetadataCase{"no_location", {std::nullopt, std::nullopt, QStringLiteral("2020:01:02 03:04:05"), {}},
-                     std::nullopt, QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::LocalTime)},
-        MetadataCase{"clockless_camera", {10.0, 20.0, QStringLiteral("0000:00:00 00:00:00"), {}},
-                     Coordinate{10.0, 20.0}, std::nullopt},
-        MetadataCase{"bad_offset_falls_back_to_local", {10.0, 20.0, QStringLiteral("2021:05:05 10:00:00"), QStringLiteral("+99:00")},
-                     Coordinate{10.0, 20.0}, QDateTime(QDate(2021, 5, 5), QTime(10, 0), Qt::LocalTime)},
-        MetadataCase{"latitude_without_longitude", {10.0, std::nullopt, {}, {}}, std::nullopt, std::nullopt}),
+    ::testing::Values(MetadataCase{"north_east_with_offset", zooPhoto, Coordinate{51.5353, -0.1534},
+                                   QDateTime(QDate(2024, 6, 1), QTime(14, 30), QTimeZone(3600))},
+                      MetadataCase{"south_west_local_time",
+                                   {-33.8568, -70.5, QStringLiteral("2019:12:31 23:59:59"), {}},
+                                   Coordinate{-33.8568, -70.5},
+                                   QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59), Qt::LocalTime)},
+                      MetadataCase{"no_location",
+                                   {std::nullopt, std::nullopt, QStringLiteral("2020:01:02 03:04:05"), {}},
+                                   std::nullopt,
+                                   QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::LocalTime)},
+                      MetadataCase{"clockless_camera",
+                                   {10.0, 20.0, QStringLiteral("0000:00:00 00:00:00"), {}},
+                                   Coordinate{10.0, 20.0},
+                                   std::nullopt},
+                      MetadataCase{"bad_offset_falls_back_to_local",
+                                   {10.0, 20.0, QStringLiteral("2021:05:05 10:00:00"), QStringLiteral("+99:00")},
+                                   Coordinate{10.0, 20.0},
+                                   QDateTime(QDate(2021, 5, 5), QTime(10, 0), Qt::LocalTime)},
+                      MetadataCase{
+                          "latitude_without_longitude", {10.0, std::nullopt, {}, {}}, std::nullopt, std::nullopt}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PhotoMetadataTest, OnlyAbsoluteLocalPathsAreOpened) {

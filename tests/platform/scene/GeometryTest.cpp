@@ -43,7 +43,8 @@ double signedVolume(const Mesh& mesh) {
     double volume = 0;
     for (const auto& element : mesh.elements)
         for (std::size_t t = 0; t + 2 < element.size(); t += 3) {
-            const Vec3 a = mesh.positions[element[t]], b = mesh.positions[element[t + 1]], c = mesh.positions[element[t + 2]];
+            const Vec3 a = mesh.positions[element[t]], b = mesh.positions[element[t + 1]],
+                       c = mesh.positions[element[t + 2]];
             volume += Vec3::dotProduct(a, Vec3::crossProduct(b, c)) / 6.0;
         }
     return volume;
@@ -67,12 +68,9 @@ QPainterPath squareWithHole() {
 
 TEST(SceneGeometry, PrimitivesAreClosedAndTurnedOutwards) {
     const std::pair<const char*, Mesh> cases[] = {
-        {"box", meshes::box(1, 2, 3, 0)},
-        {"chamfered box", meshes::box(1, 2, 3, 0.3f)},
-        {"sphere", meshes::sphere(1, 24)},
-        {"cylinder", meshes::cylinder(0.5f, 2, 8)},
-        {"cone", meshes::cone(0, 0.5f, 1, 16)},
-        {"capsule", meshes::capsule(0.3f, 1.5f, 16)},
+        {"box", meshes::box(1, 2, 3, 0)},           {"chamfered box", meshes::box(1, 2, 3, 0.3f)},
+        {"sphere", meshes::sphere(1, 24)},          {"cylinder", meshes::cylinder(0.5f, 2, 8)},
+        {"cone", meshes::cone(0, 0.5f, 1, 16)},     {"capsule", meshes::capsule(0.3f, 1.5f, 16)},
         {"torus", meshes::torus(1, 0.25f, 24, 12)},
     };
     for (const auto& [name, mesh] : cases) {
@@ -188,8 +186,8 @@ TEST(SceneGeometry, CustomSourcesAreCheckedAndCylindersChangeHeight) {
     EXPECT_FALSE(Geometry::makeCustom({{S::Semantic::vertex, 3, {0, 0, 0, 1, 0, 0, 0, 1, 0}}}, {0, 1, 3}, &error));
     EXPECT_TRUE(error.contains("vertex 3"));
     EXPECT_FALSE(Geometry::makeCustom({{S::Semantic::vertex, 3, {0, 0, 0, 1}}}, {}, &error));
-    EXPECT_FALSE(Geometry::makeCustom({{S::Semantic::vertex, 3, {0, 0, 0}}, {S::Semantic::normal, 3, {0, 0, 1, 0, 0, 1}}},
-                                      {}, &error));
+    EXPECT_FALSE(Geometry::makeCustom(
+        {{S::Semantic::vertex, 3, {0, 0, 0}}, {S::Semantic::normal, 3, {0, 0, 1, 0, 0, 1}}}, {}, &error));
 
     const auto rein = Geometry::cylinder(0.01f, 1, 8);
     const auto before = rein->revision();
@@ -295,8 +293,8 @@ TEST(SceneGeometry, QuadsAreBuiltSoundOrNotAtAll) {
         double value;
         bool sound;
     } cases[] = {
-        {0, 2, nan, false}, {1, 0, inf, false}, {2, 1, -inf, false},
-        {0, 0, 2e30, false}, // farther than a quad may reach
+        {0, 2, nan, false},  {1, 0, inf, false},
+        {2, 1, -inf, false}, {0, 0, 2e30, false}, // farther than a quad may reach
         {1, 2, 1e29, true},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,8 @@ Mat4 axisRotation(float x, float y, float z, float radians) {
 TEST(SceneMath, EulerAnglesTurnRollThenYawThenPitch) {
     const Vec3 cases[] = {{0.3f, 0, 0}, {0, 0.5f, 0}, {0, 0, -0.7f}, {-0.42f, -0.55f, 0.0f}, {0.2f, 1.1f, -2.4f}};
     for (const Vec3& euler : cases) {
-        const Mat4 expected = axisRotation(1, 0, 0, euler.x()) * axisRotation(0, 1, 0, euler.y()) *
-                              axisRotation(0, 0, 1, euler.z());
+        const Mat4 expected =
+            axisRotation(1, 0, 0, euler.x()) * axisRotation(0, 1, 0, euler.y()) * axisRotation(0, 0, 1, euler.z());
         auto node = Node::make();
         node->setEulerAngles(euler);
         for (const Vec3& v : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0.3f, -0.4f, 0.8f)})
@@ -34,9 +34,11 @@ TEST(SceneMath, EulerAnglesTurnRollThenYawThenPitch) {
 }
 
 TEST(SceneMath, ShortestArcTurnsOneVectorOntoAnother) {
-    const std::pair<Vec3, Vec3> cases[] = {
-        {{0, 1, 0}, {1, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, -1, 0}}, {{1, 0, 0}, {-1, 0, 0}},
-        {{0, 1, 0}, Vec3(0.2f, -0.5f, 0.7f).normalized()}};
+    const std::pair<Vec3, Vec3> cases[] = {{{0, 1, 0}, {1, 0, 0}},
+                                           {{0, 1, 0}, {0, 1, 0}},
+                                           {{0, 1, 0}, {0, -1, 0}},
+                                           {{1, 0, 0}, {-1, 0, 0}},
+                                           {{0, 1, 0}, Vec3(0.2f, -0.5f, 0.7f).normalized()}};
     for (const auto& [from, to] : cases) {
         const Quat q = shortestArc(from, to);
         expectNear(q.rotatedVector(from), to);

@@ -173,8 +173,9 @@ TEST(ShareMenu, EachActionSharesTheItemOfTheMomentAndReportsFailures) {
     service.openError = QStringLiteral("No program to open it was found.");
     std::optional<ShareItem> current = pngItem("first.png");
     std::vector<std::pair<QString, bool>> reports;
-    ShareMenu menu(service, ShareItem::Kind::image, [&] { return current; },
-                   [&](const QString& message, bool failed) { reports.emplace_back(message, failed); });
+    ShareMenu menu(
+        service, ShareItem::Kind::image, [&] { return current; },
+        [&](const QString& message, bool failed) { reports.emplace_back(message, failed); });
 
     QStringList titles;
     for (QAction* action : menu.actions())

@@ -55,8 +55,7 @@ UpdateBackend backendOf(Kind kind) {
 }
 
 TEST(UpdateBackend, SaysWhereUpdatesComeFrom) {
-    EXPECT_EQ(backendOf(Kind::flatpak).explanation("Wayvista"),
-              "Updates for this copy of Wayvista come from Flatpak.");
+    EXPECT_EQ(backendOf(Kind::flatpak).explanation("Wayvista"), "Updates for this copy of Wayvista come from Flatpak.");
     EXPECT_EQ(backendOf(Kind::packageManager).explanation("Wayvista"),
               "Updates for this copy of Wayvista come from your package manager.");
     EXPECT_EQ(backendOf(Kind::notConfigured).explanation("Wayvista"),
@@ -88,7 +87,8 @@ TEST(UpdateBackend, ReadsTheInstallFromThePathAndInfoJson) {
     EXPECT_EQ(UpdateBackend::choose(system).kind, Kind::packageManager);
 
     // The default build: nothing configured.
-    const auto plain = UpdateBackend::detect(platform::bundle::BundleInfo(), home.filePath("Wayvista/versions/1.0/bin/Wayvista"));
+    const auto plain =
+        UpdateBackend::detect(platform::bundle::BundleInfo(), home.filePath("Wayvista/versions/1.0/bin/Wayvista"));
     EXPECT_EQ(UpdateBackend::choose(plain).kind, Kind::notConfigured);
     qputenv("XDG_DATA_HOME", saved);
 }

@@ -15,7 +15,13 @@ using testsupport::RecordedRequest;
 std::optional<FeedProbeResult> probe(const QUrl& url, const FeedProbe::Options& options) {
     std::optional<FeedProbeResult> result;
     int calls = 0;
-    FeedProbe::start(url, [&](FeedProbeResult r) { result = r; ++calls; }, options);
+    FeedProbe::start(
+        url,
+        [&](FeedProbeResult r) {
+            result = r;
+            ++calls;
+        },
+        options);
     const QDeadlineTimer deadline(20000);
     while (!result && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -40,10 +46,14 @@ TEST(FeedProbe, MapsTheAnswerOfTheFeed) {
         FeedProbeResult expected;
     };
     const Case cases[] = {
-        {"/200", FeedProbeResult::reachable},       {"/405", FeedProbeResult::reachable},
-        {"/501", FeedProbeResult::reachable},       {"/404", FeedProbeResult::nothingPublished},
-        {"/410", FeedProbeResult::nothingPublished}, {"/500", FeedProbeResult::failed},
-        {"/403", FeedProbeResult::failed},          {"/304", FeedProbeResult::failed},
+        {"/200", FeedProbeResult::reachable},
+        {"/405", FeedProbeResult::reachable},
+        {"/501", FeedProbeResult::reachable},
+        {"/404", FeedProbeResult::nothingPublished},
+        {"/410", FeedProbeResult::nothingPublished},
+        {"/500", FeedProbeResult::failed},
+        {"/403", FeedProbeResult::failed},
+        {"/304", FeedProbeResult::failed},
         // Never from https down to http.
         {"/moved", FeedProbeResult::failed},
     };

@@ -10,8 +10,8 @@
 namespace {
 
 using platform::updater::FeedError;
-using platform::updater::UpdateFeed;
 using platform::updater::openSignedFeed;
+using platform::updater::UpdateFeed;
 using updatertest::Publisher;
 
 QJsonObject item(const QString& version) {

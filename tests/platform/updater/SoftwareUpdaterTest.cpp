@@ -1,13 +1,13 @@
 // The whole update cycle against a real HTTPS server on this machine: feed, download, checks, install, restart.
 #include "platform/updater/SoftwareUpdater.h"
 #include "platform/updater/UpdateArchive.h"
-#include "tests/support/LocalHttpsServer.h"
 #include "tests/platform/updater/Publisher.h"
+#include "tests/support/LocalHttpsServer.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -15,13 +15,13 @@ using namespace platform::updater;
 using testsupport::CannedResponse;
 using testsupport::LocalHttpsServer;
 using testsupport::RecordedRequest;
+using updatertest::packed;
 using updatertest::PackedEntry;
 using updatertest::Publisher;
-using updatertest::packed;
 
 // Stands in for the person: answers each question as told and notes every step.
 class ScriptedDriver : public UserDriver {
-public:
+  public:
     UpdateChoice foundAnswer = UpdateChoice::install;
     InstallChoice readyAnswer = InstallChoice::installAndRelaunch;
     QStringList steps;
@@ -87,7 +87,7 @@ const std::vector<PackedEntry> release(const QByteArray& version) {
 }
 
 class UpdateCycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::TestCertificate::shared().error.isEmpty());
         ASSERT_EQ(installVersion(root(), "1.0", writeFile("1.0.tar.gz", packed(release("1.0")))), std::nullopt);
@@ -98,14 +98,17 @@ protected:
 
     QString root() const { return home.filePath("data/Wayvista"); }
     QString current() const { return QFileInfo(QDir(root()).filePath("current")).symLinkTarget(); }
-    QString version(const QString& name) const { return QFileInfo(QDir(root()).filePath("versions/" + name)).absoluteFilePath(); }
+    QString version(const QString& name) const {
+        return QFileInfo(QDir(root()).filePath("versions/" + name)).absoluteFilePath();
+    }
     QString writeFile(const QString& name, const QByteArray& bytes) const {
         QFile file(home.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
     }
-    QByteArray feedFor(const QByteArray& archiveBytes, qint64 serial = 5, const QString& path = "/Wayvista-2.0.tar.gz") {
+    QByteArray feedFor(const QByteArray& archiveBytes, qint64 serial = 5,
+                       const QString& path = "/Wayvista-2.0.tar.gz") {
         return publisher.feed(serial, {publisher.item("2.0", server.url(path).toString(), archiveBytes)});
     }
     void serve(const QByteArray& path, const QByteArray& body) { answers[path] = CannedResponse{200, {}, body}; }
@@ -126,8 +129,9 @@ protected:
                                                return true;
                                            },
                                            [this] { ++quits; }};
-        return std::make_unique<SoftwareUpdater>(settings, UpdaterRecords(platform::defaults::Suite(home.filePath("defaults.json"))),
-                                                 std::make_shared<NetworkTransport>(options), driver, relaunch);
+        return std::make_unique<SoftwareUpdater>(
+            settings, UpdaterRecords(platform::defaults::Suite(home.filePath("defaults.json"))),
+            std::make_shared<NetworkTransport>(options), driver, relaunch);
     }
     // Turns the event loop until the cycle has ended.
     static void finish(const SoftwareUpdater& updater) {
@@ -180,27 +184,53 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"feed signed by another key", [&] { serve("/feed", stranger.feed(5, {stranger.item("2.0", server.url("/Wayvista-2.0.tar.gz").toString(), archive)})); }},
+        {"feed signed by another key",
+         [&] {
+             serve("/feed",
+                   stranger.feed(5, {stranger.item("2.0", server.url("/Wayvista-2.0.tar.gz").toString(), archive)}));
+         }},
         {"older feed replayed", [&] { serve("/feed", feedFor(archive, 3)); }},
         {"archive of another length", [&] { serve("/Wayvista-2.0.tar.gz", archive + "more"); }},
-        {"archive with another hash", [&] {
+        {"archive with another hash",
+         [&] {
              QByteArray changed = archive;
              changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
              serve("/Wayvista-2.0.tar.gz", changed);
          }},
-        {"archive signed by another key", [&] {
+        {"archive signed by another key",
+         [&] {
              QJsonObject item = publisher.item("2.0", server.url("/Wayvista-2.0.tar.gz").toString(), archive);
              item["signature"] = stranger.item("2.0", "https://x.example/a", archive)["signature"];
              serve("/feed", publisher.feed(5, {item}));
          }},
-        {"archive redirected to http", [&] {
+        {"archive redirected to http",
+         [&] {
              serve("/feed", feedFor(archive, 5, "/moved"));
-             answers["/moved"] = CannedResponse{302, {{"Location", server.url("/Wayvista-2.0.tar.gz").toString().replace("https:", "http:").toUtf8()}}, {}};
+             answers["/moved"] = CannedResponse{
+                 302,
+                 {{"Location", server.url("/Wayvista-2.0.tar.gz").toString().replace("https:", "http:").toUtf8()}},
+                 {}};
          }},
-        {"entry ../x", [&] { archive = packed({{"../x", AE_IFREG, "out", {}}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
-        {"entry /abs", [&] { archive = packed({{"/abs", AE_IFREG, "out", {}}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
-        {"escaping symlink", [&] { archive = packed({{"bin/link", AE_IFLNK, {}, "../../../../etc"}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
-        {"chained links", [&] {
+        {"entry ../x",
+         [&] {
+             archive = packed({{"../x", AE_IFREG, "out", {}}});
+             serve("/feed", feedFor(archive));
+             serve("/Wayvista-2.0.tar.gz", archive);
+         }},
+        {"entry /abs",
+         [&] {
+             archive = packed({{"/abs", AE_IFREG, "out", {}}});
+             serve("/feed", feedFor(archive));
+             serve("/Wayvista-2.0.tar.gz", archive);
+         }},
+        {"escaping symlink",
+         [&] {
+             archive = packed({{"bin/link", AE_IFLNK, {}, "../../../../etc"}});
+             serve("/feed", feedFor(archive));
+             serve("/Wayvista-2.0.tar.gz", archive);
+         }},
+        {"chained links",
+         [&] {
              // Installed, "up3" would be the data folder.
              archive = packed({{"bin", AE_IFDIR, {}, {}},
                                {"a", AE_IFLNK, {}, "."},
@@ -209,7 +239,12 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
              serve("/feed", feedFor(archive));
              serve("/Wayvista-2.0.tar.gz", archive);
          }},
-        {"device node", [&] { archive = packed({{"null", AE_IFCHR, {}, {}}}); serve("/feed", feedFor(archive)); serve("/Wayvista-2.0.tar.gz", archive); }},
+        {"device node",
+         [&] {
+             archive = packed({{"null", AE_IFCHR, {}, {}}});
+             serve("/feed", feedFor(archive));
+             serve("/Wayvista-2.0.tar.gz", archive);
+         }},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -28,7 +28,7 @@ void settle() {
 }
 
 class StandardDriver : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         main.setGeometry(0, 0, 900, 600);
         main.show();
@@ -112,10 +112,10 @@ TEST_F(StandardDriver, TheFoundUpdateAnswersOnceWhicheverWayItCloses) {
 }
 
 class RefusingWindow : public QWidget {
-public:
+  public:
     bool refuse = true;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         if (refuse)
             event->ignore();

@@ -17,7 +17,7 @@ using testsupport::RecordedRequest;
 
 // Answers every request with 200 and the same body, over plain HTTP.
 class PlainHttpServer {
-public:
+  public:
     explicit PlainHttpServer(QByteArray body) : m_body(std::move(body)) {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -39,7 +39,7 @@ public:
     }
     int requests = 0;
 
-private:
+  private:
     QTcpServer m_server;
     QByteArray m_body;
 };

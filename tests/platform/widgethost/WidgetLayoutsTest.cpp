@@ -21,7 +21,8 @@ QStringList texts(const std::vector<DrawItem>& items) {
 }
 
 size_t count(const std::vector<DrawItem>& items, DrawItem::Kind kind) {
-    return size_t(std::count_if(items.begin(), items.end(), [kind](const DrawItem& item) { return item.kind == kind; }));
+    return size_t(
+        std::count_if(items.begin(), items.end(), [kind](const DrawItem& item) { return item.kind == kind; }));
 }
 
 WidgetSnapshot::Row row(const char* title, qint64 visited, qint64 total) {

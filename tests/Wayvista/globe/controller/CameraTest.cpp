@@ -119,7 +119,7 @@ TEST_F(GlobeTest, DragInertiaIsCappedStopsAtTheLatitudeLimitAndSurvivesAStall) {
     place(80, 0, 4.4);
     globe->beginDrag();
     globe->endDrag(0, 100 / globe->degreesPerPoint()); // 100 degrees a second northwards
-    clock += 1; // a stalled timer counts as a tenth of a second
+    clock += 1;                                        // a stalled timer counts as a tenth of a second
     globe->tick();
     EXPECT_DOUBLE_EQ(globe->camera().latitude, 85);
     EXPECT_NEAR(globe->velocity().latitude, 100 * std::exp(-0.32), 1e-9);

@@ -43,8 +43,7 @@ std::vector<float> pinCells(const GlobeController& globe) {
 } // namespace
 
 TEST_F(GlobeTest, TheSelectedCruiseIsDrawnLastOverDimmedOthersAndItsPinsAreTestedFirst) {
-    const Cruise sailed =
-        cruise(CruiseStatus::sailed, port("a0", 0, 0), {port("a1", 0, 5)}, port("a2", 0, 10));
+    const Cruise sailed = cruise(CruiseStatus::sailed, port("a0", 0, 0), {port("a1", 0, 5)}, port("a2", 0, 10));
     const Cruise booked = cruise(CruiseStatus::booked, port("b0", 20, 0), {}, port("b1", 20, 5));
 
     globe->setCruises({sailed}, std::nullopt);
@@ -56,8 +55,7 @@ TEST_F(GlobeTest, TheSelectedCruiseIsDrawnLastOverDimmedOthersAndItsPinsAreTeste
     EXPECT_EQ(pinCells(*globe), (std::vector<float>{384.5f, 256.5f, 256.5f, 0.5f, 0.5f}));
 
     const std::vector<CruisePin> expected{
-        {{0, 5}, sailed.id},  {{20, 5}, booked.id}, {{20, 0}, booked.id},
-        {{0, 10}, sailed.id}, {{0, 0}, sailed.id},
+        {{0, 5}, sailed.id}, {{20, 5}, booked.id}, {{20, 0}, booked.id}, {{0, 10}, sailed.id}, {{0, 0}, sailed.id},
     };
     EXPECT_EQ(globe->cruisePins(), expected);
 
@@ -67,8 +65,7 @@ TEST_F(GlobeTest, TheSelectedCruiseIsDrawnLastOverDimmedOthersAndItsPinsAreTeste
 }
 
 TEST_F(GlobeTest, TheSameCruisesAgainKeepTheirRoutesAndANewSelectionDrawsThemAnew) {
-    const Cruise sailed =
-        cruise(CruiseStatus::sailed, port("a0", 0, 0), {port("a1", 0, 5)}, port("a2", 0, 10));
+    const Cruise sailed = cruise(CruiseStatus::sailed, port("a0", 0, 0), {port("a1", 0, 5)}, port("a2", 0, 10));
     globe->setCruises({sailed}, std::nullopt);
     const auto pins = globe->scene().cruises().pinsNode()->geometry;
     ASSERT_TRUE(pins);
@@ -98,12 +95,8 @@ TEST_F(GlobeTest, TheSelectedCruiseGetsStartAndEndLabelsOnTheNearSide) {
         {"across the bay",
          cruise(CruiseStatus::sailed, home, {}, port("bay", 0.02, 0)),
          {{"s", {400, 374}, "Start"}, {"e", {400, 374}, "End"}}}, // 2.2 km apart
-        {"from the far side",
-         cruise(CruiseStatus::sailed, port("far", 0, 180), {}, home),
-         {{"e", {400, 374}, "End"}}},
-        {"calls only",
-         cruise(CruiseStatus::booked, std::nullopt, {home, port("y", 0, 10)}, std::nullopt),
-         {}},
+        {"from the far side", cruise(CruiseStatus::sailed, port("far", 0, 180), {}, home), {{"e", {400, 374}, "End"}}},
+        {"calls only", cruise(CruiseStatus::booked, std::nullopt, {home, port("y", 0, 10)}, std::nullopt), {}},
     };
     attachView(800, 800);
     place(0, 0, 4.4);

@@ -46,13 +46,10 @@ TEST_F(FramePaceTest, TheTimerKeepsThePaceOfWhatMovesAndAsksForFramesOnlyThen) {
         int slowestMs;
     } cases[] = {
         {"nothing moves", [](GlobeController& g) { g.setSpinAllowed(false); }, false, 900, 1000},
-        {"motion reduced",
-         [](GlobeController&) { platform::motion::setReduceMotionOverride(true); }, false, 900,
-         1000},
+        {"motion reduced", [](GlobeController&) { platform::motion::setReduceMotionOverride(true); }, false, 900, 1000},
         {"the idle spin turns", [](GlobeController&) {}, true, 100, 250},
         {"a flight", [](GlobeController& g) { g.flyTo(10, 20); }, true, 16, 16},
-        {"the selection ring pulses", [](GlobeController& g) { g.setSelected(somewhere()); }, true,
-         33, 33},
+        {"the selection ring pulses", [](GlobeController& g) { g.setSelected(somewhere()); }, true, 33, 33},
         {"the selection ring under reduced motion",
          [](GlobeController& g) {
              platform::motion::setReduceMotionOverride(true);

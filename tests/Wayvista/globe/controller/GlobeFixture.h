@@ -43,9 +43,7 @@ class GlobeTest : public ::testing::Test {
     }
 
     // Puts the camera somewhere at once.
-    void place(double latitude, double longitude, double distance) {
-        globe->jumpTo({latitude, longitude, distance});
-    }
+    void place(double latitude, double longitude, double distance) { globe->jumpTo({latitude, longitude, distance}); }
 
     // Lets the globe sit untouched long enough for the idle spin to run at
     // full speed; the next tick steps the camera by at most a tenth of a second.
@@ -53,8 +51,7 @@ class GlobeTest : public ::testing::Test {
 
     // A date of no season, so nothing turns the globe by itself.
     static sitemere::Date dateAt(int year, int month, int day, int hour = 12) {
-        return sitemere::Date::fromDateTime(
-            QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc()));
+        return sitemere::Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc()));
     }
 
     double clock = 100;

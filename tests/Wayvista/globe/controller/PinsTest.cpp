@@ -159,8 +159,7 @@ TEST_F(GlobeTest, ZoomLevelsAndClusterRadii) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GlobeController::zoomLevel(c.distance), c.level) << c.distance;
-    EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 44 * 0.2867453857588079 * std::pow(1.18, 7.5) / 800,
-                1e-15);
+    EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 44 * 0.2867453857588079 * std::pow(1.18, 7.5) / 800, 1e-15);
     EXPECT_NEAR(GlobeController::clusterRadius(7, 800), 0.0546, 1e-4);
 }
 
@@ -212,8 +211,8 @@ TEST_F(GlobeTest, ZoomingBackToALevelGivesItsClustersAsMadeFreshAndAChangedVisit
     for (int i = 0; i < 60; ++i) // sites 0.7° to 3° apart: each level groups them differently
         addSite(places, std::fmod(i * 7.3, 30), std::fmod(i * 11.9, 40), 1 + i % 2);
     const auto fresh = [&] {
-        return sitemere::Clusterer::cluster(globe->inputs(),
-                                            GlobeController::clusterRadius(globe->clusterLevel(), globe->viewMinSide()));
+        return sitemere::Clusterer::cluster(
+            globe->inputs(), GlobeController::clusterRadius(globe->clusterLevel(), globe->viewMinSide()));
     };
     globe->setPlaces(places, {}, std::nullopt, false);
     std::vector<size_t> counts;

@@ -27,8 +27,7 @@ TEST_F(GlobeTest, TheViewportProjectsLikeTheSceneCamera) {
     const struct {
         int width, height;
         GlobeCamera camera;
-    } cases[] = {
-        {800, 600, {28, -50, 4.4}}, {600, 900, {-60, 170, 1.2}}, {1440, 900, {85, 3.6e7 + 10, 6.5}}};
+    } cases[] = {{800, 600, {28, -50, 4.4}}, {600, 900, {-60, 170, 1.2}}, {1440, 900, {85, 3.6e7 + 10, 6.5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         attachView(c.width, c.height);
@@ -58,7 +57,7 @@ TEST(GlobeViewportTest, AVisiblePointIsExactlyWhereItProjects) {
         QSizeF size;
         GlobeCamera camera;
     } cases[] = {
-        {{1440, 900}, {28, -50, 4.4}}, {{600, 1100}, {-35, 140, 1.6}}, {{800, 800}, {89, 10, 1.08}},
+        {{1440, 900}, {28, -50, 4.4}},   {{600, 1100}, {-35, 140, 1.6}}, {{800, 800}, {89, 10, 1.08}},
         {{1920, 400}, {0, -179.9, 6.5}}, {{320, 240}, {-60, 725, 2.2}},
     };
     for (const auto& c : cases) {
@@ -99,8 +98,8 @@ TEST(GlobeViewportTest, UnprojectingFindsThePointOfTheGlobeUnderTheView) {
     EXPECT_NEAR(centre->longitude, -75, 1e-3);
 
     // A point of the near side comes back where it was.
-    for (const sitemere::GeoPoint point : {sitemere::GeoPoint{45, -70}, sitemere::GeoPoint{30, -90},
-                                           sitemere::GeoPoint{52, -60}}) {
+    for (const sitemere::GeoPoint point :
+         {sitemere::GeoPoint{45, -70}, sitemere::GeoPoint{30, -90}, sitemere::GeoPoint{52, -60}}) {
         const sitemere::Vector3 unit = point.unitVector();
         const auto at = viewport.project({float(unit[0]), float(unit[1]), float(unit[2])});
         ASSERT_TRUE(at);
@@ -130,8 +129,8 @@ TEST_F(GlobeTest, AClickReportsWhatItChoseAndLeavesTheRestToWhoeverListens) {
     QObject::connect(globe.get(), &GlobeController::cruiseClicked,
                      [&](const QUuid& id) { cruisesClicked.push_back(id); });
 
-    globe->setPlaces({pinned("alone", 10, 20), pinned("a", -20, 40), pinned("b", -20.001, 40.001)}, {},
-                     std::nullopt, false);
+    globe->setPlaces({pinned("alone", 10, 20), pinned("a", -20, 40), pinned("b", -20.001, 40.001)}, {}, std::nullopt,
+                     false);
     const auto at = [&](double latitude, double longitude) {
         const auto viewport = globe->viewport();
         return viewport->visible(sitemere::GeoPoint{latitude, longitude}.unitVector(), 0).value_or(QPointF());
@@ -178,7 +177,8 @@ TEST(GlobeViewportTest, TheGlobesRadiusIsWhereItsOutlineLies) {
     const struct {
         QSizeF size;
         GlobeCamera camera;
-    } cases[] = {{QSizeF(1440, 900), {28, -50, 4.4}}, {QSizeF(600, 900), {-60, 170, 1.2}}, {QSizeF(800, 600), {0, 0, 6.5}}};
+    } cases[] = {
+        {QSizeF(1440, 900), {28, -50, 4.4}}, {QSizeF(600, 900), {-60, 170, 1.2}}, {QSizeF(800, 600), {0, 0, 6.5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.camera.distance);
         const GlobeViewport viewport(c.camera, c.size);

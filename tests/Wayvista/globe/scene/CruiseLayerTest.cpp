@@ -13,7 +13,9 @@ const sitemere::Vector3 lisbon = sitemere::GeoPoint{38.7, -9.1}.unitVector();
 const sitemere::Vector3 madeira = sitemere::GeoPoint{32.6, -16.9}.unitVector();
 const sitemere::Vector3 canaries = sitemere::GeoPoint{28.1, -15.4}.unitVector();
 
-bool near(const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-6f; }
+bool near(const Vec3& a, const Vec3& b) {
+    return (a - b).length() < 1e-6f;
+}
 
 platform::scene::GeometryPtr ribbons(const std::vector<Route>& routes) {
     return CruiseLayer::ribbonGeometry(routes, platform::scene::Material::make());
@@ -62,8 +64,8 @@ TEST(CruiseLayer, DashedCoresRepeatAlongTheRouteAndSolidOnesDoNot) {
             EXPECT_FLOAT_EQ(d.texcoords[i].x(), 0.25f);
         }
     }
-    const double firstLeg = Vec3(float(madeira[0] - lisbon[0]), float(madeira[1] - lisbon[1]),
-                                 float(madeira[2] - lisbon[2])).length();
+    const double firstLeg =
+        Vec3(float(madeira[0] - lisbon[0]), float(madeira[1] - lisbon[1]), float(madeira[2] - lisbon[2])).length();
     EXPECT_FLOAT_EQ(d.texcoords[6].x(), 0.0f);
     EXPECT_NEAR(d.texcoords[8].x(), firstLeg / 0.014, 1e-3);
     EXPECT_GT(d.texcoords[10].x(), d.texcoords[8].x());

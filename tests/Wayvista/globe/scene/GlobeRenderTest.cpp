@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Wayvista/globe/GlobeScene.h"
 #include "SceneTextures.h"
+#include "Wayvista/globe/GlobeScene.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
 #include "platform/scene/RenderList.h"
@@ -51,7 +51,7 @@ double meanBrightness(const QImage& image, QRect area) {
 } // namespace
 
 class GlobeRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(renderer.isValid()) << renderer.error().toStdString(); }
     OffscreenRenderer renderer;
 };
@@ -117,7 +117,7 @@ TEST_F(GlobeRender, NorthIsUpAndEastIsRight) {
     scene.cameraNode()->setPosition({0, 0, 4.4f});
     const QImage image = renderer.render(*scene.scene(), *scene.cameraNode(), kSize);
     const int cx = kSize.width() / 2, cy = kSize.height() / 2;
-    EXPECT_GT(image.pixelColor(cx - 40, cy - 40).red(), 200);  // north-west: red
+    EXPECT_GT(image.pixelColor(cx - 40, cy - 40).red(), 200); // north-west: red
     EXPECT_LT(image.pixelColor(cx - 40, cy - 40).green(), 50);
     EXPECT_GT(image.pixelColor(cx + 40, cy + 40).green(), 200); // south-east: green
     EXPECT_LT(image.pixelColor(cx + 40, cy + 40).red(), 50);
@@ -160,10 +160,11 @@ TEST_F(GlobeRender, LitAtItsCornersTheEarthLooksAsLitAtEveryPixel) {
         for (int y = 0; y < corners.height(); ++y)
             for (int x = 0; x < corners.width(); ++x) {
                 const QColor a = corners.pixelColor(x, y), b = pixels.pixelColor(x, y);
-                const int difference = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                                 std::abs(a.blue() - b.blue())});
+                const int difference = std::max(
+                    {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
                 const double fromCentre = std::hypot(x + 0.5 - kSize.width() / 2.0, y + 0.5 - kSize.height() / 2.0);
-                (fromCentre < outline - 2 ? inside : edge) = std::max(fromCentre < outline - 2 ? inside : edge, difference);
+                (fromCentre < outline - 2 ? inside : edge) =
+                    std::max(fromCentre < outline - 2 ? inside : edge, difference);
                 total += difference;
             }
         EXPECT_LE(inside, 5);
@@ -192,8 +193,8 @@ TEST_F(GlobeRender, ALeanEarthSoftensItsNightLightsOnlyWhereTheyAreDrawnLargerTh
     for (int y = 0; y < softened.height(); ++y)
         for (int x = 0; x < softened.width(); ++x) {
             const QColor a = unsoftened.pixelColor(x, y), b = softened.pixelColor(x, y);
-            largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                std::abs(a.blue() - b.blue())});
+            largest = std::max(
+                {largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
         }
     EXPECT_LE(largest, 1);
     EXPECT_EQ(plain.size(), softened.size());

@@ -1,24 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cmath>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "SceneTextures.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/globe/PinAtlas.h"
-#include "SceneTextures.h"
 #include "platform/bundle/Resources.h"
 
 using namespace wayvista;
 using platform::scene::Vec3;
 
 namespace {
-bool near(const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-5f; }
+bool near(const Vec3& a, const Vec3& b) {
+    return (a - b).length() < 1e-5f;
+}
 } // namespace
 
 TEST(GlobeScene, TheEarthIsAUvSphereOf128RowsAnd256Columns) {
@@ -51,7 +53,8 @@ double deepestInset(int rows) {
     const auto& indices = mesh.elements.at(0);
     double deepest = 0;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]], c = mesh.positions[indices[i + 2]];
+        const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]],
+                   c = mesh.positions[indices[i + 2]];
         const Vec3 normal = Vec3::crossProduct(b - a, c - a);
         if (normal.length() < 1e-9f)
             continue; // the poles' collapsed triangles
@@ -248,8 +251,8 @@ TEST(GlobeScene, PinsAreOneMeshOfUprightQuads) {
 // pin at a pole (worked out on its own) in a pair.
 TEST(GlobeScene, EveryPinOfAMeshIsExactlyThePinMadeByItself) {
     std::vector<PinQuad> quads;
-    const sitemere::GeoPoint points[] = {{12.5, -71.25}, {-33.9, 151.2}, {90, 0}, {51.5, -0.12},
-                                         {-89.9999999, 45}, {0, 180}, {64.1, -21.9}};
+    const sitemere::GeoPoint points[] = {{12.5, -71.25},    {-33.9, 151.2}, {90, 0},      {51.5, -0.12},
+                                         {-89.9999999, 45}, {0, 180},       {64.1, -21.9}};
     for (size_t i = 0; i < std::size(points); ++i)
         quads.push_back({points[i].unitVector(), 0.04 + 0.003 * double(i), PinAtlas::rect(int(i % 3), int(i % 4))});
     const auto all = globeMesh::pinQuads(quads, 1.0035);
@@ -278,7 +281,8 @@ TEST(GlobeScene, EveryPinOfAMeshIsExactlyThePinMadeByItself) {
 TEST(GlobeScene, NewPinsLeaveAMeshStillHeldAsItWas) {
     GlobeScene scene;
     const TextureRect uv = PinAtlas::rect(1, 0);
-    scene.setPins({{sitemere::GeoPoint{10, 20}.unitVector(), 0.04, uv}, {sitemere::GeoPoint{-5, 60}.unitVector(), 0.04, uv}});
+    scene.setPins(
+        {{sitemere::GeoPoint{10, 20}.unitVector(), 0.04, uv}, {sitemere::GeoPoint{-5, 60}.unitVector(), 0.04, uv}});
     const auto held = scene.pins()->geometry;
     ASSERT_TRUE(held);
     const auto pinsBefore = held->mesh().positions;

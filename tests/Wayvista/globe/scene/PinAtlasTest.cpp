@@ -15,10 +15,10 @@ TEST(PinAtlas, RowsAreTheSportsThenTheFourPlaceGroups) {
     EXPECT_EQ(rows[9], CollectionID::worldNationalParks());
 
     const std::pair<CollectionID, int> cases[] = {
-        {CollectionID::league(League::wnba), 2},     {CollectionID::league(League::fbs), 1},
-        {CollectionID::league(League::ligue1), 4},   {CollectionID::league(League::f1), 5},
-        {CollectionID::allStadiums(), 0},            {CollectionID::zoos(), 6},
-        {CollectionID::worldNationalParks(), 9},     {CollectionID::sport(Sport::iceHockey), 3},
+        {CollectionID::league(League::wnba), 2},   {CollectionID::league(League::fbs), 1},
+        {CollectionID::league(League::ligue1), 4}, {CollectionID::league(League::f1), 5},
+        {CollectionID::allStadiums(), 0},          {CollectionID::zoos(), 6},
+        {CollectionID::worldNationalParks(), 9},   {CollectionID::sport(Sport::iceHockey), 3},
     };
     for (const auto& [collection, row] : cases)
         EXPECT_EQ(PinAtlas::row(collection), row) << collection.id().toStdString();

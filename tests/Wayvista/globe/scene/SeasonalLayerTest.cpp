@@ -21,7 +21,7 @@ namespace {
 
 // A scene that counts its frames; with a sleigh when made for Christmas.
 class FakeScene : public SeasonScene {
-public:
+  public:
     explicit FakeScene(Season made) : season(made) {}
     const NodePtr& root() const override { return m_root; }
     const NodePtr& cameraRoot() const override { return m_cameraRoot; }
@@ -36,7 +36,7 @@ public:
     int frames = 0;
     SeasonFrame lastFrame;
 
-private:
+  private:
     NodePtr m_root = Node::make();
     NodePtr m_cameraRoot = Node::make();
     Sleigh m_sleigh;
@@ -46,7 +46,9 @@ SeasonalLayer::SceneFactory fakeFactory() {
     return [](Season season) { return std::make_unique<FakeScene>(season); };
 }
 
-FakeScene* shown(const SeasonalLayer& layer) { return static_cast<FakeScene*>(layer.scene()); }
+FakeScene* shown(const SeasonalLayer& layer) {
+    return static_cast<FakeScene*>(layer.scene());
+}
 
 SeasonPlan plan(Season season, SeasonMotion motion = SeasonMotion::animated, bool eve = false) {
     return {season, motion, eve};
@@ -66,7 +68,9 @@ struct FakeRenderer {
     }
 };
 
-bool near(const Vec3& a, const Vec3& b) { return (a - b).length() < 1e-5f; }
+bool near(const Vec3& a, const Vec3& b) {
+    return (a - b).length() < 1e-5f;
+}
 
 // Lets scenes being made on the thread pool arrive; true once the condition
 // holds (false after two seconds without).
@@ -289,8 +293,8 @@ TEST(SeasonalLayer, TheSleighsTargetAndSpanFollowItsScaleAndHeading) {
     Sleigh* sleigh = layer.scene()->sleigh();
     // At (0, 0, 2), scale 2, travelling along +x: right +z, up +y, back -x.
     const float k = 2;
-    platform::scene::Mat4 m = platform::scene::matrixFromColumns({0, 0, k, 0}, {0, k, 0, 0}, {-k, 0, 0, 0},
-                                                                 {0, 0, 2, 1});
+    platform::scene::Mat4 m =
+        platform::scene::matrixFromColumns({0, 0, k, 0}, {0, k, 0, 0}, {-k, 0, 0, 0}, {0, 0, 2, 1});
     sleigh->team->setTransform(m);
 
     const auto target = layer.tapTarget();

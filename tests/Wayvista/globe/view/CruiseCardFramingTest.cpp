@@ -18,8 +18,12 @@ using apptest::settle;
 namespace {
 
 sitemere::CruisePort port(const char* id, double latitude, double longitude) {
-    return {QString::fromUtf8(id), QString::fromUtf8(id), QStringLiteral("US"), QStringLiteral("Caribbean"),
-            latitude, longitude};
+    return {QString::fromUtf8(id),
+            QString::fromUtf8(id),
+            QStringLiteral("US"),
+            QStringLiteral("Caribbean"),
+            latitude,
+            longitude};
 }
 
 // Round trips: one "Start · End" label each. A short one, framed close, and
@@ -65,12 +69,12 @@ class CruiseCardFramingTest : public apptest::AppTest {
 
 TEST_F(CruiseCardFramingTest, TheCardCoversNeitherTheRouteNorItsStartEndLabel) {
     const sitemere::Cruise cruises[] = {
-        roundTrip("Caribbean", {port("Miami", 25.77, -80.19), port("Nassau", 25.08, -77.35),
-                                port("St Thomas", 18.34, -64.93), port("San Juan", 18.47, -66.11),
-                                port("Cozumel", 20.51, -86.95)}),
-        roundTrip("Around South America", {port("Corinto", 12.48, -87.17), port("Rio", -22.9, -43.2),
-                                           port("Recife", -8.05, -34.88), port("Ilhabela", -23.78, -45.36),
-                                           port("Puerto Madryn", -42.77, -65.04)}),
+        roundTrip("Caribbean",
+                  {port("Miami", 25.77, -80.19), port("Nassau", 25.08, -77.35), port("St Thomas", 18.34, -64.93),
+                   port("San Juan", 18.47, -66.11), port("Cozumel", 20.51, -86.95)}),
+        roundTrip("Around South America",
+                  {port("Corinto", 12.48, -87.17), port("Rio", -22.9, -43.2), port("Recife", -8.05, -34.88),
+                   port("Ilhabela", -23.78, -45.36), port("Puerto Madryn", -42.77, -65.04)}),
     };
     for (const sitemere::Cruise& cruise : cruises)
         ASSERT_TRUE(model->saveCruise(cruise, context()));

@@ -47,9 +47,9 @@ class GlobeViewTest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         auto defaults = std::make_shared<wayvista::SuiteDefaults>(
             platform::defaults::Suite(dir.filePath(QStringLiteral("defaults.json"))));
-        model = std::make_unique<wayvista::AppModel>(
-            defaults, wayvista::StartupCatalogs::of(
-                          sitemere::PlaceCatalog(places, QStringLiteral("1"), QStringLiteral("today"))));
+        model =
+            std::make_unique<wayvista::AppModel>(defaults, wayvista::StartupCatalogs::of(sitemere::PlaceCatalog(
+                                                               places, QStringLiteral("1"), QStringLiteral("today"))));
         binding = std::make_unique<wayvista::GlobeBinding>(*model);
         globe().setSpinAllowed(false);
         globe().setSeasonalEnabled(false);
@@ -83,8 +83,8 @@ class GlobeViewTest : public ::testing::Test {
         EXPECT_TRUE(through && !globe().clusters().empty());
         if (!through || globe().clusters().empty())
             return {};
-        const auto point = through->visible(globe().clusters().front().direction,
-                                            wayvista::GlobeController::pickMargin);
+        const auto point =
+            through->visible(globe().clusters().front().direction, wayvista::GlobeController::pickMargin);
         EXPECT_TRUE(point);
         return point.value_or(QPointF());
     }

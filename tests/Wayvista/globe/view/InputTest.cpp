@@ -81,13 +81,13 @@ TEST_F(GlobeViewTest, TheWheelThePinchAndTheZoomKeysZoomWithinTheLimits) {
         return std::make_shared<QKeyEvent>(QEvent::KeyPress, code, modifiers, QString::fromLatin1(text));
     };
     const auto wheel = [](QPoint pixels, QPoint angle) {
-        return std::make_shared<QWheelEvent>(QPointF(400, 300), QPointF(400, 300), pixels, angle,
-                                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        return std::make_shared<QWheelEvent>(QPointF(400, 300), QPointF(400, 300), pixels, angle, Qt::NoButton,
+                                             Qt::NoModifier, Qt::NoScrollPhase, false);
     };
     const auto pinch = [](double value) {
-        return std::make_shared<QNativeGestureEvent>(
-            Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(400, 300),
-            QPointF(400, 300), QPointF(400, 300), value, QPointF());
+        return std::make_shared<QNativeGestureEvent>(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                                     QPointF(400, 300), QPointF(400, 300), QPointF(400, 300), value,
+                                                     QPointF());
     };
     const struct {
         const char* name;
@@ -135,8 +135,7 @@ TEST_F(GlobeViewTest, TrackpadScrollingTurnsTheGlobeAndArrowKeysNudgeIt) {
         int key;
         double latitude;
         double longitude;
-    } arrows[] = {
-        {Qt::Key_Left, 0, -0.25}, {Qt::Key_Right, 0, 0.25}, {Qt::Key_Down, -0.2, 0}, {Qt::Key_Up, 0.2, 0}};
+    } arrows[] = {{Qt::Key_Left, 0, -0.25}, {Qt::Key_Right, 0, 0.25}, {Qt::Key_Down, -0.2, 0}, {Qt::Key_Up, 0.2, 0}};
     for (const auto& arrow : arrows) {
         SCOPED_TRACE(arrow.key);
         lookAt(0, 0, 4.4);

@@ -16,8 +16,11 @@ std::vector<sitemere::Place> europe() {
         double latitude;
         double longitude;
         int count;
-    } cities[] = {{"paris", 48.85, 2.35, 3}, {"berlin", 52.5, 13.4, 2}, {"rome", 41.9, 12.5, 5},
-                  {"madrid", 40.4, -3.7, 2}, {"vienna", 48.2, 16.4, 4}};
+    } cities[] = {{"paris", 48.85, 2.35, 3},
+                  {"berlin", 52.5, 13.4, 2},
+                  {"rome", 41.9, 12.5, 5},
+                  {"madrid", 40.4, -3.7, 2},
+                  {"vienna", 48.2, 16.4, 4}};
     std::vector<sitemere::Place> places;
     for (const auto& city : cities)
         for (int i = 0; i < city.count; ++i) {

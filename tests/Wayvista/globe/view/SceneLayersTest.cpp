@@ -18,8 +18,7 @@ class SceneLayersTest : public GlobeViewTest {
     wayvista::ChristmasScene* openChristmas() {
         open({place("z1", 40, -75)});
         globe().setSeasonClock([] {
-            return sitemere::Date::fromDateTime(
-                QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc()));
+            return sitemere::Date::fromDateTime(QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc()));
         });
         globe().setSeasonalEnabled(true);
         lookAt(0, 0, 4.4); // on the equator a degree of longitude is a degree of turn
@@ -45,9 +44,8 @@ class SceneLayersTest : public GlobeViewTest {
         for (int y = 0; y < std::min(one.height(), other.height()); ++y)
             for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
                 const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
-                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                                 std::abs(qBlue(a) - qBlue(b)) >
-                             6;
+                differing +=
+                    std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
             }
         return differing;
     }
@@ -60,8 +58,7 @@ class SceneLayersTest : public GlobeViewTest {
 
     void turnBy(double points) {
         const auto camera = globe().camera();
-        globe().jumpTo(
-            {camera.latitude, camera.longitude + points * globe().degreesPerPoint(), camera.distance});
+        globe().jumpTo({camera.latitude, camera.longitude + points * globe().degreesPerPoint(), camera.distance});
         clock += 1.0 / 30;
         globe().tick();
     }
@@ -99,8 +96,7 @@ TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPo
              globe().tick();
          },
          false, Layers::restDrawn},
-        {"the camera comes nearer", [this] { lookAt(0, globe().camera().longitude, 4.3); }, true,
-         Layers::restDrawn},
+        {"the camera comes nearer", [this] { lookAt(0, globe().camera().longitude, 4.3); }, true, Layers::restDrawn},
         {"only the scene moves", [this] { globe().tick(); }, false, Layers::restKept},
         // Its ring is drawn, and pulses, with the scene.
         {"a place is selected",

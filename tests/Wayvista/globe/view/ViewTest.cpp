@@ -43,8 +43,7 @@ TEST_F(GlobeViewTest, TheGlobeIsOneAccessibleElementWithLabelValueAndHint) {
     EXPECT_EQ(globeElement->text(QAccessible::Help),
               "Drag to turn the globe, pinch or scroll to zoom, tap a pin to open it.");
     EXPECT_EQ(globeElement->childCount(), 0);
-    EXPECT_EQ(globeElement->text(QAccessible::Value),
-              "Everything: 0 of 1 visited. Use the list to browse places.");
+    EXPECT_EQ(globeElement->text(QAccessible::Value), "Everything: 0 of 1 visited. Use the list to browse places.");
 
     model->setCruisesShown(true);
     EXPECT_EQ(globeElement->text(QAccessible::Value),

@@ -124,8 +124,8 @@ TEST_F(BadgesViewTest, TheWorldWandererCountsOnlyParksOutsideTheUS) {
     const struct {
         const char* visited;
         int count;
-    } steps[] = {{"nps:yell", 0}, {"nps:yose", 0}, {"nps:npsa", 0}, {"park:banff", 1},
-                 {"park:kruger", 2}, {"zoo:toronto", 2}};
+    } steps[] = {{"nps:yell", 0},   {"nps:yose", 0},    {"nps:npsa", 0},
+                 {"park:banff", 1}, {"park:kruger", 2}, {"zoo:toronto", 2}};
     for (const auto& step : steps) {
         addVisit(step.visited, std::nullopt);
         model->reload(context());

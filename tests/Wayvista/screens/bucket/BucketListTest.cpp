@@ -20,9 +20,10 @@ using platform::geocode::Placemark;
 
 namespace {
 
-const bool registered = screenstest::registerHostileScreen("bucket list", [](screenstest::HostileWorld& world) -> QWidget* {
-    return screens::sheet(AppSheet::bucket(), world.environment(), {}, nullptr);
-});
+const bool registered =
+    screenstest::registerHostileScreen("bucket list", [](screenstest::HostileWorld& world) -> QWidget* {
+        return screens::sheet(AppSheet::bucket(), world.environment(), {}, nullptr);
+    });
 
 // Answers only when the test says so, in any order.
 class FakeGeocoder : public platform::geocode::Geocoder {
@@ -100,7 +101,7 @@ TEST_F(BucketListTest, WithAHomeRowsGoByDistanceAndEightCollectionsAtMostGetThei
 TEST_F(BucketListTest, TheClosestNewSectionStopsAtEightCollections) {
     std::vector<sitemere::Place> places;
     const std::pair<const char*, sitemere::League> venues[] = {
-        {"v:mlb", sitemere::League::mlb}, {"v:nfl", sitemere::League::nfl}, {"v:fbs", sitemere::League::fbs},
+        {"v:mlb", sitemere::League::mlb}, {"v:nfl", sitemere::League::nfl},   {"v:fbs", sitemere::League::fbs},
         {"v:nba", sitemere::League::nba}, {"v:wnba", sitemere::League::wnba}, {"v:nhl", sitemere::League::nhl}};
     for (const auto& [id, league] : venues) {
         sitemere::Place venue = placetest::makePlace(id, id, 40, -105, sitemere::PlaceKind::venue);
@@ -210,17 +211,15 @@ TEST_F(HomeEditorTest, ACityIsFoundWithItsStateOrCountryWithOrWithoutAComma) {
         "\"cities\":[[\"Portland\",\"US\",\"US-OR\",45.52,-122.68,632309],"
         "[\"Lyon\",\"FR\",\"FR-ARA\",45.76,4.84,472317],"
         "[\"Portland\",\"US\",\"US-ME\",43.66,-70.26,66881]]}";
-    auto search = std::make_shared<platform::geocode::OfflineGeocoder>(
-        std::make_shared<platform::geocode::GazetteerSource>(
+    auto search =
+        std::make_shared<platform::geocode::OfflineGeocoder>(std::make_shared<platform::geocode::GazetteerSource>(
             [cities](QString* error) { return platform::geocode::Gazetteer::fromJson(cities, error); }));
     const struct {
         const char* typed;
         const char* home; // none: not found
     } cases[] = {
-        {"Portland, Oregon", "Portland, Oregon"},
-        {"Portland Oregon", "Portland, Oregon"},
-        {"portland maine", "Portland, Maine"},
-        {"Lyon France", "Lyon, Auvergne-Rh\u00f4ne-Alpes"},
+        {"Portland, Oregon", "Portland, Oregon"}, {"Portland Oregon", "Portland, Oregon"},
+        {"portland maine", "Portland, Maine"},    {"Lyon France", "Lyon, Auvergne-Rh\u00f4ne-Alpes"},
         {"1 Main Street, Portland", nullptr},
     };
     for (const auto& c : cases) {

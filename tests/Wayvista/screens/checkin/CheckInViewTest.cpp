@@ -1,8 +1,8 @@
 // The "I'm Here" sheet through its widgets, with fixes replayed by Qt's NMEA
 // position source: what the list offers, what a check-in stores, and what is
 // said when there is no fix.
-#include "Wayvista/app/AppCommands.h"
 #include "Wayvista/screens/checkin/CheckInView.h"
+#include "Wayvista/app/AppCommands.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 #include "tests/support/NmeaReplay.h"
@@ -196,15 +196,16 @@ TEST_F(CheckInViewTest, TheImHereCommandOfThePlacesMenuOpensTheSheet) {
     EXPECT_EQ(model->sheet()->kind, AppSheet::Kind::checkIn);
 }
 
-const bool registered = screenstest::registerHostileScreen("check-in sheet", [](screenstest::HostileWorld& world) -> QWidget* {
-    // A fix at the hostile place, so that its name shows in a row.
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("hostile.nmea"));
-    testsupport::writeNmeaReplay(path, world.place().latitude, world.place().longitude);
-    auto* view = new CheckInView(world.environment(), replayedFix(path));
-    view->findButton()->click();
-    (void)QTest::qWaitFor([&] { return !view->isBusy(); }, 8000);
-    return view;
-});
+const bool registered =
+    screenstest::registerHostileScreen("check-in sheet", [](screenstest::HostileWorld& world) -> QWidget* {
+        // A fix at the hostile place, so that its name shows in a row.
+        static QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hostile.nmea"));
+        testsupport::writeNmeaReplay(path, world.place().latitude, world.place().longitude);
+        auto* view = new CheckInView(world.environment(), replayedFix(path));
+        view->findButton()->click();
+        (void)QTest::qWaitFor([&] { return !view->isBusy(); }, 8000);
+        return view;
+    });
 
 } // namespace

@@ -32,8 +32,12 @@ using namespace wayvista;
 namespace {
 
 sitemere::CruisePort port(int n, const QString& country = QStringLiteral("NO")) {
-    return {QStringLiteral("p%1").arg(n), QStringLiteral("Port %1").arg(n), country, QStringLiteral("Europe"),
-            50.0 + n * 0.2, 5.0};
+    return {QStringLiteral("p%1").arg(n),
+            QStringLiteral("Port %1").arg(n),
+            country,
+            QStringLiteral("Europe"),
+            50.0 + n * 0.2,
+            5.0};
 }
 
 // A cruise from port 0 through `calls` ports of call to port 99.
@@ -97,8 +101,8 @@ TEST(CruiseStops, TheCompactListShowsNineRowsAndCountsTheRest) {
 
 TEST(CruiseStops, CountryAndTheOwnPortMarkShowOnlyInTheFullList) {
     sitemere::Cruise cruise;
-    cruise.start = sitemere::CruisePort{QStringLiteral("custom:1"), QStringLiteral("Our Cove"), QStringLiteral("NO"),
-                                        {}, 60, 5};
+    cruise.start =
+        sitemere::CruisePort{QStringLiteral("custom:1"), QStringLiteral("Our Cove"), QStringLiteral("NO"), {}, 60, 5};
     cruise.calls = {port(1, QString()), port(2, QStringLiteral("XQ"))};
     CruiseStopsList full(cruise, false);
     ASSERT_EQ(full.rowWidgets().size(), 3u);
@@ -173,12 +177,13 @@ class CruiseCardsTest : public apptest::AppTest {
         if (sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return -1;
         int count = -1;
-        sqlite3_exec(db, "SELECT COUNT(*) FROM CruiseRecord",
-                     [](void* out, int, char** values, char**) {
-                         *static_cast<int*>(out) = std::atoi(values[0]);
-                         return 0;
-                     },
-                     &count, nullptr);
+        sqlite3_exec(
+            db, "SELECT COUNT(*) FROM CruiseRecord",
+            [](void* out, int, char** values, char**) {
+                *static_cast<int*>(out) = std::atoi(values[0]);
+                return 0;
+            },
+            &count, nullptr);
         sqlite3_close(db);
         return count;
     }
@@ -384,8 +389,9 @@ namespace {
 // next, and none is squeezed below the height its content asks for.
 void expectCardLaidOut(const CruiseCard& card) {
     std::vector<const QWidget*> parts{card.nameLabel()};
-    for (const QWidget* part : {static_cast<const QWidget*>(card.shipLabel()), static_cast<const QWidget*>(card.datesLabel()),
-                                static_cast<const QWidget*>(card.routeLabel()), static_cast<const QWidget*>(card.stops())}) {
+    for (const QWidget* part :
+         {static_cast<const QWidget*>(card.shipLabel()), static_cast<const QWidget*>(card.datesLabel()),
+          static_cast<const QWidget*>(card.routeLabel()), static_cast<const QWidget*>(card.stops())}) {
         if (part->isVisible())
             parts.push_back(part);
     }
@@ -443,10 +449,11 @@ TEST_F(CruiseCardsTest, TheCardKeepsItsLayoutAfterAnEditIsSavedInTheEditor) {
 namespace {
 
 const bool cardsRegistered = [] {
-    screenstest::registerHostileScreen("globe screen with the cruise card", [](screenstest::HostileWorld& world) -> QWidget* {
-        world.environment().model.selectCruise(world.cruise(), false);
-        return nullptr; // the window is walked, card and inspector included
-    });
+    screenstest::registerHostileScreen("globe screen with the cruise card",
+                                       [](screenstest::HostileWorld& world) -> QWidget* {
+                                           world.environment().model.selectCruise(world.cruise(), false);
+                                           return nullptr; // the window is walked, card and inspector included
+                                       });
     screenstest::registerHostileScreen("cruise summary card", [](screenstest::HostileWorld& world) -> QWidget* {
         world.environment().model.setCruisesShown(true);
         return nullptr;

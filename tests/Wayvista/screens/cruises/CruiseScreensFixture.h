@@ -18,8 +18,12 @@ namespace cruisetest {
 
 inline sitemere::CruisePort port(const char* id, const char* name, const char* country, const char* region,
                                  double latitude, double longitude) {
-    return {QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(country), QString::fromUtf8(region),
-            latitude, longitude};
+    return {QString::fromUtf8(id),
+            QString::fromUtf8(name),
+            QString::fromUtf8(country),
+            QString::fromUtf8(region),
+            latitude,
+            longitude};
 }
 
 inline const sitemere::CruisePort juneau = port("juneau", "Juneau", "US", "Alaska", 58.30, -134.42);
@@ -29,10 +33,10 @@ inline const sitemere::CruisePort cozumel = port("cozumel", "Cozumel", "MX", "Ca
 inline const sitemere::CruisePort nassau = port("nassau", "Nassau", "BS", "Caribbean", 25.08, -77.35);
 
 inline sitemere::PortCatalog smallPorts() {
-    return sitemere::PortCatalog({juneau, skagway, ketchikan, cozumel, nassau},
-                                 std::vector<QString>{QStringLiteral("Alaska"), QStringLiteral("Caribbean"),
-                                                      QStringLiteral("Antarctica")},
-                                 QStringLiteral("1"));
+    return sitemere::PortCatalog(
+        {juneau, skagway, ketchikan, cozumel, nassau},
+        std::vector<QString>{QStringLiteral("Alaska"), QStringLiteral("Caribbean"), QStringLiteral("Antarctica")},
+        QStringLiteral("1"));
 }
 
 class CruiseScreensTest : public apptest::AppTest {
@@ -56,8 +60,8 @@ class CruiseScreensTest : public apptest::AppTest {
     }
 
     std::unique_ptr<wayvista::CruiseEditor> openEditor(const std::optional<sitemere::Cruise>& cruise = std::nullopt) {
-        auto editor = std::make_unique<wayvista::CruiseEditor>(cruise, environment(), [this] { ++dismissed; },
-                                                              sources());
+        auto editor = std::make_unique<wayvista::CruiseEditor>(
+            cruise, environment(), [this] { ++dismissed; }, sources());
         editor->resize(620, 780);
         editor->show();
         apptest::settle();

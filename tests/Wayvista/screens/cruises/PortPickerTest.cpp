@@ -20,8 +20,8 @@ namespace {
 class PortPickerTest : public CruiseScreensTest {
   protected:
     std::unique_ptr<PortPicker> openPicker(const QString& initialQuery = {}) {
-        auto picker = std::make_unique<PortPicker>(QStringLiteral("Add a Port of Call"), initialQuery, *model,
-                                                   sources());
+        auto picker =
+            std::make_unique<PortPicker>(QStringLiteral("Add a Port of Call"), initialQuery, *model, sources());
         QObject::connect(picker.get(), &PortPicker::picked, picker.get(),
                          [this](const sitemere::CruisePort& port) { picks.push_back(port); });
         picker->show();
@@ -130,8 +130,11 @@ TEST_F(PortPickerTest, OnlyTheNewestSearchIsShownAndNoneAfterTheQueryChanged) {
 
     // An edit takes the hits with it, and the answer of a search still
     // running for the old query never shows.
-    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
-                      picker->list()->visualRect(picker->rows().index(rowOf(*picker, PortPickerRows::searchMapTitle("Bergen")), 0)).center());
+    QTest::mouseClick(
+        picker->list()->viewport(), Qt::LeftButton, {},
+        picker->list()
+            ->visualRect(picker->rows().index(rowOf(*picker, PortPickerRows::searchMapTitle("Bergen")), 0))
+            .center());
     ASSERT_EQ(geocoder->searches.size(), 3u);
     QTest::keyClicks(picker->searchField(), QStringLiteral("x"));
     EXPECT_TRUE(picker->mapResults().empty());
@@ -175,8 +178,10 @@ TEST_F(PortPickerTest, AnAnswerAfterThePickerClosedIsDropped) {
 }
 
 TEST_F(PortPickerTest, HitsAreNamedByTheQueryWhenNamelessAndDoNotRepeatTheirName) {
-    platform::geocode::MapItem nameless = city(QString(), QStringLiteral("Hordaland, Norway"), QStringLiteral("NO"), 60, 5);
-    platform::geocode::MapItem repeated = city(QStringLiteral("Monaco"), QStringLiteral("Monaco, Monaco"), QStringLiteral("MC"), 43.7, 7.4);
+    platform::geocode::MapItem nameless =
+        city(QString(), QStringLiteral("Hordaland, Norway"), QStringLiteral("NO"), 60, 5);
+    platform::geocode::MapItem repeated =
+        city(QStringLiteral("Monaco"), QStringLiteral("Monaco, Monaco"), QStringLiteral("MC"), 43.7, 7.4);
     EXPECT_EQ(MapHit::from(nameless, QStringLiteral("fjord")).name, QStringLiteral("fjord"));
     EXPECT_EQ(MapHit::from(nameless, QStringLiteral("fjord")).detail, QStringLiteral("Hordaland, Norway"));
     EXPECT_EQ(MapHit::from(repeated, QStringLiteral("x")).detail, QString());
@@ -192,7 +197,8 @@ TEST_F(PortPickerTest, TheSameMapHitPickedInTwoShowingsMakesTwoDifferentPorts) {
         QTest::keyClick(picker->searchField(), Qt::Key_Return);
         ASSERT_EQ(geocoder->searches.size(), size_t(showing + 1));
         platform::geocode::MapSearchAnswer answer;
-        answer.items.push_back(city(QStringLiteral("Bergen"), QStringLiteral("Vestland, Norway"), QStringLiteral("NO"), 60.39, 5.32));
+        answer.items.push_back(
+            city(QStringLiteral("Bergen"), QStringLiteral("Vestland, Norway"), QStringLiteral("NO"), 60.39, 5.32));
         FakeGeocoder::answer(geocoder->searches.back(), answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return picker->mapResults().size() == 1; }));
         clickRow(*picker, rowOf(*picker, QStringLiteral("Bergen")));

@@ -1,6 +1,6 @@
+#include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/globe/GlobeOverlays.h"
-#include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -92,8 +92,8 @@ TEST_F(GlobeScreenTest, TheHeaderAndChipReadTheFocusAndItsHint) {
 
     model->setHome(QStringLiteral("Home"), 36.2, -75, context());
     EXPECT_EQ(screen->progressChip()->hintText(),
-              QStringLiteral("Closest new: Zoo 26 \u00B7 ") + model->formatDistance(
-                  sitemere::GeoPoint{36.2, -75}.distanceKm(sitemere::GeoPoint{36, -75})));
+              QStringLiteral("Closest new: Zoo 26 \u00B7 ") +
+                  model->formatDistance(sitemere::GeoPoint{36.2, -75}.distanceKm(sitemere::GeoPoint{36, -75})));
 }
 
 TEST(GlobeTexts, HintsFollowHowManyRemain) {
@@ -102,8 +102,8 @@ TEST(GlobeTexts, HintsFollowHowManyRemain) {
     const auto stadiums = globetexts::legendCollections(CollectionID::allStadiums(), {});
     EXPECT_EQ(stadiums.size(), 6u);
     const auto football = globetexts::legendCollections(CollectionID::sport(sitemere::Sport::americanFootball), {});
-    EXPECT_EQ(football, (std::vector{CollectionID::league(sitemere::League::nfl),
-                                     CollectionID::league(sitemere::League::fbs)}));
+    EXPECT_EQ(football,
+              (std::vector{CollectionID::league(sitemere::League::nfl), CollectionID::league(sitemere::League::fbs)}));
     EXPECT_TRUE(globetexts::legendCollections(CollectionID::zoos(), {}).empty());
     EXPECT_EQ(globetexts::legendCollections(std::nullopt, thirtyZoos()),
               (std::vector{CollectionID::zoos(), CollectionID::aquariums()}));
@@ -161,7 +161,8 @@ TEST(GlobeSearch, CruisesMatchTrimmedAndFoldedQueriesFromTwoCharacters) {
     EXPECT_TRUE(globesearch::cruiseHits(QStringLiteral("   "), cruises).empty());
 
     sitemere::Cruise byPort;
-    byPort.calls = {sitemere::CruisePort{QStringLiteral("p"), QStringLiteral("Ålesund"), QStringLiteral("NO"), {}, 62, 6}};
+    byPort.calls = {
+        sitemere::CruisePort{QStringLiteral("p"), QStringLiteral("Ålesund"), QStringLiteral("NO"), {}, 62, 6}};
     EXPECT_EQ(globesearch::cruiseHits(QStringLiteral("ales"), {byPort}).size(), 1u);
 }
 
@@ -241,8 +242,8 @@ TEST_F(GlobeScreenTest, TheLegendWrapsIntoEvenRowsSoEveryNameReadsInFull) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
             const QRect inLegend(label->mapTo(legend, QPoint(0, 0)), label->size());
             EXPECT_TRUE(legend->rect().contains(inLegend))
-                << label->text().toStdString() << " " << inLegend.x() << "," << inLegend.y() << " "
-                << inLegend.width() << "x" << inLegend.height() << " in " << legend->width() << "x" << legend->height();
+                << label->text().toStdString() << " " << inLegend.x() << "," << inLegend.y() << " " << inLegend.width()
+                << "x" << inLegend.height() << " in " << legend->width() << "x" << legend->height();
         }
     }
 }

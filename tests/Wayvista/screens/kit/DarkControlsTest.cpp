@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QHash>
 #include <QDateEdit>
+#include <QHash>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -129,7 +129,8 @@ TEST_F(DarkControlsTest, AHeaderButtonWithKeyboardFocusHasAClearRing) {
     ASSERT_NE(chosen, nullptr);
     ASSERT_TRUE(chosen->isChecked());
     for (QToolButton* button : {screen.spinButton(), screen.listButton(), screen.shareButton(), chosen}) {
-        SCOPED_TRACE(button->objectName().isEmpty() ? button->text().toStdString() : button->objectName().toStdString());
+        SCOPED_TRACE(button->objectName().isEmpty() ? button->text().toStdString()
+                                                    : button->objectName().toStdString());
         // Reached with Tab, as keyboard focus is, then left with Tab.
         const auto tab = [&screen] {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_Tab);
@@ -215,7 +216,8 @@ TEST_F(DarkControlsTest, TheVisitDatePickerShowsDaysAfterTheLatestAsUnavailable)
 
     // The month of the latest day and the one after: every day of the month shown.
     int checked = 0;
-    for (const QDate month : {QDate(latest.year(), latest.month(), 1), QDate(latest.year(), latest.month(), 1).addMonths(1)}) {
+    for (const QDate month :
+         {QDate(latest.year(), latest.month(), 1), QDate(latest.year(), latest.month(), 1).addMonths(1)}) {
         calendar->setCurrentPage(month.year(), month.month());
         apptest::settle();
         const QImage image = view->viewport()->grab().toImage();

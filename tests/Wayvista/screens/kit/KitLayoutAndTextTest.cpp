@@ -116,7 +116,8 @@ TEST(KitSearchRow, TheSecondLineIsTheFirstTeamElseTheLocation) {
     sitemere::Place venue;
     venue.name = QStringLiteral("Arena");
     venue.kinds = {sitemere::PlaceKind::venue};
-    venue.tenants = {{QStringLiteral("Lakers"), sitemere::League::nba}, {QStringLiteral("Sparks"), sitemere::League::wnba}};
+    venue.tenants = {{QStringLiteral("Lakers"), sitemere::League::nba},
+                     {QStringLiteral("Sparks"), sitemere::League::wnba}};
     EXPECT_EQ(kit::SearchRow::subtitle(venue), "Lakers \u00B7 NBA");
 
     const struct {

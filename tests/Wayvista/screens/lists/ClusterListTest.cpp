@@ -1,7 +1,7 @@
-#include "tests/Wayvista/screens/HostileScreens.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/lists/ClusterListView.h"
 #include "tests/Wayvista/app/AppFixture.h"
+#include "tests/Wayvista/screens/HostileScreens.h"
 
 #include <QListView>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "Wayvista/model/AppModel.h"
-#include "Wayvista/screens/kit/EmptyState.h"
-#include "Wayvista/screens/lists/PlaceListOrder.h"
-#include "Wayvista/screens/lists/PlaceListView.h"
 #include "Wayvista/screens/cruises/CruiseListView.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/kit/EmptyState.h"
+#include "Wayvista/screens/lists/PlaceListOrder.h"
+#include "Wayvista/screens/lists/PlaceListView.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 
@@ -77,7 +77,8 @@ TEST_F(PlaceListTest, SecondLinesNameTheCollectionsTeamsAndNeverDangle) {
     sitemere::Place venue = named("v1", "Arena");
     venue.area = QStringLiteral("California");
     venue.kinds = {sitemere::PlaceKind::venue};
-    venue.tenants = {{QStringLiteral("Lakers"), sitemere::League::nba}, {QStringLiteral("Kings"), sitemere::League::nhl}};
+    venue.tenants = {{QStringLiteral("Lakers"), sitemere::League::nba},
+                     {QStringLiteral("Kings"), sitemere::League::nhl}};
     open(std::nullopt);
     EXPECT_EQ(placelist::subtitle(venue, CollectionID::league(sitemere::League::nba), *model),
               "Lakers \u00B7 California, United States");
@@ -95,8 +96,9 @@ TEST_F(PlaceListTest, ANarrowListScrollsOnlyDownAndElidesItsRows) {
     sitemere::Place longName = named("l1", "Abruzzo, Lazio and Molise National Park of the Central Apennines");
     longName.area = QStringLiteral("Abruzzo");
     longName.country = QStringLiteral("IT");
-    model = makeModel(StartupCatalogs::of(sitemere::PlaceCatalog(
-        {longName, named("z1", "Bronx Zoo"), named("z2", "San Diego Zoo")}, QStringLiteral("1"), QStringLiteral("today"))));
+    model = makeModel(
+        StartupCatalogs::of(sitemere::PlaceCatalog({longName, named("z1", "Bronx Zoo"), named("z2", "San Diego Zoo")},
+                                                   QStringLiteral("1"), QStringLiteral("today"))));
     open(std::nullopt);
     // Down to the narrowest the list gets beside the sidebar and the details.
     for (const int width : {500, 280, 220}) {

@@ -14,11 +14,12 @@ using placetest::makePlace;
 
 namespace {
 
-const bool registered = screenstest::registerHostileScreen("local map sheet", [](screenstest::HostileWorld& world) -> QWidget* {
-    const sitemere::Place& place = world.place();
-    return screens::sheet(AppSheet::localMap({place.latitude, place.longitude}, place.name), world.environment(), {},
-                          nullptr);
-});
+const bool registered =
+    screenstest::registerHostileScreen("local map sheet", [](screenstest::HostileWorld& world) -> QWidget* {
+        const sitemere::Place& place = world.place();
+        return screens::sheet(AppSheet::localMap({place.latitude, place.longitude}, place.name), world.environment(),
+                              {}, nullptr);
+    });
 
 // A place `km` due north of `center` along the meridian.
 sitemere::Place northOf(const sitemere::GeoPoint& center, double km, const char* id) {
@@ -44,7 +45,8 @@ TEST(NearbyPlaces, ThePlaceAtTheRadiusIsInAndOneBeyondIsOut) {
 }
 
 TEST(NearbyPlaces, LongitudesWrapAcrossTheAntimeridian) {
-    const auto found = LocalMapSheet::nearbyPlaces({makePlace("fiji", "East", -17.0, 179.9)}, {-17.0, -179.9}, 150, 400);
+    const auto found =
+        LocalMapSheet::nearbyPlaces({makePlace("fiji", "East", -17.0, 179.9)}, {-17.0, -179.9}, 150, 400);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].id, "fiji");
 }

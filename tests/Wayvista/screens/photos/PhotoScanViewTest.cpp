@@ -1,16 +1,16 @@
 // The "Find Places in My Photos" sheet through its widgets, over a Pictures
 // folder of real JPEGs in a temporary home: start, progress, results, ticks,
 // marking, a failed save, the denied state and the added folders.
+#include "Wayvista/screens/photos/PhotoScanView.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/photos/PhotoScanTexts.h"
-#include "Wayvista/screens/photos/PhotoScanView.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 #include "tests/support/ScopedDefaultLocale.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -82,7 +82,8 @@ class PhotoScanViewTest : public apptest::AppTest {
     }
 
     std::unique_ptr<PhotoScanView> open() {
-        auto view = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context(), globe()}, [this] { ++dismissed; });
+        auto view =
+            std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context(), globe()}, [this] { ++dismissed; });
         view->resize(700, 760);
         view->show();
         return view;
@@ -100,9 +101,10 @@ class PhotoScanViewTest : public apptest::AppTest {
         sqlite3* db = nullptr;
         const QString store = QDir(dataHome()).filePath(apptest::testGroup + QStringLiteral("/Wayvista.store"));
         ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON VisitEntry BEGIN SELECT RAISE(ABORT, 'full'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON VisitEntry BEGIN SELECT RAISE(ABORT, 'full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
 
@@ -194,7 +196,8 @@ TEST_F(PhotoScanViewTest, ReturnInTheSheetStartsTheScanWhereverTheFocusIs) {
     const Case cases[] = {
         {"as opened", [](PhotoScanView&) -> QWidget* { return nullptr; }},
         {"on Add Folder", [](PhotoScanView& view) -> QWidget* { return view.addFolderButton(); }},
-        {"on Done", [](PhotoScanView& view) -> QWidget* {
+        {"on Done",
+         [](PhotoScanView& view) -> QWidget* {
              return view.window()->findChild<QPushButton*>(QStringLiteral("sheetDone"));
          }},
     };
@@ -279,11 +282,12 @@ TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheet
             QThread::msleep(5);
         return library.item(index);
     };
-    auto first = std::make_unique<PhotoScanView>(ScreenEnvironment{*model, context(), globe()}, [] {},
-                                                 PhotoScan::Options{stuck, 100ms});
+    auto first = std::make_unique<PhotoScanView>(
+        ScreenEnvironment{*model, context(), globe()}, [] {}, PhotoScan::Options{stuck, 100ms});
     first->show();
     QTest::mouseClick(first->startButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->currentPage()->objectName() == QStringLiteral("progress"); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return first->currentPage()->objectName() == QStringLiteral("progress"); }, 5000));
     first.reset();
 
     auto second = open();
@@ -321,11 +325,14 @@ TEST(PhotoScanTextsTest, DetailLinesAndRegionTitles) {
     hit.place.country.clear();
     hit.photoCount = 1234;
     hit.firstSeen = sitemere::Date::fromDateTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::LocalTime));
-    EXPECT_EQ(photoscantexts::placeDetails(hit, km), QStringLiteral("First seen Jun 1, 2024 \u00B7 1234 photos \u00B7 0.2 km away"));
+    EXPECT_EQ(photoscantexts::placeDetails(hit, km),
+              QStringLiteral("First seen Jun 1, 2024 \u00B7 1234 photos \u00B7 0.2 km away"));
 
-    const sitemere::GeoRegion state(QStringLiteral("XX-CA"), QStringLiteral("California"), sitemere::GeoRegion::Kind::state, {});
+    const sitemere::GeoRegion state(QStringLiteral("XX-CA"), QStringLiteral("California"),
+                                    sitemere::GeoRegion::Kind::state, {});
     EXPECT_EQ(photoscantexts::regionTitle(state), QStringLiteral("California, XX"));
-    const sitemere::GeoRegion country(QStringLiteral("FR"), QStringLiteral("France (atlas)"), sitemere::GeoRegion::Kind::country, {});
+    const sitemere::GeoRegion country(QStringLiteral("FR"), QStringLiteral("France (atlas)"),
+                                      sitemere::GeoRegion::Kind::country, {});
     EXPECT_EQ(photoscantexts::regionTitle(country), QStringLiteral("France"));
 }
 

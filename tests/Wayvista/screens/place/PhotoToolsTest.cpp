@@ -1,7 +1,7 @@
 // Photo preparation on real encoded files: sizes, order, orientation, skipped files, no metadata kept,
 // and pictures too large to hold whole.
-#include "Wayvista/screens/kit/PictureDecoding.h"
 #include "Wayvista/screens/place/PhotoTools.h"
+#include "Wayvista/screens/kit/PictureDecoding.h"
 #include "support/UniformPng.h"
 
 #include <QBuffer>
@@ -37,10 +37,10 @@ QImage solid(int width, int height, QColor color) {
 // A JPEG whose EXIF orientation says "turn 90° clockwise to view".
 QByteArray withOrientationSix(const QByteArray& jpegBytes) {
     QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("MM\0*\0\0\0\x08", 8);                   // big-endian TIFF, first IFD at 8
-    exif += QByteArray("\0\x01", 2);                             // one entry
+    exif += QByteArray("MM\0*\0\0\0\x08", 8);                     // big-endian TIFF, first IFD at 8
+    exif += QByteArray("\0\x01", 2);                              // one entry
     exif += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12); // Orientation, SHORT, 1, value 6
-    exif += QByteArray("\0\0\0\0", 4);                           // no next IFD
+    exif += QByteArray("\0\0\0\0", 4);                            // no next IFD
     QByteArray segment("\xFF\xE1", 2);
     const int length = int(exif.size()) + 2;
     segment += char(length >> 8);
@@ -124,7 +124,10 @@ TEST(PhotoTools, AHeicFileIsNamedAsUnreadableHere) {
     const QString path = folder.filePath(QStringLiteral("IMG_0001.HEIC"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray(64, '\0'));
+    file.write(QByteArray("\0\0\0\x18"
+                          "ftypheic",
+                          12) +
+               QByteArray(64, '\0'));
     file.close();
     const PhotoBatch batch = prepareFiles({path});
     ASSERT_EQ(batch.skipped.size(), 1u);
@@ -186,9 +189,8 @@ TEST(PhotoTools, LargePicturesAreReadAtTheKeptSizeInTheirTrueColours) {
 TEST(PhotoTools, InterlacedPicturesAreReadLargeOrSmall) {
     // Shrunk by more than half from the last pass; by less, whole.
     for (const QSize size : {QSize(5000, 3000), QSize(2000, 1800)}) {
-        const QByteArray png =
-            testsupport::interlacedPng({quint32(size.width()), quint32(size.height()), 8, PngColor::rgb},
-                                       QByteArray("\x20\x90\xE0", 3));
+        const QByteArray png = testsupport::interlacedPng(
+            {quint32(size.width()), quint32(size.height()), 8, PngColor::rgb}, QByteArray("\x20\x90\xE0", 3));
         const wayvista::kit::Decoded decoded = wayvista::kit::decodePicture(png);
         ASSERT_EQ(decoded.outcome, wayvista::kit::Decoded::Outcome::decoded) << size.width();
         EXPECT_EQ(decoded.image.size(), size.scaled(1600, 1600, Qt::KeepAspectRatio));

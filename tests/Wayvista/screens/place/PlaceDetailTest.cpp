@@ -7,9 +7,9 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/place/NoteEdit.h"
+#include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
-#include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/maps/MapView.h"
 #include "records/Fetch.h"
@@ -92,7 +92,8 @@ TEST_F(PlaceDetailTest, WantToGoTogglesAndTheDistanceFollowsHomeAndUnit) {
     model->setUseMiles(false);
     model->setHome(QStringLiteral("Boulder, Colorado"), 40.015, -105.27, context());
     EXPECT_TRUE(view->distanceLabel()->isVisibleTo(view.get()));
-    EXPECT_TRUE(view->distanceLabel()->text().endsWith(" km from Boulder, Colorado")) << view->distanceLabel()->text().toStdString();
+    EXPECT_TRUE(view->distanceLabel()->text().endsWith(" km from Boulder, Colorado"))
+        << view->distanceLabel()->text().toStdString();
     model->setUseMiles(true);
     EXPECT_TRUE(view->distanceLabel()->text().contains(" mi from ")) << view->distanceLabel()->text().toStdString();
 }
@@ -289,8 +290,7 @@ TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsName
     EXPECT_EQ(stored.size(), QSize(1600, 1422));
     EXPECT_NEAR(stored.pixelColor(800, 700).blue(), 192, 6);
     EXPECT_TRUE(card->messageLabel()->isVisible());
-    EXPECT_EQ(card->messageLabel()->text(),
-              "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
+    EXPECT_EQ(card->messageLabel()->text(), "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
     VisitCard::setFilePickerForTesting({});
 }
 

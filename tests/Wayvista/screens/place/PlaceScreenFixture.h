@@ -23,12 +23,12 @@ class PlaceScreenTest : public apptest::AppTest {
   protected:
     void SetUp() override {
         apptest::AppTest::SetUp();
-        useCatalog({makePlace("zoo:denver", "Denver Zoo", 39.75, -104.95),
-                    makePlace("aq:denver", "Downtown Aquarium", 39.75, -105.01, sitemere::PlaceKind::aquarium),
-                    makePlace("nps:romo", "Rocky Mountain National Park", 40.34, -105.68,
-                              sitemere::PlaceKind::nationalPark),
-                    makePlace("zoo:portland", "Oregon Zoo", 45.51, -122.72),
-                    makePlace("zoo:bronx", "Bronx Zoo", 40.85, -73.88)});
+        useCatalog(
+            {makePlace("zoo:denver", "Denver Zoo", 39.75, -104.95),
+             makePlace("aq:denver", "Downtown Aquarium", 39.75, -105.01, sitemere::PlaceKind::aquarium),
+             makePlace("nps:romo", "Rocky Mountain National Park", 40.34, -105.68, sitemere::PlaceKind::nationalPark),
+             makePlace("zoo:portland", "Oregon Zoo", 45.51, -122.72),
+             makePlace("zoo:bronx", "Bronx Zoo", 40.85, -73.88)});
     }
 
     void useCatalog(std::vector<sitemere::Place> places) {

@@ -36,8 +36,8 @@ QString labelText(QWidget& view, const char* name) {
 class SettingsTest : public AppTest {
   protected:
     std::unique_ptr<SettingsView> open(platform::share::ShareService& share,
-                                       platform::bundle::BundleInfo info = platform::bundle::BundleInfo(
-                                           QJsonObject{{"CFBundleShortVersionString", "2.1"}})) {
+                                       platform::bundle::BundleInfo info = platform::bundle::BundleInfo(QJsonObject{
+                                           {"CFBundleShortVersionString", "2.1"}})) {
         auto view = std::make_unique<SettingsView>(*model, storeReport, info, share, SettingsView::Actions{});
         view->show();
         settle();

@@ -49,8 +49,8 @@ TEST(DataCredits, TheCoverageSentenceHoldsForTheShippedCatalog) {
     for (const QJsonValue& place : QJsonDocument::fromJson(file.readAll()).object().value("places").toArray())
         ++byCountry[place.toObject().value("c").toString()];
     const QStringList northAmerica{"US", "CA", "MX"};
-    const QStringList europe{"GB", "DE", "ES", "FR", "IT", "NL", "PL", "AT", "NO", "SE", "IE", "FI", "HR", "DK",
-                             "CZ", "GR", "PT", "CH", "BE", "HU"};
+    const QStringList europe{"GB", "DE", "ES", "FR", "IT", "NL", "PL", "AT", "NO", "SE",
+                             "IE", "FI", "HR", "DK", "CZ", "GR", "PT", "CH", "BE", "HU"};
     int named = 0, total = 0;
     for (const auto& [country, count] : byCountry) {
         total += count;

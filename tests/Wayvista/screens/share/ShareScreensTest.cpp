@@ -18,10 +18,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <atomic>
-#include <mutex>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <mutex>
 
 using apptest::AppTest;
 using apptest::settle;
@@ -252,8 +252,7 @@ TEST_F(ShareScreens, PreviewsShowProgressAndKeepTheLastImageUntilTheNextIsShown)
              QTest::mouseClick(view->findChild<kit::SegmentedControl*>("shape")->segment(1), Qt::LeftButton);
          },
          true},
-        {"recap",
-         [&] { return new RecapView(*model, service, plainTextures(), renderer, sitemere::Calendar::utc()); },
+        {"recap", [&] { return new RecapView(*model, service, plainTextures(), renderer, sitemere::Calendar::utc()); },
          "recapImage",
          [](QWidget* view) {
              QTest::mouseClick(view->findChild<kit::SegmentedControl*>("year")->segment(1), Qt::LeftButton);

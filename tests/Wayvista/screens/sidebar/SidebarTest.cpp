@@ -46,9 +46,7 @@ class SidebarTest : public apptest::AppTest {
         apptest::settle();
     }
 
-    QString data(const SidebarItem& item, int role) const {
-        return sidebar->indexOf(item).data(role).toString();
-    }
+    QString data(const SidebarItem& item, int role) const { return sidebar->indexOf(item).data(role).toString(); }
 
     std::unique_ptr<CollectionsSidebar> sidebar;
 };
@@ -61,9 +59,9 @@ TEST(SidebarRows, CaptionsGroupCountsAndGiveAPercentToCollectionsOnly) {
         int total;
         bool collection;
         const char* caption;
-    } cases[] = {{3, 150, true, "3 of 150 \u00B7 2%"},     {1, 300, true, "1 of 300 \u00B7 <1%"},
+    } cases[] = {{3, 150, true, "3 of 150 \u00B7 2%"},      {1, 300, true, "1 of 300 \u00B7 <1%"},
                  {299, 300, true, "299 of 300 \u00B7 99%"}, {150, 150, true, "150 of 150 \u00B7 100%"},
-                 {0, 0, true, "0 of 0 \u00B7 0%"},         {12, 2345, false, "12 of 2,345"},
+                 {0, 0, true, "0 of 0 \u00B7 0%"},          {12, 2345, false, "12 of 2,345"},
                  {2345, 2345, false, "2,345 of 2,345"}};
     for (const auto& c : cases) {
         const std::optional<CollectionID> collection =
@@ -152,8 +150,7 @@ TEST_F(SidebarTest, CruiseRowsReadTheirNameAndStatusAndTheHighlightFollowsTheMod
     const sitemere::Cruise unnamed = saveCruise(QString(), sitemere::CruiseStatus::wishlist);
     EXPECT_EQ(data(SidebarItem::cruise(booked.id), Qt::AccessibleTextRole), "Alaska, Booked");
     EXPECT_EQ(data(SidebarItem::cruise(unnamed.id), Qt::DisplayRole), "Untitled cruise");
-    EXPECT_EQ(data(SidebarItem::cruise(unnamed.id), SidebarModel::CaptionRole),
-              "Start not set \u2192 End not set");
+    EXPECT_EQ(data(SidebarItem::cruise(unnamed.id), SidebarModel::CaptionRole), "Start not set \u2192 End not set");
 
     // Changed elsewhere (the globe, the cruise list): the highlight follows.
     model->setCruisesShown(true);
@@ -173,7 +170,8 @@ TEST_F(SidebarTest, AReloadKeepsWhichGroupsAreOpen) {
     saveCruise(QStringLiteral("Fjords"), sitemere::CruiseStatus::sailed);
     model->reload(context());
     apptest::settle();
-    EXPECT_FALSE(sidebar->isExpanded(sidebar->indexOf(SidebarItem::of(CollectionID::sport(sitemere::Sport::baseball)))));
+    EXPECT_FALSE(
+        sidebar->isExpanded(sidebar->indexOf(SidebarItem::of(CollectionID::sport(sitemere::Sport::baseball)))));
     EXPECT_FALSE(sidebar->isExpanded(sidebar->indexOf(SidebarItem::cruises())));
     EXPECT_TRUE(sidebar->isExpanded(sidebar->indexOf(SidebarItem::of(CollectionID::sport(sitemere::Sport::soccer)))));
     EXPECT_EQ(sidebar->model()->rowCount(sidebar->indexOf(SidebarItem::cruises())), 1);

@@ -9,18 +9,19 @@ using platform::geocode::Gazetteer;
 namespace {
 
 QByteArray fileWith(const QByteArray& cities, const QByteArray& format = "1") {
-    return "{\"format\":" + format + ",\"version\":\"t\","
+    return "{\"format\":" + format +
+           ",\"version\":\"t\","
            "\"columns\":[\"name\",\"country\",\"area\",\"latitude\",\"longitude\",\"population\"],"
            "\"countries\":{\"US\":\"United States\",\"FR\":\"France\"},"
            "\"areas\":{\"US-TX\":\"Texas\",\"FR-IDF\":\"Île-de-France\"},"
-           "\"cities\":" + cities + "}";
+           "\"cities\":" +
+           cities + "}";
 }
 
-const QByteArray sample = fileWith(
-    "[[\"Paris\",\"FR\",\"FR-IDF\",48.85,2.35,2138551],"
-    "[\"Parisot\",\"FR\",\"\",44.26,1.86,0],"
-    "[\"Paris\",\"US\",\"US-TX\",33.66,-95.56,24782],"
-    "[\"Évry\",\"FR\",\"FR-IDF\",48.63,2.44,50000]]");
+const QByteArray sample = fileWith("[[\"Paris\",\"FR\",\"FR-IDF\",48.85,2.35,2138551],"
+                                   "[\"Parisot\",\"FR\",\"\",44.26,1.86,0],"
+                                   "[\"Paris\",\"US\",\"US-TX\",33.66,-95.56,24782],"
+                                   "[\"Évry\",\"FR\",\"FR-IDF\",48.63,2.44,50000]]");
 
 QStringList describe(const std::vector<City>& cities) {
     QStringList out;
@@ -52,11 +53,10 @@ TEST(GazetteerFormat, FindsWholeNamesBeforePrefixesAndHonoursQualifiers) {
 // before the comma still takes a qualifier. ("Chic,go" and ",Paris" are the
 // fuzzer's finds.)
 TEST(GazetteerFormat, FindsANameThatHoldsACommaWhenTypedWhole) {
-    const auto gazetteer = Gazetteer::fromJson(fileWith(
-        "[[\"Washington\",\"US\",\"US-TX\",30.3,-96.2,265],"
-        "[\"Washington, D.C.\",\"US\",\"\",38.9,-77.04,601723],"
-        "[\"Chic,go\",\"US\",\"US-TX\",29.42,-98.49,1469845],"
-        "[\",Paris\",\"FR\",\"\",48.85,2.35,2138551]]"));
+    const auto gazetteer = Gazetteer::fromJson(fileWith("[[\"Washington\",\"US\",\"US-TX\",30.3,-96.2,265],"
+                                                        "[\"Washington, D.C.\",\"US\",\"\",38.9,-77.04,601723],"
+                                                        "[\"Chic,go\",\"US\",\"US-TX\",29.42,-98.49,1469845],"
+                                                        "[\",Paris\",\"FR\",\"\",48.85,2.35,2138551]]"));
     ASSERT_TRUE(gazetteer);
     EXPECT_EQ(describe(gazetteer->find("Chic,go", 10)), (QStringList{"Chic,go/US"}));
     EXPECT_EQ(describe(gazetteer->find(",Paris", 10)), (QStringList{",Paris/FR"}));

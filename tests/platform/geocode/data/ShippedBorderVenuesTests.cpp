@@ -24,7 +24,8 @@ struct Shipped {
 
 const Shipped& shipped() {
     static const Shipped loaded = [] {
-        placesdata::setBundlePathForTesting(QStringLiteral(WAYVISTA_SOURCE_DIR "/PlacesData/Sitemere_PlacesData.bundle"));
+        placesdata::setBundlePathForTesting(
+            QStringLiteral(WAYVISTA_SOURCE_DIR "/PlacesData/Sitemere_PlacesData.bundle"));
         auto places = placesdata::loadPlaceCatalog();
         auto atlas = placesdata::loadRegionAtlas();
         EXPECT_TRUE(places.ok()) << (places.ok() ? std::string() : places.error().describe().toStdString());
@@ -40,7 +41,9 @@ struct BorderVenue {
     const char* stateName;
 };
 
-void PrintTo(const BorderVenue& venue, std::ostream* out) { *out << venue.id; }
+void PrintTo(const BorderVenue& venue, std::ostream* out) {
+    *out << venue.id;
+}
 
 class ShippedBorderVenues : public testing::TestWithParam<BorderVenue> {};
 
@@ -67,24 +70,24 @@ TEST_P(ShippedBorderVenues, DetailAndPhotoScanNameTheStateItLiesIn) {
     EXPECT_EQ(scan.states.front().region.name, QString::fromUtf8(venue.stateName));
 }
 
-INSTANTIATE_TEST_SUITE_P(Venues, ShippedBorderVenues, testing::Values(
-    BorderVenue{"venue:busch-stadium", "US-MO", "Missouri"},
-    BorderVenue{"venue:enterprise-center", "US-MO", "Missouri"},
-    BorderVenue{"nps:jeff", "US-MO", "Missouri"},
-    BorderVenue{"venue:great-american-ball-park", "US-OH", "Ohio"},
-    BorderVenue{"venue:paycor-stadium", "US-OH", "Ohio"},
-    BorderVenue{"aq:newport-kentucky", "US-KY", "Kentucky"},
-    BorderVenue{"venue:kauffman-stadium", "US-MO", "Missouri"},
-    BorderVenue{"venue:childrens-mercy-park", "US-KS", "Kansas"},
-    BorderVenue{"aq:adventure", "US-NJ", "New Jersey"},
-    BorderVenue{"venue:citizens-bank-park", "US-PA", "Pennsylvania"},
-    BorderVenue{"venue:nationals-park", "US-DC", "District of Columbia"},
-    BorderVenue{"venue:northwest-stadium", "US-MD", "Maryland"}),
-    [](const testing::TestParamInfo<BorderVenue>& venue) {
-        std::string name;
-        for (const char* c = venue.param.id; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Venues, ShippedBorderVenues,
+                         testing::Values(BorderVenue{"venue:busch-stadium", "US-MO", "Missouri"},
+                                         BorderVenue{"venue:enterprise-center", "US-MO", "Missouri"},
+                                         BorderVenue{"nps:jeff", "US-MO", "Missouri"},
+                                         BorderVenue{"venue:great-american-ball-park", "US-OH", "Ohio"},
+                                         BorderVenue{"venue:paycor-stadium", "US-OH", "Ohio"},
+                                         BorderVenue{"aq:newport-kentucky", "US-KY", "Kentucky"},
+                                         BorderVenue{"venue:kauffman-stadium", "US-MO", "Missouri"},
+                                         BorderVenue{"venue:childrens-mercy-park", "US-KS", "Kansas"},
+                                         BorderVenue{"aq:adventure", "US-NJ", "New Jersey"},
+                                         BorderVenue{"venue:citizens-bank-park", "US-PA", "Pennsylvania"},
+                                         BorderVenue{"venue:nationals-park", "US-DC", "District of Columbia"},
+                                         BorderVenue{"venue:northwest-stadium", "US-MD", "Maryland"}),
+                         [](const testing::TestParamInfo<BorderVenue>& venue) {
+                             std::string name;
+                             for (const char* c = venue.param.id; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 } // namespace

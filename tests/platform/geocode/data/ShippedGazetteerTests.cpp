@@ -54,22 +54,22 @@ TEST_P(ShippedGazetteerFinds, WellKnownCity) {
     EXPECT_NEAR(best.longitude, expected.longitude, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cities, ShippedGazetteerFinds, testing::Values(
-    Expected{"London", "London", "GB", "GB-ENG", 51.51, -0.13},
-    Expected{"paris", "Paris", "FR", "FR-IDF", 48.85, 2.35},
-    Expected{"New York", "New York City", "US", "US-NY", 40.71, -74.01},
-    Expected{"Tokyo", "Tokyo", "JP", "JP-13", 35.69, 139.69},
-    Expected{"Sydney", "Sydney", "AU", "AU-NSW", -33.87, 151.21},
-    Expected{"zurich", "Zürich", "CH", "CH-ZH", 47.37, 8.55},
-    Expected{"Edinburgh", "Edinburgh", "GB", "GB-SCT", 55.95, -3.19},
-    Expected{"Key West", "Key West", "US", "US-FL", 24.56, -81.78},
-    Expected{"London, Ontario", "London", "CA", "CA-ON", 42.98, -81.23},
-    Expected{"Paris, TX", "Paris", "US", "US-TX", 33.66, -95.56},
-    Expected{"Washington, D.C.", "Washington, D.C.", "US", "US-DC", 38.90, -77.04},
-    // Towns on state lines keep the state GeoNames gives them.
-    Expected{"St. Louis", "St. Louis", "US", "US-MO", 38.63, -90.20},
-    Expected{"Columbus, GA", "Columbus", "US", "US-GA", 32.46, -84.99},
-    Expected{"Bristol, VA", "Bristol", "US", "US-VA", 36.60, -82.19}));
+INSTANTIATE_TEST_SUITE_P(Cities, ShippedGazetteerFinds,
+                         testing::Values(Expected{"London", "London", "GB", "GB-ENG", 51.51, -0.13},
+                                         Expected{"paris", "Paris", "FR", "FR-IDF", 48.85, 2.35},
+                                         Expected{"New York", "New York City", "US", "US-NY", 40.71, -74.01},
+                                         Expected{"Tokyo", "Tokyo", "JP", "JP-13", 35.69, 139.69},
+                                         Expected{"Sydney", "Sydney", "AU", "AU-NSW", -33.87, 151.21},
+                                         Expected{"zurich", "Zürich", "CH", "CH-ZH", 47.37, 8.55},
+                                         Expected{"Edinburgh", "Edinburgh", "GB", "GB-SCT", 55.95, -3.19},
+                                         Expected{"Key West", "Key West", "US", "US-FL", 24.56, -81.78},
+                                         Expected{"London, Ontario", "London", "CA", "CA-ON", 42.98, -81.23},
+                                         Expected{"Paris, TX", "Paris", "US", "US-TX", 33.66, -95.56},
+                                         Expected{"Washington, D.C.", "Washington, D.C.", "US", "US-DC", 38.90, -77.04},
+                                         // Towns on state lines keep the state GeoNames gives them.
+                                         Expected{"St. Louis", "St. Louis", "US", "US-MO", 38.63, -90.20},
+                                         Expected{"Columbus, GA", "Columbus", "US", "US-GA", 32.46, -84.99},
+                                         Expected{"Bristol, VA", "Bristol", "US", "US-VA", 36.60, -82.19}));
 
 TEST(ShippedGazetteer, NamesEveryCountryAndAreaItUses) {
     const Gazetteer& gazetteer = shipped();

@@ -43,7 +43,10 @@ TEST_F(ContainerTest, FallsBackAndSaysWhy) {
     const QString group = QStringLiteral("group.test");
     const std::vector<Case> cases{
         {"no group", {QString(), QString(), false}, false, 3, {Kind::invalidArgument, Kind::invalidArgument}},
-        {"a group that leaves the folder", {QStringLiteral("../x"), QString(), false}, false, 3,
+        {"a group that leaves the folder",
+         {QStringLiteral("../x"), QString(), false},
+         false,
+         3,
          {Kind::invalidArgument, Kind::invalidArgument}},
         {"sync asked for", {group, QString(), true}, false, 2, {Kind::unsupported}},
         {"a damaged file", {group, QString(), false}, true, 3, {Kind::corrupt, Kind::corrupt}},

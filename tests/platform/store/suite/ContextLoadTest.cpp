@@ -17,7 +17,7 @@ using storetest::RawFile;
 namespace {
 
 class ContextLoadTest : public storetest::TempHomeTest {
-protected:
+  protected:
     std::unique_ptr<Container> openIn(Configuration::Storage storage) {
         if (storage == Configuration::Storage::onDisk)
             return open();
@@ -96,9 +96,9 @@ TEST_F(ContextLoadTest, ReadingAheadGivesWhatFetchingReads) {
         const QStringList fetched = describe(*container->makeContext());
         ASSERT_EQ(fetched.size(), 1300 + 2 + (storage == Configuration::Storage::onDisk ? 1 : 0));
 
-        const QStringList kinds[] = {{VisitEntry::entityName},
-                                     {PlaceRecord::entityName, VisitEntry::entityName, HomeSetting::entityName,
-                                      CruiseRecord::entityName}};
+        const QStringList kinds[] = {
+            {VisitEntry::entityName},
+            {PlaceRecord::entityName, VisitEntry::entityName, HomeSetting::entityName, CruiseRecord::entityName}};
         for (const QStringList& asked : kinds) {
             auto context = container->makeContext();
             const auto loaded = context->load(asked);
@@ -169,16 +169,11 @@ TEST(StoredUuid, ReadsAsQUuidReadsIt) {
     // general reader takes; anything else is no UUID at all.
     const QUuid sample = QUuid::fromString(QStringLiteral("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"));
     const QByteArray texts[] = {
-        sample.toString(QUuid::WithoutBraces).toUtf8(),
-        sample.toString(QUuid::WithoutBraces).toUpper().toUtf8(),
-        sample.toString(QUuid::WithBraces).toUtf8(),
-        QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8(),
-        "00000000-0000-0000-0000-000000000000",
-        "ffffffff-ffff-ffff-ffff-ffffffffffff",
-        "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4g",
-        "6f1c2a3b+4d5e-4f60-8a7b-9c0d1e2f3a4b",
-        "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4",
-        "",
+        sample.toString(QUuid::WithoutBraces).toUtf8(), sample.toString(QUuid::WithoutBraces).toUpper().toUtf8(),
+        sample.toString(QUuid::WithBraces).toUtf8(),    QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8(),
+        "00000000-0000-0000-0000-000000000000",         "ffffffff-ffff-ffff-ffff-ffffffffffff",
+        "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4g",         "6f1c2a3b+4d5e-4f60-8a7b-9c0d1e2f3a4b",
+        "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4",          "",
         "not a uuid at all, but thirty-six ch",
     };
     for (const QByteArray& text : texts) {

@@ -75,7 +75,10 @@ TEST_F(ContextTest, DeletesFollowTheLinksAndReachTheFile) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const QString file = path(QString::fromLatin1(test.name) + QStringLiteral(".store"));
-        { auto container = open(file); saveRecordWithTwoVisits(container->mainContext()); }
+        {
+            auto container = open(file);
+            saveRecordWithTwoVisits(container->mainContext());
+        }
         {
             auto container = open(file);
             test.change(container->mainContext());
@@ -260,8 +263,9 @@ TEST_F(ContextTest, CountsSeePendingDeletionsOfKindsNeverFetched) {
 // form of stored text reads as the text's own parse always gave.
 TEST_F(ContextTest, StoredIdTextReadsAsItsParse) {
     const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-    const QString cases[] = {id, QLatin1Char('{') + id + QLatin1Char('}'), id.toUpper(), QStringLiteral("not an id"),
-                             QString(), id.left(35) + QStringLiteral("é")};
+    const QString cases[] = {id,           QLatin1Char('{') + id + QLatin1Char('}'),
+                             id.toUpper(), QStringLiteral("not an id"),
+                             QString(),    id.left(35) + QStringLiteral("é")};
     {
         auto container = open();
         saveRecordWithTwoVisits(container->mainContext());
@@ -285,7 +289,8 @@ TEST_F(ContextTest, AnEntityWithMoreThan64AttributesKeepsItsExternalValuesApart)
     for (int i = 0; i < 70; ++i)
         wide.attributes.push_back({QStringLiteral("a%1").arg(i), AttributeType::integer, false, false, {}});
     for (const int external : {3, 66})
-        wide.attributes[size_t(external)] = {QStringLiteral("blob%1").arg(external), AttributeType::bytes, true, true, {}};
+        wide.attributes[size_t(external)] = {
+            QStringLiteral("blob%1").arg(external), AttributeType::bytes, true, true, {}};
     auto schema = Schema::make({1, 0, 0}, {wide});
     ASSERT_TRUE(schema.ok());
     auto opened = Container::open(*schema, {Configuration::Storage::onDisk, path(QStringLiteral("wide.store")), false});
@@ -341,7 +346,8 @@ TEST_F(ContextTest, ReadVisitsNamingRowIdsAtTheEndsOfTheRangeFindNoRecord) {
         RawFile raw(file);
         raw.execute(QStringLiteral("UPDATE \"PlaceRecord\" SET \"_pk\"=\"_pk\"-9223372036854775807"));
         raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=\"record\"-9223372036854775807"));
-        raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=9223372036854775807 WHERE \"_pk\"=(SELECT max(\"_pk\") FROM \"VisitEntry\")"));
+        raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=9223372036854775807 WHERE \"_pk\"=(SELECT "
+                                   "max(\"_pk\") FROM \"VisitEntry\")"));
     }
     auto container = open(file);
     const auto visits = all<VisitEntry>(container->mainContext());
@@ -373,7 +379,8 @@ TEST_F(ContextTest, ReadVisitsFindTheirRecordsWhateverTheRowIds) {
             RawFile raw(file);
             raw.execute(QStringLiteral("UPDATE \"PlaceRecord\" SET \"_pk\"=\"_pk\"*%1").arg(spread));
             raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=\"record\"*%1").arg(spread));
-            raw.execute(QStringLiteral("UPDATE \"VisitEntry\" SET \"record\"=987654 WHERE \"_pk\"=(SELECT max(\"_pk\") FROM \"VisitEntry\")"));
+            raw.execute(QStringLiteral(
+                "UPDATE \"VisitEntry\" SET \"record\"=987654 WHERE \"_pk\"=(SELECT max(\"_pk\") FROM \"VisitEntry\")"));
         }
         auto container = open(file);
         int linked = 0;

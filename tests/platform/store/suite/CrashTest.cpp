@@ -63,18 +63,20 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
         }
         storetest::RawFile store(file);
         ASSERT_EQ(store.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-        const qint64 stored = store.text(QStringLiteral("SELECT count(*) FROM PlaceRecord p JOIN VisitEntry v ON "
-                                                        "v.record = p._pk AND v.note = p.placeID "
-                                                        "WHERE p.placeID LIKE '%1-%'")
-                                             .arg(tag))
+        const qint64 stored = store
+                                  .text(QStringLiteral("SELECT count(*) FROM PlaceRecord p JOIN VisitEntry v ON "
+                                                       "v.record = p._pk AND v.note = p.placeID "
+                                                       "WHERE p.placeID LIKE '%1-%'")
+                                            .arg(tag))
                                   .toLongLong();
         // Every returned save is there; at most the one cut off may be too.
         ASSERT_GE(stored, qint64(saves.size()));
         ASSERT_LE(stored, qint64(saves.size()) + 1);
         for (size_t i = 0; i < saves.size(); ++i)
             ASSERT_EQ(saves[i], int(i));
-        const qint64 halfSaved = store.text(QStringLiteral("SELECT count(*) FROM PlaceRecord p WHERE NOT EXISTS "
-                                                           "(SELECT 1 FROM VisitEntry v WHERE v.record = p._pk)"))
+        const qint64 halfSaved = store
+                                     .text(QStringLiteral("SELECT count(*) FROM PlaceRecord p WHERE NOT EXISTS "
+                                                          "(SELECT 1 FROM VisitEntry v WHERE v.record = p._pk)"))
                                      .toLongLong();
         ASSERT_EQ(halfSaved, 0);
     }
@@ -85,13 +87,15 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
 // time, the next launch must open a working store and leave no temporary file.
 // bench_store_creation_kills does the same a hundred times and more.
 TEST_F(CrashTest, AKillWhileANewStoreIsMadeNeverLocksTheNextLaunchOut) {
-    const auto measured = storekill::run(STORE_CRASH_WRITER, path(QStringLiteral("measure/Wayvista.store")), std::nullopt);
+    const auto measured =
+        storekill::run(STORE_CRASH_WRITER, path(QStringLiteral("measure/Wayvista.store")), std::nullopt);
     ASSERT_TRUE(measured.writerOpened);
     const int runs = 8;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE(run);
         const auto delay = measured.openingTook * run / (runs - 1);
-        const auto outcome = storekill::run(STORE_CRASH_WRITER, path(QStringLiteral("run%1/Wayvista.store").arg(run)), delay);
+        const auto outcome =
+            storekill::run(STORE_CRASH_WRITER, path(QStringLiteral("run%1/Wayvista.store").arg(run)), delay);
         ASSERT_TRUE(outcome.started);
         EXPECT_EQ(outcome.refused, std::nullopt);
         EXPECT_FALSE(outcome.leftovers);

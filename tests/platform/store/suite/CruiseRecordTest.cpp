@@ -12,7 +12,11 @@ using sitemere::Date;
 namespace {
 
 CruisePort port(const char* id, double latitude, double longitude) {
-    return {QString::fromLatin1(id), QString::fromLatin1(id).toUpper(), QStringLiteral("NO"), QString(), latitude,
+    return {QString::fromLatin1(id),
+            QString::fromLatin1(id).toUpper(),
+            QStringLiteral("NO"),
+            QString(),
+            latitude,
             longitude};
 }
 

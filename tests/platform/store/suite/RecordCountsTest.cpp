@@ -4,7 +4,6 @@
 #include "records/PlaceRecords.h"
 #include "records/RecordCounts.h"
 
-
 using namespace records;
 
 namespace {

@@ -37,11 +37,8 @@ PlaceRecord recordWith(const std::vector<VisitSpec>& specs, std::vector<VisitEnt
 
 TEST(Records, SortedVisitsPutDatedOnesFirstLatestFirst) {
     std::vector<VisitEntry> made;
-    const PlaceRecord record = recordWith({{day(5, 3), day(5, 3)},
-                                           {std::nullopt, day(7, 2)},
-                                           {day(6, 1), day(6, 1)},
-                                           {std::nullopt, day(7, 5)}},
-                                          &made);
+    const PlaceRecord record = recordWith(
+        {{day(5, 3), day(5, 3)}, {std::nullopt, day(7, 2)}, {day(6, 1), day(6, 1)}, {std::nullopt, day(7, 5)}}, &made);
     EXPECT_EQ(record.sortedVisits(), (std::vector<VisitEntry>{made[2], made[0], made[3], made[1]}));
 }
 
@@ -78,13 +75,21 @@ TEST(Records, SummaryCountsVisitsAndTakesTheLatestRating) {
          {day(3, 1), day(1, 1), day(3, 1)},
          1,
          0},
-        {"negative and zero ratings are no rating", {{day(1, 1), now, -2}, {day(2, 1), now, 0}}, {day(1, 1), day(2, 1)}, 0, 0},
+        {"negative and zero ratings are no rating",
+         {{day(1, 1), now, -2}, {day(2, 1), now, 0}},
+         {day(1, 1), day(2, 1)},
+         0,
+         0},
         {"an undated visit counts from when it was logged",
          {{now.addingSeconds(-365 * 86400.0), now, 5}, {std::nullopt, now.addingSeconds(-86400), 2}},
          {now.addingSeconds(-365 * 86400.0)},
          1,
          2},
-        {"equal moments: the first stored wins", {{day(4, 4), now, 3}, {day(4, 4), now, 5}}, {day(4, 4), day(4, 4)}, 0, 3},
+        {"equal moments: the first stored wins",
+         {{day(4, 4), now, 3}, {day(4, 4), now, 5}},
+         {day(4, 4), day(4, 4)},
+         0,
+         3},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

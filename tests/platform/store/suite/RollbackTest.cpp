@@ -73,7 +73,8 @@ TEST_F(RollbackTest, AfterAFailedSaveTheContextMatchesTheFile) {
     ASSERT_TRUE(visit.setRecord(record));
 
     storetest::RawFile file(storePath());
-    file.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VisitEntry BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    file.execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VisitEntry BEGIN SELECT RAISE(ABORT, 'no'); END"));
     ASSERT_FALSE(context.save().ok());
     ASSERT_TRUE(context.rollback());
     EXPECT_TRUE(places(context).empty());

@@ -11,13 +11,13 @@
 
 using namespace records;
 using platform::store::StoreError;
-using storetest::RawFile;
 using storetest::fileBytes;
+using storetest::RawFile;
 
 namespace {
 
 class StoreFileTest : public storetest::TempHomeTest {
-protected:
+  protected:
     // A closed store with one saved record.
     void writeStore(const QString& file) {
         auto container = open(file);
@@ -61,15 +61,15 @@ TEST_F(StoreFileTest, BadFilesGiveAClearErrorAndStayAsTheyWere) {
         {"garbage header", overwrite(0, QByteArray(100, '\x5a')), StoreError::Kind::corrupt},
         {"damaged record page",
          [&](const QString& file) {
-             const int root = RawFile(file).text(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='PlaceRecord'")).toInt();
+             const int root = RawFile(file)
+                                  .text(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='PlaceRecord'"))
+                                  .toInt();
              ASSERT_GT(root, 1);
              overwrite(qint64(root - 1) * 4096, QByteArray(4096, '\xff'))(file);
          },
          StoreError::Kind::corrupt},
         {"newer schema",
-         [](const QString& file) {
-             RawFile(file).execute(QStringLiteral("UPDATE _store_meta SET value='2.0.0'"));
-         },
+         [](const QString& file) { RawFile(file).execute(QStringLiteral("UPDATE _store_meta SET value='2.0.0'")); },
          StoreError::Kind::newerSchema},
         {"another program's database",
          [](const QString& file) {
@@ -89,7 +89,8 @@ TEST_F(StoreFileTest, BadFilesGiveAClearErrorAndStayAsTheyWere) {
         const auto opened = tryOpen(file);
         ASSERT_FALSE(opened.ok());
         EXPECT_EQ(opened.error().kind, test.expected);
-        EXPECT_TRUE(opened.error().message.contains(QDir::toNativeSeparators(file))) << opened.error().message.toStdString();
+        EXPECT_TRUE(opened.error().message.contains(QDir::toNativeSeparators(file)))
+            << opened.error().message.toStdString();
         EXPECT_EQ(fileBytes(file), before);
     }
 }

@@ -21,7 +21,7 @@ namespace storetest {
 
 // Points every XDG folder at a temporary folder for the length of a test.
 class TempHomeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_home.emplace(m_dir);
@@ -32,8 +32,8 @@ protected:
     QString storePath() const { return path(QStringLiteral("XDG_DATA_HOME/group.test/Wayvista.store")); }
 
     std::unique_ptr<platform::store::Container> open(const QString& file) {
-        auto opened = platform::store::Container::open(
-            records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, file, false});
+        auto opened = platform::store::Container::open(records::StoreSchema::schema(),
+                                                       {platform::store::Configuration::Storage::onDisk, file, false});
         if (!opened) {
             ADD_FAILURE() << opened.error().message.toStdString();
             return nullptr;
@@ -42,14 +42,14 @@ protected:
     }
     std::unique_ptr<platform::store::Container> open() { return open(storePath()); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     std::optional<testsupport::ScopedXdgHome> m_home;
 };
 
 // A plain connection to a store file, for looking behind the store's back.
 class RawFile {
-public:
+  public:
     explicit RawFile(const QString& path) { sqlite3_open(path.toUtf8().constData(), &m_db); }
     ~RawFile() { sqlite3_close(m_db); }
 
@@ -74,7 +74,7 @@ public:
         return text(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
     }
 
-private:
+  private:
     sqlite3* m_db = nullptr;
 };
 

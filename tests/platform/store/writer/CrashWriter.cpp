@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         }
     };
     say("opening");
-    auto container = platform::store::Container::open(
-        records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, path, false});
+    auto container = platform::store::Container::open(records::StoreSchema::schema(),
+                                                      {platform::store::Configuration::Storage::onDisk, path, false});
     if (!container) {
         std::fprintf(stderr, "%s\n", qPrintable(container.error().message));
         return 1;

@@ -26,11 +26,11 @@ extern char** environ;
 namespace storekill {
 
 struct Outcome {
-    bool started = false;       // the writer announced that it was opening
-    bool storeExisted = false;  // the store file was there right after the kill
-    bool writerOpened = false;  // the writer's open returned before the kill
-    std::optional<QString> refused; // why the next launch could not open it
-    bool leftovers = false;     // temporary files remained after the next launch
+    bool started = false;                    // the writer announced that it was opening
+    bool storeExisted = false;               // the store file was there right after the kill
+    bool writerOpened = false;               // the writer's open returned before the kill
+    std::optional<QString> refused;          // why the next launch could not open it
+    bool leftovers = false;                  // temporary files remained after the next launch
     std::chrono::nanoseconds openingTook{0}; // until "opened", when it came
 };
 
