@@ -102,9 +102,11 @@ void BM_TickAcrossZoomLevel(benchmark::State& state) {
 BENCHMARK(BM_TickAcrossZoomLevel)->Unit(benchmark::kMicrosecond);
 
 // Into a level not clustered yet: before each tick (untimed) one place's visit
-// comes or goes, so the pins change and no level is kept. What the tick costs
-// the GUI thread is timed; the wait for the level to be shown is not.
-void tickIntoUnclusteredZoomLevel(benchmark::State& state, std::size_t grownTo) {
+// comes or goes, so the pins change and no level is kept. With `timeTheWait`
+// off, what the tick costs the GUI thread is timed and the wait for the level
+// to be shown is not; with it on, the time until the new level's clusters are
+// shown: how long the previous level stays.
+void zoomIntoUnclusteredLevel(benchmark::State& state, std::size_t grownTo, bool timeTheWait) {
     Globe globe(grownTo);
     const std::vector<sitemere::Place>& places = globe.catalog.places();
     sitemere::VisitLog oneVisit;
@@ -119,50 +121,34 @@ void tickIntoUnclusteredZoomLevel(benchmark::State& state, std::size_t grownTo) 
         const GlobeController::Camera at = globe.controller.camera();
         globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
         globe.step();
-        state.PauseTiming();
+        if (!timeTheWait)
+            state.PauseTiming();
         const bool settled = globe.settle(nearer ? 8 : 7);
-        state.ResumeTiming();
+        if (!timeTheWait)
+            state.ResumeTiming();
         if (!settled) {
             state.SkipWithError("the clusters of the level never came");
             return;
         }
     }
     state.counters["clusters"] = double(globe.controller.clusters().size());
-    state.counters["places"] = double(globe.controller.places().size());
+    if (!timeTheWait)
+        state.counters["places"] = double(globe.controller.places().size());
 }
 void BM_TickIntoUnclusteredZoomLevel(benchmark::State& state) {
-    tickIntoUnclusteredZoomLevel(state, 0);
+    zoomIntoUnclusteredLevel(state, 0, false);
 }
 void BM_TickIntoUnclusteredZoomLevel20000(benchmark::State& state) {
-    tickIntoUnclusteredZoomLevel(state, 20000);
+    zoomIntoUnclusteredLevel(state, 20000, false);
 }
 BENCHMARK(BM_TickIntoUnclusteredZoomLevel)->Unit(benchmark::kMicrosecond);
 // A fixed count: each iteration also waits, untimed, for the worker.
 BENCHMARK(BM_TickIntoUnclusteredZoomLevel20000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The same with 20,000 places, timed (wall clock) from the tick until the new
-// level's clusters are shown: how long the previous level stays.
+// level's clusters are shown.
 void BM_ZoomLevelShownAfter20000(benchmark::State& state) {
-    Globe globe(20000);
-    const std::vector<sitemere::Place>& places = globe.catalog.places();
-    sitemere::VisitLog oneVisit;
-    if (!places.empty())
-        oneVisit = sitemere::VisitLog({{places.front().id, sitemere::VisitSummary{{}, 1}}});
-    bool nearer = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        nearer = !nearer;
-        globe.controller.setPlaces(places, nearer ? oneVisit : sitemere::VisitLog(), std::nullopt, false);
-        state.ResumeTiming();
-        const GlobeController::Camera at = globe.controller.camera();
-        globe.controller.jumpTo({at.latitude, at.longitude, nearer ? 4.8 : 4.4});
-        globe.step();
-        if (!globe.settle(nearer ? 8 : 7)) {
-            state.SkipWithError("the clusters of the level never came");
-            return;
-        }
-    }
-    state.counters["clusters"] = double(globe.controller.clusters().size());
+    zoomIntoUnclusteredLevel(state, 20000, true);
 }
 BENCHMARK(BM_ZoomLevelShownAfter20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -22,6 +22,7 @@
 #include "platform/gl/Renderer.h"
 #include "platform/motion/ReduceMotion.h"
 
+#include "bench/support/FirstFrameStart.h"
 #include "bench/support/QtBenchmarkMain.h"
 
 #include <QApplication>
@@ -283,28 +284,9 @@ BENCHMARK(BM_GlobeSceneFrame)
 // start does. cpu_s is the CPU time of a whole run, its exit included.
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAYVISTA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        environment.insert(QLatin1String(variable), home.filePath(QLatin1String(variable)));
-    auto start = [&]() -> std::optional<double> {
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer clock;
-        clock.start();
-        program.start(QStringLiteral(WAYVISTA_PROGRAM), {});
-        QByteArray said;
-        while (!said.contains("first frame") && clock.elapsed() < 30000 && program.state() != QProcess::NotRunning) {
-            program.waitForReadyRead(30000 - int(clock.elapsed()));
-            said += program.readAllStandardOutput();
-        }
-        said += program.readAllStandardOutput();
-        const double milliseconds = double(clock.nsecsElapsed()) * 1e-6;
-        program.waitForFinished(30000);
-        if (!said.contains("first frame"))
-            return std::nullopt;
-        return milliseconds;
+    const QProcessEnvironment environment = benchsupport::firstFrameEnvironment(QDir(home.path()));
+    const auto start = [&] {
+        return benchsupport::millisecondsToFirstFrame(QStringLiteral(WAYVISTA_PROGRAM), environment);
     };
     const auto childCpu = [] {
         rusage usage{};

@@ -17,6 +17,7 @@
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
 #include "PlacesData/DataBundle.h"
 #include "PlacesData/PlacesData.h"
+#include "bench/support/FirstFrameStart.h"
 #include "bench/support/GrownCatalog.h"
 #include "bench/support/QtBenchmarkMain.h"
 #include "platform/store/Container.h"
@@ -27,10 +28,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <optional>
@@ -117,27 +116,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         program = *copy;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAYVISTA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        environment.insert(QLatin1String(variable), home.filePath(QLatin1String(variable)));
-    auto start = [&]() -> std::optional<double> {
-        QProcess running;
-        running.setProcessEnvironment(environment);
-        running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer clock;
-        clock.start();
-        running.start(program, {});
-        QByteArray said;
-        while (!said.contains("first frame") && clock.elapsed() < 30000 && running.state() != QProcess::NotRunning) {
-            running.waitForReadyRead(30000 - int(clock.elapsed()));
-            said += running.readAllStandardOutput();
-        }
-        said += running.readAllStandardOutput();
-        const double milliseconds = double(clock.nsecsElapsed()) * 1e-6;
-        running.waitForFinished(30000);
-        return said.contains("first frame") ? std::optional(milliseconds) : std::nullopt;
-    };
+    const QProcessEnvironment environment = benchsupport::firstFrameEnvironment(QDir(home.path()));
+    const auto start = [&] { return benchsupport::millisecondsToFirstFrame(program, environment); };
     // The first start makes the store and fills the caches.
     if (!start()) {
         state.SkipWithError("the program showed no first frame");
