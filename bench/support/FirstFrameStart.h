@@ -25,8 +25,7 @@ inline QProcessEnvironment firstFrameEnvironment(const QDir& home) {
 
 // Milliseconds from starting `program` to its "first frame" line; none when
 // it quit or took 30 s without one.
-inline std::optional<double> millisecondsToFirstFrame(const QString& program,
-                                                      const QProcessEnvironment& environment) {
+inline std::optional<double> millisecondsToFirstFrame(const QString& program, const QProcessEnvironment& environment) {
     QProcess running;
     running.setProcessEnvironment(environment);
     running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
