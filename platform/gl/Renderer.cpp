@@ -107,7 +107,7 @@ void Renderer::release() {
         freeMesh(mesh);
     m_meshes.clear();
     for (auto& [key, texture] : m_textures)
-        glDeleteTextures(1, &texture.id);
+        freeTexture(texture);
     m_textures.clear();
     for (auto& [key, sampler] : m_samplers)
         glDeleteSamplers(1, &sampler);
@@ -197,7 +197,7 @@ void Renderer::collectGarbage() {
         const std::uint64_t idle = large ? largeTextureIdleFrames : kTextureIdleFrames;
         if (m_frame - texture.lastFrame > idle ||
             (large && texture.lastFrame < m_frame && now - texture.lastUseMs > largeTextureIdleMs)) {
-            glDeleteTextures(1, &it->second.id);
+            freeTexture(it->second);
             it = m_textures.erase(it);
         } else {
             ++it;

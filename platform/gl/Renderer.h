@@ -2,11 +2,13 @@
 // Draws a scene with OpenGL 3.3 core into a framebuffer. Every call needs
 // the renderer's context to be current.
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,6 +99,13 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // Frees everything held on the GPU (before the context goes away).
     void release();
 
+    // Where the room of a large texture going up in bands is made instead of
+    // on this thread: the name of a texture made for (size, levels in all)
+    // in a context sharing objects with this one, or 0 when it could not
+    // be. None makes it here.
+    using StorageMaker = std::function<QFuture<unsigned>(QSize size, int levels)>;
+    void setStorageMaker(StorageMaker maker) { m_storageMaker = std::move(maker); }
+
     // Multisampling of the scene buffer (4 by default, 0 on a software
     // renderer; 0 turns it off).
     void setSampleCount(int samples) {
@@ -161,6 +170,8 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
         // Levels made here, a band at a time with the rows of the picture
         // (a software renderer given none); null once all are up.
         std::shared_ptr<MipBands> madeBands;
+        // Its room, being made by the storage maker.
+        std::optional<QFuture<unsigned>> storage;
     };
     struct GpuStars {
         std::weak_ptr<const std::vector<scene::Star>> owner;
@@ -188,6 +199,9 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // levels hardly shows on a turning globe. The same sampler otherwise.
     GLuint nearestLevelSampler(GLuint blending);
     void freeMesh(GpuMesh& mesh);
+    void freeTexture(GpuTexture& texture);
+    // Makes the bound texture's room on this thread.
+    void allocateHere(GpuTexture& texture, QSize size, int levelsBelow);
     void collectGarbage();
     // Marks a texture as used by the frame being drawn (or the upload ahead of it).
     void touch(GpuTexture& texture) {
@@ -249,6 +263,7 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     float m_maxAnisotropy = 1.0f;
     std::uint64_t m_frame = 0;
     QElapsedTimer m_clock;
+    StorageMaker m_storageMaker;
     std::uint64_t m_pass = 0;          // the frame uniforms are set once a pass
     std::size_t m_lastUploadBytes = 0; // by the last uploadBands
 

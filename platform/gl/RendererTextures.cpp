@@ -53,7 +53,7 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
     // Levels made for another layout of the picture do not fit it.
     const std::vector<QImage>* madeLevels =
         levels && !levels->empty() && levels->front().format() == image.format() ? levels.get() : nullptr;
-    if (!texture.id) {
+    if (!texture.id && !texture.storage) {
         texture.height = image.height();
         texture.bytes = std::size_t(image.sizeInBytes()) * 4 / 3;
         // Opaque pictures stored with an alpha channel still draw as opaque.
@@ -64,27 +64,66 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
         // the levels is held at any time.
         if (!madeLevels && m_software && image.depth() == 32)
             texture.madeBands = std::make_shared<MipBands>(image.size(), image.format());
-        glGenTextures(1, &texture.id);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
-        if (madeLevels || texture.madeBands) {
-            const int below = madeLevels ? int(madeLevels->size()) : texture.madeBands->levelCount();
-            // Room for every level first; the bands fill it in later calls.
-            if (!allocateAllLevels(below + 1, image.width(), image.height())) {
-                for (int i = 0; i <= below; ++i)
-                    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, std::max(1, image.width() >> i),
-                                 std::max(1, image.height() >> i), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, below);
+        const int below = madeLevels          ? int(madeLevels->size())
+                          : texture.madeBands ? texture.madeBands->levelCount()
+                                              : 0;
+        const bool large = byteBudget != SIZE_MAX && texture.bytes >= largeTextureBytes;
+        // A large picture's room is made in a call of its own, on a thread
+        // of its own where there is one: a software renderer takes tens of
+        // milliseconds to fill it with zeros.
+        if (large && m_storageMaker && (madeLevels || texture.madeBands)) {
+            texture.storage = m_storageMaker(image.size(), below + 1);
+            m_lastUploadBytes = byteBudget;
+            return &texture;
         }
-        // A large picture's room is made in a call of its own: a software
-        // renderer takes a while to set it up.
-        if (byteBudget != SIZE_MAX && texture.bytes >= largeTextureBytes) {
+        allocateHere(texture, image.size(), (madeLevels || texture.madeBands) ? below : -1);
+        if (large) {
             m_lastUploadBytes = byteBudget;
             return &texture;
         }
     }
+    if (texture.storage) {
+        if (!texture.storage->isFinished()) {
+            if (byteBudget != SIZE_MAX) {
+                m_lastUploadBytes = byteBudget; // still being made: nothing goes up yet
+                return &texture;
+            }
+            texture.storage->waitForFinished(); // a frame needs it now
+        }
+        texture.id = texture.storage->resultCount() > 0 ? texture.storage->result() : 0;
+        texture.storage.reset();
+        if (!texture.id)
+            allocateHere(texture, image.size(), madeLevels ? int(madeLevels->size()) : texture.madeBands->levelCount());
+    }
     uploadBands(texture, image, madeLevels, byteBudget);
     return &texture;
+}
+
+void Renderer::allocateHere(GpuTexture& texture, QSize size, int levelsBelow) {
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    if (levelsBelow < 0)
+        return; // the whole picture goes up at once, and the GPU makes its levels
+    // Room for every level first; the bands fill it in later calls.
+    if (!allocateAllLevels(levelsBelow + 1, size.width(), size.height())) {
+        for (int i = 0; i <= levelsBelow; ++i)
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, std::max(1, size.width() >> i), std::max(1, size.height() >> i), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelsBelow);
+}
+
+void Renderer::freeTexture(GpuTexture& texture) {
+    // Room still being made is freed once made.
+    if (texture.storage) {
+        texture.storage->waitForFinished();
+        if (texture.storage->resultCount() > 0)
+            texture.id = texture.storage->result();
+        texture.storage.reset();
+    }
+    if (texture.id)
+        glDeleteTextures(1, &texture.id);
+    texture.id = 0;
 }
 
 void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,

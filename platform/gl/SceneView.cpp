@@ -7,6 +7,7 @@
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SceneSurface.h"
 #include "platform/gl/SurfaceFormat.h"
+#include "platform/gl/TextureStorageThread.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
@@ -132,6 +133,7 @@ void SceneView::releaseRenderer() {
         doneCurrent();
     }
     m_renderer.reset();
+    m_storageThread.reset();
 }
 
 void SceneView::setScene(scene::ScenePtr scene) {
@@ -343,6 +345,17 @@ bool SceneView::ensureReadBackContext() {
     m_offscreen = std::move(offscreen);
     m_contextFailed = !initializeRenderer(*m_context);
     m_context->doneCurrent();
+    if (!m_contextFailed && m_renderer->isSoftware()) {
+        // Its thread and context are made when first needed (most often the
+        // first change of a large picture on screen), not at the start.
+        m_renderer->setStorageMaker([this](QSize size, int levels) {
+            if (!m_storageThread && !m_storageThreadFailed) {
+                m_storageThread = TextureStorageThread::create(*m_context);
+                m_storageThreadFailed = !m_storageThread;
+            }
+            return m_storageThread ? m_storageThread->make(size, levels) : QtFuture::makeReadyFuture(0u);
+        });
+    }
     return !m_contextFailed;
 }
 

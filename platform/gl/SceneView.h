@@ -24,6 +24,7 @@ namespace platform::gl {
 class ReadBackBuffer;
 class Renderer;
 class SceneSurface;
+class TextureStorageThread;
 
 class SceneView : public QWidget {
     Q_OBJECT
@@ -207,6 +208,9 @@ class SceneView : public QWidget {
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOffscreenSurface> m_offscreen;
     std::unique_ptr<ReadBackBuffer> m_framebuffer, m_reducedFramebuffer;
+    // Makes the room of large textures off the GUI thread.
+    std::unique_ptr<TextureStorageThread> m_storageThread;
+    bool m_storageThreadFailed = false;
     QImage m_lastFrame;
     QImage m_reducedFrame; // a moving view's smaller frame, before it is scaled up
     bool m_contextFailed = false;

@@ -2,6 +2,9 @@
 
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/TextureStorageThread.h"
+
+#include <QOpenGLContext>
 
 #include <QThread>
 #include <cmath>
@@ -374,6 +377,51 @@ TEST_F(RenderTest, ALargePictureNoLongerDrawnIsFreedASecondLaterWithoutAnotherFr
     EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2),
               QColor(0, 0, 255));
     EXPECT_EQ(gl.textureCount(), withFirst);
+}
+
+TEST_F(RenderTest, ALargePicturesRoomMadeOnAnotherThreadOrNotAtAllStillDrawsThePicture) {
+    QImage picture(1024, 1024, QImage::Format_RGBX8888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 7) % 256, (y * 3) % 256, (x ^ y) % 256));
+    auto stageWith = [](const QImage& image) {
+        auto stage = std::make_unique<Stage>();
+        auto wall = Node::make(Geometry::plane(1.5f, 1.5f));
+        auto material = flat({1, 1, 1, 1});
+        material->diffuse.setImage(image);
+        material->diffuse.mipFilter = MipFilter::linear;
+        wall->geometry->setMaterials({material});
+        stage->scene.rootNode()->addChild(wall);
+        return std::make_pair(std::move(stage), wall);
+    };
+    const auto [reference, referenceWall] = stageWith(picture);
+    const QImage expected = renderer.render(reference->scene, *reference->camera, kSize);
+    platform::gl::Renderer& gl = *renderer.renderer();
+    if (!gl.isSoftware())
+        GTEST_SKIP() << "only a software renderer makes levels in bands";
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    ASSERT_TRUE(context);
+    const std::unique_ptr<platform::gl::TextureStorageThread> thread =
+        platform::gl::TextureStorageThread::create(*context);
+    EXPECT_TRUE(thread) << "no context on another thread";
+
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "made on the thread" : "not made");
+        int asked = 0;
+        gl.setStorageMaker([&](QSize size, int levels) {
+            ++asked;
+            EXPECT_EQ(size, picture.size());
+            EXPECT_EQ(levels, 11);
+            return made && thread ? thread->make(size, levels) : QtFuture::makeReadyFuture(0u);
+        });
+        const auto [stage, wall] = stageWith(picture.copy()); // a texture of its own
+        int calls = 0;
+        while (!gl.prepare({wall}, 1u << 20) && calls < 1000)
+            ++calls;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(renderer.render(stage->scene, *stage->camera, kSize), expected);
+    }
+    gl.setStorageMaker({});
 }
 
 TEST_F(RenderTest, AStarAboveThePoleIsARoundDotAndHidesBehindMeshes) {
