@@ -42,6 +42,7 @@ TEST_F(AppModelTest, StoredSettingsOfTheWrongTypeReadAsAbsent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        defaults->flush(); // the last case's write must not land after the removal
         QFile::remove(defaults->suite().filePath());
         defaults->setValue(QString::fromLatin1(c.key), c.stored);
         const auto fresh = makeModel();
