@@ -82,9 +82,15 @@ class AppTest : public ::testing::Test {
 
     // A model with a globe bound to it as the application binds one. The
     // binding is the model's child, so the globe goes with its model.
+    // Settings that earlier models are still writing land first, as those of
+    // a program that went away before this one started.
     std::unique_ptr<wayvista::AppModel> makeModel(wayvista::StartupCatalogs catalogs) {
+        for (const auto& earlier : m_defaultsMade)
+            if (const auto alive = earlier.lock())
+                alive->flush();
         auto defaults = std::make_shared<wayvista::SuiteDefaults>(
             platform::defaults::Suite(m_dir.filePath(QStringLiteral("defaults.json"))));
+        m_defaultsMade.push_back(defaults);
         auto made = std::make_unique<wayvista::AppModel>(defaults, std::move(catalogs));
         new wayvista::GlobeBinding(*made, made.get());
         return made;
@@ -123,6 +129,7 @@ class AppTest : public ::testing::Test {
 
   private:
     QTemporaryDir m_dir;
+    std::vector<std::weak_ptr<wayvista::SuiteDefaults>> m_defaultsMade;
     std::optional<testsupport::ScopedXdgHome> m_home;
 };
 

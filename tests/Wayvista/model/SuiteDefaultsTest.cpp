@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using wayvista::SuiteDefaults;
 using platform::defaults::Suite;
+using wayvista::SuiteDefaults;
 
 namespace {
 
