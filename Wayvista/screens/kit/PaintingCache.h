@@ -25,8 +25,8 @@ class PaintingCache {
     template <typename Draw>
     void paint(QPainter& painter, const QWidget& widget, Key key, Draw&& draw) {
         // The scale the painter puts on the device: the window's, or a grab's.
-        const qreal scale = painter.deviceTransform().m11() > 0 ? painter.deviceTransform().m11()
-                                                                : widget.devicePixelRatioF();
+        const qreal scale =
+            painter.deviceTransform().m11() > 0 ? painter.deviceTransform().m11() : widget.devicePixelRatioF();
         const QSize pixels(int(std::ceil(widget.width() * scale)), int(std::ceil(widget.height() * scale)));
         if (pixels.isEmpty())
             return;

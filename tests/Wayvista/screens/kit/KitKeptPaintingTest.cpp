@@ -61,12 +61,24 @@ TEST(KitKeptPainting, AChangedWidgetPaintsAsOneMadeWithItsNewContent) {
         std::function<void(QWidget&)> change;
         std::function<std::unique_ptr<QWidget>()> after;
     } cases[] = {
-        {"ring progress", [] { return ring({3, 12}, Qt::red); },
-         [](QWidget& w) { static_cast<kit::ProgressRing&>(w).setProgress({9, 12}); },
-         [] { return ring({9, 12}, Qt::red); }},
-        {"ring colour", [] { return ring({3, 12}, Qt::red); },
+        {"ring progress",
+         [] {
+             return ring({3, 12}, Qt::red);
+         },
+         [](QWidget& w) {
+             static_cast<kit::ProgressRing&>(w).setProgress({9, 12});
+         },
+         [] {
+             return ring({9, 12}, Qt::red);
+         }},
+        {"ring colour",
+         [] {
+             return ring({3, 12}, Qt::red);
+         },
          [](QWidget& w) { static_cast<kit::ProgressRing&>(w).setColor(Qt::cyan); },
-         [] { return ring({3, 12}, Qt::cyan); }},
+         [] {
+             return ring({3, 12}, Qt::cyan);
+         }},
         {"tile glyph", [] { return tile(Glyph::paw, Qt::green, true); },
          [](QWidget& w) { static_cast<kit::GlyphTile&>(w).setGlyph(Glyph::ship); },
          [] { return tile(Glyph::ship, Qt::green, true); }},
@@ -79,8 +91,14 @@ TEST(KitKeptPainting, AChangedWidgetPaintsAsOneMadeWithItsNewContent) {
         {"tile size", [] { return tile(Glyph::paw, Qt::green, true); },
          [](QWidget& w) { static_cast<kit::GlyphTile&>(w).setTileSize(32); },
          [] { return tile(Glyph::paw, Qt::green, true, 32); }},
-        {"card size", [] { return card({120, 40}); }, [](QWidget& w) { w.resize(200, 64); },
-         [] { return card({200, 64}); }},
+        {"card size",
+         [] {
+             return card({120, 40});
+         },
+         [](QWidget& w) { w.resize(200, 64); },
+         [] {
+             return card({200, 64});
+         }},
         {"legend entries", [&] { return legend(zoos); },
          [&](QWidget& w) {
              auto& strip = static_cast<LegendStrip&>(w);
