@@ -8,7 +8,8 @@ namespace wayvista::memory {
 // that goes back to the system when they are freed. By default the
 // allocator raises that size each time such a block is freed, after which
 // blocks of several megabytes land among small ones and their room stays
-// taken for good.
+// taken for good. Up to two megabytes freed at the top of a heap stay with
+// it for the next blocks.
 void tuneAllocator();
 
 // Returns the free pages of every allocator arena to the system. Parsing the

@@ -53,7 +53,8 @@ void GlyphTile::paint(QPainter& painter, const QRectF& rect, sitemere::Glyph gly
 
 void GlyphTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), m_glyph, m_color, m_filled);
+    m_painting.paint(painter, *this, {m_glyph, m_color, m_filled},
+                     [this](QPainter& tile) { paint(tile, QRectF(rect()), m_glyph, m_color, m_filled); });
 }
 
 } // namespace wayvista::kit

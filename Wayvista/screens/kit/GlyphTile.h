@@ -8,10 +8,12 @@
 // tile is decoration; the row or card around it carries the words.
 #pragma once
 
+#include "Wayvista/screens/kit/PaintingCache.h"
 #include "domain/places/Glyph.h"
 
 #include <QColor>
 #include <QWidget>
+#include <tuple>
 
 namespace wayvista::kit {
 
@@ -41,6 +43,8 @@ class GlyphTile : public QWidget {
     QColor m_color;
     int m_size;
     bool m_filled;
+    // Kept: tiles in a legend over the globe repaint with each of its frames.
+    PaintingCache<std::tuple<sitemere::Glyph, QColor, bool>> m_painting;
 };
 
 } // namespace wayvista::kit

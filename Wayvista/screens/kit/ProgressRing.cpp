@@ -83,7 +83,10 @@ void ProgressRing::paint(QPainter& painter, const QRectF& rect, const sitemere::
 
 void ProgressRing::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), m_progress, m_color, m_showsText);
+    const QColor text = m_showsText ? QGuiApplication::palette().color(QPalette::WindowText) : QColor();
+    const QFont font = m_showsText ? kit::font(TextStyle::body, QFont::Bold) : QFont();
+    m_painting.paint(painter, *this, {m_progress, m_color, text, font},
+                     [this](QPainter& ring) { paint(ring, QRectF(rect()), m_progress, m_color, m_showsText); });
 }
 
 } // namespace wayvista::kit

@@ -9,10 +9,13 @@
 // element named "<visited> of <total>, <percent>".
 #pragma once
 
+#include "Wayvista/screens/kit/PaintingCache.h"
 #include "domain/progress/CollectionProgress.h"
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
+#include <tuple>
 
 namespace wayvista::kit {
 
@@ -48,6 +51,9 @@ class ProgressRing : public QWidget {
     QColor m_color;
     int m_size;
     bool m_showsText;
+    // Kept: the focus's ring over the globe repaints with each of its
+    // frames. The centre text's colour and font come from the application.
+    PaintingCache<std::tuple<sitemere::CollectionProgress, QColor, QColor, QFont>> m_painting;
 };
 
 } // namespace wayvista::kit

@@ -11,11 +11,13 @@ TranslucentCard::TranslucentCard(int cornerRadius, QWidget* parent) : QFrame(par
 
 void TranslucentCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(QColor(255, 255, 255, 36), 1));
-    painter.setBrush(QColor(18, 20, 26, 184));
-    painter.drawRoundedRect(box, m_radius, m_radius);
+    m_painting.paint(painter, *this, m_radius, [this](QPainter& card) {
+        card.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        card.setPen(QPen(QColor(255, 255, 255, 36), 1));
+        card.setBrush(QColor(18, 20, 26, 184));
+        card.drawRoundedRect(box, m_radius, m_radius);
+    });
 }
 
 } // namespace wayvista::kit

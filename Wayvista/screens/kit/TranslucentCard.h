@@ -7,6 +7,8 @@
 // are ordinary widgets.
 #pragma once
 
+#include "Wayvista/screens/kit/PaintingCache.h"
+
 #include <QFrame>
 
 namespace wayvista::kit {
@@ -23,6 +25,8 @@ class TranslucentCard : public QFrame {
 
   private:
     int m_radius;
+    // Its fill and edge, the same over every frame of the globe beneath.
+    PaintingCache<int> m_painting;
 };
 
 } // namespace wayvista::kit
