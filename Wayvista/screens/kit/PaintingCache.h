@@ -1,4 +1,6 @@
-// A widget's own painting kept as a picture of its pixels, painted anew only when what it shows changed: a widget over a view that redraws often is repainted with every frame of it.
+// A widget's own painting kept as a picture, painted anew only when what it
+// shows changes: a widget over a view that redraws often is repainted with
+// every frame of it.
 //
 //   PaintingCache<std::tuple<QColor, bool>> m_cache;
 //   m_cache.paint(painter, *this, {m_color, m_filled}, [&](QPainter& p) { paint(p, QRectF(rect()), ...); });
