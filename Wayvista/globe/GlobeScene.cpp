@@ -1,6 +1,7 @@
 #include "Wayvista/globe/GlobeScene.h"
 
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QThreadPool>
@@ -19,6 +20,9 @@ namespace wayvista {
 using namespace platform::scene;
 
 namespace {
+
+// Which Earth map shows when: what a start holds in memory depends on it.
+Q_LOGGING_CATEGORY(globeLog, "wayvista.globe")
 
 constexpr double pinLift = 1.0035;
 constexpr double selectionLift = 1.004;
@@ -388,6 +392,8 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         m.reflective.intensity = 0.55f;
         break;
     }
+    qCDebug(globeLog, "the Earth shows its %s %s map", look == GlobeLook::day ? "day" : "night",
+            preview ? "preview" : image.isNull() ? "missing" : "full");
     m_shownLook = look;
     m_showsPreview = preview;
     softenNightLightsAsNeeded();
