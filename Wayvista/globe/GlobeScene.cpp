@@ -300,10 +300,14 @@ void GlobeScene::apply(GlobeLook look) {
     // Nothing on screen yet: a small preview of the map shows the Earth
     // while the full map is still being decoded.
     if (!m_shownLook) {
-        whenDone(globeTextures::takePreview(look),
-                 [this, look, generation](const globeTextures::EarthTexture& arrived) {
-                     previewArrived(look, generation, arrived);
-                 });
+        // Taken out of its future: a preview that is not shown goes at once,
+        // not with its watcher, which may outlast the first frame.
+        whenDone(
+            globeTextures::takePreview(look),
+            [this, look, generation](const globeTextures::EarthTexture& arrived) {
+                previewArrived(look, generation, arrived);
+            },
+            true);
     }
     // The globe keeps its current look until the new texture is ready; a
     // look applied meanwhile overtakes this one.
@@ -318,9 +322,15 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     if (generation != m_textureGeneration)
         return;
     // The first look shows at once: there is no other to keep on screen
-    // meanwhile, and the first frame needs its texture anyway.
-    if (!m_uploader || !m_shownLook || texture.image.isNull()) {
+    // meanwhile, and the first frame needs its texture anyway. So does a full
+    // map in place of its preview, which goes at once with its texture: kept
+    // on screen while the full map went up, the two maps and their textures
+    // would top the start's memory by some 19 MiB.
+    if (!m_uploader || !m_shownLook || m_showsPreview || texture.image.isNull()) {
+        const QImage preview = m_showsPreview ? shownImage() : QImage();
         showEarth(look, texture);
+        if (!preview.isNull() && m_releaser)
+            m_releaser(preview);
         return;
     }
     // The texture goes up on a node of its own while the Earth keeps its
@@ -350,16 +360,23 @@ void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextu
 }
 
 void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
-                          std::function<void(const globeTextures::EarthTexture&)> done) {
+                          std::function<void(const globeTextures::EarthTexture&)> done, bool takesResult) {
     // A watcher per request: many scenes may wait on the same texture, and
     // one that goes away takes its watchers, and so their answers, with it.
     auto* watcher = new QFutureWatcher<globeTextures::EarthTexture>(&m_receiver);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver, [watcher, done = std::move(done)] {
-        done(watcher->future().isValid() && watcher->future().resultCount() > 0 ? watcher->result()
-                                                                                : globeTextures::EarthTexture());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver, [watcher, done = std::move(done), takesResult] {
+        QFuture<globeTextures::EarthTexture> answer = watcher->future();
+        if (!answer.isValid() || answer.resultCount() == 0)
+            done(globeTextures::EarthTexture());
+        else
+            done(takesResult ? answer.takeResult() : answer.result());
         watcher->deleteLater();
     });
     watcher->setFuture(future);
+}
+
+QImage GlobeScene::shownImage() const {
+    return m_shownLook == GlobeLook::night ? m_earthMaterial->emission.image : m_earthMaterial->diffuse.image;
 }
 
 bool GlobeScene::loading() const {
