@@ -156,8 +156,8 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     scene->setUploader(uploader);
     scene->apply(GlobeLook::day);
     // The first look has nothing to wait behind: it shows at once, from its
-    // preview while the full map is still being decoded, and only a full map
-    // that follows a preview goes up through the uploader.
+    // preview while the full map is still being decoded, and so does the
+    // full map in the preview's place.
     QElapsedTimer settled;
     settled.start();
     while (scene->loading() && settled.elapsed() < 30000) {
@@ -171,8 +171,7 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_FALSE(scene->loading());
-    EXPECT_LE(requests.size(), 1u);
-    requests.clear();
+    EXPECT_TRUE(requests.empty());
 
     scene->apply(GlobeLook::night);
     QElapsedTimer waited;
@@ -391,6 +390,43 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     EXPECT_TRUE(scene.showsEarth());
+    platform::bundle::setResourceFoldersForTesting(folders);
+}
+
+TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceAtOnceAndItsTextureGoes) {
+    QTemporaryDir folder;
+    QImage map(512, 256, QImage::Format_RGB32);
+    map.fill(QColor(20, 90, 160));
+    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
+    const QStringList folders = platform::bundle::resourceFolders();
+    platform::bundle::setResourceFoldersForTesting({folder.path()});
+    // The full map comes late, as on a slow machine: the preview shows first.
+    qputenv("WAYVISTA_FULL_MAP_DELAY_MS", "400");
+
+    GlobeScene scene;
+    int uploads = 0;
+    scene.setUploader([&uploads](const std::vector<platform::scene::NodePtr>&, std::function<void(bool)> done) {
+        ++uploads;
+        done(true);
+    });
+    std::vector<QImage> released;
+    scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
+    scene.apply(GlobeLook::day);
+    QElapsedTimer waited;
+    waited.start();
+    while (!scene.showsEarth() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qunsetenv("WAYVISTA_FULL_MAP_DELAY_MS");
+    ASSERT_TRUE(scene.showsEarth());
+    const QImage preview = scene.earthMaterial()->diffuse.image;
+    ASSERT_EQ(preview.size(), QSize(512, 256) / globeTextures::previewDivisor);
+    EXPECT_TRUE(released.empty());
+
+    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
+    EXPECT_EQ(uploads, 0); // shown at once, not kept behind an upload
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released.front().cacheKey(), preview.cacheKey());
     platform::bundle::setResourceFoldersForTesting(folders);
 }
 
