@@ -462,6 +462,11 @@ int runApplication(int argc, char** argv) {
     platform::gl::SceneContextWarmUp glWarmUp;
     AppModel::readSharedCatalogsAhead();
     globeTextures::prefetch(startingLook(*options));
+    // What the readers ahead left free goes back before the first frame puts
+    // the Earth's map up beside its decoded pixels, at the start's peak.
+    (void)globeTextures::earth(startingLook(*options)).then([](const globeTextures::EarthTexture&) {
+        memory::releaseFreedMemory();
+    });
     GlobeScene::drawSharedArtAhead();
 
     // Everything that shows the program's name reads it through this source.

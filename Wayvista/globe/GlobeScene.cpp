@@ -322,15 +322,21 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     if (generation != m_textureGeneration)
         return;
     // The first look shows at once: there is no other to keep on screen
-    // meanwhile, and the first frame needs its texture anyway. So does a full
-    // map in place of its preview, which goes at once with its texture: kept
-    // on screen while the full map went up, the two maps and their textures
-    // would top the start's memory by some 19 MiB.
-    if (!m_uploader || !m_shownLook || m_showsPreview || texture.image.isNull()) {
-        const QImage preview = m_showsPreview ? shownImage() : QImage();
-        showEarth(look, texture);
-        if (!preview.isNull() && m_releaser)
-            m_releaser(preview);
+    // meanwhile, and the first frame needs its texture anyway.
+    if (!m_uploader || !m_shownLook || texture.image.isNull()) {
+        showInPlaceOfPreview(look, texture);
+        return;
+    }
+    QPointer<QObject> alive(&m_receiver);
+    if (m_showsPreview) {
+        // A full map takes its preview's place rather than going up beside
+        // it: the two maps and their textures would top the start's memory
+        // by some 19 MiB. It waits for nothing but the view's first frame,
+        // which the uploader holds its answers for, so as not to delay it.
+        m_uploader({}, [this, alive, look, generation, texture](bool) {
+            if (alive && generation == m_textureGeneration)
+                showInPlaceOfPreview(look, texture);
+        });
         return;
     }
     // The texture goes up on a node of its own while the Earth keeps its
@@ -339,7 +345,6 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     material->emission.setImage(texture.image);
     auto carrier = Node::make(Geometry::plane(1, 1));
     carrier->geometry->setMaterials({material});
-    QPointer<QObject> alive(&m_receiver);
     m_uploader({carrier}, [this, alive, look, generation, texture, carrier](bool) {
         if (alive && generation == m_textureGeneration)
             showEarth(look, texture);
@@ -373,6 +378,14 @@ void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
         watcher->deleteLater();
     });
     watcher->setFuture(future);
+}
+
+void GlobeScene::showInPlaceOfPreview(GlobeLook look, const globeTextures::EarthTexture& texture) {
+    const QImage preview = m_showsPreview ? shownImage() : QImage();
+    showEarth(look, texture);
+    // Its texture goes now, before the next frame puts the full map up.
+    if (!preview.isNull() && m_releaser)
+        m_releaser(preview);
 }
 
 QImage GlobeScene::shownImage() const {

@@ -67,6 +67,8 @@ class GlobeScene {
     void setUploader(Uploader uploader) { m_uploader = std::move(uploader); }
     // Told of a picture the Earth will not show again (its preview once the
     // full map shows), so that its GPU copy goes before the full map's comes.
+    // A full map that follows its preview asks the uploader for nothing but
+    // its answer, and shows then.
     using TextureReleaser = std::function<void(const QImage&)>;
     void setTextureReleaser(TextureReleaser releaser) { m_releaser = std::move(releaser); }
     // The look last applied; none before the first.
@@ -146,6 +148,8 @@ class GlobeScene {
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
     void previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview);
     void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture, bool preview = false);
+    // Shows the map, and has the preview it replaces, if any, freed.
+    void showInPlaceOfPreview(GlobeLook look, const globeTextures::EarthTexture& texture);
     // The Earth's map as shown now; null before the first.
     QImage shownImage() const;
     // Calls `done` on this thread with the texture once the future has it;

@@ -156,8 +156,8 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     scene->setUploader(uploader);
     scene->apply(GlobeLook::day);
     // The first look has nothing to wait behind: it shows at once, from its
-    // preview while the full map is still being decoded, and so does the
-    // full map in the preview's place.
+    // preview while the full map is still being decoded, and the full map
+    // asks the uploader for no upload to take the preview's place.
     QElapsedTimer settled;
     settled.start();
     while (scene->loading() && settled.elapsed() < 30000) {
@@ -171,7 +171,10 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_FALSE(scene->loading());
-    EXPECT_TRUE(requests.empty());
+    EXPECT_LE(requests.size(), 1u);
+    for (const Request& request : requests)
+        EXPECT_TRUE(request.nodes.empty());
+    requests.clear();
 
     scene->apply(GlobeLook::night);
     QElapsedTimer waited;
@@ -393,7 +396,7 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     platform::bundle::setResourceFoldersForTesting(folders);
 }
 
-TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceAtOnceAndItsTextureGoes) {
+TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndItsTextureGoes) {
     QTemporaryDir folder;
     QImage map(512, 256, QImage::Format_RGB32);
     map.fill(QColor(20, 90, 160));
@@ -404,10 +407,9 @@ TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceAtOnceAndItsTextureGo
     qputenv("WAYVISTA_FULL_MAP_DELAY_MS", "400");
 
     GlobeScene scene;
-    int uploads = 0;
-    scene.setUploader([&uploads](const std::vector<platform::scene::NodePtr>&, std::function<void(bool)> done) {
-        ++uploads;
-        done(true);
+    std::vector<std::pair<std::size_t, std::function<void(bool)>>> requests; // nodes, completion
+    scene.setUploader([&requests](const std::vector<platform::scene::NodePtr>& nodes, std::function<void(bool)> done) {
+        requests.emplace_back(nodes.size(), std::move(done));
     });
     std::vector<QImage> released;
     scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
@@ -422,9 +424,17 @@ TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceAtOnceAndItsTextureGo
     ASSERT_EQ(preview.size(), QSize(512, 256) / globeTextures::previewDivisor);
     EXPECT_TRUE(released.empty());
 
-    ASSERT_TRUE(globescenetest::waitForTextures(scene));
+    // The full map asks for no upload, only to be told when the view has
+    // shown a frame; the preview stays until then.
+    while (requests.empty() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().first, 0u);
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.cacheKey(), preview.cacheKey());
+    EXPECT_TRUE(released.empty());
+    requests.front().second(true);
+    EXPECT_FALSE(scene.loading());
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
-    EXPECT_EQ(uploads, 0); // shown at once, not kept behind an upload
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released.front().cacheKey(), preview.cacheKey());
     platform::bundle::setResourceFoldersForTesting(folders);
