@@ -526,6 +526,9 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
+    // What building the window left free goes back too, off this thread,
+    // while the first frame is drawn.
+    QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
         exitAfterFirstGlobeFrame(window, globe);
     else
