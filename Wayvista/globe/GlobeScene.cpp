@@ -369,14 +369,15 @@ void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
     // A watcher per request: many scenes may wait on the same texture, and
     // one that goes away takes its watchers, and so their answers, with it.
     auto* watcher = new QFutureWatcher<globeTextures::EarthTexture>(&m_receiver);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver, [watcher, done = std::move(done), takesResult] {
-        QFuture<globeTextures::EarthTexture> answer = watcher->future();
-        if (!answer.isValid() || answer.resultCount() == 0)
-            done(globeTextures::EarthTexture());
-        else
-            done(takesResult ? answer.takeResult() : answer.result());
-        watcher->deleteLater();
-    });
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver,
+                     [watcher, done = std::move(done), takesResult] {
+                         QFuture<globeTextures::EarthTexture> answer = watcher->future();
+                         if (!answer.isValid() || answer.resultCount() == 0)
+                             done(globeTextures::EarthTexture());
+                         else
+                             done(takesResult ? answer.takeResult() : answer.result());
+                         watcher->deleteLater();
+                     });
     watcher->setFuture(future);
 }
 
@@ -423,7 +424,9 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         break;
     }
     qCDebug(globeLog, "the Earth shows its %s %s map", look == GlobeLook::day ? "day" : "night",
-            preview ? "preview" : image.isNull() ? "missing" : "full");
+            preview          ? "preview"
+            : image.isNull() ? "missing"
+                             : "full");
     m_shownLook = look;
     m_showsPreview = preview;
     softenNightLightsAsNeeded();
