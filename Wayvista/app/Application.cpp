@@ -462,6 +462,11 @@ int runApplication(int argc, char** argv) {
     platform::gl::SceneContextWarmUp glWarmUp;
     AppModel::readSharedCatalogsAhead();
     globeTextures::prefetch(startingLook(*options));
+    // What the readers ahead left free goes back before the first frame puts
+    // the Earth's map up beside its decoded pixels, at the start's peak.
+    (void)globeTextures::earth(startingLook(*options)).then([](const globeTextures::EarthTexture&) {
+        memory::releaseFreedMemory();
+    });
     GlobeScene::drawSharedArtAhead();
 
     // Everything that shows the program's name reads it through this source.
@@ -521,6 +526,9 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
+    // What building the window left free goes back too, off this thread,
+    // while the first frame is drawn.
+    QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
         exitAfterFirstGlobeFrame(window, globe);
     else

@@ -111,6 +111,10 @@ void GlobeController::attach(platform::gl::SceneView* view) {
             else
                 upload();
         });
+    scene().setTextureReleaser([guarded](const QImage& image) {
+        if (guarded)
+            guarded->releaseTexture(image);
+    });
     if (!m_timer.isActive())
         m_timer.start(activeIntervalMs);
     requestFrame();

@@ -1,6 +1,7 @@
 #include "Wayvista/globe/GlobeScene.h"
 
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QThreadPool>
@@ -19,6 +20,9 @@ namespace wayvista {
 using namespace platform::scene;
 
 namespace {
+
+// Which Earth map shows when: what a start holds in memory depends on it.
+Q_LOGGING_CATEGORY(globeLog, "wayvista.globe")
 
 constexpr double pinLift = 1.0035;
 constexpr double selectionLift = 1.004;
@@ -296,10 +300,14 @@ void GlobeScene::apply(GlobeLook look) {
     // Nothing on screen yet: a small preview of the map shows the Earth
     // while the full map is still being decoded.
     if (!m_shownLook) {
-        whenDone(globeTextures::takePreview(look),
-                 [this, look, generation](const globeTextures::EarthTexture& arrived) {
-                     previewArrived(look, generation, arrived);
-                 });
+        // Taken out of its future: a preview that is not shown goes at once,
+        // not with its watcher, which may outlast the first frame.
+        whenDone(
+            globeTextures::takePreview(look),
+            [this, look, generation](const globeTextures::EarthTexture& arrived) {
+                previewArrived(look, generation, arrived);
+            },
+            true);
     }
     // The globe keeps its current look until the new texture is ready; a
     // look applied meanwhile overtakes this one.
@@ -316,7 +324,19 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     // The first look shows at once: there is no other to keep on screen
     // meanwhile, and the first frame needs its texture anyway.
     if (!m_uploader || !m_shownLook || texture.image.isNull()) {
-        showEarth(look, texture);
+        showInPlaceOfPreview(look, texture);
+        return;
+    }
+    QPointer<QObject> alive(&m_receiver);
+    if (m_showsPreview) {
+        // A full map takes its preview's place rather than going up beside
+        // it: the two maps and their textures would top the start's memory
+        // by some 19 MiB. It waits for nothing but the view's first frame,
+        // which the uploader holds its answers for, so as not to delay it.
+        m_uploader({}, [this, alive, look, generation, texture](bool) {
+            if (alive && generation == m_textureGeneration)
+                showInPlaceOfPreview(look, texture);
+        });
         return;
     }
     // The texture goes up on a node of its own while the Earth keeps its
@@ -325,7 +345,6 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
     material->emission.setImage(texture.image);
     auto carrier = Node::make(Geometry::plane(1, 1));
     carrier->geometry->setMaterials({material});
-    QPointer<QObject> alive(&m_receiver);
     m_uploader({carrier}, [this, alive, look, generation, texture, carrier](bool) {
         if (alive && generation == m_textureGeneration)
             showEarth(look, texture);
@@ -346,16 +365,32 @@ void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextu
 }
 
 void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,
-                          std::function<void(const globeTextures::EarthTexture&)> done) {
+                          std::function<void(const globeTextures::EarthTexture&)> done, bool takesResult) {
     // A watcher per request: many scenes may wait on the same texture, and
     // one that goes away takes its watchers, and so their answers, with it.
     auto* watcher = new QFutureWatcher<globeTextures::EarthTexture>(&m_receiver);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver, [watcher, done = std::move(done)] {
-        done(watcher->future().isValid() && watcher->future().resultCount() > 0 ? watcher->result()
-                                                                                : globeTextures::EarthTexture());
-        watcher->deleteLater();
-    });
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_receiver,
+                     [watcher, done = std::move(done), takesResult] {
+                         QFuture<globeTextures::EarthTexture> answer = watcher->future();
+                         if (!answer.isValid() || answer.resultCount() == 0)
+                             done(globeTextures::EarthTexture());
+                         else
+                             done(takesResult ? answer.takeResult() : answer.result());
+                         watcher->deleteLater();
+                     });
     watcher->setFuture(future);
+}
+
+void GlobeScene::showInPlaceOfPreview(GlobeLook look, const globeTextures::EarthTexture& texture) {
+    const QImage preview = m_showsPreview ? shownImage() : QImage();
+    showEarth(look, texture);
+    // Its texture goes now, before the next frame puts the full map up.
+    if (!preview.isNull() && m_releaser)
+        m_releaser(preview);
+}
+
+QImage GlobeScene::shownImage() const {
+    return m_shownLook == GlobeLook::night ? m_earthMaterial->emission.image : m_earthMaterial->diffuse.image;
 }
 
 bool GlobeScene::loading() const {
@@ -388,6 +423,10 @@ void GlobeScene::showEarth(GlobeLook look, const globeTextures::EarthTexture& te
         m.reflective.intensity = 0.55f;
         break;
     }
+    qCDebug(globeLog, "the Earth shows its %s %s map", look == GlobeLook::day ? "day" : "night",
+            preview          ? "preview"
+            : image.isNull() ? "missing"
+                             : "full");
     m_shownLook = look;
     m_showsPreview = preview;
     softenNightLightsAsNeeded();

@@ -57,7 +57,7 @@ class GlobeScene {
     // kept for the run; until it arrives, and has gone up to the GPU through
     // the uploader when there is one, the Earth keeps its current look. The
     // first look shows a small preview of its texture while the full one is
-    // still being decoded.
+    // still being decoded, and the full one in its place once it is there.
     void apply(GlobeLook look);
     // Puts nodes' textures on the GPU ahead of drawing and then calls back
     // (true when uploaded, false when there was nothing to upload to).
@@ -65,6 +65,12 @@ class GlobeScene {
     // With an uploader a new look is shown once its texture is on the GPU,
     // so that no frame stalls to upload it; without one it shows at once.
     void setUploader(Uploader uploader) { m_uploader = std::move(uploader); }
+    // Told of a picture the Earth will not show again (its preview once the
+    // full map shows), so that its GPU copy goes before the full map's comes.
+    // A full map that follows its preview asks the uploader for nothing but
+    // its answer, and shows then.
+    using TextureReleaser = std::function<void(const QImage&)>;
+    void setTextureReleaser(TextureReleaser releaser) { m_releaser = std::move(releaser); }
     // The look last applied; none before the first.
     std::optional<GlobeLook> look() const { return m_look; }
     // The look whose texture the Earth shows; none before the first arrived.
@@ -142,9 +148,15 @@ class GlobeScene {
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
     void previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview);
     void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture, bool preview = false);
-    // Calls `done` on this thread with the texture once the future has it.
+    // Shows the map, and has the preview it replaces, if any, freed.
+    void showInPlaceOfPreview(GlobeLook look, const globeTextures::EarthTexture& texture);
+    // The Earth's map as shown now; null before the first.
+    QImage shownImage() const;
+    // Calls `done` on this thread with the texture once the future has it;
+    // `takesResult` moves it out of a future that no one else holds, so that
+    // it is gone once `done` lets go of it.
     void whenDone(const QFuture<globeTextures::EarthTexture>& future,
-                  std::function<void(const globeTextures::EarthTexture&)> done);
+                  std::function<void(const globeTextures::EarthTexture&)> done, bool takesResult = false);
     void buildEarth();
     void buildHalo();
     void buildPinMaterial();
@@ -183,6 +195,7 @@ class GlobeScene {
     int m_applyCount = 0;
     int m_textureGeneration = 0; // only the newest look's texture is shown
     Uploader m_uploader;
+    TextureReleaser m_releaser;
     // Answers from other threads are delivered through it; they are dropped
     // once the scene is gone.
     QObject m_receiver;

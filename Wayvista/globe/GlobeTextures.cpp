@@ -5,6 +5,7 @@
 
 #include <QImageReader>
 #include <QMutex>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <map>
 
@@ -26,6 +27,13 @@ QSize withinAllocationLimit(QSize size) {
     while (qint64(size.width()) * size.height() * 4 > limitBytes && size.width() > 1 && size.height() > 1)
         size /= 2;
     return size;
+}
+
+// For measuring the start where the preview shows first: the full maps are
+// decoded this many milliseconds late, as on a slow machine.
+unsigned long fullMapDelayMs() {
+    const int delay = qEnvironmentVariableIntValue("WAYVISTA_FULL_MAP_DELAY_MS");
+    return delay > 0 ? static_cast<unsigned long>(delay) : 0;
 }
 
 QMutex& cacheMutex() {
@@ -66,6 +74,8 @@ QFuture<EarthTexture> cached(std::map<QString, QFuture<EarthTexture>>& cache, Gl
     if (found == cache.end()) {
         found = cache
                     .emplace(*path, QtConcurrent::run([name, divisor, path = *path] {
+                        if (divisor == 1 && fullMapDelayMs() > 0)
+                            QThread::msleep(fullMapDelayMs());
                         EarthTexture texture = makeEarthTexture(name, divisor);
                         // Once the full map is there nobody takes its preview
                         // any more; one that was never taken goes now rather

@@ -212,6 +212,14 @@ bool Renderer::releaseIdleTextures() {
     return holdsIdleLargeTexture();
 }
 
+void Renderer::releaseTexture(const QImage& image) {
+    const auto found = m_textures.find(image.cacheKey());
+    if (!m_initialized || image.isNull() || found == m_textures.end())
+        return;
+    freeTexture(found->second); // room still being made is waited for
+    m_textures.erase(found);
+}
+
 bool Renderer::holdsIdleLargeTexture() const {
     return std::any_of(m_textures.begin(), m_textures.end(), [this](const auto& entry) {
         return entry.second.bytes >= largeTextureBytes && entry.second.lastFrame < m_frame;

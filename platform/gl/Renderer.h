@@ -143,6 +143,9 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // again later).
     bool releaseIdleTextures();
     bool holdsIdleLargeTexture() const;
+    // Frees the texture of a picture that will not be drawn again (a stand-in
+    // replaced by the real thing) now, rather than once it has been idle.
+    void releaseTexture(const QImage& image);
 
     // For tests: how many meshes and textures are held on the GPU.
     std::size_t meshCount() const { return m_meshes.size(); }

@@ -241,6 +241,13 @@ void SceneView::prepareObjects(const std::vector<scene::NodePtr>& nodes, std::fu
     }
 }
 
+void SceneView::releaseTexture(const QImage& image) {
+    if (!m_renderer || !makeCurrent())
+        return;
+    m_renderer->releaseTexture(image);
+    doneCurrent();
+}
+
 void SceneView::runPendingPrepares(std::size_t byteBudget) {
     // In order: a preparation waits for the ones asked before it.
     while (!m_pending.empty()) {

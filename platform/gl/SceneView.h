@@ -68,6 +68,9 @@ class SceneView : public QWidget {
     // completion never runs inside this call. Large textures go up a band
     // per frame, so no frame waits long for them.
     void prepareObjects(const std::vector<scene::NodePtr>& nodes, std::function<void(bool)> completion);
+    // Frees the GPU copy of a picture that will not be drawn again now,
+    // rather than a second after the last frame that drew it.
+    void releaseTexture(const QImage& image);
 
     // The fraction of the pixel size a software renderer draws at while the
     // point of view moves; the next frame after it stops is sharp again.

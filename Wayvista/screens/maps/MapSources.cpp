@@ -269,6 +269,7 @@ QFuture<MapSources::Layers> MapSources::layers() {
 }
 
 void MapSources::warmUp() {
+    qCDebug(mapsLog, "reading the maps' sources ahead");
     // The future is not needed: the layers stay here once made.
     (void)layers();
 }

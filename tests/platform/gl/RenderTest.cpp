@@ -424,6 +424,26 @@ TEST_F(RenderTest, ALargePicturesRoomMadeOnAnotherThreadOrNotAtAllStillDrawsTheP
     gl.setStorageMaker({});
 }
 
+TEST_F(RenderTest, APictureReleasedIsFreedAtOnceAndGoesUpAgainIfDrawn) {
+    QImage picture(64, 64, QImage::Format_RGBX8888);
+    picture.fill(QColor(0, 255, 0));
+    Stage stage;
+    auto wall = Node::make(Geometry::plane(4, 4));
+    auto material = flat({1, 1, 1, 1});
+    material->diffuse.setImage(picture);
+    wall->geometry->setMaterials({material});
+    stage.scene.rootNode()->addChild(wall);
+    platform::gl::Renderer& gl = *renderer.renderer();
+    const QImage drawn = renderer.render(stage.scene, *stage.camera, kSize);
+    const std::size_t held = gl.textureCount();
+    gl.releaseTexture(QImage(64, 64, QImage::Format_RGBX8888)); // another picture: nothing to free
+    EXPECT_EQ(gl.textureCount(), held);
+    gl.releaseTexture(material->diffuse.image);
+    EXPECT_EQ(gl.textureCount(), held - 1);
+    EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize), drawn);
+    EXPECT_EQ(gl.textureCount(), held);
+}
+
 TEST_F(RenderTest, AStarAboveThePoleIsARoundDotAndHidesBehindMeshes) {
     Stage stage;
     stage.camera->setPosition({0, 0, 0});

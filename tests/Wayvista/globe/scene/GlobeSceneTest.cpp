@@ -156,8 +156,8 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     scene->setUploader(uploader);
     scene->apply(GlobeLook::day);
     // The first look has nothing to wait behind: it shows at once, from its
-    // preview while the full map is still being decoded, and only a full map
-    // that follows a preview goes up through the uploader.
+    // preview while the full map is still being decoded, and the full map
+    // asks the uploader for no upload to take the preview's place.
     QElapsedTimer settled;
     settled.start();
     while (scene->loading() && settled.elapsed() < 30000) {
@@ -172,6 +172,8 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     }
     ASSERT_FALSE(scene->loading());
     EXPECT_LE(requests.size(), 1u);
+    for (const Request& request : requests)
+        EXPECT_TRUE(request.nodes.empty());
     requests.clear();
 
     scene->apply(GlobeLook::night);
@@ -391,6 +393,50 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     EXPECT_TRUE(scene.showsEarth());
+    platform::bundle::setResourceFoldersForTesting(folders);
+}
+
+TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndItsTextureGoes) {
+    QTemporaryDir folder;
+    QImage map(512, 256, QImage::Format_RGB32);
+    map.fill(QColor(20, 90, 160));
+    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
+    const QStringList folders = platform::bundle::resourceFolders();
+    platform::bundle::setResourceFoldersForTesting({folder.path()});
+    // The full map comes late, as on a slow machine: the preview shows first.
+    qputenv("WAYVISTA_FULL_MAP_DELAY_MS", "400");
+
+    GlobeScene scene;
+    std::vector<std::pair<std::size_t, std::function<void(bool)>>> requests; // nodes, completion
+    scene.setUploader([&requests](const std::vector<platform::scene::NodePtr>& nodes, std::function<void(bool)> done) {
+        requests.emplace_back(nodes.size(), std::move(done));
+    });
+    std::vector<QImage> released;
+    scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
+    scene.apply(GlobeLook::day);
+    QElapsedTimer waited;
+    waited.start();
+    while (!scene.showsEarth() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qunsetenv("WAYVISTA_FULL_MAP_DELAY_MS");
+    ASSERT_TRUE(scene.showsEarth());
+    const QImage preview = scene.earthMaterial()->diffuse.image;
+    ASSERT_EQ(preview.size(), QSize(512, 256) / globeTextures::previewDivisor);
+    EXPECT_TRUE(released.empty());
+
+    // The full map asks for no upload, only to be told when the view has
+    // shown a frame; the preview stays until then.
+    while (requests.empty() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().first, 0u);
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.cacheKey(), preview.cacheKey());
+    EXPECT_TRUE(released.empty());
+    requests.front().second(true);
+    EXPECT_FALSE(scene.loading());
+    EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released.front().cacheKey(), preview.cacheKey());
     platform::bundle::setResourceFoldersForTesting(folders);
 }
 
