@@ -233,12 +233,7 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     ++m_frame;
     m_kept.targetDepthChanged.reset(); // whatever target this is, its depth is this frame's
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
-    if (target.topRowFirst) {
-        Mat4 flip;
-        flip(1, 1) = -1;
-        list.camera.projection = flip * list.camera.projection;
-    }
+    RenderList list = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
     const bool hdr = list.cameraSettings.wantsHDR && m_bloom;
     const QSize drawn(std::max(1, int(std::lround(pixelSize.width() * m_renderScale))),
                       std::max(1, int(std::lround(pixelSize.height() * m_renderScale))));
@@ -346,6 +341,17 @@ void Renderer::setFrameUniforms(MeshPrograms::Program& program, const RenderList
     p.setUniformValue(program.location(MeshPrograms::lightDirection), list.lightDirection.value_or(Vec3(0, 0, 1)));
     p.setUniformValue(program.location(MeshPrograms::lightColor), list.lightColor);
     p.setUniformValue(program.location(MeshPrograms::ambient), list.ambientColor);
+}
+
+RenderList Renderer::frameList(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal dpr,
+                               bool topRowFirst) {
+    RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
+    if (topRowFirst) {
+        Mat4 flip;
+        flip(1, 1) = -1;
+        list.camera.projection = flip * list.camera.projection;
+    }
+    return list;
 }
 
 void Renderer::drawPasses(const Scene& scene, const RenderList& list, QSize drawn, QSize pixelSize, qreal dpr,

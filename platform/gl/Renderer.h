@@ -212,6 +212,10 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
         texture.lastUseMs = m_clock.elapsed();
     }
 
+    // What a frame of `pixelSize` pixels at `dpr` draws, seen upside down for
+    // a target whose top row comes first.
+    static scene::RenderList frameList(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
+                                       qreal dpr, bool topRowFirst);
     // The passes of a frame into the bound framebuffer: with `sky` it is
     // cleared first and gets the background and the stars.
     void drawPasses(const scene::Scene& scene, const scene::RenderList& list, QSize drawn, QSize pixelSize,

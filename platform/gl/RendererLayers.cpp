@@ -157,12 +157,7 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
         return LayeredFrame::whole;
     }
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    RenderList list = collectRenderList(scene, pointOfView, QSizeF(pixelSize) / dpr);
-    if (target.topRowFirst) {
-        Mat4 flip;
-        flip(1, 1) = -1;
-        list.camera.projection = flip * list.camera.projection;
-    }
+    RenderList list = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
     RenderList above = list;
     above.meshes.clear();
     above.particles.clear();
