@@ -34,6 +34,19 @@ MaterialPtr flat(const Vec4& color) {
     return m;
 }
 
+// A wall facing the camera that shows `picture` unlit, with the smaller
+// levels given or, where `mipFilter` asks for them and none are given, those
+// the renderer makes. Its material is its geometry's only one.
+NodePtr pictureWall(float width, float height, const QImage& picture, MipFilter mipFilter = MipFilter::none,
+                    std::shared_ptr<const std::vector<QImage>> levels = {}) {
+    auto wall = Node::make(Geometry::plane(width, height));
+    auto material = flat({1, 1, 1, 1});
+    material->diffuse.setImage(picture, std::move(levels));
+    material->diffuse.mipFilter = mipFilter;
+    wall->geometry->setMaterials({material});
+    return wall;
+}
+
 // A square sprite whose normals hold each corner's offset from its centre.
 GeometryPtr pinQuad(float half) {
     using S = Geometry::Source;
@@ -289,11 +302,7 @@ TEST_F(RenderTest, ATextureWithItsLevelsGoesUpInBandsAndThenDrawsWhole) {
             picture.setPixelColor(x, y, y < 32 ? QColor(255, 0, 0) : QColor(0, 0, 255));
     auto levels = std::make_shared<const std::vector<QImage>>(makeMipLevels(picture));
     Stage stage;
-    auto wall = Node::make(Geometry::plane(4, 4));
-    auto material = flat({1, 1, 1, 1});
-    material->diffuse.setImage(picture, levels);
-    material->diffuse.mipFilter = MipFilter::linear;
-    wall->geometry->setMaterials({material});
+    auto wall = pictureWall(4, 4, picture, MipFilter::linear, levels);
     stage.scene.rootNode()->addChild(wall);
 
     Stage empty;
@@ -317,12 +326,7 @@ TEST_F(RenderTest, APictureWithoutLevelsGoesUpInBandsAndDrawsAsWithLevelsMadeAhe
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixelColor(x, y, QColor((x * 37) % 256, (y * 11) % 256, (x + y) % 2 ? 255 : 0));
     auto wallWith = [](const QImage& image, std::shared_ptr<const std::vector<QImage>> levels) {
-        auto wall = Node::make(Geometry::plane(1.5f, 0.75f));
-        auto material = flat({1, 1, 1, 1});
-        material->diffuse.setImage(image, std::move(levels));
-        material->diffuse.mipFilter = MipFilter::linear;
-        wall->geometry->setMaterials({material});
-        return wall;
+        return pictureWall(1.5f, 0.75f, image, MipFilter::linear, std::move(levels));
     };
     Stage ahead;
     ahead.scene.rootNode()->addChild(
@@ -354,10 +358,8 @@ TEST_F(RenderTest, ALargePictureNoLongerDrawnIsFreedASecondLaterWithoutAnotherFr
     first.fill(QColor(255, 0, 0));
     second.fill(QColor(0, 0, 255));
     Stage stage;
-    auto wall = Node::make(Geometry::plane(4, 4));
-    auto material = flat({1, 1, 1, 1});
-    material->diffuse.setImage(first);
-    wall->geometry->setMaterials({material});
+    auto wall = pictureWall(4, 4, first);
+    const MaterialPtr material = wall->geometry->materials().front();
     stage.scene.rootNode()->addChild(wall);
     platform::gl::Renderer& gl = *renderer.renderer();
     renderer.render(stage.scene, *stage.camera, kSize);
@@ -386,11 +388,7 @@ TEST_F(RenderTest, ALargePicturesRoomMadeOnAnotherThreadOrNotAtAllStillDrawsTheP
             picture.setPixelColor(x, y, QColor((x * 7) % 256, (y * 3) % 256, (x ^ y) % 256));
     auto stageWith = [](const QImage& image) {
         auto stage = std::make_unique<Stage>();
-        auto wall = Node::make(Geometry::plane(1.5f, 1.5f));
-        auto material = flat({1, 1, 1, 1});
-        material->diffuse.setImage(image);
-        material->diffuse.mipFilter = MipFilter::linear;
-        wall->geometry->setMaterials({material});
+        auto wall = pictureWall(1.5f, 1.5f, image, MipFilter::linear);
         stage->scene.rootNode()->addChild(wall);
         return std::make_pair(std::move(stage), wall);
     };
@@ -428,10 +426,8 @@ TEST_F(RenderTest, APictureReleasedIsFreedAtOnceAndGoesUpAgainIfDrawn) {
     QImage picture(64, 64, QImage::Format_RGBX8888);
     picture.fill(QColor(0, 255, 0));
     Stage stage;
-    auto wall = Node::make(Geometry::plane(4, 4));
-    auto material = flat({1, 1, 1, 1});
-    material->diffuse.setImage(picture);
-    wall->geometry->setMaterials({material});
+    auto wall = pictureWall(4, 4, picture);
+    const MaterialPtr material = wall->geometry->materials().front();
     stage.scene.rootNode()->addChild(wall);
     platform::gl::Renderer& gl = *renderer.renderer();
     const QImage drawn = renderer.render(stage.scene, *stage.camera, kSize);
@@ -516,12 +512,7 @@ TEST_F(RenderTest, APictureDrawnFarSmallerThanItsTexelsShowsTheirAverage) {
         for (int x = 0; x < 256; ++x)
             stripes.setPixelColor(x, y, x % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
     Stage stage;
-    auto wall = Node::make(Geometry::plane(0.5f, 0.5f)); // about 20 pixels wide
-    auto material = flat({1, 1, 1, 1});
-    material->diffuse.setImage(stripes);
-    material->diffuse.mipFilter = MipFilter::linear;
-    wall->geometry->setMaterials({material});
-    stage.scene.rootNode()->addChild(wall);
+    stage.scene.rootNode()->addChild(pictureWall(0.5f, 0.5f, stripes, MipFilter::linear)); // about 20 pixels wide
     const QColor centre =
         renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2);
     EXPECT_NEAR(centre.red(), 128, 12);

@@ -21,6 +21,34 @@ namespace {
 bool near(const Vec3& a, const Vec3& b) {
     return (a - b).length() < 1e-5f;
 }
+
+// A day map that no other test has decoded, saved in a folder of its own
+// that stands in for the program's resources while this lives.
+class OwnDayMap {
+  public:
+    explicit OwnDayMap(const QImage& map) : m_folders(platform::bundle::resourceFolders()) {
+        saved = map.save(m_folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG");
+        platform::bundle::setResourceFoldersForTesting({m_folder.path()});
+    }
+    ~OwnDayMap() { platform::bundle::setResourceFoldersForTesting(m_folders); }
+    OwnDayMap(const OwnDayMap&) = delete;
+    OwnDayMap& operator=(const OwnDayMap&) = delete;
+
+    bool saved = false;
+
+  private:
+    QTemporaryDir m_folder;
+    QStringList m_folders;
+};
+
+// Runs the event loop until the scene shows an Earth map, preview or full.
+bool waitUntilShown(const GlobeScene& scene) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!scene.showsEarth() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return scene.showsEarth();
+}
 } // namespace
 
 TEST(GlobeScene, TheEarthIsAUvSphereOf128RowsAnd256Columns) {
@@ -366,13 +394,10 @@ TEST(GlobeScene, OnlyTheNewestLookIsShownAndAGoneSceneHearsNothing) {
 }
 
 TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
-    // A map of its own, so that no other test has decoded it already.
-    QTemporaryDir folder;
     QImage map(512, 256, QImage::Format_RGB32);
     map.fill(QColor(20, 90, 160));
-    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
-    const QStringList folders = platform::bundle::resourceFolders();
-    platform::bundle::setResourceFoldersForTesting({folder.path()});
+    const OwnDayMap own(map);
+    ASSERT_TRUE(own.saved);
 
     const globeTextures::EarthTexture preview = globeTextures::takePreview(GlobeLook::day).result();
     ASSERT_FALSE(preview.image.isNull());
@@ -380,11 +405,7 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
 
     GlobeScene scene;
     scene.apply(GlobeLook::day);
-    QElapsedTimer waited;
-    waited.start();
-    while (!scene.showsEarth() && waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(scene.showsEarth());
+    ASSERT_TRUE(waitUntilShown(scene));
     EXPECT_FALSE(scene.scene()->rootNode()->hidden);
     // Shown from the preview, or already from the full map; loading until
     // the full map is there.
@@ -393,16 +414,13 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     EXPECT_TRUE(scene.showsEarth());
-    platform::bundle::setResourceFoldersForTesting(folders);
 }
 
 TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndItsTextureGoes) {
-    QTemporaryDir folder;
     QImage map(512, 256, QImage::Format_RGB32);
     map.fill(QColor(20, 90, 160));
-    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
-    const QStringList folders = platform::bundle::resourceFolders();
-    platform::bundle::setResourceFoldersForTesting({folder.path()});
+    const OwnDayMap own(map);
+    ASSERT_TRUE(own.saved);
     // The full map comes late, as on a slow machine: the preview shows first.
     qputenv("WAYVISTA_FULL_MAP_DELAY_MS", "400");
 
@@ -414,18 +432,17 @@ TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndI
     std::vector<QImage> released;
     scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
     scene.apply(GlobeLook::day);
-    QElapsedTimer waited;
-    waited.start();
-    while (!scene.showsEarth() && waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const bool shown = waitUntilShown(scene);
     qunsetenv("WAYVISTA_FULL_MAP_DELAY_MS");
-    ASSERT_TRUE(scene.showsEarth());
+    ASSERT_TRUE(shown);
     const QImage preview = scene.earthMaterial()->diffuse.image;
     ASSERT_EQ(preview.size(), QSize(512, 256) / globeTextures::previewDivisor);
     EXPECT_TRUE(released.empty());
 
     // The full map asks for no upload, only to be told when the view has
     // shown a frame; the preview stays until then.
+    QElapsedTimer waited;
+    waited.start();
     while (requests.empty() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(requests.size(), 1u);
@@ -437,18 +454,15 @@ TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndI
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released.front().cacheKey(), preview.cacheKey());
-    platform::bundle::setResourceFoldersForTesting(folders);
 }
 
 TEST(GlobeScene, AFullMapDecodedByTheTimeItsPreviewArrivesShowsWithoutThePreview) {
-    QTemporaryDir folder;
     QImage map(2048, 1024, QImage::Format_RGB32);
     for (int y = 0; y < map.height(); ++y)
         for (int x = 0; x < map.width(); ++x)
             map.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    ASSERT_TRUE(map.save(folder.filePath(QStringLiteral("earth-day-8k.jpg")), "JPEG"));
-    const QStringList folders = platform::bundle::resourceFolders();
-    platform::bundle::setResourceFoldersForTesting({folder.path()});
+    const OwnDayMap own(map);
+    ASSERT_TRUE(own.saved);
 
     GlobeScene scene;
     std::vector<QSize> shown;
@@ -463,7 +477,6 @@ TEST(GlobeScene, AFullMapDecodedByTheTimeItsPreviewArrivesShowsWithoutThePreview
         EXPECT_NE(size, QSize(1024, 512)) << "the preview showed";
     // Too late for a preview now: none is decoded or handed out.
     EXPECT_TRUE(globeTextures::takePreview(GlobeLook::day).result().image.isNull());
-    platform::bundle::setResourceFoldersForTesting(folders);
 }
 
 TEST(GlobeScene, ASceneMadeWhileItsArtIsDrawnAheadHasAllOfItOnceItTakesIt) {
