@@ -16,12 +16,27 @@ inline QRect within(const QWidget* widget, const QWidget* ancestor) {
     return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
 }
 
+// The header's pieces, found by name; any may be null.
+struct HeaderPieces {
+    QLabel* title;
+    QLabel* subtitle;
+    wayvista::kit::SegmentedControl* filter;
+    QLineEdit* search;
+    QToolButton* menu;
+
+    bool complete() const { return title && subtitle && filter && search && menu; }
+};
+
+inline HeaderPieces headerPieces(const QWidget& screen) {
+    return {screen.findChild<QLabel*>(QStringLiteral("globeTitle")),
+            screen.findChild<QLabel*>(QStringLiteral("globeSubtitle")),
+            screen.findChild<wayvista::kit::SegmentedControl*>(QStringLiteral("showFilter")),
+            screen.findChild<QLineEdit*>(QStringLiteral("globeSearch")),
+            screen.findChild<QToolButton*>(QStringLiteral("showFilterMenu"))};
+}
+
 inline void expectHeaderReadable(QWidget* screen) {
-    auto* title = screen->findChild<QLabel*>(QStringLiteral("globeTitle"));
-    auto* subtitle = screen->findChild<QLabel*>(QStringLiteral("globeSubtitle"));
-    auto* filter = screen->findChild<wayvista::kit::SegmentedControl*>(QStringLiteral("showFilter"));
-    auto* search = screen->findChild<QLineEdit*>(QStringLiteral("globeSearch"));
-    auto* menu = screen->findChild<QToolButton*>(QStringLiteral("showFilterMenu"));
+    const auto [title, subtitle, filter, search, menu] = headerPieces(*screen);
     ASSERT_TRUE(title && subtitle && filter && search && menu);
     for (const QLabel* words : {title, subtitle})
         EXPECT_GE(words->contentsRect().width(), words->fontMetrics().horizontalAdvance(words->text()))

@@ -33,12 +33,10 @@ TEST_F(AppTest, AtTheSmallestWindowTheHeaderKeepsTitleFilterAndSearchReadable) {
     ASSERT_EQ(window->width(), 980);
     QWidget* screen = window->findChild<QWidget*>(QStringLiteral("globeScreen"));
     ASSERT_TRUE(screen);
-    auto* title = screen->findChild<QLabel*>(QStringLiteral("globeTitle"));
-    auto* subtitle = screen->findChild<QLabel*>(QStringLiteral("globeSubtitle"));
-    auto* filter = screen->findChild<wayvista::kit::SegmentedControl*>(QStringLiteral("showFilter"));
-    auto* search = screen->findChild<QLineEdit*>(QStringLiteral("globeSearch"));
-    auto* menu = screen->findChild<QToolButton*>(QStringLiteral("showFilterMenu"));
-    ASSERT_TRUE(title && subtitle && filter && search && menu);
+    const apptest::HeaderPieces header = apptest::headerPieces(*screen);
+    ASSERT_TRUE(header.complete());
+    QToolButton* menu = header.menu;
+    QLineEdit* search = header.search;
 
     struct Case {
         const char* name;
@@ -78,8 +76,7 @@ TEST_F(AppTest, AtEveryWidthTheHeaderTitleAndSubtitleReadInFull) {
     auto window = openWindow(storeReport);
     QWidget* screen = window->findChild<QWidget*>(QStringLiteral("globeScreen"));
     ASSERT_TRUE(screen);
-    auto* title = screen->findChild<QLabel*>(QStringLiteral("globeTitle"));
-    auto* subtitle = screen->findChild<QLabel*>(QStringLiteral("globeSubtitle"));
+    const auto [title, subtitle, filter, search, menu] = apptest::headerPieces(*screen);
     ASSERT_TRUE(title && subtitle);
     for (const bool details : {false, true}) {
         for (const bool cruises : {false, true}) {
