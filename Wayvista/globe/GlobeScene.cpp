@@ -356,11 +356,10 @@ void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextu
     // preview that could not be read leaves the wait for the full map.
     if (generation != m_textureGeneration || m_shownLook || preview.image.isNull())
         return;
-    // A full map decoded meanwhile shows in this same turn of the event loop:
-    // the preview would only keep its pixels, and the renderer a texture of
-    // them, beside the full map's at the peak of the start.
-    if (globeTextures::earth(look).isFinished())
-        return;
+    // Shown even when the full map was decoded meanwhile: the first frame
+    // puts up a quarter of its texels, and so comes sooner. The full map
+    // takes the preview's place after that frame, its texture going before
+    // the full map's goes up, so the two never stand side by side.
     showEarth(look, preview, true);
 }
 

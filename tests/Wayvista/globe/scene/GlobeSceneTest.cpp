@@ -456,7 +456,7 @@ TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndI
     EXPECT_EQ(released.front().cacheKey(), preview.cacheKey());
 }
 
-TEST(GlobeScene, AFullMapDecodedByTheTimeItsPreviewArrivesShowsWithoutThePreview) {
+TEST(GlobeScene, APreviewShowsFirstEvenWhenTheFullMapIsDecodedByTheTimeItArrives) {
     QImage map(2048, 1024, QImage::Format_RGB32);
     for (int y = 0; y < map.height(); ++y)
         for (int x = 0; x < map.width(); ++x)
@@ -466,15 +466,24 @@ TEST(GlobeScene, AFullMapDecodedByTheTimeItsPreviewArrivesShowsWithoutThePreview
 
     GlobeScene scene;
     std::vector<QSize> shown;
-    scene.setChangeHandler([&] { shown.push_back(scene.earthMaterial()->diffuse.image.size()); });
+    scene.setChangeHandler([&] {
+        if (const QImage& earthMap = scene.earthMaterial()->diffuse.image; !earthMap.isNull())
+            shown.push_back(earthMap.size());
+    });
+    std::vector<QImage> released;
+    scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
     globeTextures::prefetch(GlobeLook::day);
-    scene.apply(GlobeLook::day); // both maps most likely still being decoded
+    scene.apply(GlobeLook::day);
+    // Both maps decoded before the scene hears of either, as when the
+    // window takes long to build.
     QThreadPool::globalInstance()->waitForDone();
     ASSERT_TRUE(globescenetest::waitForTextures(scene));
     EXPECT_TRUE(scene.showsEarth());
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(2048, 1024));
-    for (const QSize& size : shown)
-        EXPECT_NE(size, QSize(1024, 512)) << "the preview showed";
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), QSize(1024, 512)) << "the first frame waited for the full map";
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released.front().size(), QSize(1024, 512));
     // Too late for a preview now: none is decoded or handed out.
     EXPECT_TRUE(globeTextures::takePreview(GlobeLook::day).result().image.isNull());
 }
