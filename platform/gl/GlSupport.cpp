@@ -25,57 +25,78 @@ bool contextOfSceneFormat(QOpenGLContext& context) {
     return context.create() && context.format().version() >= qMakePair(3, 3);
 }
 
+// Where offscreen surfaces are buffers of the display (X11's), they can be
+// made on any thread; elsewhere one may be a hidden window, which only the
+// GUI thread may make.
+bool offscreenSurfacesOnAnyThread() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// What a context of the scene's format says of itself once made current;
+// not available when it cannot be made current.
+SceneContextWarmUp::Answer askMadeContext(QOpenGLContext& context) {
+    SceneContextWarmUp::Answer answer;
+    answer.madeContext = true;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return answer;
+    answer.available = true;
+    const auto* name = context.functions()->glGetString(GL_RENDERER);
+    answer.software = name && Renderer::isSoftwareRendererName(QByteArray(reinterpret_cast<const char*>(name)));
+    context.doneCurrent();
+    return answer;
+}
+
 // The answer of the warm-up that lives now, if one does; GUI thread only.
-const std::shared_future<bool>* runningWarmUp = nullptr;
+const std::shared_future<SceneContextWarmUp::Answer>* runningWarmUp = nullptr;
 
 } // namespace
 
 SceneContextWarmUp::SceneContextWarmUp() {
     if (runningWarmUp || !QGuiApplication::instance() || platformDrawsInMemoryOnly())
         return;
-    m_madeContext = std::async(std::launch::async, [] {
-                        QOpenGLContext context;
-                        return contextOfSceneFormat(context);
-                    }).share();
-    runningWarmUp = &m_madeContext;
+    m_answer = std::async(std::launch::async, [askHere = offscreenSurfacesOnAnyThread()] {
+                   QOpenGLContext context;
+                   if (!contextOfSceneFormat(context))
+                       return Answer();
+                   if (askHere)
+                       return askMadeContext(context);
+                   Answer made;
+                   made.madeContext = true;
+                   return made;
+               }).share();
+    runningWarmUp = &m_answer;
 }
 
 SceneContextWarmUp::~SceneContextWarmUp() {
-    if (runningWarmUp != &m_madeContext)
+    if (runningWarmUp != &m_answer)
         return;
     runningWarmUp = nullptr;
-    m_madeContext.wait();
+    m_answer.wait();
 }
 
 namespace {
 
-struct Probe {
-    bool available = false;
-    bool software = false;
-};
-
 // One context made and asked once per process.
-const Probe& probe() {
-    static const Probe answer = [] {
-        Probe found;
+const SceneContextWarmUp::Answer& probe() {
+    static const SceneContextWarmUp::Answer answer = [] {
         if (!QGuiApplication::instance() || platformDrawsInMemoryOnly())
-            return found;
+            return SceneContextWarmUp::Answer();
+        if (runningWarmUp) {
+            const SceneContextWarmUp::Answer& warmedUp = runningWarmUp->get();
+            // A context that could be made current on the warm-up's thread
+            // answers it all; one that could not is asked again here, on a
+            // surface of this thread.
+            if (!warmedUp.madeContext || warmedUp.available)
+                return warmedUp;
+        }
         // After a warm-up the driver is loaded and what is left here is quick.
-        if (runningWarmUp && !runningWarmUp->get())
-            return found;
         QOpenGLContext context;
         if (!contextOfSceneFormat(context))
-            return found;
-        QOffscreenSurface surface;
-        surface.setFormat(context.format());
-        surface.create();
-        if (!surface.isValid() || !context.makeCurrent(&surface))
-            return found;
-        found.available = true;
-        const auto* name = context.functions()->glGetString(GL_RENDERER);
-        found.software = name && Renderer::isSoftwareRendererName(QByteArray(reinterpret_cast<const char*>(name)));
-        context.doneCurrent();
-        return found;
+            return SceneContextWarmUp::Answer();
+        return askMadeContext(context);
     }();
     return answer;
 }

@@ -7,7 +7,9 @@ namespace platform::gl {
 
 // Makes a first OpenGL 3.3 context on a thread of its own while it lives, so
 // that loading the display's GL driver (a large library for a software
-// renderer) overlaps whatever the GUI thread does meanwhile. Make it on the
+// renderer) overlaps whatever the GUI thread does meanwhile; where the
+// platform lets it, the thread also asks that context what it runs on, which
+// then needs no context of the GUI thread's own. Make it on the
 // GUI thread once the application object exists and before anything touches
 // OpenGL, and let it end before the application object does (it waits for
 // its thread). Until sceneContextAvailable() has been asked, the GUI thread
@@ -19,8 +21,16 @@ class SceneContextWarmUp {
     SceneContextWarmUp(const SceneContextWarmUp&) = delete;
     SceneContextWarmUp& operator=(const SceneContextWarmUp&) = delete;
 
+    // What the warm-up found: whether it made a context, and, where it could
+    // also make it current on its thread, what that context is.
+    struct Answer {
+        bool madeContext = false;
+        bool available = false; // made current, and so able to host the views
+        bool software = false;  // rasterised on the CPU
+    };
+
   private:
-    std::shared_future<bool> m_madeContext;
+    std::shared_future<Answer> m_answer;
 };
 
 // Whether this display can host a GL widget with an OpenGL 3.3 core context. A
