@@ -35,6 +35,7 @@
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -290,11 +291,46 @@ QString LaunchOptions::usage() {
 
 namespace {
 
-QIcon programIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
+// The program's icon at every size it comes in, read on the thread pool:
+// decoding the largest takes tens of milliseconds.
+QFuture<QList<QImage>> readProgramIconAhead() {
+    return QtConcurrent::run([] {
+        QList<QImage> sizes;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+            const QImage image(QStringLiteral(":/icons/%1.png").arg(size));
+            if (!image.isNull())
+                sizes << image;
+        }
+        return sizes;
+    });
+}
+
+// The windows get the program's icon once the globe is on screen (at once
+// without a globe view): the window system is handed every size of it,
+// which would otherwise hold up the window's first paint by tens of
+// milliseconds, twice over.
+void giveTheIconOnceTheGlobeShows(QWidget& window, const GlobeController& globe, QFuture<QList<QImage>> icon) {
+    auto apply = [&window, icon]() mutable {
+        icon.then(&window, [](const QList<QImage>& sizes) {
+            QIcon made;
+            for (const QImage& image : sizes)
+                made.addPixmap(QPixmap::fromImage(image));
+            QApplication::setWindowIcon(made);
+        });
+    };
+    auto* view = window.findChild<platform::gl::SceneView*>();
+    if (!view) {
+        apply();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&globe, connection, apply]() mutable {
+            if (!globe.scene().showsEarth())
+                return;
+            QObject::disconnect(*connection);
+            apply();
+        });
 }
 
 void takeScreenshot(QWidget& window, const QString& path) {
@@ -468,6 +504,7 @@ int runApplication(int argc, char** argv) {
         memory::releaseFreedMemory();
     });
     GlobeScene::drawSharedArtAhead();
+    QFuture<QList<QImage>> programIcon = readProgramIconAhead();
 
     // Everything that shows the program's name reads it through this source.
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
@@ -478,7 +515,6 @@ int runApplication(int argc, char** argv) {
     // The desktop id links the windows to the launcher entry, its icon and
     // the desktop's per-program permissions (location among them).
     QGuiApplication::setDesktopFileName(info.identifier().value_or(QStringLiteral("app.wayvista.Wayvista")));
-    QApplication::setWindowIcon(programIcon());
     applyDarkAppearance(application);
 
     // The update service exists before any window shows.
@@ -526,6 +562,7 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
+    giveTheIconOnceTheGlobeShows(window, globe, std::move(programIcon));
     // What building the window left free goes back too, off this thread,
     // while the first frame is drawn.
     QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
