@@ -1,7 +1,7 @@
 #include "platform/store/Schema.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace platform::store {
 
@@ -48,12 +48,36 @@ QString SchemaVersion::toString() const {
     return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch);
 }
 
+namespace {
+
+// Versions and names are checked by hand rather than with regular
+// expressions: the first match of one compiles it to machine code in memory
+// of its own, which at the start waits behind the GL driver's loading.
+
+// A plain ASCII digit: what a version's numbers and a name may hold.
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+} // namespace
+
 std::optional<SchemaVersion> SchemaVersion::parse(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,6})\\.(\\d{1,6})\\.(\\d{1,6})$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
+    // Three numbers of one to six digits, joined by dots.
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 3)
         return std::nullopt;
-    return SchemaVersion{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+    int numbers[3] = {};
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QString& part = parts.at(i);
+        if (part.isEmpty() || part.size() > 6 || !std::all_of(part.begin(), part.end(), isDigit))
+            return std::nullopt;
+        numbers[i] = part.toInt();
+    }
+    return SchemaVersion{numbers[0], numbers[1], numbers[2]};
 }
 
 namespace {
@@ -61,8 +85,9 @@ namespace {
 // Names become table and column names: plain identifiers only, and never
 // starting with an underscore (kept for the store's own columns).
 bool isPlainIdentifier(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    return !name.isEmpty() && isLetter(name.front()) && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return isLetter(c) || isDigit(c) || c == QLatin1Char('_');
+    });
 }
 
 StoreError schemaError(const QString& message) {
