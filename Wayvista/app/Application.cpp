@@ -39,6 +39,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -305,32 +306,34 @@ QFuture<QList<QImage>> readProgramIconAhead() {
     });
 }
 
-// The windows get the program's icon once the globe is on screen (at once
-// without a globe view): the window system is handed every size of it,
-// which would otherwise hold up the window's first paint by tens of
-// milliseconds, twice over.
-void giveTheIconOnceTheGlobeShows(QWidget& window, const GlobeController& globe, QFuture<QList<QImage>> icon) {
-    auto apply = [&window, icon]() mutable {
-        icon.then(&window, [](const QList<QImage>& sizes) {
-            QIcon made;
-            for (const QImage& image : sizes)
-                made.addPixmap(QPixmap::fromImage(image));
-            QApplication::setWindowIcon(made);
-        });
-    };
+// Calls `then` once the globe's first frame with the Earth on it is on
+// screen, or at once without a globe view.
+void whenTheGlobeShows(QWidget& window, const GlobeController& globe, std::function<void()> then) {
     auto* view = window.findChild<platform::gl::SceneView*>();
     if (!view) {
-        apply();
+        then();
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&globe, connection, apply]() mutable {
-            if (!globe.scene().showsEarth())
-                return;
-            QObject::disconnect(*connection);
-            apply();
-        });
+    *connection = QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window,
+                                   [&globe, connection, then = std::move(then)] {
+                                       if (!globe.scene().showsEarth())
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       then();
+                                   });
+}
+
+// The windows get the program's icon once it is read. The window system is
+// handed every size of it, tens of milliseconds of work, so it waits until
+// the globe is on screen rather than hold up the window's first paint.
+void giveTheIcon(QWidget& window, QFuture<QList<QImage>> icon) {
+    icon.then(&window, [](const QList<QImage>& sizes) {
+        QIcon made;
+        for (const QImage& image : sizes)
+            made.addPixmap(QPixmap::fromImage(image));
+        QApplication::setWindowIcon(made);
+    });
 }
 
 void takeScreenshot(QWidget& window, const QString& path) {
@@ -498,11 +501,6 @@ int runApplication(int argc, char** argv) {
     platform::gl::SceneContextWarmUp glWarmUp;
     AppModel::readSharedCatalogsAhead();
     globeTextures::prefetch(startingLook(*options));
-    // What the readers ahead left free goes back before the first frame puts
-    // the Earth's map up beside its decoded pixels, at the start's peak.
-    (void)globeTextures::earth(startingLook(*options)).then([](const globeTextures::EarthTexture&) {
-        memory::releaseFreedMemory();
-    });
     GlobeScene::drawSharedArtAhead();
     QFuture<QList<QImage>> programIcon = readProgramIconAhead();
 
@@ -562,7 +560,12 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
-    giveTheIconOnceTheGlobeShows(window, globe, std::move(programIcon));
+    whenTheGlobeShows(window, globe, [&window, programIcon]() {
+        giveTheIcon(window, programIcon);
+        // What the start left free goes back before the Earth's full map is
+        // decoded and put up in its preview's place, at the run's peak.
+        QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
+    });
     // What building the window left free goes back too, off this thread,
     // while the first frame is drawn.
     QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });

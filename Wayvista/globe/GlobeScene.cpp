@@ -291,15 +291,14 @@ void GlobeScene::apply(GlobeLook look) {
     m_look = look;
     ++m_applyCount;
     const int generation = ++m_textureGeneration;
-    const QFuture<globeTextures::EarthTexture> texture = globeTextures::earth(look);
-    if (texture.isFinished()) {
+    if (globeTextures::earthDecoded(look)) {
         // Decoded before: no reason to wait for the next turn of the event loop.
-        textureArrived(look, generation, texture.result());
+        textureArrived(look, generation, globeTextures::earth(look).result());
         return;
     }
-    // Nothing on screen yet: a small preview of the map shows the Earth
-    // while the full map is still being decoded.
     if (!m_shownLook) {
+        // Nothing on screen yet: a small preview of the map shows the Earth
+        // first, and the full map is asked for once a frame shows it.
         // Taken out of its future: a preview that is not shown goes at once,
         // not with its watcher, which may outlast the first frame.
         whenDone(
@@ -308,14 +307,19 @@ void GlobeScene::apply(GlobeLook look) {
                 previewArrived(look, generation, arrived);
             },
             true);
+    } else {
+        askForFullMap(look, generation);
     }
-    // The globe keeps its current look until the new texture is ready; a
-    // look applied meanwhile overtakes this one.
-    whenDone(texture, [this, look, generation](const globeTextures::EarthTexture& arrived) {
-        textureArrived(look, generation, arrived);
-    });
     if (m_changed)
         m_changed();
+}
+
+void GlobeScene::askForFullMap(GlobeLook look, int generation) {
+    // The globe keeps its current look until the new texture is ready; a
+    // look applied meanwhile overtakes this one.
+    whenDone(globeTextures::earth(look), [this, look, generation](const globeTextures::EarthTexture& arrived) {
+        textureArrived(look, generation, arrived);
+    });
 }
 
 void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture) {
@@ -352,15 +356,26 @@ void GlobeScene::textureArrived(GlobeLook look, int generation, const globeTextu
 }
 
 void GlobeScene::previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview) {
-    // Too late once anything, the full map above all, is on screen; a
-    // preview that could not be read leaves the wait for the full map.
-    if (generation != m_textureGeneration || m_shownLook || preview.image.isNull())
+    // Overtaken by a later look, which asks for its own maps.
+    if (generation != m_textureGeneration)
         return;
-    // Shown even when the full map was decoded meanwhile: the first frame
-    // puts up a quarter of its texels, and so comes sooner. The full map
-    // takes the preview's place after that frame, its texture going before
-    // the full map's goes up, so the two never stand side by side.
+    // A preview that could not be read leaves the wait for the full map.
+    if (m_shownLook || preview.image.isNull()) {
+        askForFullMap(look, generation);
+        return;
+    }
     showEarth(look, preview, true);
+    // The full map is decoded once a frame shows the preview: decoding it
+    // beside the first frame would take that frame's memory and time.
+    if (!m_uploader) {
+        askForFullMap(look, generation);
+        return;
+    }
+    QPointer<QObject> alive(&m_receiver);
+    m_uploader({}, [this, alive, look, generation](bool) {
+        if (alive && generation == m_textureGeneration)
+            askForFullMap(look, generation);
+    });
 }
 
 void GlobeScene::whenDone(const QFuture<globeTextures::EarthTexture>& future,

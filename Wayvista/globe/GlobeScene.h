@@ -56,8 +56,9 @@ class GlobeScene {
     // texture is decoded off the GUI thread the first time it is needed and
     // kept for the run; until it arrives, and has gone up to the GPU through
     // the uploader when there is one, the Earth keeps its current look. The
-    // first look shows a small preview of its texture while the full one is
-    // still being decoded, and the full one in its place once it is there.
+    // first look shows a small preview of its texture first; its full map is
+    // decoded once a frame has shown the preview (once the uploader answers),
+    // and shown in the preview's place when it is there.
     void apply(GlobeLook look);
     // Puts nodes' textures on the GPU ahead of drawing and then calls back
     // (true when uploaded, false when there was nothing to upload to).
@@ -147,6 +148,8 @@ class GlobeScene {
   private:
     void textureArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& texture);
     void previewArrived(GlobeLook look, int generation, const globeTextures::EarthTexture& preview);
+    // Waits for the look's full map, decoding it if nobody has asked yet.
+    void askForFullMap(GlobeLook look, int generation);
     void showEarth(GlobeLook look, const globeTextures::EarthTexture& texture, bool preview = false);
     // Shows the map, and has the preview it replaces, if any, freed.
     void showInPlaceOfPreview(GlobeLook look, const globeTextures::EarthTexture& texture);

@@ -113,9 +113,18 @@ QFuture<EarthTexture> earth(GlobeLook look) {
     return cached(earthCache(), look, 1);
 }
 
+bool earthDecoded(GlobeLook look) {
+    const std::optional<QString> path = platform::bundle::resourcePath(earthName(look), QStringLiteral("jpg"));
+    if (!path)
+        return true; // answered at once, with no map
+    QMutexLocker lock(&cacheMutex());
+    const auto found = earthCache().find(*path);
+    return found != earthCache().end() && found->second.isFinished();
+}
+
 QFuture<EarthTexture> takePreview(GlobeLook look) {
     // Too late for a preview once the full map is there.
-    if (earth(look).isFinished())
+    if (earthDecoded(look))
         return QtFuture::makeReadyFuture(EarthTexture());
     QFuture<EarthTexture> preview = cached(previewCache(), look, previewDivisor);
     if (const auto path = platform::bundle::resourcePath(earthName(look), QStringLiteral("jpg"))) {
@@ -127,7 +136,6 @@ QFuture<EarthTexture> takePreview(GlobeLook look) {
 
 void prefetch(GlobeLook look) {
     cached(previewCache(), look, previewDivisor);
-    earth(look);
 }
 
 } // namespace wayvista::globeTextures

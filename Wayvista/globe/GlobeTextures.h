@@ -17,9 +17,14 @@ struct EarthTexture {
     QImage image; // in the renderer's layout; null when missing or unreadable
 };
 
-// The Earth map of a look; a null image when the file is missing or
-// unreadable (that answer is kept too).
+// The Earth map of a look, its decoding started by the first request; a
+// null image when the file is missing or unreadable (that answer is kept
+// too).
 QFuture<EarthTexture> earth(GlobeLook look);
+
+// Whether the look's full map has been decoded (or found missing), without
+// starting it.
+bool earthDecoded(GlobeLook look);
 
 // How much smaller than the full map a preview is decoded, on each side.
 inline constexpr int previewDivisor = 2;
@@ -33,8 +38,10 @@ inline constexpr int previewDivisor = 2;
 // missing or unreadable, and once the full map is there.
 QFuture<EarthTexture> takePreview(GlobeLook look);
 
-// Starts decoding a look's preview and full map on the thread pool, so that
-// they are on their way before the globe asks for them.
+// Starts decoding a look's preview on the thread pool, so that it is on its
+// way before the globe asks for it. The full map is left for the globe to
+// ask for once its first frame is on screen: decoding it meanwhile would
+// take memory and time from that frame.
 void prefetch(GlobeLook look);
 
 // Decodes "name.jpg" from the program's resources, within the image

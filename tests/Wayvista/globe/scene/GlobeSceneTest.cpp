@@ -184,8 +184,9 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
     scene->setUploader(uploader);
     scene->apply(GlobeLook::day);
     // The first look has nothing to wait behind: it shows at once, from its
-    // preview while the full map is still being decoded, and the full map
-    // asks the uploader for no upload to take the preview's place.
+    // preview, which asks the uploader for no upload, only to hear of a
+    // frame, before the full map is decoded; the full map asks the same to
+    // take the preview's place.
     QElapsedTimer settled;
     settled.start();
     while (scene->loading() && settled.elapsed() < 30000) {
@@ -199,7 +200,7 @@ TEST(GlobeScene, ANewLookWaitsForItsUploadWhileTheOldOneStays) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_FALSE(scene->loading());
-    EXPECT_LE(requests.size(), 1u);
+    EXPECT_LE(requests.size(), 2u);
     for (const Request& request : requests)
         EXPECT_TRUE(request.nodes.empty());
     requests.clear();
@@ -416,13 +417,11 @@ TEST(GlobeScene, TheFirstLookShowsAPreviewOfItsMapUntilTheFullMapIsThere) {
     EXPECT_TRUE(scene.showsEarth());
 }
 
-TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndItsTextureGoes) {
+TEST(GlobeScene, TheFullMapIsDecodedOnceAFrameShowsItsPreviewAndTakesItsPlaceAfterAnotherFrame) {
     QImage map(512, 256, QImage::Format_RGB32);
     map.fill(QColor(20, 90, 160));
     const OwnDayMap own(map);
     ASSERT_TRUE(own.saved);
-    // The full map comes late, as on a slow machine: the preview shows first.
-    qputenv("WAYVISTA_FULL_MAP_DELAY_MS", "400");
 
     GlobeScene scene;
     std::vector<std::pair<std::size_t, std::function<void(bool)>>> requests; // nodes, completion
@@ -432,58 +431,35 @@ TEST(GlobeScene, AFullMapThatFollowsItsPreviewTakesItsPlaceOnceAFrameIsShownAndI
     std::vector<QImage> released;
     scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
     scene.apply(GlobeLook::day);
-    const bool shown = waitUntilShown(scene);
-    qunsetenv("WAYVISTA_FULL_MAP_DELAY_MS");
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntilShown(scene));
     const QImage preview = scene.earthMaterial()->diffuse.image;
     ASSERT_EQ(preview.size(), QSize(512, 256) / globeTextures::previewDivisor);
-    EXPECT_TRUE(released.empty());
 
-    // The full map asks for no upload, only to be told when the view has
-    // shown a frame; the preview stays until then.
-    QElapsedTimer waited;
-    waited.start();
-    while (requests.empty() && waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The preview asks to be told when a frame has shown it, and until then
+    // the full map is not even decoded.
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests.front().first, 0u);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(globeTextures::earthDecoded(GlobeLook::day));
+    EXPECT_EQ(requests.size(), 1u);
+
+    // Once it has been, the full map is decoded; it asks for no upload,
+    // only for another frame, and the preview stays until then.
+    requests.front().second(true);
+    QElapsedTimer waited;
+    waited.start();
+    while (requests.size() < 2 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.back().first, 0u);
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.cacheKey(), preview.cacheKey());
     EXPECT_TRUE(released.empty());
-    requests.front().second(true);
+    requests.back().second(true);
     EXPECT_FALSE(scene.loading());
     EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(512, 256));
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released.front().cacheKey(), preview.cacheKey());
-}
-
-TEST(GlobeScene, APreviewShowsFirstEvenWhenTheFullMapIsDecodedByTheTimeItArrives) {
-    QImage map(2048, 1024, QImage::Format_RGB32);
-    for (int y = 0; y < map.height(); ++y)
-        for (int x = 0; x < map.width(); ++x)
-            map.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    const OwnDayMap own(map);
-    ASSERT_TRUE(own.saved);
-
-    GlobeScene scene;
-    std::vector<QSize> shown;
-    scene.setChangeHandler([&] {
-        if (const QImage& earthMap = scene.earthMaterial()->diffuse.image; !earthMap.isNull())
-            shown.push_back(earthMap.size());
-    });
-    std::vector<QImage> released;
-    scene.setTextureReleaser([&released](const QImage& image) { released.push_back(image); });
-    globeTextures::prefetch(GlobeLook::day);
-    scene.apply(GlobeLook::day);
-    // Both maps decoded before the scene hears of either, as when the
-    // window takes long to build.
-    QThreadPool::globalInstance()->waitForDone();
-    ASSERT_TRUE(globescenetest::waitForTextures(scene));
-    EXPECT_TRUE(scene.showsEarth());
-    EXPECT_EQ(scene.earthMaterial()->diffuse.image.size(), QSize(2048, 1024));
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown.front(), QSize(1024, 512)) << "the first frame waited for the full map";
-    ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released.front().size(), QSize(1024, 512));
     // Too late for a preview now: none is decoded or handed out.
     EXPECT_TRUE(globeTextures::takePreview(GlobeLook::day).result().image.isNull());
 }
