@@ -87,8 +87,12 @@ void removeAbandonedNewStores(const QString& path) {
     const QFileInfo store(path);
     const QString prefix = store.fileName() + newMarker;
     QDir folder = store.absoluteDir();
-    for (const QString& name :
-         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+    // Matched by hand, not with a name filter: a filter is a regular
+    // expression, whose first use at the start waits behind the GL driver's
+    // loading.
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix))
+            continue;
         const QString rest = name.mid(prefix.size());
         bool isNumber = false;
         const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);

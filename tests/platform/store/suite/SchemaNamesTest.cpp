@@ -11,9 +11,9 @@ TEST(SchemaNames, OnlyPlainIdentifiersNameEntitiesAndTheirMembers) {
         const char* name;
         bool accepted;
     } cases[] = {
-        {"Visit", true},     {"visit_2", true},  {"V", true},         {"", false},           {"_Visit", false},
-        {"2Visits", false},  {"Visit\n", false}, {"Vis it", false},   {"Visit;DROP", false}, {"Vïsit", false},
-        {"Visit-1", false},  {"Visit\"", false}, {"a_b_c_9", true},
+        {"Visit", true},    {"visit_2", true},  {"V", true},       {"", false},           {"_Visit", false},
+        {"2Visits", false}, {"Visit\n", false}, {"Vis it", false}, {"Visit;DROP", false}, {"Vïsit", false},
+        {"Visit-1", false}, {"Visit\"", false}, {"a_b_c_9", true},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
