@@ -6,7 +6,11 @@
 #include "platform/bundle/BundleInfo.h"
 #include "platform/defaults/SharedSuite.h"
 
+#include <QThreadPool>
 #include <QtDebug>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 
 namespace wayvista {
 
@@ -46,11 +50,14 @@ WidgetBridge::Outcome WidgetBridge::publish(const AppModel& model, const std::op
                                             sitemere::Date now) {
     if (!appGroup)
         return Outcome::noAppGroup;
-    auto shared = platform::defaults::SharedSuite::open(*appGroup);
+    return store(snapshotBytes(model, now), *appGroup);
+}
+
+WidgetBridge::Outcome WidgetBridge::store(const QByteArray& bytes, const QString& appGroup) {
+    auto shared = platform::defaults::SharedSuite::open(appGroup);
     if (!shared)
         return Outcome::noAppGroup;
 
-    const QByteArray bytes = snapshotBytes(model, now);
     const QString& key = sitemere::WidgetSnapshot::defaultsKey;
     if (const auto stored = shared->stringValue(key); stored && stored->toUtf8() == bytes)
         return Outcome::unchanged;
@@ -69,8 +76,65 @@ AppModel::SnapshotPublisher WidgetBridge::publisherFor(const records::ContainerR
     return publishWidgetSnapshot;
 }
 
+namespace {
+
+// The newest snapshot not yet stored, and whether a writer is at it. Only
+// the newest is worth storing: one made meanwhile replaces the one waiting.
+struct Publishing {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::optional<std::pair<QByteArray, QString>> next; // bytes, group
+    bool writing = false;
+};
+
+Publishing& publishing() {
+    static Publishing state;
+    return state;
+}
+
+// Stores snapshots until none is waiting; one at a time, so they land in
+// the order they were made.
+void storeWaitingSnapshots() {
+    Publishing& state = publishing();
+    for (;;) {
+        std::pair<QByteArray, QString> snapshot;
+        {
+            std::lock_guard lock(state.mutex);
+            if (!state.next) {
+                state.writing = false;
+                state.idle.notify_all();
+                return;
+            }
+            snapshot = std::move(*state.next);
+            state.next.reset();
+        }
+        WidgetBridge::store(snapshot.first, snapshot.second);
+    }
+}
+
+} // namespace
+
+void WidgetBridge::waitForPublishing() {
+    Publishing& state = publishing();
+    std::unique_lock lock(state.mutex);
+    state.idle.wait(lock, [&state] { return !state.writing; });
+}
+
 void publishWidgetSnapshot(AppModel& model) {
-    WidgetBridge::publish(model, WidgetBridge::appGroupID(), sitemere::Date::now());
+    const std::optional<QString> group = WidgetBridge::appGroupID();
+    if (!group)
+        return;
+    // Made here, from the model as it stands; stored on the pool, since the
+    // shared file is synced to disk and may be locked by the widget program
+    // for a while.
+    QByteArray bytes = WidgetBridge::snapshotBytes(model, sitemere::Date::now());
+    Publishing& state = publishing();
+    std::lock_guard lock(state.mutex);
+    state.next = std::pair(std::move(bytes), *group);
+    if (!state.writing) {
+        state.writing = true;
+        QThreadPool::globalInstance()->start(storeWaitingSnapshots);
+    }
 }
 
 } // namespace wayvista

@@ -44,6 +44,11 @@ class WidgetBridge {
     // Writes the snapshot of the model into the group's shared defaults when
     // its bytes differ from the stored ones.
     static Outcome publish(const AppModel& model, const std::optional<QString>& appGroup, sitemere::Date now);
+    // Writes a snapshot's bytes so; any thread.
+    static Outcome store(const QByteArray& bytes, const QString& appGroup);
+
+    // Waits until the snapshots that the hook below handed over are stored.
+    static void waitForPublishing();
 
     // The hook to give the app model. A store that had to be opened in memory
     // holds none of the user's records, so its empty snapshot would wipe the
@@ -51,7 +56,9 @@ class WidgetBridge {
     static AppModel::SnapshotPublisher publisherFor(const records::ContainerReport& store);
 };
 
-// The program's group, the current time.
+// The program's group, the current time. The snapshot is made at once and
+// stored on the thread pool, in the order made; the program waits for the
+// pool before it ends.
 void publishWidgetSnapshot(AppModel& model);
 
 } // namespace wayvista

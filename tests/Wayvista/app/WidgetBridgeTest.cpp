@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <memory>
 
 using namespace apptest;
 using wayvista::WidgetBridge;
@@ -62,6 +65,7 @@ TEST_F(AppTest, WithoutAUsableAppGroupNothingIsWrittenAnywhere) {
     EXPECT_FALSE(WidgetBridge::appGroupID());
     model->setWidgetSnapshotPublisher(WidgetBridge::publisherFor(storeReport));
     model->reload(context());
+    WidgetBridge::waitForPublishing();
     const auto shared = platform::defaults::SharedSuite::open(testGroup);
     EXPECT_FALSE(QFile::exists(shared->filePath()));
     EXPECT_FALSE(QFile::exists(shared->stampFilePath()));
@@ -72,13 +76,40 @@ TEST_F(AppTest, TheHookOfAStoreInMemoryPublishesNothing) {
     ASSERT_TRUE(inMemory.report.inMemory());
     model->setWidgetSnapshotPublisher(WidgetBridge::publisherFor(inMemory.report));
     model->reload(inMemory.container->mainContext());
+    WidgetBridge::waitForPublishing();
     EXPECT_FALSE(QFile::exists(platform::defaults::SharedSuite::open(testGroup)->filePath()));
     EXPECT_FALSE(QFile::exists(platform::defaults::SharedSuite::open(testGroup)->stampFilePath()));
 
     // The store on disk publishes through the program's group.
     model->setWidgetSnapshotPublisher(WidgetBridge::publisherFor(storeReport));
     model->reload(context());
+    WidgetBridge::waitForPublishing();
     EXPECT_TRUE(platform::defaults::SharedSuite::open(testGroup)->stringValue(sitemere::WidgetSnapshot::defaultsKey));
+}
+
+// The shared file is synced to disk and locked while the widget program
+// reads it: a reload hands the snapshot over rather than wait for either.
+TEST_F(AppTest, AReloadDoesNotWaitForTheSharedFileThatTheWidgetHoldsLocked) {
+    const auto shared = platform::defaults::SharedSuite::open(testGroup);
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared->filePath()).absolutePath()));
+    auto widgetsLock = std::make_unique<QLockFile>(shared->filePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(widgetsLock->tryLock(0));
+
+    addVisit("z1", sitemere::Date::fromSecondsSinceReference(700000000));
+    model->setWidgetSnapshotPublisher(WidgetBridge::publisherFor(storeReport));
+    model->reload(context());
+    // Back from the reload with the file still locked: nothing stored yet.
+    EXPECT_FALSE(shared->stringValue(sitemere::WidgetSnapshot::defaultsKey));
+    EXPECT_TRUE(model->log().visited(QStringLiteral("z1")));
+
+    widgetsLock.reset();
+    WidgetBridge::waitForPublishing();
+    const auto text = shared->stringValue(sitemere::WidgetSnapshot::defaultsKey);
+    ASSERT_TRUE(text);
+    const auto snapshot = sitemere::WidgetSnapshot::decode(text->toUtf8());
+    ASSERT_TRUE(snapshot.ok());
+    EXPECT_EQ(snapshot.value().placesVisited, 1);
 }
 
 TEST_F(AppTest, TheLatestPlaceIsThatOfTheNewestVisit) {
