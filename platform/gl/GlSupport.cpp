@@ -8,6 +8,9 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <memory>
+#include <mutex>
+
 namespace platform::gl {
 
 namespace {
@@ -52,20 +55,31 @@ SceneContextWarmUp::Answer askMadeContext(QOpenGLContext& context) {
 // The answer of the warm-up that lives now, if one does; GUI thread only.
 const std::shared_future<SceneContextWarmUp::Answer>* runningWarmUp = nullptr;
 
+// The context the warm-up made, handed to the GUI thread for the first
+// scene that draws in memory to take, rather than make one of its own.
+std::mutex warmedUpMutex;
+std::unique_ptr<QOpenGLContext> warmedUpContext;
+
 } // namespace
 
 SceneContextWarmUp::SceneContextWarmUp() {
     if (runningWarmUp || !QGuiApplication::instance() || platformDrawsInMemoryOnly())
         return;
-    m_answer = std::async(std::launch::async, [askHere = offscreenSurfacesOnAnyThread()] {
-                   QOpenGLContext context;
-                   if (!contextOfSceneFormat(context))
+    m_answer = std::async(std::launch::async, [askHere = offscreenSurfacesOnAnyThread(),
+                                               gui = QCoreApplication::instance()->thread()] {
+                   auto context = std::make_unique<QOpenGLContext>();
+                   if (!contextOfSceneFormat(*context))
                        return Answer();
-                   if (askHere)
-                       return askMadeContext(context);
-                   Answer made;
-                   made.madeContext = true;
-                   return made;
+                   Answer answer;
+                   if (askHere) {
+                       answer = askMadeContext(*context);
+                   } else {
+                       answer.madeContext = true;
+                   }
+                   context->moveToThread(gui);
+                   std::lock_guard lock(warmedUpMutex);
+                   warmedUpContext = std::move(context);
+                   return answer;
                }).share();
     runningWarmUp = &m_answer;
 }
@@ -75,6 +89,16 @@ SceneContextWarmUp::~SceneContextWarmUp() {
         return;
     runningWarmUp = nullptr;
     m_answer.wait();
+    std::lock_guard lock(warmedUpMutex);
+    warmedUpContext.reset();
+}
+
+std::unique_ptr<QOpenGLContext> takeWarmedUpSceneContext() {
+    if (!runningWarmUp)
+        return nullptr;
+    runningWarmUp->wait();
+    std::lock_guard lock(warmedUpMutex);
+    return std::move(warmedUpContext);
 }
 
 namespace {
@@ -89,8 +113,13 @@ const SceneContextWarmUp::Answer& probe() {
             // A context that could be made current on the warm-up's thread
             // answers it all; one that could not is asked again here, on a
             // surface of this thread.
-            if (!warmedUp.madeContext || warmedUp.available)
+            if (!warmedUp.madeContext || warmedUp.available) {
+                // Only a scene that draws in memory takes the warm-up's
+                // context; a GL widget makes its own.
+                if (!warmedUp.software)
+                    takeWarmedUpSceneContext().reset();
                 return warmedUp;
+            }
         }
         // After a warm-up the driver is loaded and what is left here is quick.
         QOpenGLContext context;

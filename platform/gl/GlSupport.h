@@ -2,6 +2,9 @@
 #pragma once
 
 #include <future>
+#include <memory>
+
+class QOpenGLContext;
 
 namespace platform::gl {
 
@@ -38,6 +41,11 @@ class SceneContextWarmUp {
 // the first paint of a GL widget they cannot serve. Asked once per process;
 // waits for a warm-up under way, and loads the driver itself without one.
 bool sceneContextAvailable();
+
+// The context of the scene's format that a warm-up under way made, for the
+// one caller that takes it; none without a warm-up, or once taken. Waits for
+// the warm-up. GUI thread.
+std::unique_ptr<QOpenGLContext> takeWarmedUpSceneContext();
 
 // Whether that context rasterises on the CPU (llvmpipe, softpipe, swrast);
 // false without one. Asked with the same context as the answer above.

@@ -335,9 +335,14 @@ bool SceneView::ensureReadBackContext() {
     if (m_contextFailed)
         return false;
     m_contextFailed = true; // until it works
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(sceneSurfaceFormat());
-    if (!context->create()) {
+    // The start's warm-up made one already; the driver takes tens of
+    // milliseconds to make another.
+    std::unique_ptr<QOpenGLContext> context = takeWarmedUpSceneContext();
+    if (!context) {
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(sceneSurfaceFormat());
+    }
+    if (!context->isValid() && !context->create()) {
         qCWarning(glLog, "no OpenGL context for the scene");
         return false;
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/gl/GlSupport.h"
 #include "platform/gl/SceneView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QThread>
 
@@ -254,4 +256,25 @@ TEST(SceneView, FramesAskedForTogetherAreDrawnOnceAndAHiddenViewDrawsNone) {
     // Shown again, it draws the frame it was asked for.
     shown.view.show();
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > drawn + 1; }));
+}
+
+// The start's warm-up makes a context of the scene's format on a thread of
+// its own; the first view that draws in memory takes it rather than make
+// another, and draws with it as with its own.
+TEST(SceneView, AViewThatDrawsInMemoryTakesTheWarmUpsContextAndDrawsWithIt) {
+    PresentedAs presented(SceneView::Presentation::readBack);
+    auto warmUp = std::make_unique<platform::gl::SceneContextWarmUp>();
+    ShownView shown;
+    ASSERT_TRUE(shown.showUntilFirstFrame());
+    const QImage shot = shown.view.grab().toImage();
+    EXPECT_GT(QColor(shot.pixel(100, 50)).red(), 200); // the ball
+    EXPECT_LT(QColor(shot.pixel(5, 5)).red(), 50);
+    // Taken: nothing left for a second view.
+    EXPECT_FALSE(platform::gl::takeWarmedUpSceneContext());
+    // The view's context outlives the warm-up.
+    warmUp.reset();
+    shown.view.requestFrame();
+    const int before = shown.swaps;
+    ASSERT_TRUE(shown.waitFor([&] { return shown.swaps > before; }));
+    EXPECT_GT(QColor(shown.view.grab().toImage().pixel(100, 50)).red(), 200);
 }
