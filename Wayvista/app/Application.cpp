@@ -307,21 +307,24 @@ QFuture<QList<QImage>> readProgramIconAhead() {
 }
 
 // Calls `then` once the globe's first frame with the Earth on it is on
-// screen, or at once without a globe view.
+// screen, or once the GL driver has answered when there is no globe view.
 void whenTheGlobeShows(QWidget& window, const GlobeController& globe, std::function<void()> then) {
-    auto* view = window.findChild<platform::gl::SceneView*>();
-    if (!view) {
-        then();
-        return;
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window,
-                                   [&globe, connection, then = std::move(then)] {
-                                       if (!globe.scene().showsEarth())
-                                           return;
-                                       QObject::disconnect(*connection);
-                                       then();
-                                   });
+    // The globe's view is made once the driver has answered.
+    platform::gl::whenSceneContextKnown(&window, [&window, &globe, then = std::move(then)] {
+        auto* view = window.findChild<platform::gl::SceneView*>();
+        if (!view) {
+            then();
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection =
+            QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&globe, connection, then] {
+                if (!globe.scene().showsEarth())
+                    return;
+                QObject::disconnect(*connection);
+                then();
+            });
+    });
 }
 
 // The windows get the program's icon once it is read. The window system is
@@ -556,6 +559,7 @@ int runApplication(int argc, char** argv) {
     // Outlives the window, whose globe view draws its globe.
     GlobeBinding globeBinding(model);
     GlobeController& globe = globeBinding.globe();
+    globe.holdUploadsUntilAViewShows();
     seasonOptions::apply(options->season, globe);
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
@@ -569,9 +573,10 @@ int runApplication(int argc, char** argv) {
     // What building the window left free goes back too, off this thread,
     // while the first frame is drawn.
     QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
-    if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
-        exitAfterFirstGlobeFrame(window, globe);
-    else
+    if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME")) {
+        // The globe's view is made once the GL driver has answered.
+        platform::gl::whenSceneContextKnown(&window, [&window, &globe] { exitAfterFirstGlobeFrame(window, globe); });
+    } else
         QTimer::singleShot(mapWarmUpDelay, &window, [] { MapSources::shared().warmUp(); });
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);

@@ -74,8 +74,19 @@ void GlobeController::setSelected(std::optional<sitemere::Place> place) {
     markDirty();
 }
 
+void GlobeController::holdUploadsUntilAViewShows() {
+    scene().setUploader([this](const std::vector<platform::scene::NodePtr>&, std::function<void(bool)> completion) {
+        // Answered once the view to come shows its first frame; what was to
+        // go up then goes up as it is first drawn.
+        m_waitingUploads.push_back([completion = std::move(completion)] { completion(false); });
+    });
+}
+
 void GlobeController::attach(platform::gl::SceneView* view) {
-    runWaitingUploads(); // for the view before, which answers them itself
+    // Those for the view before, which answers them itself; those held for
+    // a first view wait for its first frame.
+    if (m_view)
+        runWaitingUploads();
     m_view = view;
     m_viewShowedFrame = false;
     // A new look's texture goes up through the view a band per frame; a view

@@ -126,6 +126,11 @@ class GlobeController : public QObject {
     // --- View and timer -------------------------------------------------------
     // Keeps the view weakly and starts the 60 Hz timer unless it runs.
     void attach(platform::gl::SceneView* view);
+    // Until a view attaches and shows its first frame, what the scene asks to
+    // upload waits: at the start the window's view comes only once the GL
+    // driver has loaded, and the Earth's full map is decoded only once a
+    // frame has shown its preview.
+    void holdUploadsUntilAViewShows();
     platform::gl::SceneView* view() const { return m_view.data(); }
     // Stops the timer (the host view goes away); a later attach starts it anew.
     void stopTimer();

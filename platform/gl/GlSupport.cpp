@@ -3,13 +3,20 @@
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SurfaceFormat.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
+#include <QThread>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform::gl {
 
@@ -55,32 +62,61 @@ SceneContextWarmUp::Answer askMadeContext(QOpenGLContext& context) {
 // The answer of the warm-up that lives now, if one does; GUI thread only.
 const std::shared_future<SceneContextWarmUp::Answer>* runningWarmUp = nullptr;
 
+// What waits on the GUI thread for the warm-up to end; GUI thread only.
+struct SceneContextWaiter {
+    QPointer<QObject> receiver;
+    std::function<void()> then;
+};
+std::vector<SceneContextWaiter>& sceneContextWaiters() {
+    static std::vector<SceneContextWaiter> waiters;
+    return waiters;
+}
+
+// Runs on the GUI thread once the warm-up has ended.
+void runSceneContextWaiters() {
+    std::vector<SceneContextWaiter> waiting = std::exchange(sceneContextWaiters(), {});
+    for (SceneContextWaiter& waiter : waiting) {
+        if (waiter.receiver)
+            waiter.then();
+    }
+}
+
 // The context the warm-up made, handed to the GUI thread for the first
 // scene that draws in memory to take, rather than make one of its own.
 std::mutex warmedUpMutex;
 std::unique_ptr<QOpenGLContext> warmedUpContext;
+
+// Makes a context of the scene's format, asks it what it runs on where that
+// can be done on this thread, and hands it to the GUI thread `gui`.
+SceneContextWarmUp::Answer warmUp(bool askHere, QThread* gui) {
+    auto context = std::make_unique<QOpenGLContext>();
+    if (!contextOfSceneFormat(*context))
+        return {};
+    SceneContextWarmUp::Answer answer;
+    if (askHere) {
+        answer = askMadeContext(*context);
+    } else {
+        answer.madeContext = true;
+    }
+    context->moveToThread(gui);
+    std::lock_guard lock(warmedUpMutex);
+    warmedUpContext = std::move(context);
+    return answer;
+}
 
 } // namespace
 
 SceneContextWarmUp::SceneContextWarmUp() {
     if (runningWarmUp || !QGuiApplication::instance() || platformDrawsInMemoryOnly())
         return;
-    m_answer = std::async(std::launch::async, [askHere = offscreenSurfacesOnAnyThread(),
-                                               gui = QCoreApplication::instance()->thread()] {
-                   auto context = std::make_unique<QOpenGLContext>();
-                   if (!contextOfSceneFormat(*context))
-                       return Answer();
-                   Answer answer;
-                   if (askHere) {
-                       answer = askMadeContext(*context);
-                   } else {
-                       answer.madeContext = true;
-                   }
-                   context->moveToThread(gui);
-                   std::lock_guard lock(warmedUpMutex);
-                   warmedUpContext = std::move(context);
-                   return answer;
-               }).share();
+    m_answer =
+        std::async(std::launch::async, [askHere = offscreenSurfacesOnAnyThread(),
+                                        gui = QCoreApplication::instance()->thread()] {
+            Answer answer = warmUp(askHere, gui);
+            // Whatever waits for the answer hears of it on the GUI thread.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &runSceneContextWaiters, Qt::QueuedConnection);
+            return answer;
+        }).share();
     runningWarmUp = &m_answer;
 }
 
@@ -131,6 +167,19 @@ const SceneContextWarmUp::Answer& probe() {
 }
 
 } // namespace
+
+bool sceneContextKnown() {
+    using namespace std::chrono_literals;
+    return !runningWarmUp || runningWarmUp->wait_for(0s) == std::future_status::ready;
+}
+
+void whenSceneContextKnown(QObject* receiver, std::function<void()> then) {
+    if (sceneContextKnown()) {
+        then();
+        return;
+    }
+    sceneContextWaiters().push_back({receiver, std::move(then)});
+}
 
 bool sceneContextAvailable() {
     return probe().available;

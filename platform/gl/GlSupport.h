@@ -1,9 +1,11 @@
 // Whether this display can host the OpenGL 3.3 views, and on what.
 #pragma once
 
+#include <functional>
 #include <future>
 #include <memory>
 
+class QObject;
 class QOpenGLContext;
 
 namespace platform::gl {
@@ -35,6 +37,15 @@ class SceneContextWarmUp {
   private:
     std::shared_future<Answer> m_answer;
 };
+
+// Whether sceneContextAvailable() answers without waiting: no warm-up is
+// under way, or it has ended. GUI thread.
+bool sceneContextKnown();
+
+// Calls `then` on the GUI thread once sceneContextKnown(): at once when it
+// is, else as the warm-up ends, in the order asked; never once `receiver`
+// has gone. GUI thread.
+void whenSceneContextKnown(QObject* receiver, std::function<void()> then);
 
 // Whether this display can host a GL widget with an OpenGL 3.3 core context. A
 // widget that needs one must not be made without it: some platforms crash on

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/globe/GlobeScreen.h"
 
 #include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"
@@ -69,13 +70,15 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidg
     layout->addWidget(makeHeader());
 
     m_pages = new QStackedWidget(this);
-    if (platform::gl::sceneContextAvailable()) {
-        m_globeArea = makeGlobeView(m_environment.model, m_environment.globe, m_pages);
+    // While the GL driver is still loading at the start, a plain area holds
+    // the globe's place, so that the rest of the window is built, shown and
+    // painted meanwhile; the globe takes its place once the driver answers.
+    const bool waitsForGl = !platform::gl::sceneContextKnown();
+    if (waitsForGl) {
+        m_globeArea = new QWidget(m_pages);
+        m_globeArea->setFocusPolicy(Qt::StrongFocus); // holds the globe's place in the tab order too
     } else {
-        m_globeArea = new PlaceholderScreen(QStringLiteral("The globe cannot be shown"),
-                                            QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
-                                                           "Your places and visits are unaffected."),
-                                            m_pages);
+        m_globeArea = makeGlobeArea();
     }
     m_globeArea->setObjectName(QStringLiteral("globeArea"));
     m_globeArea->installEventFilter(this);
@@ -97,6 +100,45 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidg
                         &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged, &AppModel::cruisesChanged})
         connect(&model, signal, this, &GlobeScreen::refresh);
     refresh();
+    if (waitsForGl)
+        platform::gl::whenSceneContextKnown(this, [this] { replaceWaitingGlobeArea(); });
+}
+
+QWidget* GlobeScreen::makeGlobeArea() {
+    if (platform::gl::sceneContextAvailable())
+        return makeGlobeView(m_environment.model, m_environment.globe, m_pages);
+    return new PlaceholderScreen(QStringLiteral("The globe cannot be shown"),
+                                 QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
+                                                "Your places and visits are unaffected."),
+                                 m_pages);
+}
+
+void GlobeScreen::replaceWaitingGlobeArea() {
+    QWidget* waiting = m_globeArea;
+    QWidget* area = makeGlobeArea();
+    area->setObjectName(QStringLiteral("globeArea"));
+    // The cards and legends go over the globe as they were, shown or not.
+    for (QWidget* overlay :
+         std::initializer_list<QWidget*>{m_chip, m_legend, m_cruiseCard, m_summary, m_cruiseLegend}) {
+        const bool shown = !overlay->isHidden();
+        overlay->setParent(area);
+        overlay->setVisible(shown);
+    }
+    const bool current = m_pages->currentWidget() == waiting;
+    m_pages->insertWidget(m_pages->indexOf(waiting), area);
+    if (current)
+        m_pages->setCurrentWidget(area);
+    QWidget* focusable = area->focusProxy() ? area->focusProxy() : area;
+    if (auto* view = qobject_cast<GlobeView*>(area))
+        focusable = view->sceneView();
+    QWidget::setTabOrder(waiting, focusable);
+    if (waiting->hasFocus())
+        focusable->setFocus();
+    m_globeArea = area;
+    area->installEventFilter(this);
+    m_pages->removeWidget(waiting);
+    delete waiting;
+    placeOverlays();
 }
 
 QWidget* GlobeScreen::makeHeader() {

@@ -70,6 +70,11 @@ class GlobeScreen : public QWidget {
   private:
     enum class HeaderLayout { oneRow, twoRows, twoRowsWithMenu };
 
+    // The globe view, or the notice where the globe cannot be drawn.
+    QWidget* makeGlobeArea();
+    // Puts the globe area in the place of the one that held it while the GL
+    // driver loaded.
+    void replaceWaitingGlobeArea();
     QWidget* makeHeader();
     void arrangeHeader();
     // Moves the subtitle from under the title to a line of its own, or back.
