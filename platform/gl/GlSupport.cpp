@@ -149,13 +149,8 @@ const SceneContextWarmUp::Answer& probe() {
             // A context that could be made current on the warm-up's thread
             // answers it all; one that could not is asked again here, on a
             // surface of this thread.
-            if (!warmedUp.madeContext || warmedUp.available) {
-                // Only a scene that draws in memory takes the warm-up's
-                // context; a GL widget makes its own.
-                if (!warmedUp.software)
-                    takeWarmedUpSceneContext().reset();
+            if (!warmedUp.madeContext || warmedUp.available)
                 return warmedUp;
-            }
         }
         // After a warm-up the driver is loaded and what is left here is quick.
         QOpenGLContext context;
@@ -163,6 +158,10 @@ const SceneContextWarmUp::Answer& probe() {
             return SceneContextWarmUp::Answer();
         return askMadeContext(context);
     }();
+    // Only a scene that draws in memory takes the warm-up's context; a GL
+    // widget makes its own.
+    if (!answer.software)
+        takeWarmedUpSceneContext().reset();
     return answer;
 }
 
@@ -174,7 +173,9 @@ bool sceneContextKnown() {
 }
 
 void whenSceneContextKnown(QObject* receiver, std::function<void()> then) {
-    if (sceneContextKnown()) {
+    // Behind those still waiting, whose turn comes with the warm-up's end,
+    // even when it has just ended.
+    if (sceneContextKnown() && sceneContextWaiters().empty()) {
         then();
         return;
     }
