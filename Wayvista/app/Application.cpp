@@ -306,14 +306,15 @@ QFuture<QList<QImage>> readProgramIconAhead() {
     });
 }
 
-// Calls `then` once the globe's first frame with the Earth on it is on
-// screen, or once the GL driver has answered when there is no globe view.
-void whenTheGlobeShows(QWidget& window, const GlobeController& globe, std::function<void()> then) {
+// Calls `then(true)` once the globe's first frame with the Earth on it is on
+// screen, or `then(false)` once the GL driver has answered when there is no
+// globe view.
+void whenTheGlobeShows(QWidget& window, const GlobeController& globe, std::function<void(bool)> then) {
     // The globe's view is made once the driver has answered.
     platform::gl::whenSceneContextKnown(&window, [&window, &globe, then = std::move(then)] {
         auto* view = window.findChild<platform::gl::SceneView*>();
         if (!view) {
-            then();
+            then(false);
             return;
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
@@ -322,7 +323,7 @@ void whenTheGlobeShows(QWidget& window, const GlobeController& globe, std::funct
                 if (!globe.scene().showsEarth())
                     return;
                 QObject::disconnect(*connection);
-                then();
+                then(true);
             });
     });
 }
@@ -381,19 +382,10 @@ constexpr std::chrono::milliseconds mapWarmUpDelay{1500};
 // frame" once the globe's first frame with the Earth on it is on screen, then
 // quits.
 void exitAfterFirstGlobeFrame(QWidget& window, const GlobeController& globe) {
-    auto* view = window.findChild<platform::gl::SceneView*>();
-    if (!view) {
-        std::fputs("no globe view\n", stdout);
+    whenTheGlobeShows(window, globe, [&window](bool shown) {
+        std::fputs(shown ? "first frame\n" : "no globe view\n", stdout);
         std::fflush(stdout);
-        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(1); });
-        return;
-    }
-    QObject::connect(view, &platform::gl::SceneView::frameSwapped, &window, [&globe] {
-        if (!globe.scene().showsEarth())
-            return;
-        std::fputs("first frame\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
+        QTimer::singleShot(0, &window, [shown] { QCoreApplication::exit(shown ? 0 : 1); });
     });
 }
 
@@ -564,19 +556,18 @@ int runApplication(int argc, char** argv) {
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
     window.show();
-    whenTheGlobeShows(window, globe, [&window, programIcon]() {
+    whenTheGlobeShows(window, globe, [&window, programIcon](bool) {
         giveTheIcon(window, programIcon);
         // What the start left free goes back before the Earth's full map is
         // decoded and put up in its preview's place, at the run's peak.
         QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
     });
     // What building the window left free goes back too, off this thread,
-    // while the first frame is drawn.
+    // while the GL driver loads and the first frame is drawn.
     QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
-    if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME")) {
-        // The globe's view is made once the GL driver has answered.
-        platform::gl::whenSceneContextKnown(&window, [&window, &globe] { exitAfterFirstGlobeFrame(window, globe); });
-    } else
+    if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
+        exitAfterFirstGlobeFrame(window, globe);
+    else
         QTimer::singleShot(mapWarmUpDelay, &window, [] { MapSources::shared().warmUp(); });
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);

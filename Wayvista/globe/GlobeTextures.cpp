@@ -29,8 +29,8 @@ QSize withinAllocationLimit(QSize size) {
     return size;
 }
 
-// For measuring the start where the preview shows first: the full maps are
-// decoded this many milliseconds late, as on a slow machine.
+// For measuring a start where the full maps come late, as on a slow
+// machine: they are decoded this many milliseconds later than asked for.
 unsigned long fullMapDelayMs() {
     const int delay = qEnvironmentVariableIntValue("WAYVISTA_FULL_MAP_DELAY_MS");
     return delay > 0 ? static_cast<unsigned long>(delay) : 0;

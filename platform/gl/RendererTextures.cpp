@@ -53,6 +53,11 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
     // Levels made for another layout of the picture do not fit it.
     const std::vector<QImage>* madeLevels =
         levels && !levels->empty() && levels->front().format() == image.format() ? levels.get() : nullptr;
+    // The levels below the picture's own: made ahead, made here in bands, or
+    // none (the GPU makes them).
+    auto levelsBelow = [&] {
+        return madeLevels ? int(madeLevels->size()) : texture.madeBands ? texture.madeBands->levelCount() : 0;
+    };
     if (!texture.id && !texture.storage) {
         texture.height = image.height();
         texture.bytes = std::size_t(image.sizeInBytes()) * 4 / 3;
@@ -64,9 +69,7 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
         // the levels is held at any time.
         if (!madeLevels && m_software && image.depth() == 32)
             texture.madeBands = std::make_shared<MipBands>(image.size(), image.format());
-        const int below = madeLevels          ? int(madeLevels->size())
-                          : texture.madeBands ? texture.madeBands->levelCount()
-                                              : 0;
+        const int below = levelsBelow();
         const bool large = byteBudget != SIZE_MAX && texture.bytes >= largeTextureBytes;
         // A large picture's room is made in a call of its own, on a thread
         // of its own where there is one: a software renderer takes tens of
@@ -93,7 +96,7 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
         texture.id = texture.storage->resultCount() > 0 ? texture.storage->result() : 0;
         texture.storage.reset();
         if (!texture.id)
-            allocateHere(texture, image.size(), madeLevels ? int(madeLevels->size()) : texture.madeBands->levelCount());
+            allocateHere(texture, image.size(), levelsBelow());
     }
     uploadBands(texture, image, madeLevels, byteBudget);
     return &texture;

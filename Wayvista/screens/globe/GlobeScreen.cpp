@@ -128,9 +128,9 @@ void GlobeScreen::replaceWaitingGlobeArea() {
     m_pages->insertWidget(m_pages->indexOf(waiting), area);
     if (current)
         m_pages->setCurrentWidget(area);
-    QWidget* focusable = area->focusProxy() ? area->focusProxy() : area;
-    if (auto* view = qobject_cast<GlobeView*>(area))
-        focusable = view->sceneView();
+    // The globe's drawing takes the keys; a notice has nothing to focus.
+    auto* view = qobject_cast<GlobeView*>(area);
+    QWidget* focusable = view ? static_cast<QWidget*>(view->sceneView()) : area;
     QWidget::setTabOrder(waiting, focusable);
     if (waiting->hasFocus())
         focusable->setFocus();
