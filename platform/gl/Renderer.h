@@ -84,7 +84,6 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
         // Whether the rest drawn from the first point of view still stands
         // for the second; none: only the same point of view does.
         std::function<bool(const scene::Mat4& kept, const scene::Mat4& now)> keepsPointOfView;
-        bool mayKeep = true; // false: the rest is drawn anew in any case
     };
     LayeredFrame renderLayers(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
                               qreal devicePixelRatio, const Target& target, const Layers& layers);

@@ -195,7 +195,7 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
         m_kept.lightDirection.has_value() == list.lightDirection.has_value() &&
         (!list.lightDirection || Vec3::dotProduct(*m_kept.lightDirection, *list.lightDirection) > 0.9999f);
     const bool keep =
-        layers.mayKeep && m_kept.valid && signature && m_kept.buffer && m_kept.buffer->size() == pixelSize &&
+        m_kept.valid && signature && m_kept.buffer && m_kept.buffer->size() == pixelSize &&
         m_kept.topRowFirst == target.topRowFirst && *signature == m_kept.signature && lightKept &&
         (layers.keepsPointOfView ? layers.keepsPointOfView(m_kept.pointOfView, camera) : m_kept.pointOfView == camera);
     if (!keep) {

@@ -481,8 +481,9 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
         for (const scene::NodePtr& node : m_layeredNodes)
             layers.above.push_back(node.get());
         layers.keepsPointOfView = m_keepsPointOfView;
-        // A texture still going up a band at a time changes the rest.
-        layers.mayKeep = m_pending.empty();
+        // What goes up a band at a time between frames is shown only once
+        // it is all up, and then changes the rest; until then the kept rest
+        // still stands.
         switch (m_renderer->renderLayers(*m_scene, *m_pointOfView, drawn, drawnRatio, target, layers)) {
         case Renderer::LayeredFrame::whole:
             m_lastFrameLayers = FrameLayers::whole;

@@ -176,6 +176,41 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
     EXPECT_EQ(differingPixels(withRing, frame()), 0);
 }
 
+TEST_F(SceneLayersTest, WhileANewLookGoesUpTheSceneIsDrawnOverTheKeptGlobeUntilTheNewMapShows) {
+    wayvista::ChristmasScene* scene = openChristmas();
+    ASSERT_TRUE(scene);
+    frame();
+    frame();
+    if (!sceneView().rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer keeps the globe between frames";
+    const wayvista::GlobeScene& globeScene = globe().scene();
+    ASSERT_EQ(globeScene.shownLook(), wayvista::GlobeLook::day);
+
+    model->setLook(wayvista::GlobeLook::night);
+    int framesWhileLoading = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (globeScene.shownLook() != wayvista::GlobeLook::night && waited.elapsed() < 30000) {
+        clock += 1.0 / 30;
+        globe().tick();
+        frame();
+        if (globeScene.shownLook() == wayvista::GlobeLook::day && framesWhileLoading++ > 0) {
+            // The old map stays until the new one is all up, and the globe
+            // with it is not drawn again for each band.
+            EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_EQ(globeScene.shownLook(), wayvista::GlobeLook::night);
+    EXPECT_GT(framesWhileLoading, 2) << "the new map went up in fewer frames than bands";
+    frame();
+    EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restDrawn);
+    clock += 1.0 / 30;
+    globe().tick();
+    frame();
+    EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+}
+
 TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     wayvista::ChristmasScene* scene = openChristmas();
     ASSERT_TRUE(scene);
