@@ -8,6 +8,8 @@
 //
 // With rested=1 each switch comes after a rest long enough for the renderer
 // to free the look shown before, so that every switch uploads its map.
+// scene=0 shows no seasonal scene, scene=1 the Christmas scene, December's
+// default, whose sleigh is drawn over a kept copy of the globe.
 //
 // Counters: stall_ms, the longest pass over all switches after the first;
 // first_stall_ms, the longest pass of the very first switch (its texture is
@@ -21,6 +23,7 @@
 //
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
 #include "Wayvista/app/GlobeBinding.h"
+#include "Wayvista/app/SeasonOptions.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeSceneView.h"
@@ -91,6 +94,14 @@ void BM_LookSwitchStall(benchmark::State& state) {
     GlobeBinding binding(model);
     model.setLook(GlobeLook::day);
     model.syncGlobe(false);
+    sitemere::SeasonLaunch launch;
+    if (!seasonOptions::read(QStringLiteral("--season"),
+                             state.range(1) ? QStringLiteral("christmas") : QStringLiteral("off"),
+                             QTimeZone::systemTimeZone(), launch, nullptr)) {
+        state.SkipWithError("no such season");
+        return;
+    }
+    seasonOptions::apply(launch, binding.globe());
 
     GlobeView view(binding.globe());
     view.resize(1156, 882);
@@ -153,11 +164,11 @@ void BM_LookSwitchStall(benchmark::State& state) {
 }
 
 // range(0) 0 switches back and forth at once (both maps stay on the GPU),
-// 1 after a rest that lets the renderer free the other look's map.
+// 1 after a rest that lets the renderer free the other look's map; range(1)
+// 0 without a seasonal scene, 1 with the Christmas scene.
 BENCHMARK(BM_LookSwitchStall)
-    ->ArgNames({"rested"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"rested", "scene"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
