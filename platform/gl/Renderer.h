@@ -87,6 +87,12 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     };
     LayeredFrame renderLayers(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
                               qreal devicePixelRatio, const Target& target, const Layers& layers);
+    // For a layered frame about to be asked for: when its kept rest no longer
+    // stands, draws the rest now and sends it on its way without waiting for
+    // it, so that the renderer's threads draw it while the caller goes on;
+    // renderLayers then keeps it. False when nothing was drawn.
+    bool drawRestAhead(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
+                       qreal devicePixelRatio, const Target& target, const Layers& layers);
     // Whether a layered frame would keep the rest as it is drawn: for tests.
     bool keepsLayer() const { return m_kept.valid; }
 
@@ -221,6 +227,19 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
                     qreal devicePixelRatio, bool topRowFirst, bool sky);
     // What the rest of a layered frame draws, as numbers that differ when
     // its picture would; none when it changes by itself (particles).
+    // A layered frame's lists: the rest and what goes above it; none when
+    // the frame cannot be drawn in layers.
+    struct LayerLists {
+        scene::RenderList rest, above;
+    };
+    std::optional<LayerLists> layerLists(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
+                                         qreal dpr, const Target& target, const Layers& layers);
+    // Whether the kept rest stands for this one; `signature` gets the rest's.
+    bool keepsRest(const scene::Scene& scene, const LayerLists& lists, QSize pixelSize, const Target& target,
+                   const Layers& layers, std::optional<std::vector<std::uint64_t>>& signature) const;
+    // Draws the rest into the kept copy; false when there is no buffer for it.
+    bool drawRest(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize, qreal dpr,
+                  bool topRowFirst, std::optional<std::vector<std::uint64_t>> signature);
     static std::optional<std::vector<std::uint64_t>> signatureOf(const scene::Scene& scene,
                                                                  const scene::RenderList& list);
     void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);

@@ -147,33 +147,99 @@ std::optional<QRect> Renderer::depthFootprint(const RenderList& list, QSize pixe
                  QPoint(clamped(std::ceil(right)) + 2, clamped(std::ceil(top)) + 2));
 }
 
-Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& pointOfView, QSize pixelSize,
-                                              qreal devicePixelRatio, const Target& target, const Layers& layers) {
+std::optional<Renderer::LayerLists> Renderer::layerLists(const Scene& scene, const Node& pointOfView, QSize pixelSize,
+                                                         qreal dpr, const Target& target, const Layers& layers) {
     const bool direct = m_samples == 0 && !(pointOfView.camera && pointOfView.camera->wantsHDR && m_bloom) &&
                         target.hasDepth && !target.area && m_renderScale == 1.0;
-    if (!m_initialized || pixelSize.isEmpty() || !direct || layers.above.empty()) {
+    if (!m_initialized || pixelSize.isEmpty() || !direct || layers.above.empty())
+        return std::nullopt;
+    LayerLists lists;
+    lists.rest = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
+    lists.above = lists.rest;
+    lists.above.meshes.clear();
+    lists.above.particles.clear();
+    std::erase_if(lists.rest.meshes, [&](const RenderList::Mesh& item) {
+        if (!isBelowAny(item.node, layers.above))
+            return false;
+        lists.above.meshes.push_back(item);
+        return true;
+    });
+    std::erase_if(lists.rest.particles, [&](const RenderList::Particles& item) {
+        if (!isBelowAny(item.node, layers.above))
+            return false;
+        lists.above.particles.push_back(item);
+        return true;
+    });
+    return lists;
+}
+
+bool Renderer::keepsRest(const Scene& scene, const LayerLists& lists, QSize pixelSize, const Target& target,
+                         const Layers& layers, std::optional<std::vector<std::uint64_t>>& signature) const {
+    signature = signatureOf(scene, lists.rest);
+    const RenderList& list = lists.rest;
+    const Mat4& camera = list.camera.cameraWorld;
+    const bool lightKept =
+        m_kept.lightDirection.has_value() == list.lightDirection.has_value() &&
+        (!list.lightDirection || Vec3::dotProduct(*m_kept.lightDirection, *list.lightDirection) > 0.9999f);
+    return m_kept.valid && signature && m_kept.buffer && m_kept.buffer->size() == pixelSize &&
+           m_kept.topRowFirst == target.topRowFirst && *signature == m_kept.signature && lightKept &&
+           (layers.keepsPointOfView ? layers.keepsPointOfView(m_kept.pointOfView, camera)
+                                    : m_kept.pointOfView == camera);
+}
+
+bool Renderer::drawRest(const Scene& scene, const RenderList& list, QSize pixelSize, qreal dpr, bool topRowFirst,
+                        std::optional<std::vector<std::uint64_t>> signature) {
+    ++m_frame;
+    if (!m_kept.buffer || m_kept.buffer->size() != pixelSize) {
+        m_kept.buffer.reset();
+        m_kept.buffer = std::make_unique<ReadBackBuffer>(pixelSize);
+        if (!m_kept.buffer->isValid()) {
+            qCWarning(glLog, "no buffer to keep a layer of %dx%d", pixelSize.width(), pixelSize.height());
+            m_kept = {};
+            --m_frame;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_kept.buffer->handle());
+    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    drawPasses(scene, list, pixelSize, pixelSize, dpr, topRowFirst, true);
+    m_kept.valid = signature.has_value();
+    m_kept.signature = signature ? std::move(*signature) : std::vector<std::uint64_t>{};
+    m_kept.pointOfView = list.camera.cameraWorld;
+    m_kept.lightDirection = list.lightDirection;
+    m_kept.topRowFirst = topRowFirst;
+    // No target holds this rest's depth yet.
+    m_kept.targetDepthChanged.reset();
+    collectGarbage();
+    return true;
+}
+
+bool Renderer::drawRestAhead(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
+                             const Target& target, const Layers& layers) {
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const std::optional<LayerLists> lists = layerLists(scene, pointOfView, pixelSize, dpr, target, layers);
+    if (!lists || (lists->above.meshes.empty() && lists->above.particles.empty()))
+        return false;
+    std::optional<std::vector<std::uint64_t>> signature;
+    if (keepsRest(scene, *lists, pixelSize, target, layers, signature))
+        return false;
+    if (!drawRest(scene, lists->rest, pixelSize, dpr, target.topRowFirst, std::move(signature)))
+        return false;
+    // Sent on its way: the renderer's threads draw it while this one goes on.
+    glFlush();
+    return true;
+}
+
+Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& pointOfView, QSize pixelSize,
+                                              qreal devicePixelRatio, const Target& target, const Layers& layers) {
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const std::optional<LayerLists> lists = layerLists(scene, pointOfView, pixelSize, dpr, target, layers);
+    if (!lists) {
         m_kept.valid = false;
         render(scene, pointOfView, pixelSize, devicePixelRatio, target);
         return LayeredFrame::whole;
     }
-    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    RenderList list = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
-    RenderList above = list;
-    above.meshes.clear();
-    above.particles.clear();
-    std::erase_if(list.meshes, [&](const RenderList::Mesh& item) {
-        if (!isBelowAny(item.node, layers.above))
-            return false;
-        above.meshes.push_back(item);
-        return true;
-    });
-    std::erase_if(list.particles, [&](const RenderList::Particles& item) {
-        if (!isBelowAny(item.node, layers.above))
-            return false;
-        above.particles.push_back(item);
-        return true;
-    });
-
+    const RenderList& above = lists->above;
     if (above.meshes.empty() && above.particles.empty()) {
         // Nothing moves by itself: the frame is drawn whole, as asked.
         m_kept.valid = false;
@@ -181,7 +247,7 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glViewport(0, 0, pixelSize.width(), pixelSize.height());
         m_lastFrameInArea = false;
-        drawPasses(scene, list, pixelSize, pixelSize, dpr, target.topRowFirst, true);
+        drawPasses(scene, lists->rest, pixelSize, pixelSize, dpr, target.topRowFirst, true);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -189,37 +255,11 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
         return LayeredFrame::whole;
     }
 
-    std::optional<std::vector<std::uint64_t>> signature = signatureOf(scene, list);
-    const Mat4& camera = list.camera.cameraWorld;
-    const bool lightKept =
-        m_kept.lightDirection.has_value() == list.lightDirection.has_value() &&
-        (!list.lightDirection || Vec3::dotProduct(*m_kept.lightDirection, *list.lightDirection) > 0.9999f);
-    const bool keep =
-        m_kept.valid && signature && m_kept.buffer && m_kept.buffer->size() == pixelSize &&
-        m_kept.topRowFirst == target.topRowFirst && *signature == m_kept.signature && lightKept &&
-        (layers.keepsPointOfView ? layers.keepsPointOfView(m_kept.pointOfView, camera) : m_kept.pointOfView == camera);
-    if (!keep) {
-        ++m_frame;
-        if (!m_kept.buffer || m_kept.buffer->size() != pixelSize) {
-            m_kept.buffer.reset();
-            m_kept.buffer = std::make_unique<ReadBackBuffer>(pixelSize);
-            if (!m_kept.buffer->isValid()) {
-                qCWarning(glLog, "no buffer to keep a layer of %dx%d", pixelSize.width(), pixelSize.height());
-                m_kept = {};
-                --m_frame;
-                render(scene, pointOfView, pixelSize, devicePixelRatio, target);
-                return LayeredFrame::whole;
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, m_kept.buffer->handle());
-        glViewport(0, 0, pixelSize.width(), pixelSize.height());
-        drawPasses(scene, list, pixelSize, pixelSize, dpr, target.topRowFirst, true);
-        m_kept.valid = signature.has_value();
-        m_kept.signature = signature ? std::move(*signature) : std::vector<std::uint64_t>{};
-        m_kept.pointOfView = camera;
-        m_kept.lightDirection = list.lightDirection;
-        m_kept.topRowFirst = target.topRowFirst;
-        collectGarbage();
+    std::optional<std::vector<std::uint64_t>> signature;
+    const bool keep = keepsRest(scene, *lists, pixelSize, target, layers, signature);
+    if (!keep && !drawRest(scene, lists->rest, pixelSize, dpr, target.topRowFirst, std::move(signature))) {
+        render(scene, pointOfView, pixelSize, devicePixelRatio, target);
+        return LayeredFrame::whole;
     }
     // The rest with its depth, so that it hides what lies behind it. The
     // target still holds that depth, but where the last frame's meshes

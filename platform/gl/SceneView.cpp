@@ -35,6 +35,15 @@ void clearToBlack() {
     }
 }
 
+// A layered frame's split: what is drawn over the kept rest every frame.
+Renderer::Layers layersOf(const std::vector<scene::NodePtr>& above, const SceneView::PointOfViewTest& keeps) {
+    Renderer::Layers layers;
+    for (const scene::NodePtr& node : above)
+        layers.above.push_back(node.get());
+    layers.keepsPointOfView = keeps;
+    return layers;
+}
+
 } // namespace
 
 SceneView::Presentation SceneView::defaultPresentation() {
@@ -70,6 +79,12 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent), m_presentation(defaultP
     m_layeredPace.setSingleShot(true);
     m_layeredPace.setTimerType(Qt::PreciseTimer);
     connect(&m_layeredPace, &QTimer::timeout, this, &SceneView::queueDrawAhead);
+    // About as long as a software renderer's threads take to draw the globe
+    // at the usual window size; the window answers meanwhile.
+    m_restAhead.setSingleShot(true);
+    m_restAhead.setTimerType(Qt::PreciseTimer);
+    m_restAhead.setInterval(8);
+    connect(&m_restAhead, &QTimer::timeout, this, &SceneView::queueDrawAhead);
 }
 
 void SceneView::releaseIdleTexturesSoon() {
@@ -201,23 +216,48 @@ void SceneView::drawAhead() {
         m_layeredPace.start(wait);
         return;
     }
+    const QSize pixels = size() * devicePixelRatioF();
+    const QWindow* shownIn = window()->windowHandle();
+    const bool drawsNow = isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size();
+    if (drawsNow && !m_restDrawnAhead && drawRestAhead(pixels))
+        return;
     // Drawn here, before the repaint, rather than in it: a repaint first
     // waits for the window system to have taken the last frame, and that
     // wait passes while this frame is drawn, so the repaint is asked for
     // first. Not for a window no one sees.
-    const QSize pixels = size() * devicePixelRatioF();
     const std::optional<QRect> area = requestedArea(pixels);
     if (area)
         update(QRectF(QPointF(area->topLeft()) / devicePixelRatioF(), QSizeF(area->size()) / devicePixelRatioF())
                    .toAlignedRect());
     else
         update();
-    const QWindow* shownIn = window()->windowHandle();
-    if (isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size()) {
+    if (drawsNow) {
         drawReadBack(pixels);
         if (area && !m_lastFrameArea)
             update(); // drawn whole after all: the view had moved
     }
+}
+
+bool SceneView::drawRestAhead(QSize pixels) {
+    // Only where the frame will be drawn in layers at full size, as the last
+    // one was: a view that moves is drawn smaller, and whole.
+    const bool moved = m_lastPointOfView && m_pointOfView && *m_lastPointOfView != m_pointOfView->worldTransform();
+    if (m_layeredNodes.empty() || m_lastFrameLayers == FrameLayers::whole || !m_frameRequested ||
+        (moved && m_motionRenderScale < 1.0) || !m_renderer || !m_scene || !m_pointOfView || !m_framebuffer ||
+        m_framebuffer->size() != pixels || !makeCurrent())
+        return false;
+    Renderer::Target target;
+    target.framebuffer = m_framebuffer->handle();
+    target.hasDepth = true;
+    target.topRowFirst = true;
+    m_renderer->setRenderScale(1.0);
+    const bool drawn = m_renderer->drawRestAhead(*m_scene, *m_pointOfView, pixels, devicePixelRatioF(), target,
+                                                 layersOf(m_layeredNodes, m_keepsPointOfView));
+    doneCurrent();
+    m_restDrawnAhead = drawn;
+    if (drawn)
+        m_restAhead.start();
+    return drawn;
 }
 
 void SceneView::queueDrawAhead() {
@@ -382,6 +422,8 @@ void SceneView::drawReadBack(QSize pixels) {
     const std::optional<QRect> area = requestedArea(pixels);
     m_frameRequested = false;
     m_requestedArea.reset();
+    m_restDrawnAhead = false;
+    m_restAhead.stop();
     if (m_lastFrame.size() != pixels)
         m_lastFrame = QImage(pixels, QImage::Format_RGB32);
     m_lastFrame.setDevicePixelRatio(dpr);
@@ -477,14 +519,11 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
     target.area = area;
     const qreal drawnRatio = dpr * double(drawn.height()) / double(pixels.height());
     if (!reduced && !area && !m_layeredNodes.empty()) {
-        Renderer::Layers layers;
-        for (const scene::NodePtr& node : m_layeredNodes)
-            layers.above.push_back(node.get());
-        layers.keepsPointOfView = m_keepsPointOfView;
         // What goes up a band at a time between frames is shown only once
         // it is all up, and then changes the rest; until then the kept rest
         // still stands.
-        switch (m_renderer->renderLayers(*m_scene, *m_pointOfView, drawn, drawnRatio, target, layers)) {
+        switch (m_renderer->renderLayers(*m_scene, *m_pointOfView, drawn, drawnRatio, target,
+                                         layersOf(m_layeredNodes, m_keepsPointOfView))) {
         case Renderer::LayeredFrame::whole:
             m_lastFrameLayers = FrameLayers::whole;
             break;

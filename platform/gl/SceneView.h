@@ -153,6 +153,10 @@ class SceneView : public QWidget {
     void paintReadBack(QPaintEvent* event);
     // Draws the frame asked for ahead of the repaint that shows it.
     void drawAhead();
+    // Before a layered frame whose kept rest no longer stands: draws the rest
+    // and lets the renderer's threads get on with it, the frame itself
+    // following shortly (m_restAhead). False when nothing was drawn.
+    bool drawRestAhead(QSize pixels);
     void queueDrawAhead();
     // Draws a frame of `pixels`, reads it into m_lastFrame and paints over
     // it what goes over the scene (black when there is nothing to draw).
@@ -197,8 +201,10 @@ class SceneView : public QWidget {
     FrameLayers m_lastFrameLayers = FrameLayers::whole;
     QMatrix4x4 m_lastFramePointOfView;
     int m_layeredIntervalMs = 0;
-    QElapsedTimer m_sinceFrame; // since the last frame began
-    QTimer m_layeredPace;       // a frame's turn at the layered pace
+    QElapsedTimer m_sinceFrame;    // since the last frame began
+    QTimer m_restAhead;            // the frame's turn after its rest was drawn ahead
+    bool m_restDrawnAhead = false; // for the frame asked for now
+    QTimer m_layeredPace;          // a frame's turn at the layered pace
     // How long a frame asked for now waits for its turn at the layered pace.
     int layeredWaitMs() const;
 

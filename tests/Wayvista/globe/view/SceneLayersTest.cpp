@@ -211,6 +211,44 @@ TEST_F(SceneLayersTest, WhileANewLookGoesUpTheSceneIsDrawnOverTheKeptGlobeUntilT
     EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
 }
 
+TEST_F(SceneLayersTest, AGlobeThatTurnedByAPointIsDrawnAheadAndTheWindowAnswersWhileTheRendererDrawsIt) {
+    wayvista::ChristmasScene* scene = openChristmas();
+    ASSERT_TRUE(scene);
+    // The flakes and the glitter move with the real clock.
+    scene->snowNode()->hidden = true;
+    scene->trailNode()->hidden = true;
+    frame();
+    frame();
+    if (!sceneView().rendersInSoftware())
+        GTEST_SKIP() << "only a software renderer keeps the globe between frames";
+    // The idle spin turns the globe; its frames are drawn at full size.
+    globe().setSpinAllowed(true);
+    clock += 100;
+    globe().tick();
+    ASSERT_TRUE(globe().spinning());
+    frame();
+    ASSERT_NE(sceneView().lastFrameLayers(), Layers::whole);
+
+    // The frame after a turn by a point: its globe is drawn first, and the
+    // frame itself, over it, in a later pass of the event loop.
+    QSignalSpy drawn(&sceneView(), &platform::gl::SceneView::aboutToDraw);
+    const double longitude = globe().camera().longitude;
+    for (int step = 0; step < 100 && std::abs(globe().camera().longitude - longitude) <= globe().degreesPerPoint();
+         ++step) {
+        clock += 1.0 / 30;
+        globe().tick();
+    }
+    ASSERT_TRUE(globe().spinning());
+    ASSERT_GT(std::abs(globe().camera().longitude - longitude), globe().degreesPerPoint());
+    QApplication::processEvents();
+    EXPECT_EQ(drawn.size(), 0);
+    EXPECT_TRUE(drawn.size() > 0 || drawn.wait(5000));
+    EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+    const QImage ahead = view->grab().toImage();
+    sceneView().setLayeredNodes({}, {});
+    EXPECT_EQ(differingPixels(ahead, frame()), 0);
+}
+
 TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     wayvista::ChristmasScene* scene = openChristmas();
     ASSERT_TRUE(scene);
