@@ -37,6 +37,25 @@ class SceneLayersTest : public GlobeViewTest {
 
     platform::gl::SceneView& sceneView() { return *view->sceneView(); }
 
+    // The Christmas scene open and drawn twice; none where the renderer is
+    // not a software one, which alone keeps the globe between frames. With
+    // `stillSparkles` the flakes and the glitter, which move with the real
+    // clock rather than the test's, are hidden.
+    wayvista::ChristmasScene* openKeptChristmas(bool stillSparkles = false) {
+        wayvista::ChristmasScene* scene = openChristmas();
+        if (!scene) {
+            ADD_FAILURE() << "the Christmas scene did not open";
+            return nullptr;
+        }
+        if (stillSparkles) {
+            scene->snowNode()->hidden = true;
+            scene->trailNode()->hidden = true;
+        }
+        frame();
+        frame();
+        return sceneView().rendersInSoftware() ? scene : nullptr;
+    }
+
     // Pixels whose colours differ by more than rounding.
     static int differingPixels(const QImage& one, const QImage& other) {
         EXPECT_EQ(one.size(), other.size());
@@ -67,11 +86,8 @@ class SceneLayersTest : public GlobeViewTest {
 } // namespace
 
 TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPointOrChanges) {
-    wayvista::ChristmasScene* scene = openChristmas();
-    ASSERT_TRUE(scene);
-    frame();
-    frame();
-    if (!sceneView().rendersInSoftware())
+    wayvista::ChristmasScene* scene = openKeptChristmas();
+    if (!scene)
         GTEST_SKIP() << "only a software renderer keeps the globe between frames";
 
     // The scene moves, the globe does not.
@@ -138,15 +154,8 @@ TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPo
 }
 
 TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
-    wayvista::ChristmasScene* scene = openChristmas();
-    ASSERT_TRUE(scene);
-    // The flakes and the glitter move with the real clock between two
-    // frames; the team and the globe only with the test's.
-    scene->snowNode()->hidden = true;
-    scene->trailNode()->hidden = true;
-    frame();
-    frame();
-    if (!sceneView().rendersInSoftware())
+    wayvista::ChristmasScene* scene = openKeptChristmas(true);
+    if (!scene)
         GTEST_SKIP() << "only a software renderer keeps the globe between frames";
     // The team gallops on; the globe stays.
     clock += 0.1;
@@ -177,11 +186,8 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
 }
 
 TEST_F(SceneLayersTest, WhileANewLookGoesUpTheSceneIsDrawnOverTheKeptGlobeUntilTheNewMapShows) {
-    wayvista::ChristmasScene* scene = openChristmas();
-    ASSERT_TRUE(scene);
-    frame();
-    frame();
-    if (!sceneView().rendersInSoftware())
+    wayvista::ChristmasScene* scene = openKeptChristmas();
+    if (!scene)
         GTEST_SKIP() << "only a software renderer keeps the globe between frames";
     const wayvista::GlobeScene& globeScene = globe().scene();
     ASSERT_EQ(globeScene.shownLook(), wayvista::GlobeLook::day);
@@ -212,14 +218,8 @@ TEST_F(SceneLayersTest, WhileANewLookGoesUpTheSceneIsDrawnOverTheKeptGlobeUntilT
 }
 
 TEST_F(SceneLayersTest, AGlobeThatTurnedByAPointIsDrawnAheadAndTheWindowAnswersWhileTheRendererDrawsIt) {
-    wayvista::ChristmasScene* scene = openChristmas();
-    ASSERT_TRUE(scene);
-    // The flakes and the glitter move with the real clock.
-    scene->snowNode()->hidden = true;
-    scene->trailNode()->hidden = true;
-    frame();
-    frame();
-    if (!sceneView().rendersInSoftware())
+    wayvista::ChristmasScene* scene = openKeptChristmas(true);
+    if (!scene)
         GTEST_SKIP() << "only a software renderer keeps the globe between frames";
     // The idle spin turns the globe; its frames are drawn at full size.
     globe().setSpinAllowed(true);
@@ -250,11 +250,8 @@ TEST_F(SceneLayersTest, AGlobeThatTurnedByAPointIsDrawnAheadAndTheWindowAnswersW
 }
 
 TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
-    wayvista::ChristmasScene* scene = openChristmas();
-    ASSERT_TRUE(scene);
-    frame();
-    frame();
-    if (!sceneView().rendersInSoftware())
+    wayvista::ChristmasScene* scene = openKeptChristmas();
+    if (!scene)
         GTEST_SKIP() << "only a software renderer keeps the globe between frames";
     EXPECT_EQ(sceneView().layeredFrameIntervalMs(), 1000 / scene->framesPerSecond());
     clock += 1.0 / 30;
