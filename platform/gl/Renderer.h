@@ -225,8 +225,6 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // cleared first and gets the background and the stars.
     void drawPasses(const scene::Scene& scene, const scene::RenderList& list, QSize drawn, QSize pixelSize,
                     qreal devicePixelRatio, bool topRowFirst, bool sky);
-    // What the rest of a layered frame draws, as numbers that differ when
-    // its picture would; none when it changes by itself (particles).
     // A layered frame's lists: the rest and what goes above it; none when
     // the frame cannot be drawn in layers.
     struct LayerLists {
@@ -240,6 +238,8 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // Draws the rest into the kept copy; false when there is no buffer for it.
     bool drawRest(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize, qreal dpr,
                   bool topRowFirst, std::optional<std::vector<std::uint64_t>> signature);
+    // What the rest of a layered frame draws, as numbers that differ when
+    // its picture would; none when it changes by itself (particles).
     static std::optional<std::vector<std::uint64_t>> signatureOf(const scene::Scene& scene,
                                                                  const scene::RenderList& list);
     void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
