@@ -221,7 +221,8 @@ bool Renderer::drawRestAhead(const Scene& scene, const Node& pointOfView, QSize 
     if (!lists || (lists->above.meshes.empty() && lists->above.particles.empty()))
         return false;
     std::optional<std::vector<std::uint64_t>> signature;
-    if (keepsRest(scene, *lists, pixelSize, target, layers, signature))
+    // A rest that changes by itself is drawn anew with its frame in any case.
+    if (keepsRest(scene, *lists, pixelSize, target, layers, signature) || !signature)
         return false;
     if (!drawRest(scene, lists->rest, pixelSize, dpr, target.topRowFirst, std::move(signature)))
         return false;

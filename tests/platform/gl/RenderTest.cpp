@@ -177,6 +177,43 @@ TEST_F(RenderTest, ParticlesAreHiddenBehindTheGlobeWithoutHidingEachOther) {
     EXPECT_GT(centre.blue(), 200);
 }
 
+TEST_F(RenderTest, TheRestOfALayeredFrameIsDrawnAheadOnlyWhenItCanBeKept) {
+    if (!renderer.renderer()->isSoftware())
+        GTEST_SKIP() << "only a software renderer draws frames in layers";
+    Stage stage;
+    auto globe = Node::make(Geometry::sphere(1, 32));
+    globe->geometry->setMaterials({flat({0, 0, 1, 1})});
+    stage.scene.rootNode()->addChild(globe);
+    auto sleigh = Node::make(Geometry::plane(0.2f, 0.2f));
+    sleigh->geometry->setMaterials({flat({1, 0, 0, 1})});
+    sleigh->setPosition({0, 0, 1.5f});
+    stage.scene.rootNode()->addChild(sleigh);
+    renderer.render(stage.scene, *stage.camera, kSize); // its context current from here on
+    platform::gl::Renderer& layered = *renderer.renderer();
+    platform::gl::Renderer::Target target;
+    target.hasDepth = true;
+    platform::gl::Renderer::Layers layers;
+    layers.above = {sleigh.get()};
+
+    EXPECT_TRUE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
+    EXPECT_TRUE(layered.keepsLayer());
+    // Drawn already, it stands for the frame.
+    EXPECT_FALSE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
+
+    // Snow falling in the rest changes it by itself: the frame draws it
+    // anyway, so drawing it ahead would draw it twice.
+    auto emitter = Node::make();
+    auto snow = ParticleSystem::make();
+    snow->birthRate = 50;
+    snow->lifeSpan = 10;
+    snow->emitterShape = EmitterShape::box(2, 2, 0.1f);
+    emitter->addParticleSystem(snow);
+    stage.scene.rootNode()->addChild(emitter);
+    stage.scene.advance(1.0);
+    ASSERT_FALSE(snow->particles().empty());
+    EXPECT_FALSE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
+}
+
 TEST_F(RenderTest, GpuMeshesAreFreedWhenTheirNodesGoAway) {
     Stage stage;
     auto node = Node::make(Geometry::box(1, 1, 1, 0.1f));
