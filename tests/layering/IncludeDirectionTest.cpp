@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -78,8 +80,7 @@ TEST(IncludeDirection, NoIncludeInTheTreePointsTheWrongWay) {
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> wrong;
     int files = 0;
-    for (const char* top : {"base", "domain", "PlacesData", "records", "platform", "Wayvista", "updates", "Fellbrook",
-                            "WayvistaWidget"}) {
+    for (const std::string& top : layering::topFolders()) {
         ASSERT_TRUE(fs::is_directory(root / top)) << top;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string extension = entry.path().extension().string();
@@ -101,6 +102,31 @@ TEST(IncludeDirection, NoIncludeInTheTreePointsTheWrongWay) {
     EXPECT_GT(files, 300);
     for (const std::string& message : wrong)
         ADD_FAILURE() << message;
+}
+
+// The map in docs/ARCHITECTURE.md names every folder of the program's code
+// and every part of the program, so a new one cannot go unruled.
+TEST(IncludeDirection, TheMapNamesEveryFolderAndPartOfTheProgram) {
+    namespace fs = std::filesystem;
+    const fs::path root(WAYVISTA_SOURCE_DIR);
+    const std::set<std::string> notCode{"tests", "bench", "fuzz", "tools", "cmake", "build", "docs", "scripts"};
+    const std::vector<std::string> tops = layering::topFolders();
+    const std::vector<std::string> parts = layering::programParts();
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && name.front() != '.' && !notCode.count(name)) {
+            EXPECT_NE(std::find(tops.begin(), tops.end(), name), tops.end()) << name << " is not on the map";
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(root / "Wayvista")) {
+        const std::string part = "Wayvista/" + entry.path().filename().string();
+        const bool code = entry.is_directory() ? part != "Wayvista/resources" && part != "Wayvista/desktop"
+                                               : part == "Wayvista/main.cpp";
+        if (code) {
+            EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << part << " is not on the map";
+        }
+    }
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "Wayvista/screens/kit"), parts.end());
 }
 
 } // namespace

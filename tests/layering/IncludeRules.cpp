@@ -1,8 +1,13 @@
 #include "IncludeRules.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace layering {
 
@@ -11,67 +16,89 @@ namespace {
 // The header-only basics that every top folder may include.
 constexpr std::string_view basics = "base";
 
-// The top folders and what each may include besides itself and the basics.
-const std::map<std::string, std::set<std::string>>& topFolders() {
-    static const std::map<std::string, std::set<std::string>> rules{
-        {"base", {}},
-        {"domain", {}},
-        {"PlacesData", {"domain"}},
-        {"platform", {}},
-        {"records", {"domain", "platform"}},
-        {"Fellbrook", {"platform"}},
-        {"updates", {"platform"}},
-        {"WayvistaWidget", {"domain", "platform"}},
-        {"Wayvista", {"domain", "PlacesData", "platform", "records", "Fellbrook", "updates", "WayvistaWidget"}},
-    };
+// The house's rules as docs/ARCHITECTURE.md states them.
+struct Rules {
+    // The top folders and what each may include besides itself and the basics.
+    std::map<std::string, std::set<std::string>> topFolders;
+    // The parts of the program and what each may include besides itself and
+    // the small supports at the program's top.
+    std::map<std::string, std::set<std::string>> programParts;
+    // Single headers a part may include from a part it may not include.
+    std::map<std::string, std::set<std::string>> singleHeaders;
+    // The folders of the globe engine, which may not include even the supports.
+    std::set<std::string> globeEngine;
+};
+
+// Every `name` quoted in a line, without a folder's closing slash.
+std::vector<std::string> quotedNames(std::string_view line) {
+    std::vector<std::string> names;
+    for (size_t open = line.find('`'); open != std::string_view::npos; open = line.find('`', open)) {
+        const size_t close = line.find('`', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        std::string name(line.substr(open + 1, close - open - 1));
+        if (name.size() > 1 && name.back() == '/')
+            name.pop_back();
+        names.push_back(name);
+        open = close + 1;
+    }
+    return names;
+}
+
+// The cells of a table row ("| a | b | c |"); none for any other line.
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> found;
+    if (line.empty() || line.front() != '|')
+        return found;
+    std::stringstream row(line.substr(1));
+    std::string cell;
+    while (std::getline(row, cell, '|'))
+        found.push_back(cell);
+    return found;
+}
+
+Rules read(std::istream& map) {
+    Rules rules;
+    enum class Section { other, topFolders, programParts } section = Section::other;
+    std::string line;
+    while (std::getline(map, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            section = line.find("top folders") != std::string::npos    ? Section::topFolders
+                      : line.find("parts inside") != std::string::npos ? Section::programParts
+                                                                       : Section::other;
+            continue;
+        }
+        if (line.rfind("**Globe engine:**", 0) == 0) {
+            for (const std::string& name : quotedNames(line))
+                rules.globeEngine.insert(name);
+            continue;
+        }
+        const std::vector<std::string> row = cells(line);
+        if (section == Section::other || row.size() < 3)
+            continue;
+        const std::vector<std::string> subject = quotedNames(row[0]);
+        if (subject.empty())
+            continue; // the table's head or its rule
+        auto& allowed =
+            section == Section::topFolders ? rules.topFolders[subject.front()] : rules.programParts[subject.front()];
+        for (const std::string& name : quotedNames(row[2])) {
+            if (name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0)
+                rules.singleHeaders[subject.front()].insert(name);
+            else
+                allowed.insert(name);
+        }
+    }
     return rules;
 }
 
-// The globe engine (the globe, its seasonal scenes and the drawing of their
-// textures) knows nothing of the app around it: it reports by signals and is
-// wired by the app.
-const std::set<std::string>& globeEngine() {
-    static const std::set<std::string> folders{"Wayvista/globe", "Wayvista/seasons", "Wayvista/texture"};
-    return folders;
-}
-
-// The parts of the program and what each may include besides itself and the
-// small supports at the program's top (identity, logging, memory). The app
-// makes the window; the root lays out the screens the screen factory makes;
-// each screen stands on the model and the kit; the kit stands on nothing.
-const std::map<std::string, std::set<std::string>>& programParts() {
-    static const std::map<std::string, std::set<std::string>> rules{
-        {"Wayvista/main.cpp", {"Wayvista/app"}},
-        {"Wayvista/app",
-         {"Wayvista/root", "Wayvista/bridge", "Wayvista/screens", "Wayvista/screens/kit", "Wayvista/model",
-          "Wayvista/photos", "Wayvista/share", "Wayvista/globe", "Wayvista/seasons"}},
-        {"Wayvista/root",
-         {"Wayvista/screens", "Wayvista/screens/kit", "Wayvista/model", "Wayvista/photos", "Wayvista/share",
-          "Wayvista/globe", "Wayvista/seasons"}},
-        {"Wayvista/bridge",
-         {"Wayvista/model", "Wayvista/photos", "Wayvista/share", "Wayvista/globe", "Wayvista/seasons"}},
-        {"Wayvista/screens",
-         {"Wayvista/screens/kit", "Wayvista/model", "Wayvista/photos", "Wayvista/share", "Wayvista/globe",
-          "Wayvista/seasons"}},
-        {"Wayvista/screens/kit", {}},
-        {"Wayvista/model", {}},
-        {"Wayvista/photos", {}},
-        {"Wayvista/share", {}},
-        {"Wayvista/globe", {"Wayvista/seasons", "Wayvista/texture"}},
-        {"Wayvista/seasons", {"Wayvista/texture"}},
-        {"Wayvista/texture", {}},
-    };
-    return rules;
-}
-
-// Single headers a part may include from a part it may not include: the
-// model keeps the globe's look as a setting, and knows nothing else of the
-// globe, which the app binds to it.
-const std::map<std::string, std::set<std::string>>& singleHeaders() {
-    static const std::map<std::string, std::set<std::string>> rules{
-        {"Wayvista/model", {"Wayvista/globe/GlobeLook.h"}},
-    };
-    return rules;
+const Rules& rules() {
+    static const Rules read = [] {
+        std::ifstream map(std::filesystem::path(WAYVISTA_SOURCE_DIR) / "docs" / "ARCHITECTURE.md");
+        if (!map)
+            throw std::runtime_error("docs/ARCHITECTURE.md cannot be read");
+        return layering::read(map);
+    }();
+    return read;
 }
 
 // The first `count` folders of a path ("Wayvista/globe" of
@@ -99,15 +126,31 @@ std::string programPart(const std::string& path) {
 
 } // namespace
 
+std::vector<std::string> topFolders() {
+    std::vector<std::string> names;
+    for (const auto& [folder, allowed] : rules().topFolders)
+        names.push_back(folder);
+    return names;
+}
+
+std::vector<std::string> programParts() {
+    std::vector<std::string> names;
+    for (const auto& [part, allowed] : rules().programParts)
+        names.push_back(part);
+    return names;
+}
+
 std::optional<std::string> wrongWay(const std::string& from, const std::string& included) {
+    const Rules& house = rules();
     const std::string source = segment(from, 1);
     const std::string target = segment(included, 1);
-    const auto rule = topFolders().find(source);
-    if (rule == topFolders().end() || !topFolders().count(target))
+    const auto rule = house.topFolders.find(source);
+    if (rule == house.topFolders.end() || !house.topFolders.count(target))
         return std::nullopt; // not between two folders of the tree
     if (source != target && target != basics && !rule->second.count(target))
         return source + " may not include " + target;
-    if (globeEngine().count(segment(from, 2)) && target == "Wayvista" && !globeEngine().count(segment(included, 2)))
+    if (house.globeEngine.count(segment(from, 2)) && target == "Wayvista" &&
+        !house.globeEngine.count(segment(included, 2)))
         return "the globe engine (" + segment(from, 2) + ") may not include the app's " + segment(included, 2);
     if (source != "Wayvista" || target != "Wayvista")
         return std::nullopt;
@@ -115,13 +158,13 @@ std::optional<std::string> wrongWay(const std::string& from, const std::string& 
     const std::string includedPart = programPart(included);
     if (part == includedPart || includedPart == "Wayvista")
         return std::nullopt;
-    const auto parts = programParts().find(part);
-    if (parts == programParts().end())
+    const auto parts = house.programParts.find(part);
+    if (parts == house.programParts.end())
         return part + " has no place among the program's parts";
     if (parts->second.count(includedPart))
         return std::nullopt;
-    const auto single = singleHeaders().find(part);
-    if (single != singleHeaders().end() && single->second.count(included))
+    const auto single = house.singleHeaders.find(part);
+    if (single != house.singleHeaders.end() && single->second.count(included))
         return std::nullopt;
     return part + " may not include " + includedPart;
 }
