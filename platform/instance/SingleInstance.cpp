@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -137,21 +138,37 @@ bool SingleInstance::listen() {
 
 void SingleInstance::serve(QLocalSocket* peer) {
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-        // One line per connection; a peer that sends more than a request
-        // may hold without ending its line is refused.
-        if (!peer->canReadLine() && peer->bytesAvailable() < maximumRequestBytes)
-            return;
-        const QByteArray line = peer->readLine(maximumRequestBytes + 1);
-        const std::optional<QStringList> arguments = parseRequest(line);
-        if (!arguments)
-            qCWarning(instanceLog) << "refused a malformed request from a later start";
-        peer->write(arguments ? "ok\n" : "no\n");
-        peer->flush();
-        peer->disconnectFromServer();
-        if (arguments)
-            emit activationRequested(*arguments);
+    if (m_openConnections >= maximumOpenConnections) {
+        peer->abort();
+        peer->deleteLater();
+        return;
+    }
+    ++m_openConnections;
+    connect(peer, &QObject::destroyed, this, [this] { --m_openConnections; });
+    // Held open without its line, a connection would keep a descriptor for
+    // good; enough of them leave the program none for its own files.
+    QTimer::singleShot(lineDeadlineMilliseconds, peer, [peer] {
+        peer->abort();
+        peer->deleteLater();
     });
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { answer(peer); });
+}
+
+void SingleInstance::answer(QLocalSocket* peer) {
+    // One line per connection; a peer that sends more than a request may hold
+    // without ending its line is refused.
+    if (!peer->canReadLine() && peer->bytesAvailable() < maximumRequestBytes)
+        return;
+    disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
+    const QByteArray line = peer->readLine(maximumRequestBytes + 1);
+    const std::optional<QStringList> arguments = parseRequest(line);
+    if (!arguments)
+        qCWarning(instanceLog) << "refused a malformed request from a later start";
+    peer->write(arguments ? "ok\n" : "no\n");
+    peer->flush();
+    peer->disconnectFromServer();
+    if (arguments)
+        emit activationRequested(*arguments);
 }
 
 } // namespace platform::instance

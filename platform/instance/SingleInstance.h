@@ -20,12 +20,18 @@ namespace platform::instance {
 // The request is one line: "activate", then one space and the base64 of each
 // argument's UTF-8, then a line feed. Anything else (another word, a stray
 // byte, base64 that does not decode or re-encode to itself, text that is not
-// UTF-8, a control character, an over-long line) is refused whole.
+// UTF-8, a control character, an over-long line) is refused whole with "no";
+// a request taken is answered "ok". A connection that has not sent its line
+// within a short deadline is closed, and so is any beyond a few open at once.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
     // The most a request line may hold, line feed included.
     static constexpr qsizetype maximumRequestBytes = 16 * 1024;
+    // How long a connection may take to send its line.
+    static constexpr int lineDeadlineMilliseconds = 2000;
+    // The most connections served at once; more are closed unanswered.
+    static constexpr int maximumOpenConnections = 8;
 
     enum class HandOff {
         noneRunning, // nobody listens: this start runs
@@ -61,9 +67,11 @@ class SingleInstance : public QObject {
 
   private:
     void serve(QLocalSocket* peer);
+    void answer(QLocalSocket* peer);
 
     QString m_socketPath;
     QLocalServer* m_server = nullptr;
+    int m_openConnections = 0;
 };
 
 } // namespace platform::instance
