@@ -18,10 +18,9 @@ namespace {
 Q_LOGGING_CATEGORY(instanceLog, "platform.instance")
 
 const QByteArray command = QByteArrayLiteral("activate");
-constexpr int answerTimeoutMilliseconds = 2000;
-// A copy that has only just started listens before its window is built and
-// answers once its event loop runs, which on a busy machine takes seconds.
-constexpr int startingCopyAnswerMilliseconds = 15000;
+// A copy listens only once it can take requests, and answers from its event
+// loop, which a long frame or a busy machine may hold for a moment.
+constexpr int answerTimeoutMilliseconds = 5000;
 
 bool isBase64Byte(char byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
@@ -86,7 +85,27 @@ std::optional<QStringList> SingleInstance::parseRequest(const QByteArray& line) 
 }
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), m_socketPath(std::move(socketPath)) {}
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_lock(m_socketPath + QStringLiteral(".lock")) {}
+
+SingleInstance::HandOff SingleInstance::claim(const QStringList& arguments) {
+    const HandOff handOff = handOffToRunningInstance(arguments);
+    if (handOff != HandOff::noneRunning)
+        return handOff;
+    switch (m_lock.acquire()) {
+    case StartLock::Outcome::held:
+        return HandOff::noneRunning;
+    case StartLock::Outcome::failed:
+        qCWarning(instanceLog) << "cannot lock" << m_lock.path()
+                               << "; this copy runs without the single-instance guard";
+        return HandOff::noneRunning;
+    case StartLock::Outcome::heldElsewhere:
+        break;
+    }
+    // The start that holds the key may have begun to listen just now;
+    // otherwise it is still on its way and cannot take anything yet.
+    const HandOff again = handOffToRunningInstance(arguments);
+    return again == HandOff::noneRunning ? HandOff::starting : again;
+}
 
 SingleInstance::HandOff SingleInstance::handOffToRunningInstance(const QStringList& arguments) {
     QLocalSocket socket;
@@ -105,30 +124,40 @@ SingleInstance::HandOff SingleInstance::handOffToRunningInstance(const QStringLi
         return HandOff::refused;
     // The running program answers once it has read the request.
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(startingCopyAnswerMilliseconds))
+        if (!socket.waitForReadyRead(answerTimeoutMilliseconds))
             return HandOff::refused;
     }
     return socket.readLine(8) == "ok\n" ? HandOff::taken : HandOff::refused;
 }
 
 bool SingleInstance::listen() {
-    m_server = new QLocalServer(this);
-    // Only this user may connect to the socket.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        // Another start may have won the race to the socket; its socket is
-        // left alone. A socket file with no program behind it is what a
-        // crash leaves, and is cleared.
-        QLocalSocket probe;
-        probe.connectToServer(m_socketPath);
-        if (probe.waitForConnected(answerTimeoutMilliseconds))
-            return false;
-        QLocalServer::removeServer(m_socketPath);
-        if (!m_server->listen(m_socketPath)) {
-            qCWarning(instanceLog) << "cannot listen on" << m_socketPath << ":" << m_server->errorString();
-            return false;
-        }
+    if (m_server)
+        return true;
+    switch (m_lock.acquire()) {
+    case StartLock::Outcome::held:
+        break;
+    case StartLock::Outcome::heldElsewhere:
+        return false;
+    case StartLock::Outcome::failed:
+        qCWarning(instanceLog) << "cannot lock" << m_lock.path()
+                               << "; this copy runs without the single-instance guard";
+        return false;
     }
+    // Only the holder of the key listens, so a socket already there is what
+    // a copy that crashed left behind.
+    QLocalServer::removeServer(m_socketPath);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_socketPath)) {
+        qCWarning(instanceLog) << "cannot listen on" << m_socketPath << ":" << server->errorString()
+                               << "; this copy runs without the single-instance guard";
+        delete server;
+        // Held on, the key would tell every later start that one is still
+        // on its way.
+        m_lock.release();
+        return false;
+    }
+    m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = m_server->nextPendingConnection())
             serve(peer);

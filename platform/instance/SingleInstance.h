@@ -1,6 +1,8 @@
 // Keeps one running copy of a program per key: a later start hands its options to the first and leaves.
 #pragma once
 
+#include "platform/instance/StartLock.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,7 +15,10 @@ class QLocalSocket;
 
 namespace platform::instance {
 
-// The first start listens on a local socket in the user's runtime folder; a
+// A start claims the key before its slow work: it takes a lock beside the
+// socket, in the user's runtime folder. It listens on the socket only once it
+// can take requests, so a start that never gets there (a hung disk) holds no
+// later start waiting; those are told at once that a start is under way. A
 // later start connects, sends one request line with its arguments and leaves
 // once the first has answered.
 //
@@ -34,9 +39,10 @@ class SingleInstance : public QObject {
     static constexpr int maximumOpenConnections = 8;
 
     enum class HandOff {
-        noneRunning, // nobody listens: this start runs
+        noneRunning, // no copy of this user's runs: this start runs
         taken,       // the running copy took the request: this start leaves
         refused,     // a copy listens but did not say yes: this start leaves too
+        starting,    // another start holds the key but takes no requests yet: this start leaves
     };
 
     // "<runtime folder>/<prefix>-<hash of key>.socket".
@@ -50,12 +56,17 @@ class SingleInstance : public QObject {
 
     explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
 
+    // A start's first step: hands `arguments` to a copy already listening,
+    // or, when none is, claims the key for this start. With noneRunning this
+    // start goes on and calls listen() once it can take requests.
+    HandOff claim(const QStringList& arguments = {});
     // Hands `arguments` to a copy already listening on the socket. Arguments
     // that cannot travel are dropped, and the copy is only brought forward.
     HandOff handOffToRunningInstance(const QStringList& arguments = {});
-    // Starts listening, clearing a socket left behind by a program that
-    // crashed. False when another program answers on the socket (hand off to
-    // it) or the socket cannot be made (run on without the guard).
+    // Starts taking requests, claiming the key first when claim() did not,
+    // and clearing a socket that a crashed copy left. False when another
+    // start holds the key, or the socket cannot be made (the key is then let
+    // go, and this copy runs without the guard).
     bool listen();
 
     const QString& socketPath() const { return m_socketPath; }
@@ -70,6 +81,7 @@ class SingleInstance : public QObject {
     void answer(QLocalSocket* peer);
 
     QString m_socketPath;
+    StartLock m_lock;
     QLocalServer* m_server = nullptr;
     int m_openConnections = 0;
 };

@@ -119,17 +119,16 @@ int main(int argc, char** argv) {
     using platform::instance::SingleInstance;
     SingleInstance instance(
         SingleInstance::socketPathFor(QStringLiteral("wayvista-widget-host"), placementsFilePath()));
-    if (instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
-        return 0;
-    const bool guarded = instance.listen();
-    if (!guarded && instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
+    if (instance.claim() != SingleInstance::HandOff::noneRunning)
         return 0;
 
     applyDarkLook(application);
     // Placed widgets are tool windows; the host lives until asked to quit.
     QApplication::setQuitOnLastWindowClosed(false);
     WidgetHost host(plugin, placementsFilePath());
-    QObject::connect(&instance, &SingleInstance::activationRequested, &host, [&host] { host.activate(); });
     host.start();
+    // Later starts are heard once the widgets are up.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &host, [&host] { host.activate(); });
+    instance.listen();
     return application.exec();
 }

@@ -86,7 +86,7 @@ TEST(SingleInstance, ASocketLeftByACrashIsClearedAndNobodyAnswersForIt) {
     ASSERT_TRUE(QFile(socket).open(QIODevice::WriteOnly));
 
     SingleInstance next(socket);
-    EXPECT_EQ(next.handOffToRunningInstance(), SingleInstance::HandOff::noneRunning);
+    EXPECT_EQ(next.claim(), SingleInstance::HandOff::noneRunning);
     EXPECT_TRUE(next.listen());
 }
 
