@@ -402,7 +402,7 @@ bool selectCruiseNamed(AppModel& model, const QString& name) {
 
 } // namespace
 
-QString socketPathForStore(const QString& storeFolder) {
+std::optional<QString> socketPathForStore(const QString& storeFolder) {
     return SingleInstance::socketPathFor(QStringLiteral("wayvista"), QDir::cleanPath(storeFolder));
 }
 
@@ -518,11 +518,17 @@ int runApplication(int argc, char** argv) {
     const records::ContainerOptions containerOptions =
         storeOptionsMovingFormerRecords(info.appGroup().value_or(QString()), formerStoreFolder);
     std::optional<SingleInstance> instance;
-    if (const auto storePath = records::storeFilePath(containerOptions)) {
-        instance.emplace(socketPathForStore(QFileInfo(*storePath).absolutePath()));
+    const auto storePath = records::storeFilePath(containerOptions);
+    if (const auto socket = storePath ? socketPathForStore(QFileInfo(*storePath).absolutePath()) : std::nullopt) {
+        instance.emplace(*socket);
         const SingleInstance::HandOff handOff = instance->claim(arguments.mid(1));
         switch (handOff) {
         case SingleInstance::HandOff::noneRunning:
+            break;
+        case SingleInstance::HandOff::stranger:
+            // Another user's socket stands where this one's would: run
+            // without the guard rather than tell them anything.
+            instance.reset();
             break;
         case SingleInstance::HandOff::refused:
             std::fputs("Wayvista: the running Wayvista did not take these options.\n", stderr);

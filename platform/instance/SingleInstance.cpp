@@ -1,11 +1,13 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/instance/PeerUser.h"
+#include "platform/instance/PrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -47,12 +49,14 @@ std::optional<QString> decodeArgument(const QByteArray& token) {
 
 } // namespace
 
-QString SingleInstance::socketPathFor(const QString& prefix, const QString& key) {
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
+std::optional<QString> SingleInstance::socketPathFor(const QString& prefix, const QString& key) {
+    const std::optional<QString> folder = privateRuntimeFolder(prefix);
+    if (!folder) {
+        qCWarning(instanceLog) << "this copy runs without the single-instance guard";
+        return std::nullopt;
+    }
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(runtime).filePath(QStringLiteral("%1-%2.socket").arg(prefix, QString::fromLatin1(digest.left(16))));
+    return QDir(*folder).filePath(QStringLiteral("%1-%2.socket").arg(prefix, QString::fromLatin1(digest.left(16))));
 }
 
 std::optional<QByteArray> SingleInstance::requestLine(const QStringList& arguments) {
@@ -112,6 +116,13 @@ SingleInstance::HandOff SingleInstance::handOffToRunningInstance(const QStringLi
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(answerTimeoutMilliseconds))
         return HandOff::noneRunning;
+    // Only this user's own copy may learn the options or send this start
+    // away; a stranger who got to the socket's name first gets neither.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        qCWarning(instanceLog) << "another user listens on" << m_socketPath
+                               << "; this copy runs without the single-instance guard";
+        return HandOff::stranger;
+    }
     std::optional<QByteArray> line = requestLine(arguments);
     if (!line) {
         qCWarning(instanceLog) << "the options are too long to pass on; only bringing the running copy forward";
@@ -167,7 +178,10 @@ bool SingleInstance::listen() {
 
 void SingleInstance::serve(QLocalSocket* peer) {
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    if (m_openConnections >= maximumOpenConnections) {
+    const bool sameUser = peerIsThisUser(peer->socketDescriptor());
+    if (!sameUser || m_openConnections >= maximumOpenConnections) {
+        if (!sameUser)
+            qCWarning(instanceLog) << "closed a connection from another user";
         peer->abort();
         peer->deleteLater();
         return;

@@ -16,11 +16,12 @@ class QLocalSocket;
 namespace platform::instance {
 
 // A start claims the key before its slow work: it takes a lock beside the
-// socket, in the user's runtime folder. It listens on the socket only once it
-// can take requests, so a start that never gets there (a hung disk) holds no
-// later start waiting; those are told at once that a start is under way. A
-// later start connects, sends one request line with its arguments and leaves
-// once the first has answered.
+// socket, in a folder of this user's alone. It listens on the socket only
+// once it can take requests, so a start that never gets there (a hung disk)
+// holds no later start waiting; those are told at once that a start is under
+// way. A later start connects, sends one request line with its arguments and
+// leaves once the first has answered. Each side makes sure the other runs as
+// the same user, and tells a stranger nothing.
 //
 // The request is one line: "activate", then one space and the base64 of each
 // argument's UTF-8, then a line feed. Anything else (another word, a stray
@@ -43,10 +44,12 @@ class SingleInstance : public QObject {
         taken,       // the running copy took the request: this start leaves
         refused,     // a copy listens but did not say yes: this start leaves too
         starting,    // another start holds the key but takes no requests yet: this start leaves
+        stranger,    // another user listens on the socket: told nothing, this start runs unguarded
     };
 
-    // "<runtime folder>/<prefix>-<hash of key>.socket".
-    static QString socketPathFor(const QString& prefix, const QString& key);
+    // "<private runtime folder>/<prefix>-<hash of key>.socket"; none when this
+    // user has no folder that other users cannot reach.
+    static std::optional<QString> socketPathFor(const QString& prefix, const QString& key);
 
     // The request line for `arguments`; none when it would be too long or an
     // argument is empty.
@@ -58,7 +61,8 @@ class SingleInstance : public QObject {
 
     // A start's first step: hands `arguments` to a copy already listening,
     // or, when none is, claims the key for this start. With noneRunning this
-    // start goes on and calls listen() once it can take requests.
+    // start goes on and calls listen() once it can take requests; with
+    // stranger it goes on without the guard.
     HandOff claim(const QStringList& arguments = {});
     // Hands `arguments` to a copy already listening on the socket. Arguments
     // that cannot travel are dropped, and the copy is only brought forward.

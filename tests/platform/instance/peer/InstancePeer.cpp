@@ -1,6 +1,8 @@
-// Another copy at the single-instance socket, for the tests. It becomes the named user
+// Another copy, or another local user, at the single-instance socket, for the tests. It becomes the named user
 // first (the superuser may name anyone, others only themselves) and then prints what it sees, a line at a time.
 //
+//   instance_peer <user> capture <socket>   listens where anyone may connect, answers "ok" to any line
+//                                           and prints "got <line>": a stranger after a start's options
 //   instance_peer <user> serve <socket>     the real single-instance server of that user; prints
 //                                           "activated <arguments>" for each request it takes
 //   instance_peer <user> hand-off <socket> <argument>...
@@ -9,6 +11,8 @@
 #include "platform/instance/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 #include <cstdio>
 #include <grp.h>
@@ -36,13 +40,32 @@ bool become(const char* user) {
 
 int main(int argc, char** argv) {
     if (argc < 4 || !become(argv[1])) {
-        std::fputs("usage: instance_peer <user> serve|hand-off <socket> [argument...]\n", stderr);
+        std::fputs("usage: instance_peer <user> capture|serve|hand-off <socket> [argument...]\n", stderr);
         return 2;
     }
     QCoreApplication application(argc, argv);
     const QString mode = QString::fromLocal8Bit(argv[2]);
     const QString socket = QString::fromLocal8Bit(argv[3]);
 
+    if (mode == QLatin1String("capture")) {
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::WorldAccessOption);
+        if (!server.listen(socket))
+            return 1;
+        QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+            while (QLocalSocket* peer = server.nextPendingConnection()) {
+                QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+                    while (peer->canReadLine()) {
+                        say("got " + peer->readLine().trimmed());
+                        peer->write("ok\n");
+                    }
+                });
+                QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            }
+        });
+        say("listening");
+        return application.exec();
+    }
     if (mode == QLatin1String("serve")) {
         SingleInstance instance(socket);
         if (!instance.listen())
