@@ -402,7 +402,7 @@ bool selectCruiseNamed(AppModel& model, const QString& name) {
 
 } // namespace
 
-QString socketPathForStore(const QString& storeFolder) {
+std::optional<QString> socketPathForStore(const QString& storeFolder) {
     return SingleInstance::socketPathFor(QStringLiteral("wayvista"), QDir::cleanPath(storeFolder));
 }
 
@@ -518,26 +518,38 @@ int runApplication(int argc, char** argv) {
     const records::ContainerOptions containerOptions =
         storeOptionsMovingFormerRecords(info.appGroup().value_or(QString()), formerStoreFolder);
     std::optional<SingleInstance> instance;
-    if (const auto storePath = records::storeFilePath(containerOptions)) {
-        instance.emplace(socketPathForStore(QFileInfo(*storePath).absolutePath()));
-        const QStringList passed = arguments.mid(1);
-        SingleInstance::HandOff handOff = instance->handOffToRunningInstance(passed);
-        if (handOff == SingleInstance::HandOff::noneRunning && !instance->listen())
-            handOff = instance->handOffToRunningInstance(passed);
-        if (handOff == SingleInstance::HandOff::refused)
+    const auto storePath = records::storeFilePath(containerOptions);
+    if (const auto socket = storePath ? socketPathForStore(QFileInfo(*storePath).absolutePath()) : std::nullopt) {
+        instance.emplace(*socket);
+        const SingleInstance::HandOff handOff = instance->claim(arguments.mid(1));
+        switch (handOff) {
+        case SingleInstance::HandOff::noneRunning:
+            break;
+        case SingleInstance::HandOff::stranger:
+            // Another user's socket stands where this one's would: run
+            // without the guard rather than tell them anything.
+            instance.reset();
+            break;
+        case SingleInstance::HandOff::refused:
             std::fputs("Wayvista: the running Wayvista did not take these options.\n", stderr);
-        if (handOff == SingleInstance::HandOff::taken &&
-            (options->screenshotPath || options->resizeAndBack || options->previewUpdateVersion ||
-             options->previewUpdaterWindow)) {
-            // The running copy shows what was asked, but saves no picture
-            // and previews nothing for another start.
-            std::fputs("Wayvista: already running; --screenshot, --resize-and-back and the previews work only "
-                       "when Wayvista starts.\n",
+            return 1;
+        case SingleInstance::HandOff::starting:
+            std::fputs("Wayvista: another start of Wayvista has not opened its window yet and cannot take these "
+                       "options; try again once it shows.\n",
                        stderr);
             return 1;
+        case SingleInstance::HandOff::taken:
+            if (options->screenshotPath || options->resizeAndBack || options->previewUpdateVersion ||
+                options->previewUpdaterWindow) {
+                // The running copy shows what was asked, but saves no picture
+                // and previews nothing for another start.
+                std::fputs("Wayvista: already running; --screenshot, --resize-and-back and the previews work only "
+                           "when Wayvista starts.\n",
+                           stderr);
+                return 1;
+            }
+            return 0;
         }
-        if (handOff != SingleInstance::HandOff::noneRunning)
-            return handOff == SingleInstance::HandOff::taken ? 0 : 1;
     }
 
     // Files handed to other programs in an earlier run are no longer needed.
@@ -573,8 +585,12 @@ int runApplication(int argc, char** argv) {
         updater.previewUpdateBar(*options->previewUpdateVersion);
     if (options->previewUpdaterWindow)
         updater.previewUpdaterWindow(*options->previewUpdaterWindow);
-    if (instance)
+    if (instance) {
+        // Later starts are heard only from here on, when their options can
+        // be shown: until then they are told that this start is on its way.
         answerLaterStarts(*instance, model, globe, window);
+        instance->listen();
+    }
 
     showWhatOptionsAsk(*options, model, globe, window);
     if (options->resizeAndBack) {

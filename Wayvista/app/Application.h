@@ -90,8 +90,9 @@ struct LaunchOptions {
     static QString usage();
 };
 
-// The single-instance socket of the store in `storeFolder`.
-QString socketPathForStore(const QString& storeFolder);
+// The single-instance socket of the store in `storeFolder`; none when this
+// user has no private folder to put it in.
+std::optional<QString> socketPathForStore(const QString& storeFolder);
 
 // Shows what the options ask for: a sheet, a place or cruise, the cruises or
 // the list, a look or a point of view. At start and for a later start alike.

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <optional>
 
 using namespace platform::widgethost;
 
@@ -117,19 +118,33 @@ int main(int argc, char** argv) {
     // would otherwise draw every widget twice. A later start brings the
     // first one's windows forward and leaves.
     using platform::instance::SingleInstance;
-    SingleInstance instance(
-        SingleInstance::socketPathFor(QStringLiteral("wayvista-widget-host"), placementsFilePath()));
-    if (instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
-        return 0;
-    const bool guarded = instance.listen();
-    if (!guarded && instance.handOffToRunningInstance() != SingleInstance::HandOff::noneRunning)
-        return 0;
+    std::optional<SingleInstance> instance;
+    if (const auto socket =
+            SingleInstance::socketPathFor(QStringLiteral("wayvista-widget-host"), placementsFilePath())) {
+        instance.emplace(*socket);
+        switch (instance->claim()) {
+        case SingleInstance::HandOff::noneRunning:
+            break;
+        case SingleInstance::HandOff::stranger:
+            // Another user's socket: run without the guard.
+            instance.reset();
+            break;
+        case SingleInstance::HandOff::taken:
+        case SingleInstance::HandOff::refused:
+        case SingleInstance::HandOff::starting:
+            return 0;
+        }
+    }
 
     applyDarkLook(application);
     // Placed widgets are tool windows; the host lives until asked to quit.
     QApplication::setQuitOnLastWindowClosed(false);
     WidgetHost host(plugin, placementsFilePath());
-    QObject::connect(&instance, &SingleInstance::activationRequested, &host, [&host] { host.activate(); });
     host.start();
+    // Later starts are heard once the widgets are up.
+    if (instance) {
+        QObject::connect(&*instance, &SingleInstance::activationRequested, &host, [&host] { host.activate(); });
+        instance->listen();
+    }
     return application.exec();
 }

@@ -4,9 +4,12 @@
 
 #include "Wayvista/app/Application.h"
 #include "platform/instance/SingleInstance.h"
+#include "tests/support/InstancePeer.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -14,6 +17,9 @@
 #include <QThread>
 
 #include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using apptest::AppTest;
 using apptest::settle;
@@ -86,7 +92,7 @@ TEST(SingleInstance, ASocketLeftByACrashIsClearedAndNobodyAnswersForIt) {
     ASSERT_TRUE(QFile(socket).open(QIODevice::WriteOnly));
 
     SingleInstance next(socket);
-    EXPECT_EQ(next.handOffToRunningInstance(), SingleInstance::HandOff::noneRunning);
+    EXPECT_EQ(next.claim(), SingleInstance::HandOff::noneRunning);
     EXPECT_TRUE(next.listen());
 }
 
@@ -158,6 +164,74 @@ TEST(SingleInstance, TheRealProgramStartedTwiceLeavesOneRunning) {
         EXPECT_EQ(first.state(), QProcess::Running);
     }
     EXPECT_FALSE(QFileInfo::exists(picture));
+
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
+// With no session runtime folder, another local user made "runtime-<user>" in
+// the temp folder first and listens where the program's socket would then
+// have gone, under a name that follows from the home folder. The program
+// starts all the same, tells them nothing, and still hands a later start's
+// options to the first.
+TEST(SingleInstance, AnotherUsersSocketInTheTempFolderNeitherStopsTheProgramNorLearnsItsOptions) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can play another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    QTemporaryDir home;
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0711), 0);
+    const QString temp = QDir(home.path()).filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+    const QString squatted = QDir(temp).filePath(QStringLiteral("runtime-") + testsupport::thisUserName());
+    ASSERT_TRUE(QDir().mkpath(squatted));
+    ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString storeFolder = QDir(home.path()).filePath(QStringLiteral("XDG_DATA_HOME/Wayvista"));
+    const QByteArray digest = QCryptographicHash::hash(storeFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QString guessed =
+        QDir(temp).filePath(QStringLiteral("wayvista-%1.socket").arg(QLatin1String(digest.left(16))));
+    testsupport::InstancePeer stranger(QStringLiteral(INSTANCE_PEER), QStringLiteral("nobody"),
+                                       {QStringLiteral("capture"), guessed});
+    ASSERT_TRUE(stranger.linesBefore("listening"));
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(WAYVISTA_PROGRAM), {QStringLiteral("--select"), QStringLiteral("secret-place")});
+    ASSERT_TRUE(first.waitForStarted());
+    // The program is up once its own socket shows, in a folder of its user's.
+    const QDir own(QDir(temp).filePath(QStringLiteral("wayvista-%1").arg(::geteuid())));
+    QElapsedTimer clock;
+    clock.start();
+    while (own.entryList({QStringLiteral("wayvista-*.socket")}, QDir::System).isEmpty() && clock.elapsed() < 30000 &&
+           first.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+    // The stranger prints what it is told in order: all of it before this mark.
+    QLocalSocket mark;
+    mark.connectToServer(guessed);
+    ASSERT_TRUE(mark.waitForConnected(5000));
+    mark.write("mark\n");
+    mark.waitForBytesWritten(5000);
+    EXPECT_EQ(stranger.linesBefore("got mark"), QList<QByteArray>{});
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(WAYVISTA_PROGRAM), {QStringLiteral("--show"), QStringLiteral("settings")});
+    EXPECT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
     if (!first.waitForFinished(10000)) {

@@ -92,13 +92,15 @@ TEST(InstanceRequest, ARunningCopyAnswersMalformedPeersWithNo) {
     EXPECT_EQ(received, QList<QStringList>{QStringList{"--list"}});
 }
 
-TEST(InstanceRequest, ACopyStillBuildingItsWindowTakesTheRequestOnceItAnswers) {
+// A running copy answers from its event loop, which a long frame or a busy
+// machine may hold for a moment.
+TEST(InstanceRequest, ARunningCopyBusyForAMomentStillTakesTheRequest) {
     QTemporaryDir runtime;
     const QString path = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
     SingleInstance running(path);
     ASSERT_TRUE(running.listen());
     // The later start, on a thread of its own, waits for the answer while the
-    // running copy is busy for three seconds before its event loop turns.
+    // running copy is busy for three seconds before its event loop turns again.
     std::atomic<int> handOff{-1};
     std::thread later([&path, &handOff] {
         SingleInstance starting(path);
