@@ -1,5 +1,6 @@
 #include "platform/defaults/SharedSuite.h"
 
+#include "platform/defaults/RegularFile.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::defaults {
 
@@ -40,9 +43,14 @@ WriteResult SharedSuite::notifyChange() {
     QDir().mkpath(QFileInfo(m_stampFilePath).absolutePath());
     // Rewritten in place rather than renamed, so that a watcher on the file
     // keeps its watch; the content changes each time even within one second.
-    QFile stamp(m_stampFilePath);
-    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const OpenedFile opened = openRegularFile(m_stampFilePath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!opened.isOpen())
+        return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, opened.problem()));
+    QFile stamp;
+    if (!stamp.open(opened.descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.descriptor);
         return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, stamp.errorString()));
+    }
     static std::atomic<quint64> sequence{0};
     const QByteArray text =
         QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + QByteArray::number(++sequence) + '\n';

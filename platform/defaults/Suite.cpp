@@ -1,6 +1,7 @@
 #include "platform/defaults/Suite.h"
 
 #include "platform/defaults/JsonMembers.h"
+#include "platform/defaults/RegularFile.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QCryptographicHash>
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::defaults {
 namespace {
@@ -66,12 +70,15 @@ void reportOnce(const QString& path, const QByteArray& bytes, const QString& pro
 }
 
 FileContents readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+    const OpenedFile opened = openRegularFile(path, O_RDONLY);
+    if (!opened.isOpen() && opened.error == ENOENT && opened.otherKind.isEmpty())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString problem =
-            QStringLiteral("cannot be read (%1); settings are not saved until it can.").arg(file.errorString());
+    QFile file;
+    if (opened.isOpen() && !file.open(opened.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(opened.descriptor);
+    if (!file.isOpen()) {
+        const QString problem = QStringLiteral("cannot be read (%1); settings are not saved until it can.")
+                                    .arg(opened.isOpen() ? file.errorString() : opened.problem());
         reportOnce(path, {}, problem);
         return {FileState::unreadable, {}, problem};
     }
@@ -209,7 +216,14 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     if (!QDir().mkpath(info.absolutePath()))
         return WriteResult::failure(QStringLiteral("Cannot create the folder %1.").arg(info.absolutePath()));
 
-    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    // The lock reads an existing lock file to see whether it is stale, and
+    // would wait there on a named pipe.
+    const QString lockPath = m_filePath + QStringLiteral(".lock");
+    struct stat lockStatus {};
+    if (::stat(QFile::encodeName(lockPath).constData(), &lockStatus) == 0 && !S_ISREG(lockStatus.st_mode))
+        return WriteResult::failure(QStringLiteral("Cannot write %1: its lock file %2 is not a regular file but %3.")
+                                        .arg(m_filePath, lockPath, kindOfFile(lockStatus.st_mode)));
+    QLockFile lock(lockPath);
     if (!lock.tryLock(lockTimeoutMs))
         return WriteResult::failure(lockFailure(lock.error(), m_filePath));
 
@@ -217,7 +231,7 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     switch (current.state) {
     case FileState::unreadable:
         // Writing now would replace settings we could not even read.
-        return WriteResult::failure(QStringLiteral("Cannot read %1.").arg(m_filePath));
+        return WriteResult::failure(QStringLiteral("The settings file %1 %2").arg(m_filePath, current.problem));
     case FileState::damaged: {
         // The file is about to be replaced by what could be read of it: the
         // user keeps the original.

@@ -23,7 +23,8 @@ struct WriteResult {
 // their JSON type: asking for a Boolean where a string is stored gives none.
 // Writes go through a temporary file that is renamed into place, under a lock
 // file, so a reader never sees half a file and two writers never lose each
-// other's keys.
+// other's keys. Something else than a regular file in its place is neither
+// waited on nor replaced: it reads as unreadable.
 class Suite {
   public:
     explicit Suite(QString filePath);

@@ -4,6 +4,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/NewStoreFile.h"
 #include "platform/store/StoreFileCheck.h"
+#include "platform/store/StoreFileKinds.h"
 #include "platform/store/StoreMeta.h"
 #include "platform/store/TableLayout.h"
 
@@ -138,6 +139,10 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The folder %1 of the record store cannot be written.").arg(shown(folder))};
 
+    const Status kinds = checkStoreFileKinds(path);
+    if (!kinds)
+        return kinds.error();
+
     removeAbandonedNewStores(path);
     if (!file.exists()) {
         // Made whole elsewhere and moved in, so that a process killed while
@@ -150,9 +155,6 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     }
 
     const QFileInfo existing(path);
-    if (existing.isDir())
-        return StoreError{StoreError::Kind::notAStore,
-                          QStringLiteral("The record store %1 is a folder, not a file.").arg(shown(path))};
     if (!existing.isReadable())
         return StoreError{StoreError::Kind::unreadable,
                           QStringLiteral("The record store %1 cannot be read.").arg(shown(path))};

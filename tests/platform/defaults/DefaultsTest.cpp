@@ -9,10 +9,16 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <limits>
+#include <unistd.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using platform::defaults::SharedSuite;
 using platform::defaults::Suite;
@@ -200,6 +206,60 @@ TEST_F(DefaultsTest, GroupNamesThatAreNotOneFolderOpenNothing) {
 TEST_F(DefaultsTest, RelativeXdgFolderFallsBackToHome) {
     qputenv("XDG_CONFIG_HOME", "relative/config");
     EXPECT_TRUE(Suite::standard().filePath().startsWith(QDir::homePath() + "/.config/"));
+}
+
+// Runs `work` on a thread of its own and says whether it ended by itself. A
+// run still going after ten seconds waits on the named pipe at `pipe` for a
+// reader or a writer: it is given one that goes at once, each time it opens
+// the pipe again, until it ends.
+bool endsWithoutWaiting(const QString& pipe, const std::function<void()>& work) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return true;
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    do
+        ::close(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK));
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    std::signal(SIGPIPE, previous);
+    return false;
+}
+
+// A named pipe where a settings file belongs would hold every reader and
+// writer until another process opened its other end. It is refused, not
+// waited on, and left where it is.
+TEST_F(DefaultsTest, ANamedPipeInPlaceOfASettingsFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* name;
+        QString (*pipe)(const SharedSuite&);
+    };
+    const Case cases[] = {
+        {"the settings", [](const SharedSuite& s) { return s.filePath(); }},
+        {"the lock", [](const SharedSuite& s) { return s.filePath() + QStringLiteral(".lock"); }},
+        {"the change stamp", [](const SharedSuite& s) { return s.stampFilePath(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto shared = SharedSuite::open(QString::fromLatin1(test.name));
+        ASSERT_TRUE(shared);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(shared->filePath()).absolutePath()));
+        const QString pipe = test.pipe(*shared);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &before), 0);
+
+        platform::defaults::WriteResult written;
+        EXPECT_TRUE(endsWithoutWaiting(pipe, [&] {
+            shared->value(QStringLiteral("look"));
+            written = shared->set(QStringLiteral("look"), QStringLiteral("night"));
+        }));
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(written.error.contains(pipe)) << written.error.toStdString();
+        EXPECT_TRUE(written.error.contains(QStringLiteral("not a regular file"))) << written.error.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    }
 }
 
 } // namespace

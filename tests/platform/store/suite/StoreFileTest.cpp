@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace records;
@@ -92,6 +97,80 @@ TEST_F(StoreFileTest, BadFilesGiveAClearErrorAndStayAsTheyWere) {
         EXPECT_TRUE(opened.error().message.contains(QDir::toNativeSeparators(file)))
             << opened.error().message.toStdString();
         EXPECT_EQ(fileBytes(file), before);
+    }
+}
+
+// Opening a named pipe waits for a writer that may never come, so the store
+// and the engine's files beside it are looked at before anything opens them:
+// whatever is not a regular file is refused and left where it is. Each case
+// runs in the crash writer, so that a start that hangs fails the test
+// instead of hanging it.
+TEST_F(StoreFileTest, WhatIsNotARegularFileIsRefusedWithoutWaitingAndLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* suffix; // where the odd file lies, beside the store path
+        bool storeFirst;
+        bool socket;
+    };
+    const Case cases[] = {
+        {"a named pipe as the store", "", false, false},
+        {"a socket as the store", "", false, true},
+        {"a link to a named pipe", "", false, false},
+        {"a named pipe as the write-ahead log", "-wal", true, false},
+        {"a named pipe as the shared-memory index", "-shm", true, false},
+        {"a named pipe as the rollback journal", "-journal", true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString folder = path(QString::fromLatin1(test.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/Wayvista.store");
+        if (test.storeFirst)
+            writeStore(file);
+        const QByteArray before = test.storeFirst ? fileBytes(file) : QByteArray();
+        const QString odd = file + QLatin1String(test.suffix);
+        const bool linked = QByteArray(test.name).startsWith("a link");
+        const QByteArray made = QFile::encodeName(linked ? folder + QStringLiteral("/pipe") : odd);
+        if (test.socket) {
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(made.size()), sizeof(address.sun_path));
+            std::strcpy(address.sun_path, made.constData());
+            ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+            ::close(listener);
+        } else {
+            ASSERT_EQ(::mkfifo(made.constData(), 0600), 0);
+        }
+        if (linked) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("pipe"), odd));
+        }
+        struct stat oddBefore {};
+        ASSERT_EQ(::lstat(QFile::encodeName(odd).constData(), &oddBefore), 0);
+
+        QProcess writer;
+        writer.start(QStringLiteral(STORE_CRASH_WRITER), {file, QStringLiteral("t")});
+        ASSERT_TRUE(writer.waitForStarted());
+        const bool finished = writer.waitForFinished(10000);
+        if (!finished) {
+            writer.kill();
+            writer.waitForFinished();
+        }
+        EXPECT_TRUE(finished) << "the start waited on what lies at " << odd.toStdString();
+        if (!finished)
+            continue;
+        EXPECT_EQ(writer.exitCode(), 1);
+        const QString message = QString::fromLocal8Bit(writer.readAllStandardError());
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(odd))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file"))) << message.toStdString();
+
+        struct stat oddAfter {};
+        EXPECT_EQ(::lstat(QFile::encodeName(odd).constData(), &oddAfter), 0) << "it is gone";
+        EXPECT_EQ(oddAfter.st_ino, oddBefore.st_ino);
+        EXPECT_EQ(oddAfter.st_mode, oddBefore.st_mode);
+        if (test.storeFirst) {
+            EXPECT_EQ(fileBytes(file), before);
+        }
     }
 }
 
