@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "records/PlaceRecords.h"
+#include "records/SharedModelContainer.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
@@ -252,6 +253,24 @@ TEST_F(StoreFileTest, AFullDiskIsCalledThatAtStartAndAtSaveAndLosesNothing) {
     }
     EXPECT_EQ(RawFile(storePath()).count(QStringLiteral("VisitPhoto")), 0);
     EXPECT_EQ(RawFile(storePath()).count(QStringLiteral("PlaceRecord")), 1);
+}
+
+// The store is made under a temporary name, which means nothing to the user:
+// a first start on a full disk names the store itself, and leaves nothing.
+TEST_F(StoreFileTest, AFullDiskAtTheFirstStartNamesTheStore) {
+    testsupport::FullDisk disk;
+    const auto opened = openModelContainer({QStringLiteral("group.test"), QString(), false});
+    ASSERT_TRUE(opened.report.inMemory());
+    ASSERT_FALSE(opened.report.failures.empty());
+    for (const auto& failure : opened.report.failures) {
+        const std::string message = failure.error.message.toStdString();
+        EXPECT_EQ(failure.error.kind, StoreError::Kind::diskFull) << message;
+        EXPECT_TRUE(failure.error.message.contains(QDir::toNativeSeparators(storePath()) + QLatin1Char(' ')))
+            << message;
+        EXPECT_FALSE(failure.error.message.contains(QStringLiteral(".new-"))) << message;
+        EXPECT_TRUE(failure.error.message.contains(QStringLiteral("the disk is full"))) << message;
+    }
+    EXPECT_EQ(QDir(QFileInfo(storePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(StoreFileTest, ANewStoreAppearsWholeAndAbandonedPartsAreCleared) {
