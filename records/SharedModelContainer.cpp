@@ -4,9 +4,10 @@
 
 #include "records/StoreSchema.h"
 
+#include "platform/defaults/XdgPaths.h"
+
 #include <QDir>
 #include <QMutex>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace records {
@@ -40,11 +41,10 @@ platform::store::Result<QString> storeFilePath(const ContainerOptions& options) 
                           group.isEmpty()
                               ? QStringLiteral("No application group is configured for the record store.")
                               : QStringLiteral("The application group \"%1\" is not a valid folder name.").arg(group)};
-    const QString base = options.dataHome.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             : options.dataHome;
+    const QString base = options.dataHome.isEmpty() ? platform::defaults::xdg::dataHome() : options.dataHome;
     if (base.isEmpty())
-        return StoreError{StoreError::Kind::unwritable, QStringLiteral("There is no folder for application data.")};
+        return StoreError{StoreError::Kind::unwritable,
+                          QStringLiteral("There is no folder for application data: no home folder is known.")};
     return QDir(base).filePath(group + QLatin1Char('/') + storeFileName);
 }
 

@@ -21,7 +21,8 @@ struct ContainerOptions {
     // The application group shared with the widget (the program's
     // "WayvistaAppGroup"); the store lives in its folder.
     QString appGroup;
-    // The base data folder; empty means $XDG_DATA_HOME (or its fallback).
+    // The base data folder; empty means $XDG_DATA_HOME (or its fallback
+    // under the home folder).
     QString dataHome;
     bool cloudKitEntitled = false;
 };

@@ -24,9 +24,10 @@ bool SharedSuite::isValidGroupName(const QString& group) {
 }
 
 std::optional<SharedSuite> SharedSuite::open(const QString& group) {
-    if (!isValidGroupName(group))
+    const QString dataHome = xdg::dataHome();
+    if (!isValidGroupName(group) || dataHome.isEmpty())
         return std::nullopt;
-    return SharedSuite(group, xdg::dataHome() + QLatin1Char('/') + group);
+    return SharedSuite(group, dataHome + QLatin1Char('/') + group);
 }
 
 WriteResult SharedSuite::set(const QString& key, const QJsonValue& value) {

@@ -125,7 +125,8 @@ std::optional<QString> keepCopy(const QString& path) {
 Suite::Suite(QString filePath) : m_filePath(std::move(filePath)) {}
 
 Suite Suite::standard() {
-    return Suite(xdg::configHome() + QStringLiteral("/Wayvista/defaults.json"));
+    const QString folder = xdg::configHome();
+    return Suite(folder.isEmpty() ? QString() : folder + QStringLiteral("/Wayvista/defaults.json"));
 }
 
 QJsonObject Suite::values() const {
@@ -212,6 +213,8 @@ QString lockFailure(QLockFile::LockError error, const QString& path) {
 } // namespace
 
 WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& value) {
+    if (m_filePath.isEmpty())
+        return WriteResult::failure(QStringLiteral("There is no folder for settings: no home folder is known."));
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
         return WriteResult::failure(QStringLiteral("Cannot create the folder %1.").arg(info.absolutePath()));

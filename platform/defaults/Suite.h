@@ -29,7 +29,8 @@ class Suite {
   public:
     explicit Suite(QString filePath);
 
-    // The program's own settings: $XDG_CONFIG_HOME/Wayvista/defaults.json.
+    // The program's own settings: $XDG_CONFIG_HOME/Wayvista/defaults.json;
+    // without a home folder, a suite with no file that keeps nothing.
     static Suite standard();
 
     const QString& filePath() const { return m_filePath; }

@@ -1,5 +1,6 @@
 #include "platform/defaults/SharedSuite.h"
 #include "platform/defaults/Suite.h"
+#include "platform/defaults/XdgPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <sys/resource.h>
@@ -260,6 +262,31 @@ TEST_F(DefaultsTest, ANamedPipeInPlaceOfASettingsFileIsRefusedWithoutWaiting) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_TRUE(S_ISFIFO(after.st_mode));
     }
+}
+
+// Without a usable HOME (unset, relative, or the root itself, as under some
+// service managers) the home comes from the password database: the
+// fallback folders never end up at the root of the file system.
+TEST_F(DefaultsTest, WithoutAUsableHomeTheAccountsHomeIsUsed) {
+    const passwd* account = ::getpwuid(::geteuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] != '/' || account->pw_dir[1] == 0)
+        GTEST_SKIP() << "this account has no home folder";
+    const QString home = QDir::cleanPath(QFile::decodeName(account->pw_dir));
+    const QByteArray savedHome = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home", "/"}) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            qputenv("HOME", value);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(platform::defaults::xdg::dataHome(), home + "/.local/share");
+        EXPECT_EQ(platform::defaults::xdg::configHome(), home + "/.config");
+        EXPECT_EQ(SharedSuite::open(QStringLiteral("group"))->filePath(),
+                  home + "/.local/share/group/shared-defaults.json");
+    }
+    qputenv("HOME", savedHome);
 }
 
 } // namespace
