@@ -4,9 +4,11 @@
 
 #include "records/StoreSchema.h"
 
+#include "platform/defaults/PrivateFolder.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStringList>
 
@@ -52,8 +54,14 @@ OpenedContainer openModelContainer(const ContainerOptions& options) {
     OpenedContainer opened;
     const auto schema = StoreSchema::schema();
     const auto path = storeFilePath(options);
-    if (path)
+    if (path) {
         opened.report.storePath = *path;
+        // The group's folder is the program's own; earlier versions made it
+        // open to everyone.
+        const QString folder = QFileInfo(*path).absolutePath();
+        if (platform::defaults::keepOwnFolderPrivate(folder))
+            qCInfo(containerLog, "The folder %s is now open to its owner alone.", qPrintable(folder));
+    }
 
     struct Attempt {
         Configuration::Storage storage;

@@ -56,7 +56,8 @@ struct OpenedContainer {
 platform::store::Result<QString> storeFilePath(const ContainerOptions& options);
 
 // Tries, in order: (1) the file on disk, synced when entitled; (2) the file
-// on disk, local only; (3) a store in memory.
+// on disk, local only; (3) a store in memory. The group's folder is made
+// open to its owner alone first, when it is theirs and more open.
 OpenedContainer openModelContainer(const ContainerOptions& options);
 
 // Sets what the shared container opens with; only the first read of

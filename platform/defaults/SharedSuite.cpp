@@ -1,15 +1,16 @@
 #include "platform/defaults/SharedSuite.h"
 
+#include "platform/defaults/PrivateFolder.h"
 #include "platform/defaults/RegularFile.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::defaults {
@@ -41,12 +42,14 @@ WriteResult SharedSuite::remove(const QString& key) {
 }
 
 WriteResult SharedSuite::notifyChange() {
-    QDir().mkpath(QFileInfo(m_stampFilePath).absolutePath());
+    makePrivateFolder(QFileInfo(m_stampFilePath).absolutePath());
     // Rewritten in place rather than renamed, so that a watcher on the file
     // keeps its watch; the content changes each time even within one second.
     const OpenedFile opened = openRegularFile(m_stampFilePath, O_WRONLY | O_CREAT | O_TRUNC);
     if (!opened.isOpen())
         return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, opened.problem()));
+    // Made private by earlier versions too.
+    ::fchmod(opened.descriptor, 0600);
     QFile stamp;
     if (!stamp.open(opened.descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(opened.descriptor);

@@ -1,6 +1,7 @@
 #include "platform/defaults/Suite.h"
 
 #include "platform/defaults/JsonMembers.h"
+#include "platform/defaults/PrivateFolder.h"
 #include "platform/defaults/RegularFile.h"
 #include "platform/defaults/XdgPaths.h"
 
@@ -216,7 +217,7 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     if (m_filePath.isEmpty())
         return WriteResult::failure(QStringLiteral("There is no folder for settings: no home folder is known."));
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!makePrivateFolder(info.absolutePath()))
         return WriteResult::failure(QStringLiteral("Cannot create the folder %1.").arg(info.absolutePath()));
 
     // The lock reads an existing lock file to see whether it is stale, and
@@ -259,6 +260,9 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return WriteResult::failure(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+    // Settings are the owner's alone, this version and every later one; the
+    // new file would otherwise take the old one's mode, or the mask's.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
         return WriteResult::failure(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));

@@ -20,7 +20,9 @@ bool isAllowed(const char* path, mode_t mode) {
 }
 
 int openWithoutWaiting(const char* path, int flags, int mode) {
-    const int descriptor = ::open(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+    // The engine asks 0644 for a new database; its journals and index then
+    // take the database's own mode.
+    const int descriptor = ::open(path, flags | O_NONBLOCK | O_NOCTTY, (flags & O_CREAT) ? (mode & 0700) : mode);
     if (descriptor < 0)
         return descriptor;
     struct stat status {};

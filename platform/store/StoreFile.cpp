@@ -1,6 +1,7 @@
 // Opening a store: check an existing file without writing to it, then open it
 // for writing with the durability settings; a new store is built under a
 // temporary name and moved into place whole.
+#include "platform/defaults/PrivateFolder.h"
 #include "platform/store/Database.h"
 #include "platform/store/NewStoreFile.h"
 #include "platform/store/StoreFileCheck.h"
@@ -130,7 +131,8 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     configureEngine();
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
-    if (!QDir().mkpath(folder))
+    // The folders made for it are as private as the store.
+    if (!defaults::makePrivateFolder(folder))
         return StoreError{
             StoreError::Kind::unwritable,
             QStringLiteral("The folder %1 for the record store could not be created.").arg(shown(folder))};

@@ -52,6 +52,11 @@ class DefaultsTest : public ::testing::Test {
         file.write(bytes);
     }
 
+    static mode_t modeOf(const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    }
+
     QTemporaryDir m_dir;
     QByteArray m_savedConfig;
     QByteArray m_savedData;
@@ -262,6 +267,41 @@ TEST_F(DefaultsTest, ANamedPipeInPlaceOfASettingsFileIsRefusedWithoutWaiting) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_TRUE(S_ISFIFO(after.st_mode));
     }
+}
+
+// What is kept here is private: the folders made for it are the owner's
+// alone, and every file written, first or again, reads and writes for the
+// owner alone. A folder that was already there keeps its mode.
+TEST_F(DefaultsTest, SettingsFilesAndTheirFoldersAreTheOwnersAlone) {
+    const mode_t savedMask = ::umask(022);
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/data"));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path() + "/data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                                  QFile::ReadOther | QFile::ExeOther));
+    auto shared = SharedSuite::open(QStringLiteral("group.example.wayvista"));
+    ASSERT_TRUE(shared);
+    const bool first = bool(shared->set(QStringLiteral("a"), 1));
+    const QString older = m_dir.path() + "/config/older/defaults.json";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(older).absolutePath()));
+    write(older, "{}");
+    Suite olderSuite(older);
+    const bool rewritten = bool(shared->set(QStringLiteral("a"), 2)) && bool(olderSuite.set(QStringLiteral("a"), 1));
+    ::umask(savedMask);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(rewritten);
+
+    const struct {
+        QString path;
+        mode_t mode;
+    } expected[] = {
+        {m_dir.path() + "/data", 0755},
+        {QFileInfo(shared->filePath()).absolutePath(), 0700},
+        {shared->filePath(), 0600},
+        {shared->stampFilePath(), 0600},
+        {older, 0600},
+    };
+    for (const auto& entry : expected)
+        EXPECT_EQ(modeOf(entry.path), entry.mode) << entry.path.toStdString();
 }
 
 // Without a usable HOME (unset, relative, or the root itself, as under some

@@ -113,3 +113,23 @@ TEST_F(ContainerTest, WithoutAUsableHomeTheStoreIsInTheAccountsHome) {
     }
     qputenv("HOME", savedHome);
 }
+
+// Records kept by an earlier version in a folder open to everyone are made
+// the owner's alone when the store opens: the group's folder is the
+// program's own. The data folder around it is the user's and stays as it is.
+TEST_F(ContainerTest, TheGroupsFolderIsTightenedWhenTheStoreOpens) {
+    const QString group = QFileInfo(storePath()).absolutePath();
+    const QString data = QFileInfo(group).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(group));
+    for (const QString& folder : {data, group}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    const auto opened = openModelContainer({QStringLiteral("group.test"), QString(), false});
+    ASSERT_EQ(opened.report.attempt, 1);
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(modeOf(group), 0700u);
+    EXPECT_EQ(modeOf(data), 0755u);
+}

@@ -290,6 +290,36 @@ TEST_F(StoreFileTest, ANewStoreAppearsWholeAndAbandonedPartsAreCleared) {
     EXPECT_EQ(left, (QStringList{"Wayvista.store", QFileInfo(running).fileName()}));
 }
 
+// A record of where a person has been is theirs alone: the folders made for
+// a new store and every file of it, the engine's files beside it included,
+// are the owner's alone whatever the file mode mask. A folder that was
+// already there keeps its mode.
+TEST_F(StoreFileTest, ANewStoreAndTheFoldersMadeForItAreTheOwnersAlone) {
+    const QString existing = path(QStringLiteral("existing"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0755), 0);
+    const QString file = existing + QStringLiteral("/made/group/Wayvista.store");
+    const mode_t savedMask = ::umask(022);
+    auto container = open(file);
+    ::umask(savedMask);
+    ASSERT_TRUE(container);
+    container->mainContext().insert(PlaceRecord(QStringLiteral("kept")));
+    ASSERT_TRUE(container->mainContext().save());
+
+    const struct {
+        QString path;
+        mode_t mode;
+    } expected[] = {
+        {existing, 0755}, {existing + QStringLiteral("/made"), 0700}, {existing + QStringLiteral("/made/group"), 0700},
+        {file, 0600},     {file + QStringLiteral("-wal"), 0600},      {file + QStringLiteral("-shm"), 0600},
+    };
+    for (const auto& entry : expected) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(entry.path).constData(), &status), 0) << entry.path.toStdString();
+        EXPECT_EQ(status.st_mode & 07777, entry.mode) << entry.path.toStdString();
+    }
+}
+
 TEST_F(StoreFileTest, AFolderThatCannotBeMadeIsAClearError) {
     QFile blocker(path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
