@@ -4,9 +4,12 @@
 
 #include "records/StoreSchema.h"
 
+#include "platform/defaults/PrivateFolder.h"
+#include "platform/defaults/XdgPaths.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace records {
@@ -40,11 +43,10 @@ platform::store::Result<QString> storeFilePath(const ContainerOptions& options) 
                           group.isEmpty()
                               ? QStringLiteral("No application group is configured for the record store.")
                               : QStringLiteral("The application group \"%1\" is not a valid folder name.").arg(group)};
-    const QString base = options.dataHome.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             : options.dataHome;
+    const QString base = options.dataHome.isEmpty() ? platform::defaults::xdg::dataHome() : options.dataHome;
     if (base.isEmpty())
-        return StoreError{StoreError::Kind::unwritable, QStringLiteral("There is no folder for application data.")};
+        return StoreError{StoreError::Kind::unwritable,
+                          QStringLiteral("There is no folder for application data: no home folder is known.")};
     return QDir(base).filePath(group + QLatin1Char('/') + storeFileName);
 }
 
@@ -52,8 +54,14 @@ OpenedContainer openModelContainer(const ContainerOptions& options) {
     OpenedContainer opened;
     const auto schema = StoreSchema::schema();
     const auto path = storeFilePath(options);
-    if (path)
+    if (path) {
         opened.report.storePath = *path;
+        // The group's folder is the program's own; earlier versions made it
+        // open to everyone.
+        const QString folder = QFileInfo(*path).absolutePath();
+        if (platform::defaults::keepOwnFolderPrivate(folder))
+            qCInfo(containerLog, "The folder %s is now open to its owner alone.", qPrintable(folder));
+    }
 
     struct Attempt {
         Configuration::Storage storage;

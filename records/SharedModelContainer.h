@@ -21,7 +21,8 @@ struct ContainerOptions {
     // The application group shared with the widget (the program's
     // "WayvistaAppGroup"); the store lives in its folder.
     QString appGroup;
-    // The base data folder; empty means $XDG_DATA_HOME (or its fallback).
+    // The base data folder; empty means $XDG_DATA_HOME (or its fallback
+    // under the home folder).
     QString dataHome;
     bool cloudKitEntitled = false;
 };
@@ -55,7 +56,8 @@ struct OpenedContainer {
 platform::store::Result<QString> storeFilePath(const ContainerOptions& options);
 
 // Tries, in order: (1) the file on disk, synced when entitled; (2) the file
-// on disk, local only; (3) a store in memory.
+// on disk, local only; (3) a store in memory. The group's folder is made
+// open to its owner alone first, when it is theirs and more open.
 OpenedContainer openModelContainer(const ContainerOptions& options);
 
 // Sets what the shared container opens with; only the first read of

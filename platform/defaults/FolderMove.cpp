@@ -1,5 +1,7 @@
 #include "platform/defaults/FolderMove.h"
 
+#include "platform/defaults/PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ FolderMove moveFolderFiles(const QString& from, const QString& to, const QString
     }
 
     if (!present(to)) {
-        QDir().mkpath(QFileInfo(to).absolutePath());
+        makePrivateFolder(QFileInfo(to).absolutePath());
         if (!renameWithoutReplacing(from, to))
             return {FolderMove::Outcome::failed, failure(from, to)};
         return {FolderMove::Outcome::moved, QStringLiteral("moved %1 to %2").arg(from, to)};

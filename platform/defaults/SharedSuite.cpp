@@ -1,13 +1,17 @@
 #include "platform/defaults/SharedSuite.h"
 
+#include "platform/defaults/PrivateFolder.h"
+#include "platform/defaults/RegularFile.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::defaults {
 
@@ -21,9 +25,10 @@ bool SharedSuite::isValidGroupName(const QString& group) {
 }
 
 std::optional<SharedSuite> SharedSuite::open(const QString& group) {
-    if (!isValidGroupName(group))
+    const QString dataHome = xdg::dataHome();
+    if (!isValidGroupName(group) || dataHome.isEmpty())
         return std::nullopt;
-    return SharedSuite(group, xdg::dataHome() + QLatin1Char('/') + group);
+    return SharedSuite(group, dataHome + QLatin1Char('/') + group);
 }
 
 WriteResult SharedSuite::set(const QString& key, const QJsonValue& value) {
@@ -37,12 +42,19 @@ WriteResult SharedSuite::remove(const QString& key) {
 }
 
 WriteResult SharedSuite::notifyChange() {
-    QDir().mkpath(QFileInfo(m_stampFilePath).absolutePath());
+    makePrivateFolder(QFileInfo(m_stampFilePath).absolutePath());
     // Rewritten in place rather than renamed, so that a watcher on the file
     // keeps its watch; the content changes each time even within one second.
-    QFile stamp(m_stampFilePath);
-    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const OpenedFile opened = openRegularFile(m_stampFilePath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!opened.isOpen())
+        return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, opened.problem()));
+    // Made private by earlier versions too.
+    ::fchmod(opened.descriptor, 0600);
+    QFile stamp;
+    if (!stamp.open(opened.descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.descriptor);
         return WriteResult::failure(QStringLiteral("Cannot touch %1: %2").arg(m_stampFilePath, stamp.errorString()));
+    }
     static std::atomic<quint64> sequence{0};
     const QByteArray text =
         QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + QByteArray::number(++sequence) + '\n';

@@ -17,7 +17,8 @@ namespace platform::defaults {
 class SharedSuite {
   public:
     // None when the group name cannot name one folder (empty, ".", "..", or
-    // holding a slash): the program then simply has no shared defaults.
+    // holding a slash), or when there is no data folder (no home folder is
+    // known): the program then simply has no shared defaults.
     static std::optional<SharedSuite> open(const QString& group);
 
     static bool isValidGroupName(const QString& group);

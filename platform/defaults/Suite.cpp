@@ -1,6 +1,8 @@
 #include "platform/defaults/Suite.h"
 
 #include "platform/defaults/JsonMembers.h"
+#include "platform/defaults/PrivateFolder.h"
+#include "platform/defaults/RegularFile.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QCryptographicHash>
@@ -19,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::defaults {
 namespace {
@@ -66,12 +71,15 @@ void reportOnce(const QString& path, const QByteArray& bytes, const QString& pro
 }
 
 FileContents readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+    const OpenedFile opened = openRegularFile(path, O_RDONLY);
+    if (!opened.isOpen() && opened.error == ENOENT && opened.otherKind.isEmpty())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString problem =
-            QStringLiteral("cannot be read (%1); settings are not saved until it can.").arg(file.errorString());
+    QFile file;
+    if (opened.isOpen() && !file.open(opened.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(opened.descriptor);
+    if (!file.isOpen()) {
+        const QString problem = QStringLiteral("cannot be read (%1); settings are not saved until it can.")
+                                    .arg(opened.isOpen() ? file.errorString() : opened.problem());
         reportOnce(path, {}, problem);
         return {FileState::unreadable, {}, problem};
     }
@@ -118,7 +126,8 @@ std::optional<QString> keepCopy(const QString& path) {
 Suite::Suite(QString filePath) : m_filePath(std::move(filePath)) {}
 
 Suite Suite::standard() {
-    return Suite(xdg::configHome() + QStringLiteral("/Wayvista/defaults.json"));
+    const QString folder = xdg::configHome();
+    return Suite(folder.isEmpty() ? QString() : folder + QStringLiteral("/Wayvista/defaults.json"));
 }
 
 QJsonObject Suite::values() const {
@@ -205,11 +214,20 @@ QString lockFailure(QLockFile::LockError error, const QString& path) {
 } // namespace
 
 WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& value) {
+    if (m_filePath.isEmpty())
+        return WriteResult::failure(QStringLiteral("There is no folder for settings: no home folder is known."));
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!makePrivateFolder(info.absolutePath()))
         return WriteResult::failure(QStringLiteral("Cannot create the folder %1.").arg(info.absolutePath()));
 
-    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    // The lock reads an existing lock file to see whether it is stale, and
+    // would wait there on a named pipe.
+    const QString lockPath = m_filePath + QStringLiteral(".lock");
+    struct stat lockStatus {};
+    if (::stat(QFile::encodeName(lockPath).constData(), &lockStatus) == 0 && !S_ISREG(lockStatus.st_mode))
+        return WriteResult::failure(QStringLiteral("Cannot write %1: its lock file %2 is not a regular file but %3.")
+                                        .arg(m_filePath, lockPath, kindOfFile(lockStatus.st_mode)));
+    QLockFile lock(lockPath);
     if (!lock.tryLock(lockTimeoutMs))
         return WriteResult::failure(lockFailure(lock.error(), m_filePath));
 
@@ -217,7 +235,7 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     switch (current.state) {
     case FileState::unreadable:
         // Writing now would replace settings we could not even read.
-        return WriteResult::failure(QStringLiteral("Cannot read %1.").arg(m_filePath));
+        return WriteResult::failure(QStringLiteral("The settings file %1 %2").arg(m_filePath, current.problem));
     case FileState::damaged: {
         // The file is about to be replaced by what could be read of it: the
         // user keeps the original.
@@ -242,6 +260,9 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return WriteResult::failure(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+    // Settings are the owner's alone, this version and every later one; the
+    // new file would otherwise take the old one's mode, or the mask's.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
         return WriteResult::failure(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));

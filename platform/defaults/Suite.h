@@ -23,12 +23,16 @@ struct WriteResult {
 // their JSON type: asking for a Boolean where a string is stored gives none.
 // Writes go through a temporary file that is renamed into place, under a lock
 // file, so a reader never sees half a file and two writers never lose each
-// other's keys.
+// other's keys. The file is written for its owner alone (0600) and the
+// folders made for it are theirs alone (0700). Something else than a regular
+// file in its place is neither waited on nor replaced: it reads as
+// unreadable.
 class Suite {
   public:
     explicit Suite(QString filePath);
 
-    // The program's own settings: $XDG_CONFIG_HOME/Wayvista/defaults.json.
+    // The program's own settings: $XDG_CONFIG_HOME/Wayvista/defaults.json;
+    // without a home folder, a suite with no file that keeps nothing.
     static Suite standard();
 
     const QString& filePath() const { return m_filePath; }

@@ -23,10 +23,12 @@ namespace platform::store {
 class Database {
   public:
     // Opens the store at `path`, making the folder and a new file when there
-    // is none. A file that is damaged, from a newer schema, not one of our
-    // stores or in a folder that cannot be written gives an error and is left
-    // exactly as it was: it is inspected through a read-only connection before
-    // anything is written.
+    // is none, both open to their owner alone. A file that is damaged, from a
+    // newer schema, not one of our stores or in a folder that cannot be
+    // written gives an error and is left exactly as it was: it is inspected
+    // through a read-only connection before anything is written. Something
+    // else than a regular file there, or beside it in the place of the
+    // engine's files, is refused before anything opens it.
     static Result<std::shared_ptr<Database>> openFile(const Schema& schema, const QString& path);
     static Result<std::shared_ptr<Database>> openInMemory(const Schema& schema);
 

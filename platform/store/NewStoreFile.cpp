@@ -57,6 +57,20 @@ void syncFolder(const QString& folder) {
     ::close(descriptor);
 }
 
+// The temporary name means nothing to the user: what went wrong while the
+// store was made is told under the store's own name.
+StoreError underStoreName(StoreError error, const QString& building, const QString& path) {
+    const QString store = QDir::toNativeSeparators(path);
+    if (error.kind == StoreError::Kind::diskFull)
+        return {error.kind, QStringLiteral("The record store %1 could not be made because the disk is full. Nothing "
+                                           "was written; make some room and start again.")
+                                .arg(store)};
+    error.message.replace(QDir::toNativeSeparators(building), store);
+    if (!error.message.contains(store))
+        error.message = QStringLiteral("The record store %1 could not be made. %2").arg(store, error.message);
+    return error;
+}
+
 bool processIsGone(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
@@ -69,7 +83,7 @@ Status makeNewStoreFile(const QString& path, const std::function<Status(const QS
     const Status built = build(building);
     if (!built) {
         removeWithSidecars(building);
-        return built;
+        return underStoreName(built.error(), building, path);
     }
     const int error = moveWithoutReplacing(building, path);
     removeWithSidecars(building);

@@ -12,7 +12,8 @@ namespace platform::store {
 // Calls `build` with a temporary path beside `path`, then moves the finished
 // file to `path`. When a file appeared at `path` meanwhile (another process
 // made the store first), that file stays and the new one is thrown away; this
-// is not an error. A failed build leaves nothing behind.
+// is not an error. A failed build leaves nothing behind, and its error names
+// the store at `path`, never the temporary file.
 Status makeNewStoreFile(const QString& path, const std::function<Status(const QString& building)>& build);
 
 // Deletes the temporary files of new stores beside `path` whose builders were

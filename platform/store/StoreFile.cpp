@@ -1,9 +1,11 @@
 // Opening a store: check an existing file without writing to it, then open it
 // for writing with the durability settings; a new store is built under a
 // temporary name and moved into place whole.
+#include "platform/defaults/PrivateFolder.h"
 #include "platform/store/Database.h"
 #include "platform/store/NewStoreFile.h"
 #include "platform/store/StoreFileCheck.h"
+#include "platform/store/StoreFileKinds.h"
 #include "platform/store/StoreMeta.h"
 #include "platform/store/TableLayout.h"
 
@@ -129,7 +131,8 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     configureEngine();
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
-    if (!QDir().mkpath(folder))
+    // The folders made for it are as private as the store.
+    if (!defaults::makePrivateFolder(folder))
         return StoreError{
             StoreError::Kind::unwritable,
             QStringLiteral("The folder %1 for the record store could not be created.").arg(shown(folder))};
@@ -137,6 +140,10 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     if (!folderInfo.isDir() || !folderInfo.isWritable())
         return StoreError{StoreError::Kind::unwritable,
                           QStringLiteral("The folder %1 of the record store cannot be written.").arg(shown(folder))};
+
+    const Status kinds = checkStoreFileKinds(path);
+    if (!kinds)
+        return kinds.error();
 
     removeAbandonedNewStores(path);
     if (!file.exists()) {
@@ -150,9 +157,6 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
     }
 
     const QFileInfo existing(path);
-    if (existing.isDir())
-        return StoreError{StoreError::Kind::notAStore,
-                          QStringLiteral("The record store %1 is a folder, not a file.").arg(shown(path))};
     if (!existing.isReadable())
         return StoreError{StoreError::Kind::unreadable,
                           QStringLiteral("The record store %1 cannot be read.").arg(shown(path))};

@@ -1,6 +1,7 @@
 #include "platform/store/StoreFileCheck.h"
 
 #include "platform/store/Database.h"
+#include "platform/store/EngineFileOpening.h"
 #include "platform/store/StoreMeta.h"
 #include "platform/store/TableLayout.h"
 
@@ -23,8 +24,12 @@ StoreError engineError(sqlite3* db, int code, const QString& what) {
 }
 
 void configureEngine() {
-    // Refused, harmlessly, once the engine has started.
-    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static const bool configured = [] {
+        // Refused, harmlessly, once the engine has started; so it comes first.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        openEngineFilesSafely();
+        return true;
+    }();
     Q_UNUSED(configured);
 }
 

@@ -25,7 +25,8 @@ Result<QStringList> texts(sqlite3* db, const QString& sql, const std::function<S
 
 // Sets the engine up for this process before its first connection: no
 // memory statistics, whose process-wide lock would make connections read on
-// several threads wait for each other at every allocation.
+// several threads wait for each other at every allocation; and files opened
+// as openEngineFilesSafely() opens them.
 void configureEngine();
 
 // A path as it is shown in messages.

@@ -1,5 +1,6 @@
 #include "platform/defaults/SharedSuite.h"
 #include "platform/defaults/Suite.h"
+#include "platform/defaults/XdgPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,17 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <limits>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using platform::defaults::SharedSuite;
 using platform::defaults::Suite;
@@ -42,6 +50,11 @@ class DefaultsTest : public ::testing::Test {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    static mode_t modeOf(const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
     }
 
     QTemporaryDir m_dir;
@@ -200,6 +213,120 @@ TEST_F(DefaultsTest, GroupNamesThatAreNotOneFolderOpenNothing) {
 TEST_F(DefaultsTest, RelativeXdgFolderFallsBackToHome) {
     qputenv("XDG_CONFIG_HOME", "relative/config");
     EXPECT_TRUE(Suite::standard().filePath().startsWith(QDir::homePath() + "/.config/"));
+}
+
+// Runs `work` on a thread of its own and says whether it ended by itself. A
+// run still going after ten seconds waits on the named pipe at `pipe` for a
+// reader or a writer: it is given one that goes at once, each time it opens
+// the pipe again, until it ends.
+bool endsWithoutWaiting(const QString& pipe, const std::function<void()>& work) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return true;
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    do
+        ::close(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK));
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    std::signal(SIGPIPE, previous);
+    return false;
+}
+
+// A named pipe where a settings file belongs would hold every reader and
+// writer until another process opened its other end. It is refused, not
+// waited on, and left where it is.
+TEST_F(DefaultsTest, ANamedPipeInPlaceOfASettingsFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* name;
+        QString (*pipe)(const SharedSuite&);
+    };
+    const Case cases[] = {
+        {"the settings", [](const SharedSuite& s) { return s.filePath(); }},
+        {"the lock", [](const SharedSuite& s) { return s.filePath() + QStringLiteral(".lock"); }},
+        {"the change stamp", [](const SharedSuite& s) { return s.stampFilePath(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto shared = SharedSuite::open(QString::fromLatin1(test.name));
+        ASSERT_TRUE(shared);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(shared->filePath()).absolutePath()));
+        const QString pipe = test.pipe(*shared);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &before), 0);
+
+        platform::defaults::WriteResult written;
+        EXPECT_TRUE(endsWithoutWaiting(pipe, [&] {
+            shared->value(QStringLiteral("look"));
+            written = shared->set(QStringLiteral("look"), QStringLiteral("night"));
+        }));
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(written.error.contains(pipe)) << written.error.toStdString();
+        EXPECT_TRUE(written.error.contains(QStringLiteral("not a regular file"))) << written.error.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    }
+}
+
+// What is kept here is private: the folders made for it are the owner's
+// alone, and every file written, first or again, reads and writes for the
+// owner alone. A folder that was already there keeps its mode.
+TEST_F(DefaultsTest, SettingsFilesAndTheirFoldersAreTheOwnersAlone) {
+    const mode_t savedMask = ::umask(022);
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/data"));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path() + "/data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                                  QFile::ReadOther | QFile::ExeOther));
+    auto shared = SharedSuite::open(QStringLiteral("group.example.wayvista"));
+    ASSERT_TRUE(shared);
+    const bool first = bool(shared->set(QStringLiteral("a"), 1));
+    const QString older = m_dir.path() + "/config/older/defaults.json";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(older).absolutePath()));
+    write(older, "{}");
+    Suite olderSuite(older);
+    const bool rewritten = bool(shared->set(QStringLiteral("a"), 2)) && bool(olderSuite.set(QStringLiteral("a"), 1));
+    ::umask(savedMask);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(rewritten);
+
+    const struct {
+        QString path;
+        mode_t mode;
+    } expected[] = {
+        {m_dir.path() + "/data", 0755},
+        {QFileInfo(shared->filePath()).absolutePath(), 0700},
+        {shared->filePath(), 0600},
+        {shared->stampFilePath(), 0600},
+        {older, 0600},
+    };
+    for (const auto& entry : expected)
+        EXPECT_EQ(modeOf(entry.path), entry.mode) << entry.path.toStdString();
+}
+
+// Without a usable HOME (unset, relative, or the root itself, as under some
+// service managers) the home comes from the password database: the
+// fallback folders never end up at the root of the file system.
+TEST_F(DefaultsTest, WithoutAUsableHomeTheAccountsHomeIsUsed) {
+    const passwd* account = ::getpwuid(::geteuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] != '/' || account->pw_dir[1] == 0)
+        GTEST_SKIP() << "this account has no home folder";
+    const QString home = QDir::cleanPath(QFile::decodeName(account->pw_dir));
+    const QByteArray savedHome = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home", "/"}) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            qputenv("HOME", value);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(platform::defaults::xdg::dataHome(), home + "/.local/share");
+        EXPECT_EQ(platform::defaults::xdg::configHome(), home + "/.config");
+        EXPECT_EQ(SharedSuite::open(QStringLiteral("group"))->filePath(),
+                  home + "/.local/share/group/shared-defaults.json");
+    }
+    qputenv("HOME", savedHome);
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include "records/PlaceRecords.h"
 #include "records/SharedModelContainer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace records;
 using Kind = platform::store::StoreError::Kind;
@@ -84,4 +89,47 @@ TEST_F(ContainerTest, TheSharedContainerIsMadeOnce) {
     EXPECT_EQ(&sharedModelContainer(), &first);
     EXPECT_EQ(sharedModelContainerReport().attempt, 1);
     EXPECT_TRUE(QFileInfo::exists(storePath()));
+}
+
+// Without a usable HOME (unset, relative, or the root itself) the store goes
+// under the account's own home, never under the root of the file system
+// where it would look as if every record were gone.
+TEST_F(ContainerTest, WithoutAUsableHomeTheStoreIsInTheAccountsHome) {
+    const passwd* account = ::getpwuid(::geteuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] != '/' || account->pw_dir[1] == 0)
+        GTEST_SKIP() << "this account has no home folder";
+    const QString home = QDir::cleanPath(QFile::decodeName(account->pw_dir));
+    const QByteArray savedHome = qgetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "relative/home", "/"}) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            qputenv("HOME", value);
+        else
+            qunsetenv("HOME");
+        const auto path = storeFilePath({QStringLiteral("group.test"), QString(), false});
+        ASSERT_TRUE(path);
+        EXPECT_EQ(*path, home + QStringLiteral("/.local/share/group.test/Wayvista.store"));
+    }
+    qputenv("HOME", savedHome);
+}
+
+// Records kept by an earlier version in a folder open to everyone are made
+// the owner's alone when the store opens: the group's folder is the
+// program's own. The data folder around it is the user's and stays as it is.
+TEST_F(ContainerTest, TheGroupsFolderIsTightenedWhenTheStoreOpens) {
+    const QString group = QFileInfo(storePath()).absolutePath();
+    const QString data = QFileInfo(group).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(group));
+    for (const QString& folder : {data, group}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    const auto opened = openModelContainer({QStringLiteral("group.test"), QString(), false});
+    ASSERT_EQ(opened.report.attempt, 1);
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(modeOf(group), 0700u);
+    EXPECT_EQ(modeOf(data), 0755u);
 }

@@ -1,12 +1,18 @@
 #include "StoreTestSupport.h"
 
 #include "records/PlaceRecords.h"
+#include "records/SharedModelContainer.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace records;
@@ -95,6 +101,80 @@ TEST_F(StoreFileTest, BadFilesGiveAClearErrorAndStayAsTheyWere) {
     }
 }
 
+// Opening a named pipe waits for a writer that may never come, so the store
+// and the engine's files beside it are looked at before anything opens them:
+// whatever is not a regular file is refused and left where it is. Each case
+// runs in the crash writer, so that a start that hangs fails the test
+// instead of hanging it.
+TEST_F(StoreFileTest, WhatIsNotARegularFileIsRefusedWithoutWaitingAndLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* suffix; // where the odd file lies, beside the store path
+        bool storeFirst;
+        bool socket;
+    };
+    const Case cases[] = {
+        {"a named pipe as the store", "", false, false},
+        {"a socket as the store", "", false, true},
+        {"a link to a named pipe", "", false, false},
+        {"a named pipe as the write-ahead log", "-wal", true, false},
+        {"a named pipe as the shared-memory index", "-shm", true, false},
+        {"a named pipe as the rollback journal", "-journal", true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString folder = path(QString::fromLatin1(test.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/Wayvista.store");
+        if (test.storeFirst)
+            writeStore(file);
+        const QByteArray before = test.storeFirst ? fileBytes(file) : QByteArray();
+        const QString odd = file + QLatin1String(test.suffix);
+        const bool linked = QByteArray(test.name).startsWith("a link");
+        const QByteArray made = QFile::encodeName(linked ? folder + QStringLiteral("/pipe") : odd);
+        if (test.socket) {
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(made.size()), sizeof(address.sun_path));
+            std::strcpy(address.sun_path, made.constData());
+            ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+            ::close(listener);
+        } else {
+            ASSERT_EQ(::mkfifo(made.constData(), 0600), 0);
+        }
+        if (linked) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("pipe"), odd));
+        }
+        struct stat oddBefore {};
+        ASSERT_EQ(::lstat(QFile::encodeName(odd).constData(), &oddBefore), 0);
+
+        QProcess writer;
+        writer.start(QStringLiteral(STORE_CRASH_WRITER), {file, QStringLiteral("t")});
+        ASSERT_TRUE(writer.waitForStarted());
+        const bool finished = writer.waitForFinished(10000);
+        if (!finished) {
+            writer.kill();
+            writer.waitForFinished();
+        }
+        EXPECT_TRUE(finished) << "the start waited on what lies at " << odd.toStdString();
+        if (!finished)
+            continue;
+        EXPECT_EQ(writer.exitCode(), 1);
+        const QString message = QString::fromLocal8Bit(writer.readAllStandardError());
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(odd))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file"))) << message.toStdString();
+
+        struct stat oddAfter {};
+        EXPECT_EQ(::lstat(QFile::encodeName(odd).constData(), &oddAfter), 0) << "it is gone";
+        EXPECT_EQ(oddAfter.st_ino, oddBefore.st_ino);
+        EXPECT_EQ(oddAfter.st_mode, oddBefore.st_mode);
+        if (test.storeFirst) {
+            EXPECT_EQ(fileBytes(file), before);
+        }
+    }
+}
+
 // A writer killed inside a rollback-journal transaction (as happens during the
 // switch to the write-ahead log) leaves a hot journal. Such a file is not
 // damaged: it opens as its last committed state, with nothing saved lost.
@@ -175,6 +255,24 @@ TEST_F(StoreFileTest, AFullDiskIsCalledThatAtStartAndAtSaveAndLosesNothing) {
     EXPECT_EQ(RawFile(storePath()).count(QStringLiteral("PlaceRecord")), 1);
 }
 
+// The store is made under a temporary name, which means nothing to the user:
+// a first start on a full disk names the store itself, and leaves nothing.
+TEST_F(StoreFileTest, AFullDiskAtTheFirstStartNamesTheStore) {
+    testsupport::FullDisk disk;
+    const auto opened = openModelContainer({QStringLiteral("group.test"), QString(), false});
+    ASSERT_TRUE(opened.report.inMemory());
+    ASSERT_FALSE(opened.report.failures.empty());
+    for (const auto& failure : opened.report.failures) {
+        const std::string message = failure.error.message.toStdString();
+        EXPECT_EQ(failure.error.kind, StoreError::Kind::diskFull) << message;
+        EXPECT_TRUE(failure.error.message.contains(QDir::toNativeSeparators(storePath()) + QLatin1Char(' ')))
+            << message;
+        EXPECT_FALSE(failure.error.message.contains(QStringLiteral(".new-"))) << message;
+        EXPECT_TRUE(failure.error.message.contains(QStringLiteral("the disk is full"))) << message;
+    }
+    EXPECT_EQ(QDir(QFileInfo(storePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(StoreFileTest, ANewStoreAppearsWholeAndAbandonedPartsAreCleared) {
     const QString folder = path(QStringLiteral("made"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -190,6 +288,36 @@ TEST_F(StoreFileTest, ANewStoreAppearsWholeAndAbandonedPartsAreCleared) {
     writeStore(file);
     const QStringList left = QDir(folder).entryList(QDir::Files);
     EXPECT_EQ(left, (QStringList{"Wayvista.store", QFileInfo(running).fileName()}));
+}
+
+// A record of where a person has been is theirs alone: the folders made for
+// a new store and every file of it, the engine's files beside it included,
+// are the owner's alone whatever the file mode mask. A folder that was
+// already there keeps its mode.
+TEST_F(StoreFileTest, ANewStoreAndTheFoldersMadeForItAreTheOwnersAlone) {
+    const QString existing = path(QStringLiteral("existing"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0755), 0);
+    const QString file = existing + QStringLiteral("/made/group/Wayvista.store");
+    const mode_t savedMask = ::umask(022);
+    auto container = open(file);
+    ::umask(savedMask);
+    ASSERT_TRUE(container);
+    container->mainContext().insert(PlaceRecord(QStringLiteral("kept")));
+    ASSERT_TRUE(container->mainContext().save());
+
+    const struct {
+        QString path;
+        mode_t mode;
+    } expected[] = {
+        {existing, 0755}, {existing + QStringLiteral("/made"), 0700}, {existing + QStringLiteral("/made/group"), 0700},
+        {file, 0600},     {file + QStringLiteral("-wal"), 0600},      {file + QStringLiteral("-shm"), 0600},
+    };
+    for (const auto& entry : expected) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(entry.path).constData(), &status), 0) << entry.path.toStdString();
+        EXPECT_EQ(status.st_mode & 07777, entry.mode) << entry.path.toStdString();
+    }
 }
 
 TEST_F(StoreFileTest, AFolderThatCannotBeMadeIsAClearError) {
