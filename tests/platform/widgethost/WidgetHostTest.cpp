@@ -1,6 +1,7 @@
 // The real widget host and plug-in: the headless checks, and a placed widget
 // that follows what Wayvista publishes.
 #include "tests/Wayvista/app/AppFixture.h"
+#include "tests/platform/widgethost/HostRun.h"
 
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "domain/widget/WidgetSnapshot.h"
@@ -20,33 +21,8 @@
 
 using namespace platform::widgethost;
 using apptest::AppTest;
-
-namespace {
-
-struct HostRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-HostRun runHost(const QStringList& arguments, const QString& home) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        environment.insert(QString::fromLatin1(name), QDir(home).filePath(QString::fromLatin1(name)));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WIDGET_HOST_PROGRAM), arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
+using widgethosttest::HostRun;
+using widgethosttest::runHost;
 
 TEST(WidgetHostProgram, TimelineIsOneEntryNowWithTheReloadSixHoursLater) {
     QTemporaryDir home;
