@@ -183,6 +183,37 @@ TEST_F(PlacedWidgetTest, WidgetsAddedFromTheGalleryNeverOverlap) {
     EXPECT_EQ(readPlacements(QDir(home()).filePath("widgets.json")), expected);
 }
 
+// A placements file that lists far more widgets than anyone places (here as
+// many as fit under its size limit) opens only the first few, and says once
+// that it left the others out.
+TEST_F(PlacedWidgetTest, AHugePlacementsFileOpensOnlyTheCapOfWidgets) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    const QString path = QDir(home()).filePath("widgets.json");
+    QJsonArray entries;
+    for (int index = 0; index < 17000; ++index)
+        entries.append(
+            QJsonObject{{"kind", loaded[0].plugin->kinds()[0].kind}, {"family", "small"}, {"x", 0}, {"y", 0}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_LT(file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact)), 1 << 20);
+    file.close();
+
+    static QStringList placementWarnings;
+    placementWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type == QtWarningMsg && QByteArray(context.category) == "widgethost.placements")
+                placementWarnings << message;
+        });
+    WidgetHost host(*loaded[0].plugin, path);
+    host.start();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(host.placed().size(), maximumPlacements);
+    EXPECT_EQ(placementWarnings.size(), 1) << placementWarnings.join('\n').toStdString();
+}
+
 TEST_F(PlacedWidgetTest, TheGalleryWearsTheApplicationsDarkLook) {
     const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
     ASSERT_EQ(loaded.size(), 1u);
