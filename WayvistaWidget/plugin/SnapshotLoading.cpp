@@ -1,5 +1,7 @@
 #include "WayvistaWidget/plugin/SnapshotLoading.h"
 
+#include "WayvistaWidget/plugin/SnapshotBounds.h"
+
 #include "platform/bundle/BundleInfo.h"
 #include "platform/defaults/SharedSuite.h"
 
@@ -11,6 +13,15 @@ namespace wayvistawidget {
 namespace {
 
 Q_LOGGING_CATEGORY(snapshotLog, "wayvista.widget")
+
+// Said once per damaged value, not on every six-hour reload.
+void reportUnreadable(const QByteArray& stored, const QString& why) {
+    static QByteArray reported;
+    if (reported == stored)
+        return;
+    reported = stored;
+    qCWarning(snapshotLog) << "the stored widget snapshot cannot be read:" << why;
+}
 
 } // namespace
 
@@ -34,12 +45,12 @@ StoredSnapshot loadWidgetSnapshot(const std::optional<QString>& group) {
     const QByteArray bytes = stored->toUtf8();
     auto decoded = sitemere::WidgetSnapshot::decode(bytes);
     if (!decoded) {
-        // Said once per damaged value, not on every six-hour reload.
-        static QByteArray reported;
-        if (reported != bytes) {
-            reported = bytes;
-            qCWarning(snapshotLog) << "the stored widget snapshot cannot be read:" << decoded.error().describe();
-        }
+        reportUnreadable(bytes, decoded.error().describe());
+        return {std::nullopt, true};
+    }
+    // Numbers no history can have are as damaged as text that does not decode.
+    if (const auto impossible = impossibleNumbers(decoded.value())) {
+        reportUnreadable(bytes, *impossible);
         return {std::nullopt, true};
     }
     return {std::move(decoded).value(), false};

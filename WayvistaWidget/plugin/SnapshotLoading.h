@@ -14,7 +14,8 @@ namespace wayvistawidget {
 std::optional<QString> appGroup(const QString& pluginFolder);
 
 // The stored snapshot of that group, and whether one is stored that does not
-// decode (a damaged one is logged the first time it is met).
+// decode or holds numbers no history can have (such a damaged one is logged
+// the first time it is met).
 struct StoredSnapshot {
     std::optional<sitemere::WidgetSnapshot> snapshot; // none when none is stored or it is damaged
     bool unreadable = false;                          // one is stored but cannot be read

@@ -6,12 +6,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 
 namespace platform::widgethost {
+
+namespace {
+
+Q_LOGGING_CATEGORY(placementsLog, "widgethost.placements")
+
+} // namespace
 
 QString placementsFilePath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -41,15 +48,24 @@ std::vector<Placement> readPlacements(const QString& path) {
         return {};
     const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
     std::vector<Placement> placements;
+    std::size_t leftOut = 0;
     for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
         const auto family = familyFromName(object.value(QStringLiteral("family")).toString());
         const QString kind = object.value(QStringLiteral("kind")).toString();
         if (!family || kind.isEmpty())
             continue;
+        if (placements.size() == maximumPlacements) {
+            ++leftOut;
+            continue;
+        }
         placements.push_back(
             {kind, *family,
              QPoint(object.value(QStringLiteral("x")).toInt(), object.value(QStringLiteral("y")).toInt())});
+    }
+    if (leftOut > 0) {
+        qCWarning(placementsLog).nospace() << path << " lists " << maximumPlacements + leftOut
+                                           << " widgets; only the first " << maximumPlacements << " are shown";
     }
     return placements;
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace platform::widgethost {
@@ -18,6 +19,12 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
+// The most widgets the host shows. Sixty-four small widgets side by side
+// fill nine tenths of a 1920 x 1080 screen; a file that lists more was not
+// made by a person placing widgets, and a window for each of thousands of
+// entries would leave the desktop unusable.
+inline constexpr std::size_t maximumPlacements = 64;
+
 // "$XDG_CONFIG_HOME/wayvista-widget-host/widgets.json".
 QString placementsFilePath();
 
@@ -28,6 +35,7 @@ QString placementsFilePath();
 QPoint freeSpot(QSize size, const std::vector<QRect>& taken, const QRect& available);
 
 // Entries that cannot be read are skipped; a missing file is no widgets.
+// Entries beyond the first maximumPlacements are left out, with one warning.
 std::vector<Placement> readPlacements(const QString& path);
 // Written whole or not at all; false when it could not be written.
 bool writePlacements(const QString& path, const std::vector<Placement>& placements);

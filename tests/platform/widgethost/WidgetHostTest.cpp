@@ -1,6 +1,7 @@
 // The real widget host and plug-in: the headless checks, and a placed widget
 // that follows what Wayvista publishes.
 #include "tests/Wayvista/app/AppFixture.h"
+#include "tests/platform/widgethost/HostRun.h"
 
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "domain/widget/WidgetSnapshot.h"
@@ -20,33 +21,8 @@
 
 using namespace platform::widgethost;
 using apptest::AppTest;
-
-namespace {
-
-struct HostRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-HostRun runHost(const QStringList& arguments, const QString& home) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        environment.insert(QString::fromLatin1(name), QDir(home).filePath(QString::fromLatin1(name)));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(WIDGET_HOST_PROGRAM), arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
+using widgethosttest::HostRun;
+using widgethosttest::runHost;
 
 TEST(WidgetHostProgram, TimelineIsOneEntryNowWithTheReloadSixHoursLater) {
     QTemporaryDir home;
@@ -205,6 +181,37 @@ TEST_F(PlacedWidgetTest, WidgetsAddedFromTheGalleryNeverOverlap) {
     for (const auto& widget : host.placed())
         expected.push_back(widget->placement());
     EXPECT_EQ(readPlacements(QDir(home()).filePath("widgets.json")), expected);
+}
+
+// A placements file that lists far more widgets than anyone places (here as
+// many as fit under its size limit) opens only the first few, and says once
+// that it left the others out.
+TEST_F(PlacedWidgetTest, AHugePlacementsFileOpensOnlyTheCapOfWidgets) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    const QString path = QDir(home()).filePath("widgets.json");
+    QJsonArray entries;
+    for (int index = 0; index < 17000; ++index)
+        entries.append(
+            QJsonObject{{"kind", loaded[0].plugin->kinds()[0].kind}, {"family", "small"}, {"x", 0}, {"y", 0}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_LT(file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact)), 1 << 20);
+    file.close();
+
+    static QStringList placementWarnings;
+    placementWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type == QtWarningMsg && QByteArray(context.category) == "widgethost.placements")
+                placementWarnings << message;
+        });
+    WidgetHost host(*loaded[0].plugin, path);
+    host.start();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(host.placed().size(), maximumPlacements);
+    EXPECT_EQ(placementWarnings.size(), 1) << placementWarnings.join('\n').toStdString();
 }
 
 TEST_F(PlacedWidgetTest, TheGalleryWearsTheApplicationsDarkLook) {
