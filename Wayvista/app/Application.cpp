@@ -86,7 +86,7 @@ constexpr OptionSpec programOptions[] = {
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
     {"--preview-updater", "window",
-     "Show one of the updater's own windows with a sample update: found, download or up-to-date."},
+     "Show one of the updater's own windows with a sample update: found, checking, download or up-to-date."},
     {"--distance", "radii", "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5)."},
     {"--look", "day|night", "Show the Earth by day or its night lights."},
 };

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace wayvista {
 
 Updater& Updater::shared() {
@@ -21,7 +23,7 @@ Updater& Updater::shared() {
         auto transport = backend.checksTheNetwork() ? std::make_shared<platform::updater::NetworkTransport>() : nullptr;
         return make(std::move(backend), std::move(transport),
                     [](const QUrl& feed, platform::updater::FeedProbe::Done done) {
-                        platform::updater::FeedProbe::start(feed, std::move(done));
+                        return platform::updater::FeedProbe::start(feed, std::move(done));
                     })
             .release();
     }();
@@ -60,7 +62,9 @@ Updater::Updater(platform::updater::UpdateBackend backend, Probe probe, std::fun
     updates::UpdateBanner::shared();
 }
 
-Updater::~Updater() = default;
+Updater::~Updater() {
+    cancelCheck();
+}
 
 QString Updater::appName() {
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
@@ -76,27 +80,49 @@ void Updater::checkForUpdates() {
     }
     m_checking = true;
     QPointer<Updater> self(this);
-    m_probe(m_backend.feedURL, [self](platform::updater::FeedProbeResult result) {
-        if (!self)
-            return;
-        self->m_checking = false;
-        switch (result) {
-        case platform::updater::FeedProbeResult::reachable:
-            self->m_interactiveCheck();
-            break;
-        case platform::updater::FeedProbeResult::nothingPublished:
-            // A wrong or removed feed address is not "up to date".
-            self->showResult(failedTitle, failedTitle, nothingPublishedText);
-            break;
-        case platform::updater::FeedProbeResult::failed: {
-            // The promise of a daily check is made only while one runs.
-            const bool onItsOwn = self->m_checksOnItsOwn && self->m_checksOnItsOwn();
-            self->showResult(failedTitle, failedTitle,
-                             onItsOwn ? failedText + checksOnItsOwnText.arg(appName()) : failedText);
-            break;
-        }
-        }
+    // A server that never answers holds the probe until its timeout: the
+    // person sees at once that a check runs, and may stop it.
+    if (!m_probeWindows)
+        m_probeWindows = makeWindows();
+    m_probeWindows->showUserInitiatedUpdateCheck([self] {
+        if (self)
+            self->cancelCheck();
     });
+    m_cancelProbe = m_probe(m_backend.feedURL, [self](platform::updater::FeedProbeResult result) {
+        if (self && self->m_checking)
+            self->probeEnded(result);
+    });
+}
+
+void Updater::cancelCheck() {
+    if (!m_checking)
+        return;
+    m_checking = false;
+    if (const auto cancel = std::exchange(m_cancelProbe, nullptr))
+        cancel();
+    // Closed, not deleted: this may run inside the window's own Cancel.
+    m_probeWindows->dismissUpdateInstallation();
+}
+
+void Updater::probeEnded(platform::updater::FeedProbeResult result) {
+    m_checking = false;
+    m_cancelProbe = nullptr;
+    m_probeWindows->dismissUpdateInstallation();
+    switch (result) {
+    case platform::updater::FeedProbeResult::reachable:
+        m_interactiveCheck();
+        break;
+    case platform::updater::FeedProbeResult::nothingPublished:
+        // A wrong or removed feed address is not "up to date".
+        showResult(failedTitle, failedTitle, nothingPublishedText);
+        break;
+    case platform::updater::FeedProbeResult::failed: {
+        // The promise of a daily check is made only while one runs.
+        const bool onItsOwn = m_checksOnItsOwn && m_checksOnItsOwn();
+        showResult(failedTitle, failedTitle, onItsOwn ? failedText + checksOnItsOwnText.arg(appName()) : failedText);
+        break;
+    }
+    }
 }
 
 QString Updater::guidance(platform::updater::UpdateBackend::Kind kind) {
@@ -141,7 +167,18 @@ void Updater::previewUpdateBar(const QString& version) {
 }
 
 QStringList Updater::previewWindows() {
-    return {QStringLiteral("found"), QStringLiteral("download"), QStringLiteral("up-to-date")};
+    return {QStringLiteral("found"), QStringLiteral("checking"), QStringLiteral("download"),
+            QStringLiteral("up-to-date")};
+}
+
+std::unique_ptr<platform::updater::StandardUserDriver> Updater::makeWindows() {
+    platform::updater::StandardUserDriver::Options options;
+    options.hostWindow = [this] { return m_window.data(); };
+    // The windows promise background checks only where this copy makes them.
+    options.checksOnItsOwn = [this] { return m_checksOnItsOwn && m_checksOnItsOwn(); };
+    options.appName = appName();
+    options.appVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
+    return std::make_unique<platform::updater::StandardUserDriver>(std::move(options));
 }
 
 void Updater::previewUpdaterWindow(const QString& which) {
@@ -158,19 +195,15 @@ void Updater::previewUpdaterWindow(const QString& which) {
         }
     }
     m_previewWait.invalidate();
-    platform::updater::StandardUserDriver::Options options;
-    options.hostWindow = [this] { return m_window.data(); };
-    // The windows promise background checks only where this copy makes them.
-    options.checksOnItsOwn = [this] { return m_checksOnItsOwn && m_checksOnItsOwn(); };
-    options.appName = appName();
-    options.appVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
-    m_preview = std::make_unique<platform::updater::StandardUserDriver>(std::move(options));
+    m_preview = makeWindows();
     platform::updater::UpdateItem item;
     item.version = QStringLiteral("1.1.0");
     item.notes = QStringLiteral("<ul><li>Faster start-up on large place lists.</li><li>Cruise routes keep their colour "
                                 "after a reload.</li></ul>");
     if (which == QLatin1String("found")) {
         m_preview->showUpdateFound(item, {}, [](platform::updater::UpdateChoice) {});
+    } else if (which == QLatin1String("checking")) {
+        m_preview->showUserInitiatedUpdateCheck([] {});
     } else if (which == QLatin1String("download")) {
         m_preview->showDownloadInitiated([] {});
         m_preview->showDownloadDidReceiveExpectedContentLength(40'000'000);

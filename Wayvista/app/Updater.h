@@ -29,11 +29,14 @@ namespace wayvista {
 // check says so plainly, no updater is made and nothing touches the network.
 // Otherwise the updater runs from the start with its background checks, and
 // a check first probes the feed with one HEAD request, then hands over to
-// the updater's own interactive check.
+// the updater's own interactive check. The probe shows that it is checking
+// from the start, and its Cancel stops the request.
 class Updater : public QObject {
     Q_OBJECT
   public:
-    using Probe = std::function<void(const QUrl& feed, platform::updater::FeedProbe::Done done)>;
+    // Starts a probe and returns what stops it; once stopped, `done` never runs.
+    using Probe =
+        std::function<platform::updater::FeedProbe::Cancel(const QUrl& feed, platform::updater::FeedProbe::Done done)>;
 
     // Made on first use, on the main thread; lives until the program ends.
     static Updater& shared();
@@ -56,6 +59,9 @@ class Updater : public QObject {
 
     // A check the user asked for. Ignored while a probe runs; returns at once.
     void checkForUpdates();
+    // Stops the probe, as its window's Cancel does: nothing is reported and
+    // a later check starts afresh.
+    void cancelCheck();
     bool isChecking() const { return m_checking; }
     const platform::updater::UpdateBackend& backend() const { return m_backend; }
     // The updater and its drivers; none where this copy does not update itself.
@@ -76,7 +82,10 @@ class Updater : public QObject {
   private:
     // How a copy that does not update itself gets its updates.
     static QString guidance(platform::updater::UpdateBackend::Kind kind);
+    void probeEnded(platform::updater::FeedProbeResult result);
     void showResult(const QString& title, const QString& headline, const QString& text);
+    // The updater's own windows, over the main window.
+    std::unique_ptr<platform::updater::StandardUserDriver> makeWindows();
 
     platform::updater::UpdateBackend m_backend;
     Probe m_probe;
@@ -84,6 +93,9 @@ class Updater : public QObject {
     std::function<bool()> m_checksOnItsOwn;
     std::unique_ptr<updates::UpdateBannerController> m_controller;
     std::unique_ptr<platform::updater::StandardUserDriver> m_preview;
+    // Shows the probe's "Checking for updates…" window.
+    std::unique_ptr<platform::updater::StandardUserDriver> m_probeWindows;
+    platform::updater::FeedProbe::Cancel m_cancelProbe;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_result;
     bool m_checking = false;

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
 namespace platform::updater {
@@ -15,10 +16,14 @@ FeedProbeResult feedProbeResult(int httpStatus) {
     return FeedProbeResult::failed;
 }
 
-void FeedProbe::start(const QUrl& feed, Done done, const Options& options) {
+FeedProbe::Cancel FeedProbe::start(const QUrl& feed, Done done, const Options& options) {
     if (feed.scheme() != QLatin1String("https") || feed.host().isEmpty()) {
-        QTimer::singleShot(0, [done = std::move(done)] { done(FeedProbeResult::failed); });
-        return;
+        auto cancelled = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [cancelled, done = std::move(done)] {
+            if (!*cancelled)
+                done(FeedProbeResult::failed);
+        });
+        return [cancelled] { *cancelled = true; };
     }
     auto* manager = new QNetworkAccessManager;
     manager->setCache(nullptr);
@@ -39,6 +44,15 @@ void FeedProbe::start(const QUrl& feed, Done done, const Options& options) {
         manager->deleteLater();
         done(result);
     });
+    return [manager = QPointer<QNetworkAccessManager>(manager), reply] {
+        if (!manager)
+            return;
+        QObject::disconnect(reply, &QNetworkReply::finished, manager, nullptr);
+        reply->abort();
+        // Made for this probe alone, the manager goes with it, and no idle
+        // connection of it stays behind.
+        manager->deleteLater();
+    };
 }
 
 } // namespace platform::updater

@@ -25,14 +25,17 @@ class FeedProbe : public QObject {
     Q_OBJECT
   public:
     using Done = std::function<void(FeedProbeResult)>;
+    // Aborts the request and closes its connection; the callback never runs.
+    using Cancel = std::function<void()>;
     struct Options {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         int timeoutMilliseconds = 15000;
     };
 
-    // The callback runs once, later, even for an address that is not https.
-    static void start(const QUrl& feed, Done done, const Options& options);
-    static void start(const QUrl& feed, Done done) { start(feed, std::move(done), Options{}); }
+    // The callback runs once, later, even for an address that is not https,
+    // unless the returned function was called first.
+    static Cancel start(const QUrl& feed, Done done, const Options& options);
+    static Cancel start(const QUrl& feed, Done done) { return start(feed, std::move(done), Options{}); }
 };
 
 } // namespace platform::updater

@@ -27,9 +27,35 @@ const QString feedReplayed =
 const QString downloadFailed = QStringLiteral("The update could not be downloaded. Nothing was changed.");
 const QString archiveUntrusted =
     QStringLiteral("The downloaded update is damaged or was not signed by the publisher. Nothing was changed.");
+const QString archiveLeavesItsFolder =
+    QStringLiteral("The update was refused because it would write outside its own folder. Nothing was changed.");
+const QString archiveMakesSpecialFiles =
+    QStringLiteral("The update was refused because it would make a device, pipe or socket file. Nothing was changed.");
 const QString installFailed = QStringLiteral("The update could not be installed. This version keeps running.");
 const QString launchFailed = QStringLiteral(
     "The new version is installed but could not be started. It starts the next time you open the program.");
+
+// An archive that arrived whole and correctly signed can still be refused
+// for what it would do; saying it was damaged would send the person looking
+// for a fault in the download.
+QString archiveMessage(ArchiveError error) {
+    switch (error) {
+    case ArchiveError::wrongLength:
+    case ArchiveError::wrongHash:
+    case ArchiveError::badSignature:
+        return archiveUntrusted;
+    case ArchiveError::unsafeEntry:
+        return archiveLeavesItsFolder;
+    case ArchiveError::specialFile:
+        return archiveMakesSpecialFiles;
+    case ArchiveError::unreadable:
+    case ArchiveError::tooLarge:
+    case ArchiveError::extractionFailed:
+    case ArchiveError::installFailed:
+        break;
+    }
+    return installFailed;
+}
 
 } // namespace
 
@@ -275,11 +301,8 @@ void SoftwareUpdater::unpacked(quint64 id, std::optional<int> error) {
     if (!isCurrent(id))
         return;
     if (error) {
-        const auto kind = ArchiveError(*error);
         qCWarning(updaterLog) << "update archive refused:" << *error;
-        const bool untrusted = kind == ArchiveError::wrongLength || kind == ArchiveError::wrongHash ||
-                               kind == ArchiveError::badSignature || kind == ArchiveError::unsafeEntry;
-        fail(id, untrusted ? archiveUntrusted : installFailed);
+        fail(id, archiveMessage(ArchiveError(*error)));
         return;
     }
     m_driver.showExtractionReceivedProgress(1.0);

@@ -63,6 +63,14 @@ struct Listed {
     QString target;
 };
 
+// Files, folders and links; anything else is refused whatever its path.
+bool isSpecialFile(archive_entry* entry) {
+    if (archive_entry_hardlink(entry))
+        return false;
+    const auto type = archive_entry_filetype(entry);
+    return type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK;
+}
+
 std::optional<Listed> listEntry(archive_entry* entry) {
     const auto steps = entrySteps(entryPath(entry));
     if (!steps || archive_entry_hardlink(entry))
@@ -174,6 +182,8 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
         archive_entry* entry = nullptr;
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+            if (isSpecialFile(entry))
+                return ArchiveError::specialFile;
             auto listed = listEntry(entry);
             if (!listed)
                 return ArchiveError::unsafeEntry;

@@ -14,7 +14,10 @@ enum class ArchiveError {
     wrongLength,
     wrongHash,
     badSignature,
+    // A path or link that leads, or could lead, out of the destination.
     unsafeEntry,
+    // A device, pipe or socket, which an update never needs.
+    specialFile,
     tooLarge,
     extractionFailed,
     installFailed
@@ -30,10 +33,10 @@ std::optional<ArchiveError> verifyArchive(const QString& archivePath, const Upda
                                           const QByteArray& publicKey);
 
 // Unpacks into `destination` (made if missing). Every entry must stay
-// inside it: no absolute path, no "..", no link that leads out, no device,
-// pipe, socket or hard link. One bad entry refuses the whole archive and
-// leaves nothing behind. Unpacking more than `maxUnpackedBytes` is refused
-// as too large.
+// inside it: no absolute path, no "..", no link that leads out and no hard
+// link (unsafeEntry); no device, pipe or socket (specialFile). One bad entry
+// refuses the whole archive and leaves nothing behind. Unpacking more than
+// `maxUnpackedBytes` is refused as too large.
 std::optional<ArchiveError> extractSafely(const QString& archivePath, const QString& destination,
                                           qint64 maxUnpackedBytes = unpackedLimit);
 

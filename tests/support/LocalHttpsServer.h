@@ -86,6 +86,8 @@ struct CannedResponse {
     std::optional<qint64> stallAfter = std::nullopt;
     // A body made on the fly: this many bytes of JSON-ish filler.
     qint64 streamedBytes = 0;
+    // The request is read and never answered; the connection stays open.
+    bool silent = false;
 };
 
 struct RecordedRequest {
@@ -122,6 +124,8 @@ class LocalHttpsServer : public QObject {
     const QList<RecordedRequest>& requests() const { return m_requests; }
     // Body bytes written to clients that went away before the end.
     qint64 bytesSentBeforeHangUp() const { return m_bytesBeforeHangUp; }
+    // Connections that neither side has closed yet.
+    int openConnections() const { return m_openConnections; }
 
   private:
     struct Connection {
@@ -132,6 +136,7 @@ class LocalHttpsServer : public QObject {
     };
 
     void serve(QSslSocket* socket) {
+        ++m_openConnections;
         auto connection = std::make_shared<Connection>();
         QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, connection] {
             connection->buffer += socket->readAll();
@@ -145,6 +150,7 @@ class LocalHttpsServer : public QObject {
             const qint64 total = connection->response.streamedBytes;
             if (total > 0 && connection->sent < total)
                 m_bytesBeforeHangUp = connection->sent;
+            --m_openConnections;
             socket->deleteLater();
         });
         QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket,
@@ -169,6 +175,8 @@ class LocalHttpsServer : public QObject {
         m_requests.append(request);
         connection->response = m_handler(request);
         const CannedResponse& response = connection->response;
+        if (response.silent)
+            return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Canned\r\n";
         for (const auto& [name, value] : response.headers)
             head += name + ": " + value + "\r\n";
@@ -205,6 +213,7 @@ class LocalHttpsServer : public QObject {
     Handler m_handler;
     QList<RecordedRequest> m_requests;
     qint64 m_bytesBeforeHangUp = -1;
+    int m_openConnections = 0;
 };
 
 // Runs `work` on another thread while this thread's event loop turns (so a

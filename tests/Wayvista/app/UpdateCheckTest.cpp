@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -33,6 +36,7 @@ class UpdateCheck : public apptest::AppTest {
             [this](const QUrl& feed, FeedProbe::Done done) {
                 probedFeeds.append(feed);
                 pending = std::move(done);
+                return FeedProbe::Cancel();
             },
             [this] { ++interactiveChecks; });
     }
@@ -45,6 +49,13 @@ class UpdateCheck : public apptest::AppTest {
                 box && box->objectName() == "updateCheckResult" && box->isVisible())
                 texts << box->windowTitle() + " | " + box->text() + " | " + box->informativeText();
         return texts;
+    }
+    // The probe's "Checking for updates…" window, while it is on show.
+    static QProgressDialog* checkingWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
     }
     static void closeBoxes() {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -95,7 +106,10 @@ TEST_F(UpdateCheck, TheDefaultBuildNeverOpensAConnection) {
     // The real backend choice for this test program: nothing in Info.json.
     auto updater = std::make_unique<Updater>(
         UpdateBackend::forRunningProgram(),
-        [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "the default build must not touch the network"; },
+        [](const QUrl&, FeedProbe::Done) {
+            ADD_FAILURE() << "the default build must not touch the network";
+            return FeedProbe::Cancel();
+        },
         [] { ADD_FAILURE() << "no updater to hand over to"; });
     EXPECT_EQ(updater->backend().kind, UpdateBackend::Kind::notConfigured);
     updater->checkForUpdates();
@@ -109,10 +123,14 @@ TEST_F(UpdateCheck, AFeedThatAnswersHandsOverToTheUpdaterOnce) {
     ASSERT_EQ(probedFeeds.size(), 1);
     EXPECT_EQ(probedFeeds.front(), QUrl("https://updates.wayvista.example/feed.json"));
     EXPECT_TRUE(updater->isChecking());
+    ASSERT_TRUE(checkingWindow());
+    EXPECT_EQ(checkingWindow()->labelText(), "Checking for updates\u2026");
     pending(FeedProbeResult::reachable);
     EXPECT_FALSE(updater->isChecking());
     EXPECT_EQ(interactiveChecks, 1);
     EXPECT_TRUE(shownTexts().isEmpty());
+    // The updater's own check shows its own window from here.
+    EXPECT_EQ(checkingWindow(), nullptr);
 }
 
 TEST_F(UpdateCheck, AMissingFeedIsNotUpToDateAndAFailureSaysSo) {
@@ -148,9 +166,11 @@ class FailingTransport : public platform::updater::UpdateTransport {
 };
 
 TEST_F(UpdateCheck, TheDefaultBuildMakesNoUpdaterAndFetchesNothing) {
-    auto updater =
-        Updater::make(UpdateBackend::forRunningProgram(), std::make_shared<FailingTransport>(),
-                      [](const QUrl&, FeedProbe::Done) { ADD_FAILURE() << "no probe in the default build"; });
+    auto updater = Updater::make(UpdateBackend::forRunningProgram(), std::make_shared<FailingTransport>(),
+                                 [](const QUrl&, FeedProbe::Done) {
+                                     ADD_FAILURE() << "no probe in the default build";
+                                     return FeedProbe::Cancel();
+                                 });
     EXPECT_EQ(updater->controller(), nullptr);
     updater->checkForUpdates();
     EXPECT_EQ(shownTexts().size(), 1);
@@ -162,8 +182,11 @@ TEST_F(UpdateCheck, AFailureMentionsDailyChecksOnlyWhileTheyRun) {
     for (const bool running : {true, false}) {
         auto updater = std::make_unique<Updater>(
             backendOf(UpdateBackend::Kind::updater),
-            [this](const QUrl&, FeedProbe::Done done) { pending = std::move(done); }, [] {},
-            [running] { return running; });
+            [this](const QUrl&, FeedProbe::Done done) {
+                pending = std::move(done);
+                return FeedProbe::Cancel();
+            },
+            [] {}, [running] { return running; });
         updater->checkForUpdates();
         pending(FeedProbeResult::failed);
         const QString promise = running ? " Wayvista also checks on its own about once a day." : "";
@@ -178,7 +201,7 @@ TEST_F(UpdateCheck, TheUpToDateWindowPromisesChecksOnlyWhereTheyRun) {
     for (const bool running : {true, false}) {
         Updater updater(
             backendOf(running ? UpdateBackend::Kind::updater : UpdateBackend::Kind::notConfigured),
-            [](const QUrl&, FeedProbe::Done) {}, [] {}, [running] { return running; });
+            [](const QUrl&, FeedProbe::Done) { return FeedProbe::Cancel(); }, [] {}, [running] { return running; });
         updater.previewUpdaterWindow(QStringLiteral("up-to-date"));
         settle();
         QMessageBox* shown = nullptr;
@@ -250,7 +273,8 @@ TEST_F(UpdateCheck, TheFeedsAnswerDecidesWhatACheckDoes) {
         backend.feedURL = server.url(QStringLiteral("/") + c.status);
         int checks = 0;
         Updater updater(
-            backend, [&](const QUrl& feed, FeedProbe::Done done) { FeedProbe::start(feed, std::move(done), options); },
+            backend,
+            [&](const QUrl& feed, FeedProbe::Done done) { return FeedProbe::start(feed, std::move(done), options); },
             [&] { ++checks; });
         const qsizetype before = server.requests().size();
         updater.checkForUpdates();
@@ -264,6 +288,48 @@ TEST_F(UpdateCheck, TheFeedsAnswerDecidesWhatACheckDoes) {
         EXPECT_EQ(shownTexts(), c.shown.isEmpty() ? QStringList{} : QStringList{c.shown}) << c.status;
         closeBoxes();
     }
+}
+
+// A server that takes the request and never answers would hold the probe
+// until its timeout: the person sees the check at once and can stop it.
+TEST_F(UpdateCheck, ACheckShowsAtOnceThatItIsCheckingAndCancelStopsTheRequest) {
+    ASSERT_TRUE(testsupport::TestCertificate::shared().error.isEmpty());
+    testsupport::LocalHttpsServer server([](const testsupport::RecordedRequest&) {
+        testsupport::CannedResponse response;
+        response.silent = true;
+        return response;
+    });
+    FeedProbe::Options options;
+    options.ssl = testsupport::TestCertificate::shared().trustingClient();
+    UpdateBackend backend = backendOf(UpdateBackend::Kind::updater);
+    backend.feedURL = server.url("/feed");
+    int checks = 0;
+    Updater updater(
+        backend,
+        [&](const QUrl& feed, FeedProbe::Done done) { return FeedProbe::start(feed, std::move(done), options); },
+        [&] { ++checks; });
+    updater.checkForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([] { return checkingWindow() != nullptr; }, 5000));
+    EXPECT_EQ(checkingWindow()->labelText(), "Checking for updates\u2026");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 5000));
+    ASSERT_EQ(server.openConnections(), 1);
+
+    auto* cancel = checkingWindow()->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+    EXPECT_FALSE(updater.isChecking());
+    EXPECT_EQ(checkingWindow(), nullptr);
+    // The aborted request reports nothing: no failure, no handover.
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(checks, 0);
+
+    // Nothing of the stopped check remains: the next one asks again.
+    updater.checkForUpdates();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 5000));
+    EXPECT_TRUE(updater.isChecking());
+    EXPECT_TRUE(checkingWindow());
 }
 
 } // namespace

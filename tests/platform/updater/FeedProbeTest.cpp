@@ -2,6 +2,7 @@
 #include "platform/updater/FeedProbe.h"
 #include "tests/support/LocalHttpsServer.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +65,32 @@ TEST(FeedProbe, MapsTheAnswerOfTheFeed) {
     // An untrusted certificate is a failure, never a pass.
     EXPECT_EQ(probe(server.url("/200"), FeedProbe::Options{}), FeedProbeResult::failed);
     EXPECT_EQ(probe(QUrl("http://localhost/feed"), options), FeedProbeResult::failed);
+}
+
+TEST(FeedProbe, ACancelledProbeClosesItsConnectionAndNeverAnswers) {
+    ASSERT_TRUE(testsupport::TestCertificate::shared().error.isEmpty());
+    LocalHttpsServer server([](const RecordedRequest&) {
+        CannedResponse response;
+        response.silent = true;
+        return response;
+    });
+    FeedProbe::Options options;
+    options.ssl = testsupport::TestCertificate::shared().trustingClient();
+    int calls = 0;
+    const FeedProbe::Cancel cancel = FeedProbe::start(
+        server.url("/feed"), [&](FeedProbeResult) { ++calls; }, options);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 5000));
+    EXPECT_EQ(server.openConnections(), 1);
+    cancel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+
+    // An address that is refused at once is not reported either.
+    const FeedProbe::Cancel refused = FeedProbe::start(
+        QUrl("http://localhost/feed"), [&](FeedProbeResult) { ++calls; }, options);
+    refused();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -179,31 +179,42 @@ TEST_F(UpdateCycle, AGoodUpdateInstallsBesideTheOldVersionAndRestartsIntoIt) {
 
 TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
     const Publisher stranger;
+    const QString untrustedFeed = "The update information is damaged or was not signed by the publisher.";
+    const QString replayedFeed = "The update information is older than what was seen before, so it was not trusted.";
+    const QString untrustedArchive =
+        "The downloaded update is damaged or was not signed by the publisher. Nothing was changed.";
+    const QString notDownloaded = "The update could not be downloaded. Nothing was changed.";
+    // Signed as it should be, yet refused for what it would do.
+    const QString leavesItsFolder =
+        "The update was refused because it would write outside its own folder. Nothing was changed.";
+    const QString makesSpecialFiles =
+        "The update was refused because it would make a device, pipe or socket file. Nothing was changed.";
     struct Case {
         const char* name;
+        QString message;
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"feed signed by another key",
+        {"feed signed by another key", untrustedFeed,
          [&] {
              serve("/feed",
                    stranger.feed(5, {stranger.item("2.0", server.url("/Wayvista-2.0.tar.gz").toString(), archive)}));
          }},
-        {"older feed replayed", [&] { serve("/feed", feedFor(archive, 3)); }},
-        {"archive of another length", [&] { serve("/Wayvista-2.0.tar.gz", archive + "more"); }},
-        {"archive with another hash",
+        {"older feed replayed", replayedFeed, [&] { serve("/feed", feedFor(archive, 3)); }},
+        {"archive of another length", notDownloaded, [&] { serve("/Wayvista-2.0.tar.gz", archive + "more"); }},
+        {"archive with another hash", untrustedArchive,
          [&] {
              QByteArray changed = archive;
              changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
              serve("/Wayvista-2.0.tar.gz", changed);
          }},
-        {"archive signed by another key",
+        {"archive signed by another key", untrustedArchive,
          [&] {
              QJsonObject item = publisher.item("2.0", server.url("/Wayvista-2.0.tar.gz").toString(), archive);
              item["signature"] = stranger.item("2.0", "https://x.example/a", archive)["signature"];
              serve("/feed", publisher.feed(5, {item}));
          }},
-        {"archive redirected to http",
+        {"archive redirected to http", notDownloaded,
          [&] {
              serve("/feed", feedFor(archive, 5, "/moved"));
              answers["/moved"] = CannedResponse{
@@ -211,25 +222,25 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
                  {{"Location", server.url("/Wayvista-2.0.tar.gz").toString().replace("https:", "http:").toUtf8()}},
                  {}};
          }},
-        {"entry ../x",
+        {"entry ../x", leavesItsFolder,
          [&] {
              archive = packed({{"../x", AE_IFREG, "out", {}}});
              serve("/feed", feedFor(archive));
              serve("/Wayvista-2.0.tar.gz", archive);
          }},
-        {"entry /abs",
+        {"entry /abs", leavesItsFolder,
          [&] {
              archive = packed({{"/abs", AE_IFREG, "out", {}}});
              serve("/feed", feedFor(archive));
              serve("/Wayvista-2.0.tar.gz", archive);
          }},
-        {"escaping symlink",
+        {"escaping symlink", leavesItsFolder,
          [&] {
              archive = packed({{"bin/link", AE_IFLNK, {}, "../../../../etc"}});
              serve("/feed", feedFor(archive));
              serve("/Wayvista-2.0.tar.gz", archive);
          }},
-        {"chained links",
+        {"chained links", leavesItsFolder,
          [&] {
              // Installed, "up3" would be the data folder.
              archive = packed({{"bin", AE_IFDIR, {}, {}},
@@ -239,7 +250,7 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
              serve("/feed", feedFor(archive));
              serve("/Wayvista-2.0.tar.gz", archive);
          }},
-        {"device node",
+        {"device node", makesSpecialFiles,
          [&] {
              archive = packed({{"null", AE_IFCHR, {}, {}}});
              serve("/feed", feedFor(archive));
@@ -254,7 +265,7 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
         auto updater = makeUpdater(driver);
         updater->checkForUpdates();
         finish(*updater);
-        EXPECT_EQ(driver.errors.size(), 1) << c.name;
+        EXPECT_EQ(driver.errors, QStringList{c.message}) << c.name;
         EXPECT_EQ(driver.steps.last(), "end") << c.name;
         EXPECT_FALSE(driver.steps.contains("ready")) << c.name;
         EXPECT_EQ(current(), version("1.0")) << c.name;

@@ -65,6 +65,21 @@ TEST(UpdateArchive, IsCheckedByLengthHashAndSignature) {
               ArchiveError::unreadable);
 }
 
+// A good release with these entries added is refused for that reason and
+// leaves nothing behind, inside its destination or beside it.
+void expectRefused(const std::vector<Entry>& entries, ArchiveError reason) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bad.tar.gz");
+    std::vector<Entry> all = goodRelease;
+    all.insert(all.end(), entries.begin(), entries.end());
+    pack(file, all);
+    const QString destination = dir.filePath("top/unpacked");
+    EXPECT_EQ(platform::updater::extractSafely(file, destination), reason) << entries.front().path.constData();
+    EXPECT_FALSE(QFileInfo::exists(destination));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("top/x")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
+}
+
 TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
     const std::vector<Entry> bad[] = {
         {{"../x", AE_IFREG, "out", {}}},
@@ -72,8 +87,6 @@ TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
         {{"/abs", AE_IFREG, "out", {}}},
         {{"link", AE_IFLNK, {}, "../../etc"}},
         {{"bin/link", AE_IFLNK, {}, "/etc/passwd"}},
-        {{"null", AE_IFCHR, {}, {}}},
-        {{"pipe", AE_IFIFO, {}, {}}},
         // Each link stays inside when read as text, but "a" is the top itself.
         {{"a", AE_IFLNK, {}, "."},
          {"up3", AE_IFLNK, {}, "a/a/a/../../.."},
@@ -86,19 +99,13 @@ TEST(UpdateArchive, RefusesEntriesThatLeaveTheTree) {
         // A file where a link stands.
         {{"bin/wayvista", AE_IFREG, "over", {}}},
     };
-    for (const auto& entries : bad) {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("bad.tar.gz");
-        std::vector<Entry> all = goodRelease;
-        all.insert(all.end(), entries.begin(), entries.end());
-        pack(file, all);
-        const QString destination = dir.filePath("top/unpacked");
-        EXPECT_EQ(platform::updater::extractSafely(file, destination), ArchiveError::unsafeEntry)
-            << entries.front().path.constData();
-        EXPECT_FALSE(QFileInfo::exists(destination));
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath("top/x")));
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
-    }
+    for (const auto& entries : bad)
+        expectRefused(entries, ArchiveError::unsafeEntry);
+}
+
+TEST(UpdateArchive, RefusesDevicesAndPipes) {
+    expectRefused({{"null", AE_IFCHR, {}, {}}}, ArchiveError::specialFile);
+    expectRefused({{"pipe", AE_IFIFO, {}, {}}}, ArchiveError::specialFile);
 }
 
 quint32 crc32(const QByteArray& bytes) {
