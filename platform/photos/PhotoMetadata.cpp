@@ -40,10 +40,41 @@ void prepareExiv2() {
     });
 }
 
-std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey, char negativeRef,
-                              double limit) {
+std::string textOf(const Exiv2::ExifData& exif, const char* key) {
+    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    if (found == exif.end())
+        return {};
+    std::string text = found->toString();
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// The sign a reference letter gives the unsigned degrees: +1 for `positive`
+// (N, E), -1 for `negative` (S, W). Any other reference, and an empty or
+// missing one, gives none and the position is not used: the photo could lie
+// in either hemisphere, and a place suggested on the wrong side of the Earth
+// is worse than none. A lower-case letter counts as its capital, which is all
+// it can mean; spaces or NULs padding the letter are ignored.
+std::optional<double> hemisphereSign(const Exiv2::ExifData& exif, const char* refKey, char positive, char negative) {
+    const std::string ref = textOf(exif, refKey);
+    if (ref.size() != 1)
+        return std::nullopt;
+    const char letter = ref.front() >= 'a' && ref.front() <= 'z' ? char(ref.front() - ('a' - 'A')) : ref.front();
+    if (letter == positive)
+        return 1.0;
+    if (letter == negative)
+        return -1.0;
+    return std::nullopt;
+}
+
+std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey, char positiveRef,
+                              char negativeRef, double limit) {
     const auto value = exif.findKey(Exiv2::ExifKey(valueKey));
     if (value == exif.end() || value->count() < 1)
+        return std::nullopt;
+    const std::optional<double> sign = hemisphereSign(exif, refKey, positiveRef, negativeRef);
+    if (!sign)
         return std::nullopt;
     // Degrees, minutes and seconds as rationals; some writers give only the
     // first one or two.
@@ -59,31 +90,15 @@ std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey,
     }
     if (!std::isfinite(total) || total > limit)
         return std::nullopt;
-    const auto ref = exif.findKey(Exiv2::ExifKey(refKey));
-    if (ref != exif.end()) {
-        const std::string text = ref->toString();
-        if (!text.empty() && (text.front() == negativeRef || text.front() == negativeRef + ('a' - 'A')))
-            total = -total;
-    }
-    return total;
+    return *sign * total;
 }
 
 std::optional<Coordinate> coordinateOf(const Exiv2::ExifData& exif) {
-    const auto latitude = degrees(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", 'S', 90);
-    const auto longitude = degrees(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 'W', 180);
+    const auto latitude = degrees(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", 'N', 'S', 90);
+    const auto longitude = degrees(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 'E', 'W', 180);
     if (!latitude || !longitude)
         return std::nullopt;
     return Coordinate{*latitude, *longitude};
-}
-
-std::string textOf(const Exiv2::ExifData& exif, const char* key) {
-    const auto found = exif.findKey(Exiv2::ExifKey(key));
-    if (found == exif.end())
-        return {};
-    std::string text = found->toString();
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
-        text.pop_back();
-    return text;
 }
 
 // "+02:00", "-05:30": the camera's offset from UTC in seconds.

@@ -15,6 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
 using namespace platform::photos;
 using phototestdata::TestPhoto;
 using phototestdata::writeJpeg;
@@ -222,6 +227,72 @@ INSTANTIATE_TEST_SUITE_P(
                       MetadataCase{
                           "latitude_without_longitude", {10.0, std::nullopt, {}, {}}, std::nullopt, std::nullopt}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Sets a photo's two GPS reference tags as given; none removes the tag.
+void setReferences(const QString& file, const std::optional<std::string>& latitude,
+                   const std::optional<std::string>& longitude) {
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(file).toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    const auto set = [&exif](const char* key, const std::optional<std::string>& ref) {
+        const auto found = exif.findKey(Exiv2::ExifKey(key));
+        if (found != exif.end())
+            exif.erase(found);
+        if (ref) {
+            Exiv2::AsciiValue value;
+            value.read(*ref);
+            exif.add(Exiv2::ExifKey(key), &value);
+        }
+    };
+    set("Exif.GPSInfo.GPSLatitudeRef", latitude);
+    set("Exif.GPSInfo.GPSLongitudeRef", longitude);
+    image->setExifData(exif);
+    image->writeMetadata();
+}
+
+struct ReferenceCase {
+    const char* name;
+    std::optional<std::string> latitudeRef;
+    std::optional<std::string> longitudeRef;
+    std::optional<Coordinate> coordinate; // of 51.5353° and 0.1534° under these references
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferenceTest, OnlyAKnownLetterPlacesThePhoto) {
+    const ReferenceCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(writeJpeg(file, {51.5353, 0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
+    ASSERT_NO_THROW(setReferences(file, c.latitudeRef, c.longitudeRef));
+    const PhotoMetadata metadata = readMetadata(file);
+    // The photo is read all the same: its date is there.
+    EXPECT_TRUE(metadata.taken);
+    ASSERT_EQ(metadata.coordinate.has_value(), c.coordinate.has_value());
+    if (c.coordinate) {
+        EXPECT_NEAR(metadata.coordinate->latitude, c.coordinate->latitude, 1e-6);
+        EXPECT_NEAR(metadata.coordinate->longitude, c.coordinate->longitude, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceTest,
+                         ::testing::Values(ReferenceCase{"north_east", "N", "E", Coordinate{51.5353, 0.1534}},
+                                           ReferenceCase{"south_west", "S", "W", Coordinate{-51.5353, -0.1534}},
+                                           ReferenceCase{"lower_case", "s", "e", Coordinate{-51.5353, 0.1534}},
+                                           ReferenceCase{"padded_with_a_space", "N ", "W",
+                                                         Coordinate{51.5353, -0.1534}},
+                                           ReferenceCase{"unknown_latitude_letter", "X", "E", std::nullopt},
+                                           ReferenceCase{"unknown_longitude_letter", "N", "Q", std::nullopt},
+                                           ReferenceCase{"letters_of_the_other_axis", "E", "N", std::nullopt},
+                                           ReferenceCase{"whole_words", "North", "East", std::nullopt},
+                                           ReferenceCase{"empty_latitude_reference", "", "E", std::nullopt},
+                                           ReferenceCase{"no_latitude_reference", std::nullopt, "E", std::nullopt},
+                                           ReferenceCase{"no_longitude_reference", "N", std::nullopt, std::nullopt}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PhotoMetadataTest, OnlyAbsoluteLocalPathsAreOpened) {
     QTemporaryDir dir;
