@@ -109,8 +109,14 @@ class Walk {
         struct stat status {};
         // A symlink to a file is followed; one to a folder is not (below).
         const int flags = type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
-        if (::fstatat(folderFD, entry->d_name, &status, flags) != 0)
+        if (::fstatat(folderFD, entry->d_name, &status, flags) != 0) {
+            // A photo that cannot even be looked at (behind a folder it may
+            // not enter, on a failing disk) is listed all the same, so that
+            // its read fails and is counted; a link to nothing is no photo.
+            if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+                paths.push_back(join(folder, entry->d_name));
             return;
+        }
         if (S_ISDIR(status.st_mode) && type == DT_UNKNOWN) {
             pending.push_back(join(folder, entry->d_name));
             return;

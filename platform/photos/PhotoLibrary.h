@@ -49,7 +49,7 @@ class PhotoLibrary {
     std::size_t count() const { return m_paths.size(); }
     // The file's path, in the file system's own bytes.
     const std::string& path(std::size_t index) const { return m_paths[index]; }
-    // Reads the location and date of one item.
+    // Reads the location and date of one item, or says it could not be read.
     PhotoMetadata item(std::size_t index) const;
 
     // Folders (top or below) that could not be opened; their photos were

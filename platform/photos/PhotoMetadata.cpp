@@ -1,7 +1,8 @@
-// Reading a photo's EXIF location and original date through libexiv2. This is
-// the one file that touches exiv2, whose 0.27 interface still hands out
-// std::auto_ptr.
+// Reading a photo's EXIF location and original date through libexiv2, whose
+// 0.27 interface still hands out std::auto_ptr.
 #include "platform/photos/PhotoMetadata.h"
+
+#include "platform/photos/CheckedFileIo.h"
 
 #include <QDate>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -166,23 +168,30 @@ class FileDescriptor {
 } // namespace
 
 PhotoMetadata readMetadata(const std::string& absolutePath) {
+    PhotoMetadata unreadable;
+    unreadable.unreadable = true;
     // Never a URL or a relative path: exiv2 would fetch the one and resolve
     // the other against whatever the current folder is.
     if (absolutePath.empty() || absolutePath.front() != '/')
-        return {};
+        return unreadable;
     // O_NONBLOCK so that a FIFO that appeared since the listing cannot hang
     // the open; the descriptor then proves that it is a regular file.
     const FileDescriptor file(::open(absolutePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
-        return {};
+        return unreadable;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
+        return unreadable;
     // exiv2 opens by name; the descriptor's own name is the very file
-    // checked above, even if the path has been swapped since.
+    // checked above, even if the path has been swapped since. That second
+    // open needs a descriptor of its own, which a full table refuses.
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.get());
     const std::string& path = ::access(byDescriptor.c_str(), R_OK) == 0 ? byDescriptor : absolutePath;
-    return readFrom(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(path)));
+    bool failed = false;
+    const PhotoMetadata metadata =
+        readFrom(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path, std::uint64_t(status.st_size), failed)));
+    // What was read before the file failed may be only part of it.
+    return failed ? unreadable : metadata;
 }
 
 PhotoMetadata readMetadata(const QString& absolutePath) {

@@ -1,6 +1,7 @@
 // The photo library over real folders: what is listed, what is skipped, and
 // what the EXIF of real JPEGs (written through exiv2) reads back as.
 #include "platform/photos/PhotoLibrary.h"
+#include "tests/support/FullDescriptorTable.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -138,6 +140,23 @@ TEST_F(PhotoLibraryTest, AnUnreadableSubfolderLimitsTheLibrary) {
     EXPECT_EQ(library.count(), 1u);
     EXPECT_EQ(library.unreadableFolders(), 1);
     EXPECT_EQ(library.authorization(), Authorization::limited);
+}
+
+TEST_F(PhotoLibraryTest, APhotoThatCannotBeLookedAtIsListedToBeFoundUnreadable) {
+    makeFolder(QStringLiteral("Pictures"));
+    makeFolder(QStringLiteral("Private"));
+    photo(QStringLiteral("Private/a.jpg"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Private/a.jpg")), path(QStringLiteral("Pictures/linked.jpg"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Nowhere/b.jpg")), path(QStringLiteral("Pictures/dangling.jpg"))));
+    const QByteArray privateFolder = QFile::encodeName(path(QStringLiteral("Private")));
+    ASSERT_EQ(::chmod(privateFolder.constData(), 0), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(privateFolder.constData(), 0700); });
+    if (::access(privateFolder.constData(), X_OK) == 0)
+        GTEST_SKIP() << "this user may enter any folder";
+    EXPECT_EQ(listed({pictures(), {}}), std::vector<QString>{QStringLiteral("Pictures/linked.jpg")});
+    const PhotoLibrary library = PhotoLibrary::fetch({pictures(), {}});
+    ASSERT_EQ(library.count(), 1u);
+    EXPECT_TRUE(library.item(0).unreadable);
 }
 
 TEST_F(PhotoLibraryTest, AFolderTooDeepToOpenLimitsTheLibraryForAnyUser) {
@@ -270,6 +289,7 @@ TEST_P(ReferenceTest, OnlyAKnownLetterPlacesThePhoto) {
     ASSERT_TRUE(writeJpeg(file, {51.5353, 0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
     ASSERT_NO_THROW(setReferences(file, c.latitudeRef, c.longitudeRef));
     const PhotoMetadata metadata = readMetadata(file);
+    EXPECT_FALSE(metadata.unreadable);
     // The photo is read all the same: its date is there.
     EXPECT_TRUE(metadata.taken);
     ASSERT_EQ(metadata.coordinate.has_value(), c.coordinate.has_value());
@@ -294,13 +314,118 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReferenceTest,
                                            ReferenceCase{"no_longitude_reference", "N", std::nullopt, std::nullopt}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+struct ReadCase {
+    const char* name;
+    // Makes the file in the folder and returns the path to read.
+    std::function<QString(const QDir&)> make;
+    int descriptorsLeft; // while it is read; -1 leaves the table as it is
+    bool unreadable;
+    bool withLocation;
+};
+
+QString zooPhotoIn(const QDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("zoo.jpg"));
+    return writeJpeg(file, zooPhoto) ? file : QString();
+}
+
+QString fileWith(const QDir& dir, const QByteArray& bytes) {
+    QFile file(dir.filePath(QStringLiteral("file.jpg")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
+}
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+// A file that holds nothing to use is read all the same; one that cannot be
+// opened or read is said to be unreadable, whoever runs the test.
+TEST_P(ReadTest, TellsAFileThatCouldNotBeReadFromOneWithNothingInIt) {
+    const ReadCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString file = c.make(QDir(dir.path()));
+    ASSERT_FALSE(file.isEmpty());
+    // Whatever exiv2 sets up once is set up before the table fills.
+    ASSERT_TRUE(readMetadata(zooPhotoIn(QDir(dir.path()))).coordinate);
+    const QByteArray path = QFile::encodeName(file);
+    PhotoMetadata metadata;
+    if (c.descriptorsLeft >= 0) {
+        const testsupport::FullDescriptorTable full(c.descriptorsLeft);
+        ASSERT_TRUE(full.filled());
+        metadata = readMetadata(path.toStdString());
+    } else {
+        metadata = readMetadata(path.toStdString());
+    }
+    EXPECT_EQ(metadata.unreadable, c.unreadable);
+    EXPECT_EQ(metadata.coordinate.has_value(), c.withLocation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadTest,
+    ::testing::Values(
+        ReadCase{"a_photo_with_a_location", zooPhotoIn, -1, false, true},
+        ReadCase{"a_photo_without_a_location",
+                 [](const QDir& dir) {
+                     const QString file = dir.filePath(QStringLiteral("plain.jpg"));
+                     return writeJpeg(file, {std::nullopt, std::nullopt, {}, {}}) ? file : QString();
+                 },
+                 -1, false, false},
+        ReadCase{"content_cut_inside_its_exif",
+                 [](const QDir& dir) {
+                     QFile whole(zooPhotoIn(dir));
+                     return whole.open(QIODevice::ReadOnly) ? fileWith(dir, whole.read(60)) : QString();
+                 },
+                 -1, false, false},
+        ReadCase{"not_an_image", [](const QDir& dir) { return fileWith(dir, "just some words\n"); }, -1, false, false},
+        ReadCase{"empty", [](const QDir& dir) { return fileWith(dir, {}); }, -1, false, false},
+        ReadCase{"gone_since_it_was_listed", [](const QDir& dir) { return dir.filePath(QStringLiteral("gone.jpg")); },
+                 -1, true, false},
+        ReadCase{"a_fifo_in_its_place",
+                 [](const QDir& dir) {
+                     const QString file = dir.filePath(QStringLiteral("fifo.jpg"));
+                     return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0 ? file : QString();
+                 },
+                 -1, true, false},
+        // The kernel's view of this very process's memory answers a read at
+        // its start with EIO.
+        ReadCase{"an_input_output_error",
+                 [](const QDir& dir) {
+                     const QString file = dir.filePath(QStringLiteral("memory.jpg"));
+                     return QFile::link(QStringLiteral("/proc/self/mem"), file) ? file : QString();
+                 },
+                 -1, true, false},
+        ReadCase{"no_descriptor_left", zooPhotoIn, 0, true, false},
+        // The file opens, but exiv2's own open of it finds no descriptor.
+        ReadCase{"one_descriptor_left", zooPhotoIn, 1, true, false},
+        ReadCase{"two_descriptors_left", zooPhotoIn, 2, false, true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(PhotoMetadataTest, AFileWithoutReadPermissionIsUnreadable) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("private.jpg"));
+    ASSERT_TRUE(writeJpeg(file, zooPhoto));
+    const QByteArray path = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    if (::access(path.constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user may read any file";
+    const PhotoMetadata metadata = readMetadata(file);
+    EXPECT_TRUE(metadata.unreadable);
+    EXPECT_FALSE(metadata.coordinate);
+}
+
 TEST(PhotoMetadataTest, OnlyAbsoluteLocalPathsAreOpened) {
     QTemporaryDir dir;
     ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("a.jpg")), zooPhoto));
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    EXPECT_FALSE(readMetadata(QStringLiteral("a.jpg")).coordinate);
-    EXPECT_FALSE(readMetadata(QStringLiteral("http://127.0.0.1:9/a.jpg")).coordinate);
-    EXPECT_FALSE(readMetadata(QStringLiteral("file://") + dir.filePath(QStringLiteral("a.jpg"))).coordinate);
+    for (const QString& refused : {QStringLiteral("a.jpg"), QStringLiteral("http://127.0.0.1:9/a.jpg"),
+                                   QStringLiteral("file://") + dir.filePath(QStringLiteral("a.jpg"))}) {
+        const PhotoMetadata metadata = readMetadata(refused);
+        EXPECT_FALSE(metadata.coordinate) << refused.toStdString();
+        EXPECT_TRUE(metadata.unreadable) << refused.toStdString();
+    }
     EXPECT_TRUE(readMetadata(dir.filePath(QStringLiteral("a.jpg"))).coordinate);
 }
 
@@ -309,6 +434,7 @@ TEST(PhotoMetadataTest, GarbageInMemoryReadsAsNothing) {
     const PhotoMetadata metadata = readMetadata(jpegStart, sizeof jpegStart);
     EXPECT_FALSE(metadata.coordinate);
     EXPECT_FALSE(metadata.taken);
+    EXPECT_FALSE(metadata.unreadable);
     EXPECT_FALSE(readMetadata(nullptr, 0).coordinate);
 }
 
