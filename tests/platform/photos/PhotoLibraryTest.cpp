@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -122,7 +123,10 @@ TEST_F(PhotoLibraryTest, AuthorizationFollowsWhatCanBeOpened) {
     // Another folder still opens, so the scan goes on without Pictures.
     EXPECT_EQ(requestAuthorization({missing, {path(QStringLiteral("Added"))}}), Authorization::limited);
     EXPECT_EQ(PhotoLibrary::fetch({missing, {}}).authorization(), Authorization::denied);
-    EXPECT_EQ(PhotoLibrary::fetch({missing, {path(QStringLiteral("Added"))}}).authorization(), Authorization::limited);
+    const PhotoLibrary withoutPictures = PhotoLibrary::fetch({missing, {path(QStringLiteral("Added"))}});
+    EXPECT_EQ(withoutPictures.authorization(), Authorization::limited);
+    EXPECT_EQ(withoutPictures.unreadableFolders(), 1);
+    EXPECT_EQ(withoutPictures.firstUnreadableFolder(), QFile::encodeName(missing).toStdString());
 }
 
 TEST_F(PhotoLibraryTest, AnUnreadableSubfolderLimitsTheLibrary) {
@@ -139,6 +143,7 @@ TEST_F(PhotoLibraryTest, AnUnreadableSubfolderLimitsTheLibrary) {
     ::chmod(privateFolder.constData(), 0700);
     EXPECT_EQ(library.count(), 1u);
     EXPECT_EQ(library.unreadableFolders(), 1);
+    EXPECT_EQ(library.firstUnreadableFolder(), privateFolder.toStdString());
     EXPECT_EQ(library.authorization(), Authorization::limited);
 }
 
@@ -183,6 +188,9 @@ TEST_F(PhotoLibraryTest, AFolderTooDeepToOpenLimitsTheLibraryForAnyUser) {
     const PhotoLibrary library = PhotoLibrary::fetch({pictures(), {}});
     EXPECT_EQ(library.count(), 1u);
     EXPECT_EQ(library.unreadableFolders(), 1);
+    // Some level down the chain, whichever is the first too deep.
+    EXPECT_THAT(library.firstUnreadableFolder(),
+                ::testing::StartsWith(QFile::encodeName(pictures()).toStdString() + '/' + name + '/'));
     EXPECT_EQ(library.authorization(), Authorization::limited);
 }
 
