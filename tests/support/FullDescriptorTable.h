@@ -9,6 +9,14 @@
 // only while no other thread of the test opens files.
 #pragma once
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WAYVISTA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WAYVISTA_TEST_SANITIZED 1
+#endif
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +28,15 @@ namespace testsupport {
 
 class FullDescriptorTable {
   public:
+    // The sanitizers probe memory through a pipe of their own before they
+    // check an object's type; with the table full they take sound objects
+    // for broken ones. Tests skip a full table under them.
+#ifdef WAYVISTA_TEST_SANITIZED
+    static constexpr bool fitsThisBuild = false;
+#else
+    static constexpr bool fitsThisBuild = true;
+#endif
+
     explicit FullDescriptorTable(int left = 0) {
         ::getrlimit(RLIMIT_NOFILE, &m_limit);
         rlimit lowered = m_limit;
@@ -43,7 +60,9 @@ class FullDescriptorTable {
         ::setrlimit(RLIMIT_NOFILE, &m_limit);
     }
     // Whether the table was full when made (a failed /dev/null leaves it as it was).
-    bool filled() const { return !m_taken.empty(); }
+    bool filled() const {
+        return !m_taken.empty();
+    }
 
     FullDescriptorTable(const FullDescriptorTable&) = delete;
     FullDescriptorTable& operator=(const FullDescriptorTable&) = delete;

@@ -223,6 +223,8 @@ TEST(PhotoScanTest, PhotosWithoutReadPermissionAreNotCountedAsRead) {
 // A full table lets the walk through (it holds one folder open at a time)
 // but not the two opens that reading a photo takes.
 TEST(PhotoScanWorkerTest, WithTheDescriptorTableFullNoPhotoCountsAsRead) {
+    if (!testsupport::FullDescriptorTable::fitsThisBuild)
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
     PicturesFolder pictures;
     pictures.fillWithCopies(5);
     photoscan::Sources sources = photoscan::Sources::standard();

@@ -361,6 +361,8 @@ TEST_P(ReadTest, TellsAFileThatCouldNotBeReadFromOneWithNothingInIt) {
     const QByteArray path = QFile::encodeName(file);
     PhotoMetadata metadata;
     if (c.descriptorsLeft >= 0) {
+        if (!testsupport::FullDescriptorTable::fitsThisBuild)
+            GTEST_SKIP() << "the sanitizers need descriptors of their own";
         const testsupport::FullDescriptorTable full(c.descriptorsLeft);
         ASSERT_TRUE(full.filled());
         metadata = readMetadata(path.toStdString());
