@@ -144,6 +144,7 @@ void PhotoScan::finish(quint64 generation, photoscan::Outcome outcome) {
         return;
     }
     setLimited(outcome.limited);
+    setSkipped(outcome.skipped);
     m_result = std::move(outcome.result);
     emit resultChanged();
     setPhase({PhotoScanPhase::Kind::done});
@@ -198,6 +199,13 @@ void PhotoScan::setLimited(bool limited) {
         return;
     m_limited = limited;
     emit limitedChanged();
+}
+
+void PhotoScan::setSkipped(const PhotoScanSkips& skipped) {
+    if (m_skipped == skipped)
+        return;
+    m_skipped = skipped;
+    emit skippedChanged();
 }
 
 void PhotoScan::setStoppedNote(const std::optional<QString>& note) {

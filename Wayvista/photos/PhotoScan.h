@@ -50,6 +50,8 @@ class PhotoScan : public QObject {
     const PhotoScanPhase& phase() const { return m_phase; }
     const sitemere::PhotoMatch::Result& result() const { return m_result; }
     bool limited() const { return m_limited; }
+    // What the last scan that completed had to leave out.
+    const PhotoScanSkips& skipped() const { return m_skipped; }
     const std::optional<QString>& stoppedNote() const { return m_stoppedNote; }
     // A scan of this model is under way (asking or reading).
     bool isRunning() const { return m_job != nullptr; }
@@ -67,6 +69,7 @@ class PhotoScan : public QObject {
     void phaseChanged();
     void resultChanged();
     void limitedChanged();
+    void skippedChanged();
     void stoppedNoteChanged();
 
   private:
@@ -83,12 +86,14 @@ class PhotoScan : public QObject {
 
     void setPhase(const PhotoScanPhase& phase);
     void setLimited(bool limited);
+    void setSkipped(const PhotoScanSkips& skipped);
     void setStoppedNote(const std::optional<QString>& note);
 
     Options m_options;
     PhotoScanPhase m_phase;
     sitemere::PhotoMatch::Result m_result;
     bool m_limited = false;
+    PhotoScanSkips m_skipped;
     std::optional<QString> m_stoppedNote;
     std::shared_ptr<Job> m_job;
     quint64 m_generation = 0;

@@ -3,6 +3,7 @@
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/MemoryTuning.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -24,28 +25,44 @@ Sources Sources::standard() {
     };
 }
 
-std::vector<sitemere::PhotoPoint> readPhotos(const PhotoLibrary& library, const Sources& sources,
-                                             const std::function<void(double)>& progress, std::stop_token stop) {
-    std::vector<sitemere::PhotoPoint> points;
+namespace {
+
+// The folder part of a listed path, for the person to look in.
+QString folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return QFile::decodeName(QByteArray::fromStdString(slash == 0 ? std::string("/") : path.substr(0, slash)));
+}
+
+} // namespace
+
+PhotoReading readPhotos(const PhotoLibrary& library, const Sources& sources,
+                        const std::function<void(double)>& progress, std::stop_token stop) {
+    PhotoReading reading;
     const std::size_t count = library.count();
     for (std::size_t batch = 0; batch < count; batch += readBatch) {
         const std::size_t end = std::min(count, batch + readBatch);
         for (std::size_t index = batch; index < end; ++index) {
             if (stop.stop_requested())
-                return points;
+                return reading;
             const platform::photos::PhotoMetadata metadata = sources.readItem(library, index);
+            if (metadata.unreadable) {
+                if (reading.unreadable++ == 0)
+                    reading.firstUnreadableFolder = folderOf(library.path(index));
+                continue;
+            }
+            ++reading.read;
             if (!metadata.coordinate)
                 continue;
             sitemere::PhotoPoint point{metadata.coordinate->latitude, metadata.coordinate->longitude, std::nullopt};
             if (metadata.taken)
                 point.date = sitemere::Date::fromDateTime(*metadata.taken);
             if (point.isUsable())
-                points.push_back(point);
+                reading.points.push_back(point);
         }
         if (progress)
             progress(double(end) / double(std::max<std::size_t>(count, 1)) * 0.6);
     }
-    return points;
+    return reading;
 }
 
 Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<sitemere::Place>& places,
@@ -70,7 +87,7 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
         outcome.result.cancelled = false;
         return outcome;
     }
-    const std::vector<sitemere::PhotoPoint> points = readPhotos(library, sources, reports.progress, stop);
+    const PhotoReading reading = readPhotos(library, sources, reports.progress, stop);
     if (stop.stop_requested() || library.stopped())
         return outcome;
 
@@ -80,11 +97,15 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
             if (reports.progress)
                 reports.progress(0.6 + 0.4 * fraction);
         };
-        outcome.result = sitemere::PhotoMatch::match(points, places, atlas ? &*atlas : nullptr, matchProgress, stop);
+        outcome.result =
+            sitemere::PhotoMatch::match(reading.points, places, atlas ? &*atlas : nullptr, matchProgress, stop);
     }
     // The outlines read for this scan are gone: so is the room their parsing took.
     memory::releaseFreedMemory();
-    outcome.result.photosRead = int(std::min<std::size_t>(library.count(), std::size_t(INT_MAX)));
+    outcome.result.photosRead = reading.read;
+    outcome.skipped = {library.unreadableFolders(),
+                       QFile::decodeName(QByteArray::fromStdString(library.firstUnreadableFolder())),
+                       reading.unreadable, reading.firstUnreadableFolder};
     return outcome;
 }
 

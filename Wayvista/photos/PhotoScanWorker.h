@@ -1,6 +1,7 @@
 // The background half of a photo scan: access, listing, reading and matching.
 #pragma once
 
+#include "Wayvista/photos/PhotoScanSkips.h"
 #include "domain/photos/PhotoMatch.h"
 #include "domain/photos/PhotoPoint.h"
 #include "domain/places/Place.h"
@@ -27,8 +28,10 @@ struct Sources {
 // What the worker hands back to the GUI thread.
 struct Outcome {
     platform::photos::Authorization authorization = platform::photos::Authorization::notDetermined;
+    // `photosRead` counts the files that could be read, with a location or not.
     sitemere::PhotoMatch::Result result;
     bool limited = false; // some folders could not be opened
+    PhotoScanSkips skipped;
 };
 
 // How the worker reports: once when access is settled (then progress 0),
@@ -41,10 +44,17 @@ struct Reports {
 // Files are read in batches of this many; progress is reported per batch.
 inline constexpr std::size_t readBatch = 500;
 
-// Reads every listed file, checking `stop` before each; a file without a
-// usable location is skipped but still counted by the caller.
-std::vector<sitemere::PhotoPoint> readPhotos(const platform::photos::PhotoLibrary& library, const Sources& sources,
-                                             const std::function<void(double)>& progress, std::stop_token stop);
+// What reading the listed files gave.
+struct PhotoReading {
+    std::vector<sitemere::PhotoPoint> points; // one per photo with a usable location
+    int read = 0;                             // files read, with a location or not
+    int unreadable = 0;                       // files that could not be opened or read
+    QString firstUnreadableFolder;            // the folder that holds the first of them
+};
+
+// Reads every listed file, checking `stop` before each.
+PhotoReading readPhotos(const platform::photos::PhotoLibrary& library, const Sources& sources,
+                        const std::function<void(double)>& progress, std::stop_token stop);
 
 // The whole scan. A stop at any point gives a result with `cancelled` set.
 Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<sitemere::Place>& places,

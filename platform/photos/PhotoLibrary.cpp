@@ -59,7 +59,7 @@ class Walk {
             if (first)
                 opened = outcome != Outcome::failed;
             else if (outcome == Outcome::failed)
-                ++m_unreadable;
+                noteUnreadable(folder);
             first = false;
         }
         return opened;
@@ -67,7 +67,13 @@ class Walk {
 
     std::vector<std::string> paths;
     int unreadable() const { return m_unreadable; }
+    const std::string& firstUnreadable() const { return m_firstUnreadable; }
     bool stopped() const { return m_stopped; }
+
+    void noteUnreadable(const std::string& folder) {
+        if (m_unreadable++ == 0)
+            m_firstUnreadable = folder;
+    }
 
   private:
     enum class Outcome { listed, alreadySeen, failed };
@@ -109,8 +115,14 @@ class Walk {
         struct stat status {};
         // A symlink to a file is followed; one to a folder is not (below).
         const int flags = type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
-        if (::fstatat(folderFD, entry->d_name, &status, flags) != 0)
+        if (::fstatat(folderFD, entry->d_name, &status, flags) != 0) {
+            // A photo that cannot even be looked at (behind a folder it may
+            // not enter, on a failing disk) is listed all the same, so that
+            // its read fails and is counted; a link to nothing is no photo.
+            if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+                paths.push_back(join(folder, entry->d_name));
             return;
+        }
         if (S_ISDIR(status.st_mode) && type == DT_UNKNOWN) {
             pending.push_back(join(folder, entry->d_name));
             return;
@@ -133,6 +145,7 @@ class Walk {
     std::set<FileID> m_folders;
     std::set<FileID> m_files;
     int m_unreadable = 0;
+    std::string m_firstUnreadable;
     bool m_stopped = false;
 };
 
@@ -177,18 +190,19 @@ Authorization requestAuthorization(const LibraryFolders& folders) {
 PhotoLibrary PhotoLibrary::fetch(const LibraryFolders& folders, std::stop_token stop) {
     Walk walk(std::move(stop));
     int opened = 0;
-    int failedRoots = 0;
     for (const QString& folder : folders.all()) {
         if (walk.stopped())
             break;
-        if (walk.root(nativePath(folder)))
+        const std::string path = nativePath(folder);
+        if (walk.root(path))
             ++opened;
         else if (!walk.stopped())
-            ++failedRoots;
+            walk.noteUnreadable(path);
     }
     PhotoLibrary library;
     library.m_paths = std::move(walk.paths);
-    library.m_unreadableFolders = walk.unreadable() + failedRoots;
+    library.m_unreadableFolders = walk.unreadable();
+    library.m_firstUnreadableFolder = walk.firstUnreadable();
     library.m_noFolderOpened = opened == 0;
     library.m_stopped = walk.stopped();
     return library;

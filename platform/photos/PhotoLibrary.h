@@ -49,12 +49,15 @@ class PhotoLibrary {
     std::size_t count() const { return m_paths.size(); }
     // The file's path, in the file system's own bytes.
     const std::string& path(std::size_t index) const { return m_paths[index]; }
-    // Reads the location and date of one item.
+    // Reads the location and date of one item, or says it could not be read.
     PhotoMetadata item(std::size_t index) const;
 
     // Folders (top or below) that could not be opened; their photos were
     // skipped.
     int unreadableFolders() const { return m_unreadableFolders; }
+    // The first of them as the walk met them, in the file system's own bytes;
+    // empty when there is none.
+    const std::string& firstUnreadableFolder() const { return m_firstUnreadableFolder; }
     // None of the top folders could be opened.
     bool noFolderOpened() const { return m_noFolderOpened; }
     bool stopped() const { return m_stopped; }
@@ -68,6 +71,7 @@ class PhotoLibrary {
   private:
     std::vector<std::string> m_paths;
     int m_unreadableFolders = 0;
+    std::string m_firstUnreadableFolder;
     bool m_noFolderOpened = false;
     bool m_stopped = false;
 };

@@ -1,7 +1,8 @@
-// Reading a photo's EXIF location and original date through libexiv2. This is
-// the one file that touches exiv2, whose 0.27 interface still hands out
-// std::auto_ptr.
+// Reading a photo's EXIF location and original date through libexiv2, whose
+// 0.27 interface still hands out std::auto_ptr.
 #include "platform/photos/PhotoMetadata.h"
+
+#include "platform/photos/CheckedFileIo.h"
 
 #include <QDate>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -40,10 +42,41 @@ void prepareExiv2() {
     });
 }
 
-std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey, char negativeRef,
-                              double limit) {
+std::string textOf(const Exiv2::ExifData& exif, const char* key) {
+    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    if (found == exif.end())
+        return {};
+    std::string text = found->toString();
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// The sign a reference letter gives the unsigned degrees: +1 for `positive`
+// (N, E), -1 for `negative` (S, W). Any other reference, and an empty or
+// missing one, gives none and the position is not used: the photo could lie
+// in either hemisphere, and a place suggested on the wrong side of the Earth
+// is worse than none. A lower-case letter counts as its capital, which is all
+// it can mean; spaces or NULs padding the letter are ignored.
+std::optional<double> hemisphereSign(const Exiv2::ExifData& exif, const char* refKey, char positive, char negative) {
+    const std::string ref = textOf(exif, refKey);
+    if (ref.size() != 1)
+        return std::nullopt;
+    const char letter = ref.front() >= 'a' && ref.front() <= 'z' ? char(ref.front() - ('a' - 'A')) : ref.front();
+    if (letter == positive)
+        return 1.0;
+    if (letter == negative)
+        return -1.0;
+    return std::nullopt;
+}
+
+std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey, char positiveRef,
+                              char negativeRef, double limit) {
     const auto value = exif.findKey(Exiv2::ExifKey(valueKey));
     if (value == exif.end() || value->count() < 1)
+        return std::nullopt;
+    const std::optional<double> sign = hemisphereSign(exif, refKey, positiveRef, negativeRef);
+    if (!sign)
         return std::nullopt;
     // Degrees, minutes and seconds as rationals; some writers give only the
     // first one or two.
@@ -59,31 +92,15 @@ std::optional<double> degrees(const Exiv2::ExifData& exif, const char* valueKey,
     }
     if (!std::isfinite(total) || total > limit)
         return std::nullopt;
-    const auto ref = exif.findKey(Exiv2::ExifKey(refKey));
-    if (ref != exif.end()) {
-        const std::string text = ref->toString();
-        if (!text.empty() && (text.front() == negativeRef || text.front() == negativeRef + ('a' - 'A')))
-            total = -total;
-    }
-    return total;
+    return *sign * total;
 }
 
 std::optional<Coordinate> coordinateOf(const Exiv2::ExifData& exif) {
-    const auto latitude = degrees(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", 'S', 90);
-    const auto longitude = degrees(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 'W', 180);
+    const auto latitude = degrees(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", 'N', 'S', 90);
+    const auto longitude = degrees(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 'E', 'W', 180);
     if (!latitude || !longitude)
         return std::nullopt;
     return Coordinate{*latitude, *longitude};
-}
-
-std::string textOf(const Exiv2::ExifData& exif, const char* key) {
-    const auto found = exif.findKey(Exiv2::ExifKey(key));
-    if (found == exif.end())
-        return {};
-    std::string text = found->toString();
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
-        text.pop_back();
-    return text;
 }
 
 // "+02:00", "-05:30": the camera's offset from UTC in seconds.
@@ -151,23 +168,30 @@ class FileDescriptor {
 } // namespace
 
 PhotoMetadata readMetadata(const std::string& absolutePath) {
+    PhotoMetadata unreadable;
+    unreadable.unreadable = true;
     // Never a URL or a relative path: exiv2 would fetch the one and resolve
     // the other against whatever the current folder is.
     if (absolutePath.empty() || absolutePath.front() != '/')
-        return {};
+        return unreadable;
     // O_NONBLOCK so that a FIFO that appeared since the listing cannot hang
     // the open; the descriptor then proves that it is a regular file.
     const FileDescriptor file(::open(absolutePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
-        return {};
+        return unreadable;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
+        return unreadable;
     // exiv2 opens by name; the descriptor's own name is the very file
-    // checked above, even if the path has been swapped since.
+    // checked above, even if the path has been swapped since. That second
+    // open needs a descriptor of its own, which a full table refuses.
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.get());
     const std::string& path = ::access(byDescriptor.c_str(), R_OK) == 0 ? byDescriptor : absolutePath;
-    return readFrom(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(path)));
+    bool failed = false;
+    const PhotoMetadata metadata =
+        readFrom(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path, std::uint64_t(status.st_size), failed)));
+    // What was read before the file failed may be only part of it.
+    return failed ? unreadable : metadata;
 }
 
 PhotoMetadata readMetadata(const QString& absolutePath) {

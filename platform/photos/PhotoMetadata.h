@@ -21,11 +21,16 @@ struct PhotoMetadata {
     // When the picture was taken: with the camera's UTC offset where the file
     // records one, else in local time.
     std::optional<QDateTime> taken;
+    // The file could not be opened or read (no access, no free descriptor, an
+    // I/O error, cut short while it was read); nothing of it is used. A file
+    // that was read but holds no metadata, or damaged metadata, is not.
+    bool unreadable = false;
 };
 
 // Reads the EXIF location and original date of one file. Only absolute local
 // paths of regular files are opened (a FIFO or a device is never waited on);
-// anything unreadable, malformed or truncated gives empty fields. Never
+// anything else, and a file that cannot be opened or read, comes back
+// `unreadable`; malformed or truncated content gives empty fields. Never
 // throws, never reads pixels. Safe to call from any thread.
 PhotoMetadata readMetadata(const QString& absolutePath);
 // The same for a path in the file system's own bytes.

@@ -104,9 +104,11 @@ PhotoScanResults::PhotoScanResults(AppModel& model, Mark mark, QWidget* parent)
     connect(&m_model, &AppModel::useMilesChanged, this, &PhotoScanResults::rebuild);
 }
 
-void PhotoScanResults::setResult(const sitemere::PhotoMatch::Result& result, bool limited) {
+void PhotoScanResults::setResult(const sitemere::PhotoMatch::Result& result, bool limited,
+                                 const PhotoScanSkips& skipped) {
     m_result = result;
     m_limited = limited;
+    m_skipped = skipped;
     rebuild();
 }
 
@@ -173,19 +175,25 @@ void PhotoScanResults::rebuild() {
     m_summary->setWordWrap(true);
     layout->addWidget(m_summary);
     if (m_limited) {
-        auto* limited = new kit::Label(limitedText, kit::TextStyle::callout, m_content);
-        limited->setObjectName(QStringLiteral("limitedNote"));
-        limited->setTextColor(kit::systemOrange());
-        limited->setWordWrap(true);
-        layout->addWidget(limited);
+        addNote(QStringLiteral("limitedNote"),
+                m_skipped.folders > 0 ? photoscantexts::unopenedFolders(m_skipped.folders, m_skipped.firstFolder)
+                                      : limitedText,
+                layout);
+    }
+    if (m_skipped.photos > 0) {
+        addNote(QStringLiteral("unreadableNote"),
+                photoscantexts::unreadablePhotos(m_skipped.photos, m_skipped.firstPhotoFolder), layout);
     }
 
     const auto hits = newHits();
     if (!hits.empty()) {
         layout->addWidget(placesSection(hits));
     } else {
-        auto* none =
-            new kit::Label(m_result.places.empty() ? noneFoundText : allVisitedText, kit::TextStyle::body, m_content);
+        const bool partly = m_limited || m_skipped.photos > 0;
+        const QString text = !m_result.places.empty() ? allVisitedText
+                             : partly                 ? noneFoundAmongReadText
+                                                      : noneFoundText;
+        auto* none = new kit::Label(text, kit::TextStyle::body, m_content);
         none->setObjectName(QStringLiteral("placesEmpty"));
         none->setWordWrap(true);
         layout->addWidget(none);
@@ -198,6 +206,15 @@ void PhotoScanResults::rebuild() {
 
     m_bar->setVisible(!hits.empty());
     updateBar();
+}
+
+void PhotoScanResults::addNote(const QString& name, const QString& text, QVBoxLayout* layout) {
+    auto* note = new kit::Label(text, kit::TextStyle::callout, m_content);
+    note->setObjectName(name);
+    note->setTextColor(kit::systemOrange());
+    // Wraps inside a long folder path too, which must not widen the sheet.
+    note->setLineLimit(0);
+    layout->addWidget(note);
 }
 
 QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits) {

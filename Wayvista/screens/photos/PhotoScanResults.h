@@ -1,6 +1,7 @@
 // The photo scan's results: the summary, the places to tick, the countries and states found, and the bar that marks the ticked places visited.
 #pragma once
 
+#include "Wayvista/photos/PhotoScanSkips.h"
 #include "domain/photos/PhotoMatch.h"
 
 #include <QSet>
@@ -31,6 +32,9 @@ class PhotoScanResults : public QWidget {
     static inline const QString regionsHeader = QStringLiteral("Countries and states in your photos");
     static inline const QString allVisitedText = QStringLiteral("Every place in your photos is already on your globe.");
     static inline const QString noneFoundText = QStringLiteral("None of your photos were taken at a listed place.");
+    // The same when some photos could not be listed or read.
+    static inline const QString noneFoundAmongReadText =
+        QStringLiteral("None of the photos that could be read were taken at a listed place.");
     static inline const QString nothingTickedText = QStringLiteral("Tick the places you've been");
 
     // `mark` is called with the ticked hits, in list order, when the user
@@ -39,8 +43,9 @@ class PhotoScanResults : public QWidget {
 
     PhotoScanResults(AppModel& model, Mark mark, QWidget* parent = nullptr);
 
-    // Shows a completed scan; ticks of places still listed are kept.
-    void setResult(const sitemere::PhotoMatch::Result& result, bool limited);
+    // Shows a completed scan and what it left out; ticks of places still
+    // listed are kept.
+    void setResult(const sitemere::PhotoMatch::Result& result, bool limited, const PhotoScanSkips& skipped = {});
 
     // The hits whose place is not visited yet, in the result's order.
     std::vector<sitemere::PhotoMatch::PlaceHit> newHits() const;
@@ -62,6 +67,7 @@ class PhotoScanResults : public QWidget {
     void toggleAll();
     void markTicked();
     void updateBar();
+    void addNote(const QString& name, const QString& text, QVBoxLayout* layout);
     QWidget* placesSection(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits);
     QWidget* regionsSection();
 
@@ -69,6 +75,7 @@ class PhotoScanResults : public QWidget {
     Mark m_markAction;
     sitemere::PhotoMatch::Result m_result;
     bool m_limited = false;
+    PhotoScanSkips m_skipped;
     QSet<QString> m_ticked;
 
     QVBoxLayout* m_sections;

@@ -3,6 +3,7 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace wayvista::photoscantexts {
@@ -19,6 +20,15 @@ QString firstSeen(const std::optional<sitemere::Date>& date) {
     return date ? QStringLiteral("First seen ") + kit::mediumDate(*date) : QString();
 }
 
+// The sentence, then the folder on a line of its own, where a full stop
+// after it could not be mistaken for part of its name. A line separator
+// rather than a newline: the wrapping label breaks there.
+QString withFolder(const QString& sentence, const QString& lead, const QString& folder) {
+    if (folder.isEmpty())
+        return sentence + QLatin1Char('.');
+    return sentence + lead + QLatin1Char(':') + QChar(QChar::LineSeparator) + QDir::toNativeSeparators(folder);
+}
+
 } // namespace
 
 QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces) {
@@ -31,6 +41,23 @@ QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces) {
     if (newPlaces < found)
         text += QStringLiteral(" (%1 already on your globe)").arg(found - newPlaces);
     return text + QLatin1Char('.');
+}
+
+QString unopenedFolders(int count, const QString& firstFolder) {
+    if (count == 1)
+        return withFolder(QStringLiteral("1 folder could not be opened, so its photos were skipped"), QString(),
+                          firstFolder);
+    return withFolder(kit::groupedInteger(count) +
+                          QStringLiteral(" folders could not be opened, so their photos were skipped"),
+                      QStringLiteral(". The first"), firstFolder);
+}
+
+QString unreadablePhotos(int count, const QString& firstFolder) {
+    if (count == 1)
+        return withFolder(QStringLiteral("1 photo could not be read, so it was left out"), QStringLiteral(". It is in"),
+                          firstFolder);
+    return withFolder(kit::groupedInteger(count) + QStringLiteral(" photos could not be read, so they were left out"),
+                      QStringLiteral(". The first is in"), firstFolder);
 }
 
 QString placeDetails(const sitemere::PhotoMatch::PlaceHit& hit, const std::function<QString(double)>& distance) {

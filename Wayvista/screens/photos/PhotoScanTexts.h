@@ -1,4 +1,4 @@
-// The texts of the photo scan's results: the summary, a place's detail line and a region's title and detail.
+// The texts of the photo scan's results: the summary, what was left out, a place's detail line and a region's title and detail.
 #pragma once
 
 #include "domain/photos/PhotoMatch.h"
@@ -12,6 +12,13 @@ namespace wayvista::photoscantexts {
 // "1,204 photos read, 873 with a location. 5 places found (2 already on your
 // globe)." `newPlaces` is how many of the result's places are not visited yet.
 QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces);
+
+// "2 folders could not be opened, so their photos were skipped. The first:"
+// and the folder's path on a line of its own (after QChar::LineSeparator).
+QString unopenedFolders(int count, const QString& firstFolder);
+// "3 photos could not be read, so they were left out. The first is in:" and
+// the path of its folder on a line of its own.
+QString unreadablePhotos(int count, const QString& firstFolder);
 
 // "First seen Jun 1, 2024 · 3 photos · 0.2 km away · London, United Kingdom";
 // `distance` formats kilometres in the user's unit.

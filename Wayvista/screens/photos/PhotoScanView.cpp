@@ -376,7 +376,7 @@ void PhotoScanView::showPhase() {
         m_pages->setCurrentWidget(m_progress);
         break;
     case Kind::done:
-        m_results->setResult(m_scan->result(), m_scan->limited());
+        m_results->setResult(m_scan->result(), m_scan->limited(), m_scan->skipped());
         m_pages->setCurrentWidget(m_results);
         break;
     }

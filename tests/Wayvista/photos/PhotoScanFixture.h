@@ -3,16 +3,28 @@
 
 #include "tools/photo-testdata/TestPhotos.h"
 
+#include "Wayvista/photos/PhotoScanSkips.h"
 #include "domain/places/Place.h"
 #include "platform/photos/PhotoLibrary.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <sys/stat.h>
+
+namespace wayvista {
+
+inline void PrintTo(const PhotoScanSkips& skipped, std::ostream* out) {
+    *out << skipped.folders << " folders (first " << skipped.firstFolder.toStdString() << "), " << skipped.photos
+         << " photos (first in " << skipped.firstPhotoFolder.toStdString() << ")";
+}
+
+} // namespace wayvista
 
 namespace photoscantest {
 
@@ -69,6 +81,15 @@ class PicturesFolder {
     void write(const QString& name, const phototestdata::TestPhoto& photo) const {
         QDir().mkpath(path());
         ASSERT_TRUE(phototestdata::writeJpeg(path() + QLatin1Char('/') + name, photo));
+    }
+
+    // A photo whose every read fails with an input/output error, for any
+    // user: the kernel's view of the reading process's own memory, which
+    // answers a read at its start with EIO. One file: a second link to it
+    // would be the same file, which the scan counts once.
+    void writeFailingPhoto(const QString& name) const {
+        QDir().mkpath(QFileInfo(path() + QLatin1Char('/') + name).path());
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path() + QLatin1Char('/') + name));
     }
 
   private:

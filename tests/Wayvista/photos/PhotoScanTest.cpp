@@ -2,11 +2,16 @@
 // a time rule, and what happens to reports of a scan that was stopped.
 #include "Wayvista/photos/PhotoScan.h"
 #include "tests/Wayvista/photos/PhotoScanFixture.h"
+#include "tests/support/FullDescriptorTable.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wayvista;
 using namespace photoscantest;
@@ -178,6 +183,64 @@ TEST(PhotoScanTest, AnUnopenableAddedFolderLimitsTheScan) {
     ASSERT_TRUE(waitForPhase(scan, Kind::done));
     EXPECT_TRUE(scan.limited());
     EXPECT_EQ(scan.result().photosWithLocation, 1);
+    EXPECT_EQ(scan.skipped().folders, 1);
+    EXPECT_EQ(scan.skipped().firstFolder, folders.added.front());
+}
+
+TEST(PhotoScanTest, APhotoThatFailsToBeReadIsNotCountedAsReadAndItsFolderIsNamed) {
+    PicturesFolder pictures;
+    pictures.write(QStringLiteral("zoo.jpg"), atTheZoo);
+    pictures.writeFailingPhoto(QStringLiteral("Trips/broken.jpg"));
+    PhotoScan scan;
+    QSignalSpy skippedChanged(&scan, &PhotoScan::skippedChanged);
+    scan.start({londonZoo()}, pictures.folders());
+    ASSERT_TRUE(waitForPhase(scan, Kind::done));
+    EXPECT_EQ(scan.result().photosRead, 1);
+    EXPECT_EQ(scan.result().photosWithLocation, 1);
+    EXPECT_EQ(scan.result().places.size(), 1u);
+    EXPECT_EQ(scan.skipped(), (PhotoScanSkips{0, {}, 1, pictures.path() + QStringLiteral("/Trips")}));
+    EXPECT_EQ(skippedChanged.count(), 1);
+    EXPECT_FALSE(scan.limited());
+}
+
+TEST(PhotoScanTest, PhotosWithoutReadPermissionAreNotCountedAsRead) {
+    PicturesFolder pictures;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        pictures.write(QLatin1String(name), atTheZoo);
+        ASSERT_EQ(::chmod(QFile::encodeName(pictures.path() + QLatin1Char('/') + QLatin1String(name)).constData(), 0),
+                  0);
+    }
+    if (::access(QFile::encodeName(pictures.path() + QStringLiteral("/a.jpg")).constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user may read any file";
+    PhotoScan scan;
+    scan.start({londonZoo()}, pictures.folders());
+    ASSERT_TRUE(waitForPhase(scan, Kind::done));
+    EXPECT_EQ(scan.result().photosRead, 0);
+    EXPECT_EQ(scan.result().photosWithLocation, 0);
+    EXPECT_EQ(scan.skipped(), (PhotoScanSkips{0, {}, 3, pictures.path()}));
+}
+
+// A full table lets the walk through (it holds one folder open at a time)
+// but not the two opens that reading a photo takes.
+TEST(PhotoScanWorkerTest, WithTheDescriptorTableFullNoPhotoCountsAsRead) {
+    if (!testsupport::FullDescriptorTable::fitsThisBuild)
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    PicturesFolder pictures;
+    pictures.fillWithCopies(5);
+    photoscan::Sources sources = photoscan::Sources::standard();
+    const auto read = sources.readItem;
+    sources.readItem = [read](const platform::photos::PhotoLibrary& library, std::size_t index) {
+        const testsupport::FullDescriptorTable full(1);
+        return read(library, index);
+    };
+    sources.loadAtlas = [] { return std::nullopt; };
+    // On this thread, so that nothing else opens files while the table is full.
+    const photoscan::Outcome outcome = photoscan::run(pictures.folders(), {londonZoo()}, sources, {}, {});
+    EXPECT_EQ(outcome.authorization, platform::photos::Authorization::authorized);
+    EXPECT_FALSE(outcome.result.cancelled);
+    EXPECT_EQ(outcome.result.photosRead, 0);
+    EXPECT_TRUE(outcome.result.places.empty());
+    EXPECT_EQ(outcome.skipped, (PhotoScanSkips{0, {}, 5, pictures.path()}));
 }
 
 TEST(PhotoScanPhaseTest, ReadingPhasesCompareByProgressAndNaNEqualsNothing) {

@@ -24,6 +24,8 @@
 #include <functional>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wayvista;
 using namespace std::chrono_literals;
@@ -266,10 +268,55 @@ TEST_F(PhotoScanViewTest, AddedFoldersAreKeptAndScannedAndAnUnreadableOneIsSaidS
     auto reread = makeModel(StartupCatalogs::of(photoCatalog()));
     EXPECT_EQ(reread->photoFolders(), QStringList{trips});
 
-    // Pictures itself is missing: the scan goes on with what it can open.
+    // Pictures itself is missing: the scan goes on with what it can open,
+    // and says which folder it could not.
     scanToResults(*view);
     EXPECT_EQ(view->results()->newHits().size(), 1u);
-    EXPECT_NE(view->results()->findChild<QLabel*>(QStringLiteral("limitedNote")), nullptr);
+    auto* note = view->results()->findChild<QLabel*>(QStringLiteral("limitedNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(),
+              QStringLiteral("1 folder could not be opened, so its photos were skipped:\u2028") + pictures);
+}
+
+TEST_F(PhotoScanViewTest, APhotoThatFailsWithAnInputOutputErrorIsSaidNotToHaveBeenRead) {
+    photo(QStringLiteral("a.jpg"), 51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"));
+    // The kernel's view of the reading process's own memory answers a read
+    // with EIO, for any user.
+    QDir().mkpath(pictures + QStringLiteral("/Trips"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), pictures + QStringLiteral("/Trips/broken.jpg")));
+    auto view = open();
+    scanToResults(*view);
+    PhotoScanResults& results = *view->results();
+    EXPECT_EQ(results.summaryText(), QStringLiteral("1 photo read, 1 with a location. 1 place found."));
+    auto* note = results.findChild<QLabel*>(QStringLiteral("unreadableNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("1 photo could not be read, so it was left out. It is in:\u2028") +
+                                pictures + QStringLiteral("/Trips"));
+    EXPECT_EQ(results.newHits().size(), 1u);
+}
+
+// Three photos that cannot be read are not "3 photos read": the sheet says
+// how many could not be, and where, and claims nothing of them.
+TEST_F(PhotoScanViewTest, PhotosWithoutReadPermissionAreSaidNotToHaveBeenRead) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        photo(QLatin1String(name), 51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"));
+        ASSERT_EQ(::chmod(QFile::encodeName(pictures + QLatin1Char('/') + QLatin1String(name)).constData(), 0), 0);
+    }
+    if (::access(QFile::encodeName(pictures + QStringLiteral("/a.jpg")).constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user may read any file";
+    auto view = open();
+    scanToResults(*view);
+    PhotoScanResults& results = *view->results();
+    EXPECT_EQ(results.summaryText(), QStringLiteral("0 photos read, 0 with a location. 0 places found."));
+    auto* note = results.findChild<QLabel*>(QStringLiteral("unreadableNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(),
+              QStringLiteral("3 photos could not be read, so they were left out. The first is in:\u2028") + pictures);
+    auto* none = results.findChild<QLabel*>(QStringLiteral("placesEmpty"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), PhotoScanResults::noneFoundAmongReadText);
+    EXPECT_EQ(results.findChild<QLabel*>(QStringLiteral("limitedNote")), nullptr);
 }
 
 TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheetStartsAtTheIntroduction) {
@@ -310,6 +357,29 @@ TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
     result.photosWithLocation = 1;
     result.places.resize(1);
     EXPECT_EQ(photoscantexts::summary(result, 1), QStringLiteral("1 photo read, 1 with a location. 1 place found."));
+}
+
+TEST(PhotoScanTextsTest, WhatWasLeftOutNamesTheFirstFolderOnALineOfItsOwn) {
+    const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString folder = QStringLiteral("/home/ana/Pictures/Trips");
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {photoscantexts::unreadablePhotos(1, folder),
+         QStringLiteral("1 photo could not be read, so it was left out. It is in:\u2028") + folder},
+        {photoscantexts::unreadablePhotos(10026, folder),
+         QStringLiteral("10,026 photos could not be read, so they were left out. The first is in:\u2028") + folder},
+        {photoscantexts::unreadablePhotos(2, QString()),
+         QStringLiteral("2 photos could not be read, so they were left out.")},
+        {photoscantexts::unopenedFolders(1, folder),
+         QStringLiteral("1 folder could not be opened, so its photos were skipped:\u2028") + folder},
+        {photoscantexts::unopenedFolders(3, folder),
+         QStringLiteral("3 folders could not be opened, so their photos were skipped. The first:\u2028") + folder},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, c.expected);
 }
 
 TEST(PhotoScanTextsTest, DetailLinesAndRegionTitles) {
