@@ -1,13 +1,15 @@
 #pragma once
 // What the fuzz targets share: a hard stop on a broken promise, the input as
-// bytes, a scratch folder in memory for parsers that read files, and quiet
-// Qt messages.
+// bytes, one choice per byte, a scratch folder in memory for parsers that
+// read files, and quiet Qt messages.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,13 @@ inline void check(bool condition, const char* file = __builtin_FILE(), int line 
 
 inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// One of `count` choices, from one byte whatever `count` is, so that a seed
+// can be written as one byte per choice.
+inline std::size_t choose(FuzzedDataProvider& input, std::size_t count) {
+    const std::uint8_t byte = input.ConsumeIntegral<std::uint8_t>();
+    return count > 1 ? byte % count : 0;
 }
 
 // A folder for the run, on a memory file system where there is one, so that

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the two readers of pictures: the one that turns a
 // picked file into the photo and thumbnail a visit stores, and the one that
 // decodes stored photo bytes for the screens. Whatever the bytes, a picture
-// made of them is a JPEG no larger than its side, and a decoded one is
-// within the decoder's limits.
+// made of them is a JPEG no larger than its side, and a decoded one is no
+// larger than the view decodes to.
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/place/PhotoTools.h"
 #include "fuzz/FuzzSupport.h"
@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QImage decoded = wayvista::kit::DataImage::decode(bytes);
     if (!decoded.isNull()) {
         fuzzsupport::check(decoded.width() > 0 && decoded.height() > 0);
-        fuzzsupport::check(qint64(decoded.sizeInBytes()) <=
-                           qint64(wayvista::kit::DataImage::allocationLimitMegabytes) * 1024 * 1024);
+        fuzzsupport::check(std::max(decoded.width(), decoded.height()) <= wayvista::kit::DataImage::maximumSide);
     }
     return 0;
 }

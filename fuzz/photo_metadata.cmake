@@ -1,6 +1,5 @@
-# The photo metadata reader (exiv2 underneath), fed arbitrary bytes. Seed it
-# with a few real photos: build/fuzz/tools/photo-testdata/make-test-photos
-# <corpus> 4 (from the test preset's build) and pass <corpus> to the fuzzer.
+# The photo metadata reader (exiv2 underneath), fed arbitrary bytes. Seeds:
+# fuzz/seeds/photo_metadata, real photos that make-test-photos writes.
 #
 # Only our reader is instrumented. Debian ships exiv2 as a compiled shared
 # library alone (no static archive, no instrumented build), so its parsing

@@ -1,6 +1,7 @@
 # The unpacking of a downloaded update (libarchive underneath), fed arbitrary
-# bytes as the archive. Seed it with small releases packed as tar, tar.gz and
-# zip: files, folders and links that stay inside.
+# bytes as the archive. Seeds: fuzz/seeds/update_archive, small releases
+# packed as tar, tar.gz and zip (files, folders and links that stay inside)
+# and a few that reach outside.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ARCHIVE_FUZZ REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(ARCHIVE_FUZZ_SODIUM REQUIRED IMPORTED_TARGET libsodium)

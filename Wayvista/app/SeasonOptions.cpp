@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "Wayvista/globe/GlobeController.h"
-
 namespace wayvista::seasonOptions {
 
 namespace {
@@ -38,18 +36,6 @@ bool read(const QString& argument, const QString& value, const QTimeZone& zone, 
     }
     launch.date = date;
     return true;
-}
-
-void apply(const sitemere::SeasonLaunch& launch, GlobeController& globe) {
-    if (launch.season.kind != sitemere::SeasonOverride::Kind::none)
-        globe.setSeasonOverride(launch.season);
-    if (launch.date) {
-        // The season clock starts at the given moment and runs on from there.
-        const sitemere::Date start = *launch.date;
-        const sitemere::Date started = sitemere::Date::now();
-        globe.setSeasonClock(
-            [start, started] { return start.addingSeconds(sitemere::Date::now().secondsSince(started)); });
-    }
 }
 
 } // namespace wayvista::seasonOptions

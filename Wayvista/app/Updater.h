@@ -8,11 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace platform::updater {
 class StandardUserDriver;

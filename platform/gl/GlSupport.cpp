@@ -98,6 +98,10 @@ SceneContextWarmUp::Answer warmUp(bool askHere, QThread* gui) {
     } else {
         answer.madeContext = true;
     }
+    // The group that holds the context's resources ends with its last
+    // context, by a deletion this thread would have to carry out once it
+    // has ended: it goes to the GUI thread with the context.
+    context->shareGroup()->moveToThread(gui);
     context->moveToThread(gui);
     std::lock_guard lock(warmedUpMutex);
     warmedUpContext = std::move(context);

@@ -135,9 +135,14 @@ Decoded decodeWithQt(const QByteArray& encoded, const DecodeLimits& limits, cons
         return result;
     }
     if (image.isNull()) {
-        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-        const qint64 bytes = qint64(size.width()) * size.height() * std::max(depth, 32) / 8;
-        const bool tooMuchMemory = size.isValid() && bytes > qint64(allocationLimitMegabytes) * 1024 * 1024;
+        // The reader knows the pixel format only once it has read the size;
+        // before that, what the JPEG reader answers is not a format at all.
+        bool tooMuchMemory = false;
+        if (size.isValid()) {
+            const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+            const qint64 bytes = qint64(size.width()) * size.height() * std::max(depth, 32) / 8;
+            tooMuchMemory = bytes > qint64(allocationLimitMegabytes) * 1024 * 1024;
+        }
         result.outcome = tooMuchMemory ? Decoded::Outcome::tooLarge : Decoded::Outcome::notAPicture;
         return result;
     }

@@ -258,6 +258,18 @@ TEST(SceneView, FramesAskedForTogetherAreDrawnOnceAndAHiddenViewDrawsNone) {
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > drawn + 1; }));
 }
 
+// The warm-up's thread ends once it has answered, and with it any chance
+// to delete what belongs to it: the context and the group that holds its
+// resources both belong to the GUI thread, which ends the group with the
+// last context of it.
+TEST(SceneView, TheWarmUpsContextAndItsGroupBelongToTheGuiThread) {
+    platform::gl::SceneContextWarmUp warmUp;
+    const std::unique_ptr<QOpenGLContext> context = platform::gl::takeWarmedUpSceneContext();
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->thread(), QThread::currentThread());
+    EXPECT_EQ(context->shareGroup()->thread(), QThread::currentThread());
+}
+
 // The start's warm-up makes a context of the scene's format on a thread of
 // its own; the first view that draws in memory takes it rather than make
 // another, and draws with it as with its own.

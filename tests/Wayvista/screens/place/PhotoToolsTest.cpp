@@ -232,4 +232,15 @@ TEST(PhotoTools, TooManyPixelsACutFileAndTooLongAreRefusedWithoutAPicture) {
     EXPECT_TRUE(slow.image.isNull());
 }
 
+TEST(PhotoTools, AJpegCutInItsHeaderIsNotAPicture) {
+    // Cut before its size, or before its pixels begin: the reader can tell
+    // neither its size nor its pixel format.
+    const QByteArray whole = encoded(solid(64, 48, Qt::darkGreen));
+    for (const qsizetype length : {qsizetype(20), whole.indexOf("\xFF\xDA")}) {
+        const auto cut = wayvista::kit::decodePicture(whole.left(length));
+        EXPECT_EQ(cut.outcome, wayvista::kit::Decoded::Outcome::notAPicture) << length;
+        EXPECT_TRUE(cut.image.isNull());
+    }
+}
+
 } // namespace
