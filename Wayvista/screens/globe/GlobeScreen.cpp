@@ -11,6 +11,7 @@
 #include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/globe/ModelGlobeView.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FocusChain.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
@@ -21,6 +22,7 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -128,17 +130,15 @@ void GlobeScreen::replaceWaitingGlobeArea() {
     m_pages->insertWidget(m_pages->indexOf(waiting), area);
     if (current)
         m_pages->setCurrentWidget(area);
-    // The globe's drawing takes the keys; a notice has nothing to focus.
-    auto* view = qobject_cast<GlobeView*>(area);
-    QWidget* focusable = view ? static_cast<QWidget*>(view->sceneView()) : area;
-    QWidget::setTabOrder(waiting, focusable);
-    if (waiting->hasFocus())
-        focusable->setFocus();
+    // The globe takes the keys; a notice has nothing to focus.
+    if (waiting->hasFocus() && area->focusPolicy() != Qt::NoFocus)
+        area->setFocus();
     m_globeArea = area;
     area->installEventFilter(this);
     m_pages->removeWidget(waiting);
     delete waiting;
     placeOverlays();
+    orderTabs();
 }
 
 QWidget* GlobeScreen::makeHeader() {
@@ -407,6 +407,8 @@ void GlobeScreen::refresh() {
     placeOverlays();
     // The words and buttons may have changed what the header's row holds.
     arrangeHeader();
+    // A cruise card's stops are made anew with its cruise.
+    orderTabs();
 }
 
 // Entering list mode, or a new focus while in it, makes a fresh list (its
@@ -424,8 +426,33 @@ void GlobeScreen::showListPage() {
         }
         m_pages->addWidget(m_listPage);
         m_listFor = wanted;
+        orderTabs();
     }
     m_pages->setCurrentWidget(m_listPage);
+}
+
+void GlobeScreen::orderTabs() {
+    QWidget* last = m_search;
+    if (m_globeArea->focusPolicy() != Qt::NoFocus) {
+        QWidget::setTabOrder(last, m_globeArea);
+        last = m_globeArea;
+    }
+    // The cards stand at the top of the globe, the legends at its bottom.
+    for (QWidget* overlay : std::initializer_list<QWidget*>{m_cruiseCard, m_summary, m_chip, m_legend, m_cruiseLegend})
+        last = kit::chainAfter(last, overlay);
+    if (m_listPage)
+        kit::chainAfter(last, m_listPage);
+}
+
+void GlobeScreen::keyPressEvent(QKeyEvent* event) {
+    // Escape that nothing on this screen used, the globe's among them,
+    // closes the details beside it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_environment.model.showDetail()) {
+        m_environment.model.setShowDetail(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {

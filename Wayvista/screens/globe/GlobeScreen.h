@@ -66,6 +66,7 @@ class GlobeScreen : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     enum class HeaderLayout { oneRow, twoRows, twoRowsWithMenu };
@@ -83,6 +84,9 @@ class GlobeScreen : public QWidget {
     void refresh();
     void placeOverlays();
     void showListPage();
+    // Tab goes from the header to the globe, the cards over it from the
+    // top, its legends, and the list, whenever these were made.
+    void orderTabs();
 
     ScreenEnvironment m_environment;
     kit::Label* m_title = nullptr;

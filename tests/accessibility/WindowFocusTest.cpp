@@ -1,0 +1,110 @@
+// The main window from the keyboard: Tab and Shift+Tab reach every control in the order the window's parts stand, both ways, in every state, and Escape on the globe closes the details beside it.
+#include "tests/accessibility/WindowFocusFixture.h"
+
+#include "Wayvista/root/InspectorPanel.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
+
+#include <QStackedWidget>
+#include <algorithm>
+#include <functional>
+#include <set>
+
+using namespace accessibilitytest;
+
+namespace {
+
+// Which part of the window a widget is in, in the order the parts stand
+// from left to right and top to bottom; -1 outside them all.
+int part(const wayvista::RootView& root, const wayvista::GlobeScreen& globe, const QWidget* widget) {
+    const auto within = [widget](const QWidget* part) { return part == widget || part->isAncestorOf(widget); };
+    if (within(root.sidebar()))
+        return 0;
+    if (within(globe.pages()))
+        return 2;
+    if (within(&globe))
+        return 1;
+    if (within(root.inspector()))
+        return 3;
+    return -1;
+}
+
+struct WindowState {
+    const char* name;
+    std::function<void(wayvista::AppModel&, platform::store::Context&)> enter;
+};
+
+void PrintTo(const WindowState& state, std::ostream* out) {
+    *out << state.name;
+}
+
+} // namespace
+
+class EveryWindowState : public WindowFocusTest, public ::testing::WithParamInterface<WindowState> {};
+
+TEST_P(EveryWindowState, TabReachesEveryControlOnceInTheOrderOfThePartsAndShiftTabRetracesIt) {
+    GetParam().enter(*model, context());
+    apptest::settle();
+    globeScreen()->searchField()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_TRUE(start);
+
+    const std::vector<QWidget*> forward = round(Qt::Key_Tab);
+    ASSERT_EQ(forward.back(), start) << "Tab never came back to " << describe(start) << ": it went round "
+                                     << describe(forward.at(forward.size() - 2)) << " and "
+                                     << describe(forward.at(forward.size() - 3));
+    const std::set<QWidget*> distinct(forward.begin(), forward.end());
+    EXPECT_EQ(distinct.size(), forward.size()) << "a control was reached twice in one round";
+    for (QWidget* control : reachable())
+        EXPECT_TRUE(distinct.count(control)) << describe(control) << " is never reached";
+
+    // From the sidebar on, the parts come in the order they stand.
+    const wayvista::RootView& root = *window->rootView();
+    std::vector<int> parts;
+    for (const QWidget* stop : forward)
+        parts.push_back(part(root, *globeScreen(), stop));
+    const auto sidebar = std::find(parts.begin(), parts.end(), 0);
+    ASSERT_NE(sidebar, parts.end());
+    std::rotate(parts.begin(), sidebar, parts.end());
+    EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+
+    const std::vector<QWidget*> backward = round(Qt::Key_Backtab);
+    ASSERT_EQ(backward.size(), forward.size());
+    for (std::size_t step = 0; step + 1 < backward.size(); ++step)
+        EXPECT_EQ(backward[step], forward[forward.size() - 2 - step])
+            << "Shift+Tab step " << step << ": " << describe(backward[step]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EveryWindowState,
+    ::testing::Values(WindowState{"TheGlobe", [](wayvista::AppModel&, platform::store::Context&) {}},
+                      WindowState{"APlaceWithAVisitOpenBesideTheGlobe",
+                                  [](wayvista::AppModel& model, platform::store::Context& context) {
+                                      model.addVisit(*model.catalog().place(QStringLiteral("zoo:bronx")), std::nullopt,
+                                                     context);
+                                      model.setSelectedPlaceID(QStringLiteral("zoo:bronx"));
+                                  }},
+                      WindowState{"TheList", [](wayvista::AppModel& model,
+                                                platform::store::Context&) { model.setShowList(true); }},
+                      WindowState{"ACruiseCardOverTheGlobe",
+                                  [](wayvista::AppModel& model, platform::store::Context& context) {
+                                      sitemere::Cruise cruise;
+                                      cruise.id = QUuid::createUuid();
+                                      cruise.name = QStringLiteral("Fjords");
+                                      cruise.ship = QStringLiteral("Aurora");
+                                      model.saveCruise(cruise, context);
+                                      model.setSelectedCruiseID(cruise.id);
+                                  }}),
+    [](const ::testing::TestParamInfo<WindowState>& state) { return std::string(state.param.name); });
+
+TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    apptest::settle();
+    ASSERT_TRUE(model->showDetail());
+    globeView()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    ASSERT_EQ(QApplication::focusWidget(), globeView());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(model->showDetail());
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
+}
