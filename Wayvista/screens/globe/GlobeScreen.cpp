@@ -36,6 +36,9 @@ namespace wayvista {
 namespace {
 
 constexpr int overlayInset = 14;
+// A legend takes at most this share of the globe's height; a taller one
+// folds into its button.
+constexpr int legendShareOfHeight = 6;
 // At the smallest window the title comes before the search field: the field
 // gives way down to room for a short query, and the title keeps up to this
 // much of its width before it is cut.
@@ -92,6 +95,8 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidg
     m_summary->hide();
     m_cruiseLegend = new CruiseLegend(m_globeArea);
     m_cruiseLegend->hide();
+    m_legendFold = new LegendFold(m_globeArea);
+    connect(m_legendFold, &LegendFold::expandedChanged, this, &GlobeScreen::placeOverlays);
     m_pages->addWidget(m_globeArea);
     layout->addWidget(m_pages, 1);
 
@@ -121,7 +126,7 @@ void GlobeScreen::replaceWaitingGlobeArea() {
     area->setObjectName(QStringLiteral("globeArea"));
     // The cards and legends go over the globe as they were, shown or not.
     for (QWidget* overlay :
-         std::initializer_list<QWidget*>{m_chip, m_legend, m_cruiseCard, m_summary, m_cruiseLegend}) {
+         std::initializer_list<QWidget*>{m_chip, m_legend, m_cruiseCard, m_summary, m_cruiseLegend, m_legendFold}) {
         const bool shown = !overlay->isHidden();
         overlay->setParent(area);
         overlay->setVisible(shown);
@@ -403,7 +408,6 @@ void GlobeScreen::refresh() {
     m_chip->refresh(model);
     m_legend->setCollections(cruises ? std::vector<sitemere::CollectionID>{}
                                      : globetexts::legendCollections(model.focus(), model.catalog()));
-    m_cruiseLegend->setVisible(cruises);
     placeOverlays();
     // The words and buttons may have changed what the header's row holds.
     arrangeHeader();
@@ -438,7 +442,8 @@ void GlobeScreen::orderTabs() {
         last = m_globeArea;
     }
     // The cards stand at the top of the globe, the legends at its bottom.
-    for (QWidget* overlay : std::initializer_list<QWidget*>{m_cruiseCard, m_summary, m_chip, m_legend, m_cruiseLegend})
+    for (QWidget* overlay :
+         std::initializer_list<QWidget*>{m_cruiseCard, m_summary, m_chip, m_legend, m_cruiseLegend, m_legendFold})
         last = kit::chainAfter(last, overlay);
     if (m_listPage)
         kit::chainAfter(last, m_listPage);
@@ -463,6 +468,33 @@ bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The legend that applies stands along the bottom edge; where it would take
+// more than its share of the globe's height it folds into its button there,
+// and shows above the button while that is pressed.
+void GlobeScreen::placeLegend(const QRect& area, QRect& free) {
+    const bool cruises = m_environment.model.cruisesShown();
+    GlobeLegend* legend = cruises ? static_cast<GlobeLegend*>(m_cruiseLegend) : m_legend;
+    (cruises ? static_cast<GlobeLegend*>(m_legend) : m_cruiseLegend)->hide();
+    const bool applies = cruises || !m_legend->collections().empty();
+    legend->resize(legend->sizeFor(area.width()));
+    const bool fold = applies && legend->height() > std::max(area.height(), 0) / legendShareOfHeight;
+    m_legendFold->setVisible(fold);
+    legend->setVisible(applies && (!fold || m_legendFold->expanded()));
+    int bottom = area.bottom();
+    if (fold) {
+        m_legendFold->setLegendText(legend->accessibleName());
+        m_legendFold->adjustSize();
+        m_legendFold->move(area.center().x() - m_legendFold->width() / 2, bottom - m_legendFold->height() + 1);
+        m_legendFold->raise();
+        bottom = m_legendFold->y() - 6;
+        free.setBottom(std::min(free.bottom(), m_legendFold->y() - overlayInset));
+    }
+    legend->move(area.center().x() - legend->width() / 2, bottom - legend->height() + 1);
+    legend->raise();
+    if (!fold && !legend->isHidden())
+        free.setBottom(std::min(free.bottom(), legend->y() - overlayInset));
+}
+
 void GlobeScreen::placeOverlays() {
     const QRect area = m_globeArea->rect().adjusted(overlayInset, overlayInset, -overlayInset, -overlayInset);
     for (kit::TranslucentCard* card : std::initializer_list<kit::TranslucentCard*>{m_chip, m_summary}) {
@@ -478,13 +510,7 @@ void GlobeScreen::placeOverlays() {
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
     QRect free = area;
-    for (GlobeLegend* legend : std::initializer_list<GlobeLegend*>{m_legend, m_cruiseLegend}) {
-        legend->resize(legend->sizeFor(area.width()));
-        legend->move(area.center().x() - legend->width() / 2, area.bottom() - legend->height() + 1);
-        legend->raise();
-        if (!legend->isHidden())
-            free.setBottom(std::min(free.bottom(), legend->y() - overlayInset));
-    }
+    placeLegend(area, free);
 
     // The selected cruise is framed beside its card or below it, whichever
     // leaves the larger square, so the card covers none of its route.
