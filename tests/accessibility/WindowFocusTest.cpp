@@ -3,9 +3,13 @@
 
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
 
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -107,4 +111,63 @@ TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(model->showDetail());
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
+}
+
+TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
+    model->addVisit(*model->catalog().place(QStringLiteral("zoo:bronx")), std::nullopt, context());
+    model->setSelectedPlaceID(QStringLiteral("zoo:bronx"));
+    apptest::settle();
+    globeScreen()->searchField()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    QWidget* start = QApplication::focusWidget();
+    for (int step = 0; step < 80; ++step) {
+        press(Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        if (stop == start)
+            break;
+        const QImage focused = stop->grab().toImage();
+        press(Qt::Key_Tab);
+        const QImage left = stop->grab().toImage();
+        EXPECT_NE(focused, left) << describe(stop) << " looks the same with the keyboard and without";
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), stop);
+    }
+}
+
+TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardHasACurrentRowForItsRingOnTheChosenOne) {
+    auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
+    ASSERT_TRUE(sidebar);
+    // As at the start, when the sidebar has the keyboard before the first
+    // reload chooses a row.
+    sidebar->setFocus(Qt::TabFocusReason);
+    sidebar->setCurrentIndex(QModelIndex());
+    model->setFocus(sitemere::CollectionID::zoos());
+    apptest::settle();
+    ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(sidebar->currentIndex(), sidebar->selectionModel()->selectedRows().front());
+}
+
+namespace {
+
+// The contrast of two colours, from 1 (none) to 21, as legibility guides measure it.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b)), darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
+
+TEST_F(WindowFocusTest, TheChosenFilterSegmentsRingStandsOutFromTheHeaderAroundIt) {
+    QToolButton* all = globeScreen()->filter()->segment(0);
+    ASSERT_TRUE(all && all->isChecked());
+    all->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    const QImage segment = all->grab().toImage();
+    const QColor ring = segment.pixelColor(0, segment.height() / 2);
+    const QColor around = window->rootView()->palette().color(QPalette::Window);
+    EXPECT_GE(contrast(ring, around), 3.0) << ring.name().toStdString() << " on " << around.name().toStdString();
 }

@@ -82,7 +82,7 @@ class PlaceBesideTheGlobe(unittest.TestCase):
         before = self.tab_until("Globe")
         self.assertEqual(wayvista.focus_events[-1].role, "image", before)
         walked = self.tab_until("Been here")
-        self.assertEqual(walked[0], "Hide Details", walked)
+        self.assertEqual(walked, ["Hide Details", "Been here"])
 
         # "Been here" adds a visit; nothing out of sight speaks meanwhile.
         heard = len(wayvista.focus_events)
@@ -98,8 +98,7 @@ class PlaceBesideTheGlobe(unittest.TestCase):
         self.assertEqual(walked, CARD + MAP_LINKS)
         # Shift+Tab goes back the same way, to the details' first stops.
         back = self.tab_until("Hide Details", ("shift",))
-        self.assertEqual(back, list(reversed(DETAIL_AFTER_THE_VISIT + CARD + MAP_LINKS[:-1]))
-                         + ["Fenway Park", "Hide Details"])
+        self.assertEqual(back, list(reversed(DETAIL_AFTER_THE_VISIT + CARD + MAP_LINKS[:-1])) + ["Hide Details"])
 
     def test_a_cruise_card_and_its_close_button_are_the_globes(self):
         wayvista = self.wayvista

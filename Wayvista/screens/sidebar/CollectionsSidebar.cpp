@@ -114,7 +114,9 @@ void CollectionsSidebar::followModel() {
     m_syncing = true;
     if (target.isValid()) {
         selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (currentIndex() != target && !hasFocus())
+        // With the keyboard here the current row stays where the user took
+        // it, unless there is none, as at the start: the focus ring needs one.
+        if (currentIndex() != target && (!hasFocus() || !currentIndex().isValid()))
             selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     } else {
         selectionModel()->clearSelection();
