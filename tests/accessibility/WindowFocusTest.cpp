@@ -134,17 +134,18 @@ TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
     }
 }
 
-TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardHasACurrentRowForItsRingOnTheChosenOne) {
+TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingToTheChosenOne) {
     auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
     ASSERT_TRUE(sidebar);
-    // As at the start, when the sidebar has the keyboard before the first
-    // reload chooses a row.
+    // As at the start: the sidebar has the keyboard, and Qt made its first
+    // row, a heading, the current one, before the first reload chose a row.
     sidebar->setFocus(Qt::TabFocusReason);
-    sidebar->setCurrentIndex(QModelIndex());
+    sidebar->selectionModel()->setCurrentIndex(sidebar->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     model->setFocus(sitemere::CollectionID::zoos());
     apptest::settle();
     ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
-    EXPECT_EQ(sidebar->currentIndex(), sidebar->selectionModel()->selectedRows().front());
+    const QModelIndex chosen = sidebar->selectionModel()->selectedRows().front();
+    EXPECT_EQ(sidebar->currentIndex(), chosen);
 }
 
 namespace {

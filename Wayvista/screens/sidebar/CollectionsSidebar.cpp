@@ -115,8 +115,10 @@ void CollectionsSidebar::followModel() {
     if (target.isValid()) {
         selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         // With the keyboard here the current row stays where the user took
-        // it, unless there is none, as at the start: the focus ring needs one.
-        if (currentIndex() != target && (!hasFocus() || !currentIndex().isValid()))
+        // it, unless it is a heading (the view starts on the first row), which
+        // shows no focus ring.
+        const bool keepCurrent = hasFocus() && m_model->item(currentIndex());
+        if (currentIndex() != target && !keepCurrent)
             selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     } else {
         selectionModel()->clearSelection();
