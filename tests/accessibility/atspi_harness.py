@@ -4,6 +4,7 @@
         wayvista.press("f", "ctrl")                       # keys go in as from the keyboard
         wayvista.wait_for_focus(lambda e: e.name == "Search")
         globe = wayvista.find(role="image", name="Globe")  # and the tree is read over AT-SPI
+        said = wayvista.listen("object:announcement")     # other events, recorded from now on
         print(dump(wayvista.app))
 
 Each check runs under run-screen-reader-check, which gives it a virtual
@@ -150,6 +151,7 @@ class Session:
         self.window = None
         self.focus_events = []
         self._listening = False
+        self._listeners = []
 
     def __enter__(self):
         self.start()
@@ -182,6 +184,9 @@ class Session:
         wait_for(lambda: self.window.getState().contains(pyatspi.STATE_ACTIVE), "the main window to be active")
 
     def close(self):
+        for listener, kinds in self._listeners:
+            pyatspi.Registry.deregisterEventListener(listener, *kinds)
+        self._listeners = []
         if self._listening:
             pyatspi.Registry.deregisterEventListener(self._heard_focus, "object:state-changed:focused")
             self._listening = False
@@ -206,6 +211,18 @@ class Session:
     def _heard_focus(self, event):
         if event.detail1 == 1 and _safe(lambda: event.source.get_process_id(), None) == self.process.pid:
             self.focus_events.append(FocusEvent(event.source))
+
+    def listen(self, *kinds):
+        """Records the program's events of these kinds ("object:announcement", ...) from now on, in order."""
+        heard = []
+
+        def record(event):
+            if _safe(lambda: event.source.get_process_id(), None) == self.process.pid:
+                heard.append((event.type, _safe(lambda: event.any_data, None), describe(event.source)))
+
+        pyatspi.Registry.registerEventListener(record, *kinds)
+        self._listeners.append((record, kinds))
+        return heard
 
     # --- Keys ----------------------------------------------------------------
 
