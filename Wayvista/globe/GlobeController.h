@@ -259,6 +259,14 @@ class GlobeController : public QObject {
     std::optional<QUuid> hitCruisePin(double x, double y) const;
     // The nearest cluster under the point, as its index in clusters().
     std::optional<int> hitCluster(double x, double y) const;
+    // The places whose pins stand in the view, from its left edge to its
+    // right (top first where two stand level): the order the keyboard
+    // walks them in.
+    std::vector<sitemere::Place> placesInView() const;
+    // Picks the place after the selected one among those in view (before
+    // it, backwards), as a click on its pin would; the first (or last) when
+    // the selected one is not in view.
+    void pickNextInView(bool forward);
 
     // --- Observed -----------------------------------------------------------------
     const std::vector<ClusterLabel>& labels() const { return m_pins.labels(); }

@@ -219,7 +219,12 @@ bool GlobeSceneView::event(QEvent* event) {
 }
 
 void GlobeSceneView::keyPressEvent(QKeyEvent* event) {
-    // The arrow and zoom keys are the globe's even when its controller is gone.
+    if (!handleKey(event))
+        SceneView::keyPressEvent(event);
+}
+
+bool GlobeSceneView::handleKey(QKeyEvent* event) {
+    // The globe's keys are its own even when its controller is gone.
     std::optional<QPointF> nudge;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -234,6 +239,12 @@ void GlobeSceneView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up:
         nudge = QPointF(0, -0.2);
         break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (m_controller)
+            m_controller->pickNextInView(event->key() == Qt::Key_PageDown);
+        event->accept();
+        return true;
     default:
         break;
     }
@@ -241,15 +252,15 @@ void GlobeSceneView::keyPressEvent(QKeyEvent* event) {
         if (m_controller)
             m_controller->nudge(nudge->x(), nudge->y());
         event->accept();
-        return;
+        return true;
     }
     if (const auto factor = zoomKeyFactor(event)) {
         if (m_controller)
             m_controller->zoomBy(*factor);
         event->accept();
-        return;
+        return true;
     }
-    SceneView::keyPressEvent(event);
+    return false;
 }
 
 } // namespace wayvista

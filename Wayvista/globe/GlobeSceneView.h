@@ -2,9 +2,10 @@
 // The globe's GL view and its input: draws a frame when the controller says
 // something changed, with the count badges and cruise labels painted over the
 // scene from the same layout; tells a click from a drag, measures the fling
-// speed, and turns the wheel, trackpad scrolling, the pinch, the arrow keys
-// and the zoom keys into calls of the globe controller. Positions are view
-// points with the origin at the top left, as the controller expects.
+// speed, and turns the wheel, trackpad scrolling, the pinch, the arrow keys,
+// the zoom keys and the keys that pick the next place in view into calls of
+// the globe controller. Positions are view points with the origin at the top
+// left, as the controller expects.
 #include "platform/gl/SceneView.h"
 
 #include <QPointF>
@@ -38,6 +39,10 @@ class GlobeSceneView : public platform::gl::SceneView {
 
     GlobeController* controller() const { return m_controller.data(); }
     GlobeOverlay* overlay() const { return m_overlay; }
+
+    // Acts on a key that is the globe's and accepts it; false for any other.
+    // The globe view that holds this one hands its keys here.
+    bool handleKey(QKeyEvent* event);
 
   protected:
     void paintOverScene(QPainter& painter) override;

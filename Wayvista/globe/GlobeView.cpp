@@ -1,57 +1,20 @@
 #include "Wayvista/globe/GlobeView.h"
 
+#include "Wayvista/globe/GlobeAccessible.h"
 #include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeFocusRing.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <algorithm>
+#include <utility>
 
 namespace wayvista {
 
-namespace {
-
-// The globe as one element: its label, value and hint; the views inside it
-// are not offered separately.
-class GlobeAccessible : public QAccessibleWidget {
-  public:
-    explicit GlobeAccessible(GlobeView* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
-
-    QString text(QAccessible::Text t) const override {
-        const auto* view = static_cast<const GlobeView*>(widget());
-        switch (t) {
-        case QAccessible::Name:
-            return GlobeView::accessibleLabel;
-        case QAccessible::Value:
-            return view->accessibilityValue();
-        case QAccessible::Description:
-        case QAccessible::Help:
-            return GlobeView::accessibleHint;
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-};
-
-QAccessibleInterface* globeAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(GlobeView::staticMetaObject.className()) && object && object->isWidgetType())
-        return new GlobeAccessible(static_cast<GlobeView*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 GlobeView::GlobeView(GlobeController& controller, QWidget* parent) : QWidget(parent), m_controller(&controller) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&globeAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    GlobeAccessible::install();
 
     setObjectName(QStringLiteral("globeView"));
     setAutoFillBackground(true);
@@ -59,10 +22,15 @@ GlobeView::GlobeView(GlobeController& controller, QWidget* parent) : QWidget(par
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAccessibleName(accessibleLabel);
-    setAccessibleDescription(accessibleHint);
+    // The globe itself is the Tab stop, so that assistive technology hears
+    // of the focus from the element that describes it; a click on the
+    // drawing focuses it too.
+    setFocusPolicy(Qt::StrongFocus);
 
     m_sceneView = new GlobeSceneView(controller, this);
-    setFocusProxy(m_sceneView);
+    m_sceneView->setFocusPolicy(Qt::NoFocus);
+    m_sceneView->setFocusProxy(this);
+    m_focusRing = new GlobeFocusRing(this);
 
     connect(&controller, &GlobeController::seasonNoteChanged, this, &GlobeView::refreshAccessibility);
     m_announcedValue = accessibilityValue();
@@ -71,13 +39,14 @@ GlobeView::GlobeView(GlobeController& controller, QWidget* parent) : QWidget(par
 void GlobeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_sceneView->setGeometry(rect());
+    m_focusRing->setGeometry(rect());
     placeSeasonBandSoon();
 }
 
 bool GlobeView::event(QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         auto* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType() && child != m_sceneView) {
+        if (child->isWidgetType() && child != m_sceneView && child != m_focusRing) {
             child->installEventFilter(this);
             placeSeasonBandSoon();
         }
@@ -120,7 +89,7 @@ void GlobeView::placeSeasonBand() {
     const int h = height();
     int top = h;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child == m_sceneView || child->isHidden())
+        if (child == m_sceneView || child == m_focusRing || child->isHidden())
             continue;
         const QRect r = child->geometry();
         if (r.top() >= h * 3 / 4 && r.bottom() >= h - nearBottom)
@@ -136,11 +105,49 @@ GlobeOverlay* GlobeView::overlay() const {
     return m_sceneView->overlay();
 }
 
+QList<QWidget*> GlobeView::overlays() const {
+    QList<QWidget*> shown;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_sceneView && child != m_focusRing && !child->isHidden())
+            shown << child;
+    }
+    return shown;
+}
+
+void GlobeView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    showFocusRing();
+}
+
+void GlobeView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    showFocusRing();
+}
+
+void GlobeView::showFocusRing() {
+    // As the style draws the other controls' rings: for keyboard focus only.
+    const bool shown = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    if (shown)
+        m_focusRing->raise();
+    m_focusRing->setVisible(shown);
+}
+
+void GlobeView::keyPressEvent(QKeyEvent* event) {
+    if (m_sceneView->handleKey(event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
 void GlobeView::setAccessibilitySummary(const QString& summary) {
     if (summary == m_summary)
         return;
     m_summary = summary;
     refreshAccessibility();
+}
+
+QString GlobeView::accessibilityDescription() const {
+    const QString value = accessibilityValue();
+    return value.isEmpty() ? accessibleHint : value + QStringLiteral(" ") + accessibleHint;
 }
 
 QString GlobeView::accessibilityValue() const {
@@ -156,11 +163,15 @@ void GlobeView::refreshAccessibility() {
     const QString value = accessibilityValue();
     if (value == m_announcedValue)
         return;
-    m_announcedValue = value;
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, value);
-        QAccessible::updateAccessibility(&event);
-    }
+    const QString before = std::exchange(m_announcedValue, value);
+    if (!QAccessible::isActive())
+        return;
+    // The value is offered as the globe's text and leads its description;
+    // AT-SPI carries no change of a value that is not a number.
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleTextUpdateEvent text(this, 0, before, value);
+    QAccessible::updateAccessibility(&text);
 }
 
 } // namespace wayvista

@@ -1,6 +1,7 @@
 #include "Wayvista/root/InspectorPanel.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/FocusChain.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 6, 8, 0);
     header->addStretch(1);
-    auto* close = new QToolButton(this);
+    auto* close = m_close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeInspector"));
     close->setText(QStringLiteral("\u2715"));
     close->setToolTip(QStringLiteral("Hide Details"));
@@ -82,6 +83,9 @@ void InspectorPanel::refresh() {
         m_content = label;
     }
     m_layout->addWidget(m_content, 1);
+    // Made after the rest of the window, the content would come last in
+    // the Tab order; it follows the close button, as on screen.
+    kit::chainAfter(m_close, m_content);
 }
 
 } // namespace wayvista

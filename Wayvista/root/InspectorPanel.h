@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace wayvista {
@@ -24,6 +25,7 @@ class InspectorPanel : public QWidget {
     InspectorPanel(ScreenEnvironment environment, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
+    QToolButton* closeButton() const { return m_close; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +42,7 @@ class InspectorPanel : public QWidget {
 
     ScreenEnvironment m_environment;
     QVBoxLayout* m_layout;
+    QToolButton* m_close = nullptr;
     QWidget* m_content = nullptr;
     std::optional<Shown> m_shown;
 };

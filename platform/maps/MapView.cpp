@@ -313,6 +313,43 @@ void MapView::paintEvent(QPaintEvent*) {
         const painting::ScaleBar bar = painting::scaleBar(mapping.metresPerPixel(), 120, m_scaleUnit);
         painting::paintScaleBar(painter, bar, QPointF(controlMargin + 6, height() - controlMargin - 6));
     }
+    // Keyboard focus, as the style shows it on other controls.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+}
+
+void MapView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MapView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void MapView::selectNextPinInView(bool forward) {
+    std::vector<PlacedPin> placed = placedPins();
+    if (placed.empty())
+        return;
+    // Across the map from left to right, top first where two stand level.
+    std::stable_sort(placed.begin(), placed.end(), [](const PlacedPin& a, const PlacedPin& b) {
+        return a.at.x() != b.at.x() ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
+    });
+    const auto count = std::ptrdiff_t(placed.size());
+    const auto current = std::find_if(placed.begin(), placed.end(), [this](const PlacedPin& pin) {
+        return !m_selected.isEmpty() && m_pins[pin.index].id == m_selected;
+    });
+    std::ptrdiff_t index = forward ? 0 : count - 1;
+    if (current != placed.end())
+        index = ((current - placed.begin()) + (forward ? 1 : count - 1)) % count;
+    const QString id = m_pins[placed[std::size_t(index)].index].id;
+    setSelectedPin(id);
+    emit pinSelected(id);
 }
 
 std::vector<painting::PinTitle> MapView::pinTitles(const std::vector<PlacedPin>& placed,
@@ -432,6 +469,10 @@ void MapView::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Minus:
         zoomOut();
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        selectNextPinInView(event->key() == Qt::Key_PageDown);
         break;
     default:
         QWidget::keyPressEvent(event);

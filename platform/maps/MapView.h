@@ -43,8 +43,9 @@ class MapView : public QWidget {
   public:
     // Still maps take no input at all, so they can sit in a scrolling panel.
     // Interactive maps pan by dragging and the arrow keys, zoom by the wheel,
-    // the buttons and +/−, turn by dragging with the right button, and show a
-    // scale bar and a compass that turns them back to north.
+    // the buttons and +/−, turn by dragging with the right button, pick the
+    // next and previous pin in view with Page Down and Page Up as a click
+    // would, and show a scale bar and a compass that turns them back to north.
     enum class Mode { still, interactive };
 
     // Paints one pin centred at `at`; called in pin order, the selected pin last.
@@ -106,7 +107,8 @@ class MapView : public QWidget {
 
   signals:
     void cameraChanged();
-    // The user clicked a pin (not sent by setSelectedPin).
+    // The user clicked a pin or picked it from the keyboard (not sent by
+    // setSelectedPin).
     void pinSelected(const QString& id);
     // The user clicked the map where there is no pin.
     void mapClicked(platform::maps::Coordinate coordinate);
@@ -119,8 +121,11 @@ class MapView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void selectNextPinInView(bool forward);
     double clampedDistance(double distance) const;
     void zoomBy(double factor, const QPointF& anchor);
     void panBy(const QPointF& from, const QPointF& to);

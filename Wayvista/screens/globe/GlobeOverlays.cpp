@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace wayvista {
@@ -179,6 +180,32 @@ QStringList CruiseLegend::texts() const {
     for (const kit::Label* label : findChildren<kit::Label*>(QStringLiteral("legendText")))
         words << label->text();
     return words;
+}
+
+LegendFold::LegendFold(QWidget* parent) : kit::TranslucentCard(14, parent) {
+    setObjectName(QStringLiteral("legendFold"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 6, 3);
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("legendFoldButton"));
+    m_button->setText(QStringLiteral("Legend"));
+    m_button->setAccessibleName(QStringLiteral("Legend"));
+    m_button->setCheckable(true);
+    m_button->setAutoRaise(true);
+    m_button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_button->setFocusPolicy(Qt::StrongFocus);
+    m_button->setToolTip(QStringLiteral("Show or hide what the pins' colours and signs mean"));
+    row->addWidget(m_button);
+    connect(m_button, &QToolButton::toggled, this, &LegendFold::expandedChanged);
+    hide();
+}
+
+bool LegendFold::expanded() const {
+    return m_button->isChecked();
+}
+
+void LegendFold::setLegendText(const QString& text) {
+    m_button->setAccessibleDescription(text);
 }
 
 } // namespace wayvista

@@ -1,4 +1,4 @@
-// The cards that float over the globe: the progress chip of the focus, the legend strip of the collections in view and the legend of the cruise drawing.
+// The cards that float over the globe: the progress chip of the focus, the legend strip of the collections in view, the legend of the cruise drawing and the button a legend folds into on a small globe.
 #pragma once
 
 #include "Wayvista/screens/kit/TranslucentCard.h"
@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <vector>
+
+class QToolButton;
 
 namespace wayvista {
 
@@ -81,6 +83,25 @@ class CruiseLegend : public GlobeLegend {
 
     // The entries' words, in order.
     QStringList texts() const;
+};
+
+// What a legend folds into where the globe is too small to give it room:
+// one button, "Legend", that shows it above the button and hides it again.
+class LegendFold : public kit::TranslucentCard {
+    Q_OBJECT
+  public:
+    explicit LegendFold(QWidget* parent = nullptr);
+
+    QToolButton* button() const { return m_button; }
+    bool expanded() const;
+    // The legend's words, for those who hear the button rather than see it.
+    void setLegendText(const QString& text);
+
+  signals:
+    void expandedChanged();
+
+  private:
+    QToolButton* m_button;
 };
 
 } // namespace wayvista

@@ -11,6 +11,7 @@
 #include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/globe/ModelGlobeView.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FocusChain.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/PlaceholderScreen.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
@@ -21,6 +22,7 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -34,6 +36,9 @@ namespace wayvista {
 namespace {
 
 constexpr int overlayInset = 14;
+// A legend takes at most this share of the globe's height; a taller one
+// folds into its button.
+constexpr int legendShareOfHeight = 6;
 // At the smallest window the title comes before the search field: the field
 // gives way down to room for a short query, and the title keeps up to this
 // much of its width before it is cut.
@@ -90,6 +95,8 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidg
     m_summary->hide();
     m_cruiseLegend = new CruiseLegend(m_globeArea);
     m_cruiseLegend->hide();
+    m_legendFold = new LegendFold(m_globeArea);
+    connect(m_legendFold, &LegendFold::expandedChanged, this, &GlobeScreen::placeOverlays);
     m_pages->addWidget(m_globeArea);
     layout->addWidget(m_pages, 1);
 
@@ -119,7 +126,7 @@ void GlobeScreen::replaceWaitingGlobeArea() {
     area->setObjectName(QStringLiteral("globeArea"));
     // The cards and legends go over the globe as they were, shown or not.
     for (QWidget* overlay :
-         std::initializer_list<QWidget*>{m_chip, m_legend, m_cruiseCard, m_summary, m_cruiseLegend}) {
+         std::initializer_list<QWidget*>{m_chip, m_legend, m_cruiseCard, m_summary, m_cruiseLegend, m_legendFold}) {
         const bool shown = !overlay->isHidden();
         overlay->setParent(area);
         overlay->setVisible(shown);
@@ -128,17 +135,15 @@ void GlobeScreen::replaceWaitingGlobeArea() {
     m_pages->insertWidget(m_pages->indexOf(waiting), area);
     if (current)
         m_pages->setCurrentWidget(area);
-    // The globe's drawing takes the keys; a notice has nothing to focus.
-    auto* view = qobject_cast<GlobeView*>(area);
-    QWidget* focusable = view ? static_cast<QWidget*>(view->sceneView()) : area;
-    QWidget::setTabOrder(waiting, focusable);
-    if (waiting->hasFocus())
-        focusable->setFocus();
+    // The globe takes the keys; a notice has nothing to focus.
+    if (waiting->hasFocus() && area->focusPolicy() != Qt::NoFocus)
+        area->setFocus();
     m_globeArea = area;
     area->installEventFilter(this);
     m_pages->removeWidget(waiting);
     delete waiting;
     placeOverlays();
+    orderTabs();
 }
 
 QWidget* GlobeScreen::makeHeader() {
@@ -403,10 +408,11 @@ void GlobeScreen::refresh() {
     m_chip->refresh(model);
     m_legend->setCollections(cruises ? std::vector<sitemere::CollectionID>{}
                                      : globetexts::legendCollections(model.focus(), model.catalog()));
-    m_cruiseLegend->setVisible(cruises);
     placeOverlays();
     // The words and buttons may have changed what the header's row holds.
     arrangeHeader();
+    // A cruise card's stops are made anew with its cruise.
+    orderTabs();
 }
 
 // Entering list mode, or a new focus while in it, makes a fresh list (its
@@ -424,8 +430,34 @@ void GlobeScreen::showListPage() {
         }
         m_pages->addWidget(m_listPage);
         m_listFor = wanted;
+        orderTabs();
     }
     m_pages->setCurrentWidget(m_listPage);
+}
+
+void GlobeScreen::orderTabs() {
+    QWidget* last = m_search;
+    if (m_globeArea->focusPolicy() != Qt::NoFocus) {
+        QWidget::setTabOrder(last, m_globeArea);
+        last = m_globeArea;
+    }
+    // The cards stand at the top of the globe, the legends at its bottom.
+    for (QWidget* overlay :
+         std::initializer_list<QWidget*>{m_cruiseCard, m_summary, m_chip, m_legend, m_cruiseLegend, m_legendFold})
+        last = kit::chainAfter(last, overlay);
+    if (m_listPage)
+        kit::chainAfter(last, m_listPage);
+}
+
+void GlobeScreen::keyPressEvent(QKeyEvent* event) {
+    // Escape that nothing on this screen used, the globe's among them,
+    // closes the details beside it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_environment.model.showDetail()) {
+        m_environment.model.setShowDetail(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -434,6 +466,33 @@ bool GlobeScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_globeArea && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeOverlays();
     return QWidget::eventFilter(watched, event);
+}
+
+// The legend that applies stands along the bottom edge; where it would take
+// more than its share of the globe's height it folds into its button there,
+// and shows above the button while that is pressed.
+void GlobeScreen::placeLegend(const QRect& area, QRect& free) {
+    const bool cruises = m_environment.model.cruisesShown();
+    GlobeLegend* legend = cruises ? static_cast<GlobeLegend*>(m_cruiseLegend) : m_legend;
+    (cruises ? static_cast<GlobeLegend*>(m_legend) : m_cruiseLegend)->hide();
+    const bool applies = cruises || !m_legend->collections().empty();
+    legend->resize(legend->sizeFor(area.width()));
+    const bool fold = applies && legend->height() > std::max(area.height(), 0) / legendShareOfHeight;
+    m_legendFold->setVisible(fold);
+    legend->setVisible(applies && (!fold || m_legendFold->expanded()));
+    int bottom = area.bottom();
+    if (fold) {
+        m_legendFold->setLegendText(legend->accessibleName());
+        m_legendFold->adjustSize();
+        m_legendFold->move(area.center().x() - m_legendFold->width() / 2, bottom - m_legendFold->height() + 1);
+        m_legendFold->raise();
+        bottom = m_legendFold->y() - 6;
+        free.setBottom(std::min(free.bottom(), m_legendFold->y() - overlayInset));
+    }
+    legend->move(area.center().x() - legend->width() / 2, bottom - legend->height() + 1);
+    legend->raise();
+    if (!fold && !legend->isHidden())
+        free.setBottom(std::min(free.bottom(), legend->y() - overlayInset));
 }
 
 void GlobeScreen::placeOverlays() {
@@ -451,13 +510,7 @@ void GlobeScreen::placeOverlays() {
     m_cruiseCard->move(area.topLeft());
     m_cruiseCard->raise();
     QRect free = area;
-    for (GlobeLegend* legend : std::initializer_list<GlobeLegend*>{m_legend, m_cruiseLegend}) {
-        legend->resize(legend->sizeFor(area.width()));
-        legend->move(area.center().x() - legend->width() / 2, area.bottom() - legend->height() + 1);
-        legend->raise();
-        if (!legend->isHidden())
-            free.setBottom(std::min(free.bottom(), legend->y() - overlayInset));
-    }
+    placeLegend(area, free);
 
     // The selected cruise is framed beside its card or below it, whichever
     // leaves the larger square, so the card covers none of its route.

@@ -27,6 +27,7 @@ class CruiseCard;
 class CruiseLegend;
 class CruisesSummaryCard;
 class GlobeSearchField;
+class LegendFold;
 class LegendStrip;
 class ProgressChip;
 namespace kit {
@@ -60,12 +61,15 @@ class GlobeScreen : public QWidget {
     CruiseCard* cruiseCard() const { return m_cruiseCard; }
     CruisesSummaryCard* summaryCard() const { return m_summary; }
     CruiseLegend* cruiseLegend() const { return m_cruiseLegend; }
+    // What the legend folds into where the globe is small.
+    LegendFold* legendFold() const { return m_legendFold; }
     // The globe view, or the notice where the globe cannot be drawn.
     QWidget* globeArea() const { return m_globeArea; }
     QStackedWidget* pages() const { return m_pages; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     enum class HeaderLayout { oneRow, twoRows, twoRowsWithMenu };
@@ -82,7 +86,12 @@ class GlobeScreen : public QWidget {
     void refreshFilterMenu();
     void refresh();
     void placeOverlays();
+    // Places the legend and its fold; `free` loses what they take at its bottom.
+    void placeLegend(const QRect& area, QRect& free);
     void showListPage();
+    // Tab goes from the header to the globe, the cards over it from the
+    // top, its legends, and the list, whenever these were made.
+    void orderTabs();
 
     ScreenEnvironment m_environment;
     kit::Label* m_title = nullptr;
@@ -111,6 +120,7 @@ class GlobeScreen : public QWidget {
     CruiseCard* m_cruiseCard = nullptr;
     CruisesSummaryCard* m_summary = nullptr;
     CruiseLegend* m_cruiseLegend = nullptr;
+    LegendFold* m_legendFold = nullptr;
 };
 
 } // namespace wayvista

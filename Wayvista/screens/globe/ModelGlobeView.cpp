@@ -7,13 +7,23 @@
 
 namespace wayvista {
 
+QString globeAccessibilitySummary(const AppModel& model) {
+    const QString summary = model.globeSummary();
+    // A selected cruise is what the summary is about already.
+    if (model.selectedCruise() || !model.selectedPlaceID())
+        return summary;
+    const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID());
+    return place ? QStringLiteral("Selected: %1. ").arg(place->name) + summary : summary;
+}
+
 GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* parent) {
     auto* view = new GlobeView(globe, parent);
     view->overlay()->setCruiseAccent(cruiseAccent());
-    view->setAccessibilitySummary(model.globeSummary());
-    const auto refresh = [view, &model] { view->setAccessibilitySummary(model.globeSummary()); };
-    for (auto signal : {&AppModel::selectedCruiseIDChanged, &AppModel::cruisesChanged, &AppModel::cruisesShownChanged,
-                        &AppModel::cruiseTallyChanged, &AppModel::focusChanged, &AppModel::logChanged})
+    view->setAccessibilitySummary(globeAccessibilitySummary(model));
+    const auto refresh = [view, &model] { view->setAccessibilitySummary(globeAccessibilitySummary(model)); };
+    for (auto signal : {&AppModel::selectedCruiseIDChanged, &AppModel::selectedPlaceIDChanged,
+                        &AppModel::cruisesChanged, &AppModel::cruisesShownChanged, &AppModel::cruiseTallyChanged,
+                        &AppModel::focusChanged, &AppModel::logChanged})
         QObject::connect(&model, signal, view, refresh);
     return view;
 }

@@ -56,6 +56,10 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes straight to the controls inside, and the view scrolls to the
+    // one that has the keyboard: as a stop of its own the view showed no
+    // ring and only said the place's name again.
+    setFocusPolicy(Qt::NoFocus);
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);

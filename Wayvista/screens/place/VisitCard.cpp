@@ -235,6 +235,7 @@ void VisitCard::refresh() {
 
 void VisitCard::refreshDate(const records::VisitEntry& current) {
     const std::optional<sitemere::Date> date = current.date();
+    passFocusInDateRow(date.has_value());
     m_addDate->setVisible(!date);
     m_dateEdit->setVisible(date.has_value());
     m_removeDate->setVisible(date.has_value());
@@ -244,6 +245,20 @@ void VisitCard::refreshDate(const records::VisitEntry& current) {
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(kit::calendarDay(*date));
     }
+}
+
+void VisitCard::passFocusInDateRow(bool dated) {
+    QWidget* to = nullptr;
+    if (dated && m_addDate->hasFocus())
+        to = m_dateEdit;
+    else if (!dated && (m_dateEdit->hasFocus() || m_removeDate->hasFocus()))
+        to = m_addDate;
+    if (!to)
+        return;
+    // Shown before the focused control hides, which would send the focus on
+    // to whatever follows it in the row.
+    to->show();
+    to->setFocus(Qt::OtherFocusReason);
 }
 
 void VisitCard::refreshPhotos(const records::VisitEntry& current) {

@@ -83,6 +83,9 @@ class VisitCard : public kit::FilledCard {
     std::optional<records::VisitEntry> visit() const;
     void buildDateRow(QHBoxLayout* row);
     void refreshDate(const records::VisitEntry& visit);
+    // The focus goes from a date control about to hide to the one taking its
+    // place: the date just added, or "Add a date" once it is removed.
+    void passFocusInDateRow(bool dated);
     void refreshPhotos(const records::VisitEntry& visit);
     void setDate(std::optional<sitemere::Date> date);
     void commitDate();

@@ -114,7 +114,11 @@ void CollectionsSidebar::followModel() {
     m_syncing = true;
     if (target.isValid()) {
         selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (currentIndex() != target && !hasFocus())
+        // With the keyboard here the current row stays where the user took
+        // it, unless it is a heading (the view starts on the first row), which
+        // shows no focus ring.
+        const bool keepCurrent = hasFocus() && m_model->item(currentIndex());
+        if (currentIndex() != target && !keepCurrent)
             selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     } else {
         selectionModel()->clearSelection();

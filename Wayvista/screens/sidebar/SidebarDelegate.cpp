@@ -7,8 +7,11 @@
 #include "Wayvista/screens/kit/Typography.h"
 #include "Wayvista/screens/sidebar/SidebarModel.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace wayvista {
 
@@ -45,8 +48,13 @@ void drawTwoLines(QPainter& painter, const QRect& box, const QString& title, con
 void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const Kind kind = kindOf(index);
     const QPalette& palette = option.palette;
+    // The sidebar's highlight is a quiet grey, in which the style's focus
+    // ring vanished on the chosen row: the ring is drawn after the row, in
+    // the program's own highlight colour.
+    QStyleOptionViewItem background = option;
+    background.state &= ~QStyle::State_HasFocus;
     if (kind != Kind::header) {
-        paintBackground(painter, option, index);
+        paintBackground(painter, background, index);
     }
     const bool selected = option.state & QStyle::State_Selected;
     const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
@@ -106,6 +114,14 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     }
     painter->restore();
+    if (kind != Kind::header && (option.state & QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect ring;
+        ring.QStyleOption::operator=(option);
+        ring.palette = QApplication::palette();
+        ring.state |= QStyle::State_KeyboardFocusChange;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, painter, option.widget);
+    }
 }
 
 QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

@@ -221,3 +221,38 @@ TEST(StillMapView, TakesNoInput) {
 }
 
 } // namespace
+
+TEST_F(MapViewTest, PageDownAndPageUpPickThePinsInViewFromWestToEastAsAClickWould) {
+    view.setPins({{"east", {40.0, -1.0}}, {"west", {40.0, -6.0}}, {"middle", {41.0, -3.5}}, {"away", {10.0, 100.0}}});
+    QSignalSpy picked(&view, &MapView::pinSelected);
+    const struct {
+        Qt::Key key;
+        const char* pin;
+    } presses[] = {{Qt::Key_PageDown, "west"},
+                   {Qt::Key_PageDown, "middle"},
+                   {Qt::Key_PageDown, "east"},
+                   {Qt::Key_PageDown, "west"},
+                   {Qt::Key_PageUp, "east"}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.pin);
+        QTest::keyClick(&view, press.key);
+        EXPECT_EQ(view.selectedPin(), QString::fromLatin1(press.pin));
+        ASSERT_FALSE(picked.isEmpty());
+        EXPECT_EQ(picked.takeLast().at(0).toString(), QString::fromLatin1(press.pin));
+    }
+}
+
+TEST_F(MapViewTest, KeyboardFocusIsShownAsARingRoundTheMap) {
+    view.setLayers(halvesWorld());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.clearFocus();
+    const QImage before = picture();
+    // Brought there by a key, not the mouse.
+    view.setFocus(Qt::ShortcutFocusReason);
+    const QImage focused = picture();
+    EXPECT_NE(focused.pixelColor(1, view.height() / 2), before.pixelColor(1, view.height() / 2));
+    EXPECT_EQ(focused.pixelColor(view.width() / 2, view.height() / 2),
+              before.pixelColor(view.width() / 2, view.height() / 2));
+}

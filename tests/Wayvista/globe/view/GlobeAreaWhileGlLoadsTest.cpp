@@ -57,6 +57,6 @@ TEST_F(AppTest, AGlobeScreenMadeWhileTheGlDriverLoadsShowsTheGlobeInItsPlaceOnce
     QWidget* next = from->nextInFocusChain();
     while (next != from && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
-    EXPECT_EQ(next, view->sceneView()) << "the globe " << (waited ? "took its place late" : "was made at once");
+    EXPECT_EQ(next, view) << "the globe " << (waited ? "took its place late" : "was made at once");
     warmUp.reset();
 }

@@ -41,7 +41,9 @@ TEST_F(GlobeViewTest, TheGlobeIsOneAccessibleElementWithLabelValueAndHint) {
     ASSERT_NE(globeElement, nullptr);
     EXPECT_EQ(globeElement->text(QAccessible::Name), "Globe");
     EXPECT_EQ(globeElement->text(QAccessible::Help),
-              "Drag to turn the globe, pinch or scroll to zoom, tap a pin to open it.");
+              "Drag or press the arrow keys to turn the globe, scroll or press + and \u2212 to zoom, click a pin or "
+              "press Page Down and Page Up for the next and previous place in view.");
+    // Nothing is drawn over the bare view; its drawing is no element of its own.
     EXPECT_EQ(globeElement->childCount(), 0);
     EXPECT_EQ(globeElement->text(QAccessible::Value), "Everything: 0 of 1 visited. Use the list to browse places.");
 

@@ -247,3 +247,34 @@ TEST_F(GlobeScreenTest, TheLegendWrapsIntoEvenRowsSoEveryNameReadsInFull) {
         }
     }
 }
+
+TEST_F(GlobeScreenTest, ALegendTooTallForASmallGlobeFoldsIntoAButtonThatShowsItAboveItself) {
+    auto* fold = screen->findChild<QToolButton*>(QStringLiteral("legendFoldButton"));
+    ASSERT_TRUE(fold) << "the legend has no button to fold into";
+    const struct {
+        QSize size;
+        bool folded;
+    } cases[] = {{{1000, 700}, false}, {{520, 230}, true}, {{1000, 700}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.height());
+        screen->resize(c.size);
+        apptest::settle();
+        const QRect area = screen->globeArea()->rect();
+        EXPECT_EQ(fold->isVisibleTo(screen.get()), c.folded);
+        EXPECT_EQ(screen->legend()->isVisibleTo(screen.get()), !c.folded);
+        if (!c.folded) {
+            EXPECT_LE(screen->legend()->height(), area.height() / 6);
+            continue;
+        }
+        // Pressed, the legend shows above its button; pressed again, it goes.
+        fold->click();
+        apptest::settle();
+        EXPECT_TRUE(screen->legend()->isVisibleTo(screen.get()));
+        EXPECT_LT(screen->legend()->geometry().bottom(), fold->parentWidget()->geometry().top());
+        EXPECT_GE(screen->legend()->y(), 0);
+        EXPECT_TRUE(fold->accessibleDescription().startsWith("Legend: "));
+        fold->click();
+        apptest::settle();
+        EXPECT_FALSE(screen->legend()->isVisibleTo(screen.get()));
+    }
+}

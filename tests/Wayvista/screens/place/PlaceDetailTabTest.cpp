@@ -5,8 +5,11 @@
 #include "Wayvista/screens/place/VisitCard.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 using namespace wayvista;
 
@@ -55,4 +58,32 @@ TEST_F(PlaceDetailTabTest, TabGoesFromTheStatusThroughEachVisitCardToTheMapLinks
         reached[card] = true;
     }
     EXPECT_EQ(reached, std::vector<bool>(cards.size(), true));
+}
+
+TEST_F(PlaceDetailTabTest, TheFocusGoesFromADateButtonToWhatTakesItsPlace) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    PlaceDetailView view(place("zoo:denver"), environment());
+    view.resize(370, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_EQ(view.visitCards().size(), 1u);
+    VisitCard* card = view.visitCards().front();
+
+    // "Add a date" gives way to the date it added, and "Remove the date" to "Add a date".
+    const struct {
+        const char* name;
+        std::function<QWidget*()> pressed;
+        std::function<QWidget*()> focused;
+    } steps[] = {{"add", [card] { return card->addDateButton(); }, [card] { return card->dateEdit(); }},
+                 {"remove", [card] { return card->removeDateButton(); }, [card] { return card->addDateButton(); }}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.pressed()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(step.pressed(), Qt::Key_Space);
+        apptest::settle();
+        EXPECT_FALSE(step.pressed()->isVisible());
+        EXPECT_TRUE(step.focused()->hasFocus())
+            << "the focus is on " << QApplication::focusWidget()->accessibleName().toStdString();
+    }
 }

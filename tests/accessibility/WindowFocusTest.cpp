@@ -1,0 +1,174 @@
+// The main window from the keyboard: Tab and Shift+Tab reach every control in the order the window's parts stand, both ways, in every state, and Escape on the globe closes the details beside it.
+#include "tests/accessibility/WindowFocusFixture.h"
+
+#include "Wayvista/root/InspectorPanel.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/kit/SegmentedControl.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+using namespace accessibilitytest;
+
+namespace {
+
+// Which part of the window a widget is in, in the order the parts stand
+// from left to right and top to bottom; -1 outside them all.
+int part(const wayvista::RootView& root, const wayvista::GlobeScreen& globe, const QWidget* widget) {
+    const auto within = [widget](const QWidget* part) { return part == widget || part->isAncestorOf(widget); };
+    if (within(root.sidebar()))
+        return 0;
+    if (within(globe.pages()))
+        return 2;
+    if (within(&globe))
+        return 1;
+    if (within(root.inspector()))
+        return 3;
+    return -1;
+}
+
+struct WindowState {
+    const char* name;
+    std::function<void(wayvista::AppModel&, platform::store::Context&)> enter;
+};
+
+void PrintTo(const WindowState& state, std::ostream* out) {
+    *out << state.name;
+}
+
+} // namespace
+
+class EveryWindowState : public WindowFocusTest, public ::testing::WithParamInterface<WindowState> {};
+
+TEST_P(EveryWindowState, TabReachesEveryControlOnceInTheOrderOfThePartsAndShiftTabRetracesIt) {
+    GetParam().enter(*model, context());
+    apptest::settle();
+    globeScreen()->searchField()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_TRUE(start);
+
+    const std::vector<QWidget*> forward = round(Qt::Key_Tab);
+    ASSERT_EQ(forward.back(), start) << "Tab never came back to " << describe(start) << ": it went round "
+                                     << describe(forward.at(forward.size() - 2)) << " and "
+                                     << describe(forward.at(forward.size() - 3));
+    const std::set<QWidget*> distinct(forward.begin(), forward.end());
+    EXPECT_EQ(distinct.size(), forward.size()) << "a control was reached twice in one round";
+    for (QWidget* control : reachable())
+        EXPECT_TRUE(distinct.count(control)) << describe(control) << " is never reached";
+
+    // From the sidebar on, the parts come in the order they stand.
+    const wayvista::RootView& root = *window->rootView();
+    std::vector<int> parts;
+    for (const QWidget* stop : forward)
+        parts.push_back(part(root, *globeScreen(), stop));
+    const auto sidebar = std::find(parts.begin(), parts.end(), 0);
+    ASSERT_NE(sidebar, parts.end());
+    std::rotate(parts.begin(), sidebar, parts.end());
+    EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+
+    const std::vector<QWidget*> backward = round(Qt::Key_Backtab);
+    ASSERT_EQ(backward.size(), forward.size());
+    for (std::size_t step = 0; step + 1 < backward.size(); ++step)
+        EXPECT_EQ(backward[step], forward[forward.size() - 2 - step])
+            << "Shift+Tab step " << step << ": " << describe(backward[step]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EveryWindowState,
+    ::testing::Values(WindowState{"TheGlobe", [](wayvista::AppModel&, platform::store::Context&) {}},
+                      WindowState{"APlaceWithAVisitOpenBesideTheGlobe",
+                                  [](wayvista::AppModel& model, platform::store::Context& context) {
+                                      model.addVisit(*model.catalog().place(QStringLiteral("zoo:bronx")), std::nullopt,
+                                                     context);
+                                      model.setSelectedPlaceID(QStringLiteral("zoo:bronx"));
+                                  }},
+                      WindowState{"TheList", [](wayvista::AppModel& model,
+                                                platform::store::Context&) { model.setShowList(true); }},
+                      WindowState{"ACruiseCardOverTheGlobe",
+                                  [](wayvista::AppModel& model, platform::store::Context& context) {
+                                      sitemere::Cruise cruise;
+                                      cruise.id = QUuid::createUuid();
+                                      cruise.name = QStringLiteral("Fjords");
+                                      cruise.ship = QStringLiteral("Aurora");
+                                      model.saveCruise(cruise, context);
+                                      model.setSelectedCruiseID(cruise.id);
+                                  }}),
+    [](const ::testing::TestParamInfo<WindowState>& state) { return std::string(state.param.name); });
+
+TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    apptest::settle();
+    ASSERT_TRUE(model->showDetail());
+    globeView()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    ASSERT_EQ(QApplication::focusWidget(), globeView());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(model->showDetail());
+    EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
+}
+
+TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
+    model->addVisit(*model->catalog().place(QStringLiteral("zoo:bronx")), std::nullopt, context());
+    model->setSelectedPlaceID(QStringLiteral("zoo:bronx"));
+    apptest::settle();
+    globeScreen()->searchField()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    QWidget* start = QApplication::focusWidget();
+    for (int step = 0; step < 80; ++step) {
+        press(Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        if (stop == start)
+            break;
+        const QImage focused = stop->grab().toImage();
+        press(Qt::Key_Tab);
+        const QImage left = stop->grab().toImage();
+        EXPECT_NE(focused, left) << describe(stop) << " looks the same with the keyboard and without";
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), stop);
+    }
+}
+
+TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingToTheChosenOne) {
+    auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
+    ASSERT_TRUE(sidebar);
+    // As at the start: the sidebar has the keyboard, and Qt made its first
+    // row, a heading, the current one, before the first reload chose a row.
+    sidebar->setFocus(Qt::TabFocusReason);
+    sidebar->selectionModel()->setCurrentIndex(sidebar->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    model->setFocus(sitemere::CollectionID::zoos());
+    apptest::settle();
+    ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
+    const QModelIndex chosen = sidebar->selectionModel()->selectedRows().front();
+    EXPECT_EQ(sidebar->currentIndex(), chosen);
+}
+
+namespace {
+
+// The contrast of two colours, from 1 (none) to 21, as legibility guides measure it.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b)), darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
+
+TEST_F(WindowFocusTest, TheChosenFilterSegmentsRingStandsOutFromTheHeaderAroundIt) {
+    QToolButton* all = globeScreen()->filter()->segment(0);
+    ASSERT_TRUE(all && all->isChecked());
+    all->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    const QImage segment = all->grab().toImage();
+    const QColor ring = segment.pixelColor(0, segment.height() / 2);
+    const QColor around = window->rootView()->palette().color(QPalette::Window);
+    EXPECT_GE(contrast(ring, around), 3.0) << ring.name().toStdString() << " on " << around.name().toStdString();
+}
