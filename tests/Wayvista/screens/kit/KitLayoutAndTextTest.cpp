@@ -3,6 +3,7 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SearchRow.h"
+#include "tests/support/ScopedDefaultLocale.h"
 
 #include <QTimeZone>
 #include <QWidget>
@@ -25,6 +26,30 @@ TEST(KitFormatting, IntervalsSayWhatTheEndsShareOnce) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(kit::dateInterval(c.start, c.end), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(KitFormatting, DatesFollowTheLocalesOwnOrder) {
+    const struct {
+        const char* locale;
+        const char* day;
+        const char* sameMonth;
+        const char* sameYear;
+    } cases[] = {
+        {"en_US", "Aug 14, 2025", "Aug 3 \u2013 14, 2025", "Jul 28 \u2013 Aug 14, 2025"},
+        {"C", "Aug 14, 2025", "Aug 3 \u2013 14, 2025", "Jul 28 \u2013 Aug 14, 2025"},
+        {"en_GB", "14 Aug 2025", "3 Aug \u2013 14 Aug 2025", "28 Jul \u2013 14 Aug 2025"},
+        {"es_ES", "14 de ago de 2025", "3 de ago \u2013 14 de ago de 2025", "28 de jul \u2013 14 de ago de 2025"},
+        {"de_DE", "14. Aug. 2025", "3. Aug. \u2013 14. Aug. 2025", "28. Juli \u2013 14. Aug. 2025"},
+        {"ja_JP", "2025\u5e748\u670814\u65e5", "2025\u5e748\u67083\u65e5 \u2013 2025\u5e748\u670814\u65e5",
+         "2025\u5e747\u670828\u65e5 \u2013 2025\u5e748\u670814\u65e5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        EXPECT_EQ(kit::mediumDate(QDate(2025, 8, 14)), QString::fromUtf8(c.day));
+        EXPECT_EQ(kit::dateInterval(QDate(2025, 8, 3), QDate(2025, 8, 14)), QString::fromUtf8(c.sameMonth));
+        EXPECT_EQ(kit::dateInterval(QDate(2025, 7, 28), QDate(2025, 8, 14)), QString::fromUtf8(c.sameYear));
+    }
 }
 
 TEST(KitFormatting, DatesAreCalendarDaysInTheGivenZone) {
