@@ -126,6 +126,8 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
     m_scroll->setObjectName(QStringLiteral("editorScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the form's fields, and the area scrolls to each.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(m_scroll);
     auto* pageLayout = new QVBoxLayout(page);
