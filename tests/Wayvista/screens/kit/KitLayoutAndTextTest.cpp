@@ -2,9 +2,11 @@
 #include "Wayvista/screens/kit/FlowLayout.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "tests/support/ScopedDefaultLocale.h"
 
+#include <QPushButton>
 #include <QTimeZone>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -205,5 +207,31 @@ TEST(KitLabel, ALineLimitWrapsLongWordsTooAndCutsTheLastLine) {
         for (const QString& line : lines)
             EXPECT_LE(label.fontMetrics().horizontalAdvance(line), width + 1);
         EXPECT_EQ(label.heightForWidth(width), int(lines.size()) * label.fontMetrics().lineSpacing());
+    }
+}
+
+TEST(KitMnemonics, EachButtonTakesALetterNoOtherHas) {
+    const struct {
+        QStringList titles;
+        QStringList marked;
+    } cases[] = {
+        {{"Remove", "Cancel"}, {"&Remove", "&Cancel"}},
+        {{"Delete Cruise", "Cancel"}, {"&Delete Cruise", "&Cancel"}},
+        // A word's first letter first, then any letter not taken.
+        {{"Save", "Share", "Skip This Version"}, {"&Save", "S&hare", "Skip &This Version"}},
+        {{"Close", "&Copy", "Data Sources and Credits\u2026"}, {"C&lose", "&Copy", "&Data Sources and Credits\u2026"}},
+        {{"OK", "OK"}, {"&OK", "O&K"}},
+        {{"Rock && Roll"}, {"&Rock && Roll"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<QPushButton>> buttons;
+        QList<QAbstractButton*> row;
+        for (const QString& title : c.titles)
+            row << buttons.emplace_back(std::make_unique<QPushButton>(title)).get();
+        kit::addMnemonics(row);
+        QStringList marked;
+        for (const QAbstractButton* button : row)
+            marked << button->text();
+        EXPECT_EQ(marked, c.marked);
     }
 }
