@@ -5,6 +5,7 @@
 #include "Wayvista/screens/cruises/PortSlotButton.h"
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/DateField.h"
 #include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -34,7 +35,6 @@ namespace wayvista {
 namespace {
 
 constexpr int labelWidth = 96;
-const QString dateFormat = QStringLiteral("MMM d, yyyy");
 
 QDate today() {
     return QDate::currentDate();
@@ -73,11 +73,10 @@ QLineEdit* textField(const QString& name, const QString& placeholder, const QStr
 }
 
 QDateEdit* dateEdit(const QString& name, const QString& objectName) {
-    auto* edit = new QDateEdit;
+    auto* edit = new kit::DateField;
     edit->setObjectName(objectName);
     edit->setAccessibleName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(dateFormat);
     edit->setMinimumDate(QDate(100, 1, 1));
     edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     edit->setMinimumWidth(150);
