@@ -302,6 +302,13 @@ TEST_F(PlaceDetailTest, TheDateFieldShowsTheLocalesOrderAndTakesATypedMonthName)
         QDateEdit* field = card->dateEdit();
         EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(card->accessibleName(), QStringLiteral("Visit on ") + QString::fromUtf8(c.shown));
+        // As wide as Qt would make it for the longest month's name.
+        QDateEdit september;
+        september.setFont(field->font());
+        september.setCalendarPopup(field->calendarPopup());
+        september.setDisplayFormat(field->displayFormat());
+        september.setDateRange(QDate(2000, 9, 28), QDate(2000, 9, 28));
+        EXPECT_GE(field->sizeHint().width(), september.sizeHint().width());
         // The cursor stands in the month, as after a click or the arrow keys.
         field->setFocus();
         field->setCurrentSection(QDateTimeEdit::MonthSection);
