@@ -6,6 +6,7 @@
 #include "Wayvista/screens/kit/LinkButton.h"
 #include "platform/bundle/BundleInfo.h"
 
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -103,6 +104,7 @@ AboutBox::AboutBox(const platform::bundle::BundleInfo& info, const std::vector<C
             showSources();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    kit::addMnemonics(buttons->buttons());
     outer->addWidget(buttons);
 }
 

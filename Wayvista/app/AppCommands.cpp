@@ -18,11 +18,11 @@ namespace wayvista {
 namespace {
 
 QString listTitle(bool showList) {
-    return showList ? QStringLiteral("Show Globe") : QStringLiteral("Show List");
+    return showList ? QStringLiteral("Show &Globe") : QStringLiteral("Show &List");
 }
 
 QString lookTitle(GlobeLook look) {
-    return look == GlobeLook::day ? QStringLiteral("Night Lights") : QStringLiteral("Blue Marble");
+    return look == GlobeLook::day ? QStringLiteral("&Night Lights") : QStringLiteral("&Blue Marble");
 }
 
 } // namespace
@@ -47,6 +47,15 @@ AppCommands::AppCommands(QMenuBar* bar, AppModel& model, Updater& updater, QWidg
         }
     });
     window->addAction(openMenus);
+
+    // F1 opens the About box: the program has no help pages of its own, and
+    // the Help menu's items are for the photo scan and the data sources.
+    auto* help = new QAction(bar);
+    help->setObjectName(QStringLiteral("helpKey"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, &AppCommands::showAbout);
+    window->addAction(help);
 }
 
 QAction* AppCommands::action(const QString& name) const {
@@ -66,24 +75,24 @@ void AppCommands::buildApplicationMenu(QMenuBar* bar) {
     // A menu title's "&" marks its Alt+letter; one in the name itself is doubled.
     QMenu* menu = bar->addMenu(QStringLiteral("&") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     menu->setObjectName(QStringLiteral("applicationMenu"));
-    QAction* about = add(menu, QStringLiteral("about"), QStringLiteral("About %1").arg(name));
+    QAction* about = add(menu, QStringLiteral("about"), QStringLiteral("&About %1").arg(name));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &AppCommands::showAbout);
 
-    connect(add(menu, QStringLiteral("checkForUpdates"), QStringLiteral("Check for Updates\u2026")),
+    connect(add(menu, QStringLiteral("checkForUpdates"), QStringLiteral("Check for &Updates\u2026")),
             &QAction::triggered, this, [this] { m_updater.checkForUpdates(); });
-    connect(add(menu, QStringLiteral("moreApps"), moreApps::menuTitle()), &QAction::triggered, this,
-            [] { moreApps::showWindow(); });
+    connect(add(menu, QStringLiteral("moreApps"), QStringLiteral("&") + moreApps::menuTitle()), &QAction::triggered,
+            this, [] { moreApps::showWindow(); });
     menu->addSeparator();
 
     // Settings open as a sheet in the main window; there is no settings window.
     QAction* settings =
-        add(menu, QStringLiteral("settings"), QStringLiteral("Settings\u2026"), QStringLiteral("Ctrl+,"));
+        add(menu, QStringLiteral("settings"), QStringLiteral("&Settings\u2026"), QStringLiteral("Ctrl+,"));
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::settings()); });
     menu->addSeparator();
 
-    QAction* quit = add(menu, QStringLiteral("quit"), QStringLiteral("Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
+    QAction* quit = add(menu, QStringLiteral("quit"), QStringLiteral("&Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 }
@@ -94,13 +103,13 @@ void AppCommands::buildViewMenu(QMenuBar* bar) {
 
     // Each step goes through the model's own setter, in this order, so the
     // model sees separate changes.
-    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show Everything"), QStringLiteral("Ctrl+0")),
+    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show &Everything"), QStringLiteral("Ctrl+0")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(false);
                 m_model.setFocus(std::nullopt);
             });
-    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show Cruises"), QStringLiteral("Ctrl+Alt+C")),
+    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show &Cruises"), QStringLiteral("Ctrl+Alt+C")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(true);
@@ -122,27 +131,27 @@ void AppCommands::buildPlacesMenu(QMenuBar* bar) {
     const auto opens = [this](QAction* action, AppSheet sheet) {
         connect(action, &QAction::triggered, this, [this, sheet] { m_model.setSheet(sheet); });
     };
-    opens(add(menu, QStringLiteral("bucketList"), QStringLiteral("Bucket List"), QStringLiteral("Ctrl+B")),
+    opens(add(menu, QStringLiteral("bucketList"), QStringLiteral("&Bucket List"), QStringLiteral("Ctrl+B")),
           AppSheet::bucket());
-    opens(add(menu, QStringLiteral("badges"), QStringLiteral("Badges"), QStringLiteral("Ctrl+Shift+G")),
+    opens(add(menu, QStringLiteral("badges"), QStringLiteral("Ba&dges"), QStringLiteral("Ctrl+Shift+G")),
           AppSheet::badges());
-    opens(add(menu, QStringLiteral("yearInReview"), QStringLiteral("Year in Review")), AppSheet::recap());
-    opens(add(menu, QStringLiteral("share"), QStringLiteral("Share Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
+    opens(add(menu, QStringLiteral("yearInReview"), QStringLiteral("&Year in Review")), AppSheet::recap());
+    opens(add(menu, QStringLiteral("share"), QStringLiteral("S&hare Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
           AppSheet::share());
-    opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("Find Places in My Photos\u2026")),
+    opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("&Find Places in My Photos\u2026")),
           AppSheet::photoScan());
-    opens(add(menu, QStringLiteral("imHere"), QStringLiteral("I'm Here\u2026")), AppSheet::checkIn());
+    opens(add(menu, QStringLiteral("imHere"), QStringLiteral("&I'm Here\u2026")), AppSheet::checkIn());
     menu->addSeparator();
-    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
+    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("&New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
           AppSheet::cruiseEditor(std::nullopt));
 }
 
 void AppCommands::buildHelpMenu(QMenuBar* bar) {
     QMenu* menu = bar->addMenu(QStringLiteral("&Help"));
     menu->setObjectName(QStringLiteral("helpMenu"));
-    connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding Places in Your Photos")),
+    connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding &Places in Your Photos")),
             &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
-    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("Data Sources and Credits")), &QAction::triggered,
+    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("&Data Sources and Credits")), &QAction::triggered,
             this, [this] { m_model.setSheet(AppSheet::sources()); });
 }
 

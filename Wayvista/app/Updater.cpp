@@ -7,6 +7,8 @@
 #include "updates/driver/UpdateBannerController.h"
 #include "updates/state/UpdateBanner.h"
 
+#include "Wayvista/screens/kit/DialogTitle.h"
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -153,6 +155,8 @@ void Updater::showResult(const QString& title, const QString& headline, const QS
     auto* box = new QMessageBox(QMessageBox::Information, title, headline, QMessageBox::Ok, m_window);
     box->setInformativeText(text);
     box->setObjectName(QStringLiteral("updateCheckResult"));
+    kit::addMnemonics(box->buttons());
+    kit::fitTitle(box);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);

@@ -2,8 +2,8 @@
 
 #include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/AppModel.h"
+#include "platform/badge/Announcement.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -69,8 +69,7 @@ void ToastView::showToast() {
     place();
     show();
     raise();
-    QAccessibleEvent announcement(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&announcement);
+    platform::badge::announce(this, *text);
 }
 
 void ToastView::keepClearOf(QWidget* widget) {

@@ -18,7 +18,8 @@ class AppModel;
 // centred, and above any widget it is told to keep clear of (the legends
 // over the globe) where it would cover one. Each new text shows for 2.6 s;
 // then the toast clears the model's toast, whatever text it holds by then,
-// and fades away. A toast cleared by anyone else goes at once.
+// and fades away. A toast cleared by anyone else goes at once. Each new text
+// is announced to screen readers once.
 class ToastView : public QLabel {
     Q_OBJECT
   public:

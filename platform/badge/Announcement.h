@@ -1,4 +1,4 @@
-// Spoken announcements: an accessibility alert that screen readers read out.
+// Spoken announcements: an alert that screen readers read out once.
 #pragma once
 
 #include <QString>
@@ -9,9 +9,14 @@ class QWidget;
 
 namespace platform::badge {
 
-// Puts the text in the widget's accessible description and raises an alert
-// on it, which a running screen reader speaks at once.
+// Shows the text once to screen readers: an alert in the target's window,
+// named by the text and never painted, shows anew (AT-SPI readers speak an
+// alert as it shows) and raises an alert event (for readers that listen to
+// those). The target's accessible description holds the text too.
 void postAccessibilityAlert(QWidget* target, const QString& text);
+
+// The alert postAccessibilityAlert shows in `window`; none before the first.
+QWidget* announcementSpot(const QWidget* window);
 
 // Announces through the current announcer, postAccessibilityAlert unless
 // replaced. Qt delivers accessibility events only while a screen reader

@@ -1,5 +1,6 @@
 #include "platform/widgethost/WidgetHost.h"
 
+#include "platform/access/AccessibleRole.h"
 #include "platform/widgethost/GalleryWindow.h"
 
 #include <QContextMenuEvent>
@@ -17,6 +18,12 @@ namespace platform::widgethost {
 PlacedWidget::PlacedWidget(const WidgetPlugin& plugin, Placement placement, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_plugin(plugin), m_placement(std::move(placement)) {
     setObjectName(QStringLiteral("placedWidget"));
+    // A window of its own to screen readers, named as the gallery names it.
+    platform::access::setAccessibleRole(this, QAccessible::Window);
+    for (const WidgetKind& kind : m_plugin.kinds()) {
+        if (kind.kind == m_placement.kind)
+            setWindowTitle(kind.displayName);
+    }
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(familySize(m_placement.family));

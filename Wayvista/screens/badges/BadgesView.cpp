@@ -15,6 +15,8 @@ BadgesView::BadgesView(ScreenEnvironment environment, QWidget* parent)
     setObjectName(QStringLiteral("badgesView"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the cards, and the area scrolls to each.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* page = new QWidget(this);

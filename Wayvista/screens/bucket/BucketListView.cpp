@@ -96,6 +96,8 @@ BucketListView::BucketListView(ScreenEnvironment environment, QWidget* parent)
     setObjectName(QStringLiteral("bucketList"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the rows' controls, and the area scrolls to each.
+    setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 16, 20, 20);

@@ -11,6 +11,8 @@
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/Tag.h"
 
+#include "Wayvista/screens/kit/DialogTitle.h"
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -207,6 +209,8 @@ void CruiseDetailView::confirmDelete() {
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
+    kit::addMnemonics(box->buttons());
+    kit::fitTitle(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const QUuid id = m_cruise.id;
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {

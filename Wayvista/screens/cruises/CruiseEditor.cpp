@@ -5,6 +5,7 @@
 #include "Wayvista/screens/cruises/PortSlotButton.h"
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/DateField.h"
 #include "Wayvista/screens/kit/FormSection.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
@@ -34,7 +35,6 @@ namespace wayvista {
 namespace {
 
 constexpr int labelWidth = 96;
-const QString dateFormat = QStringLiteral("MMM d, yyyy");
 
 QDate today() {
     return QDate::currentDate();
@@ -73,11 +73,10 @@ QLineEdit* textField(const QString& name, const QString& placeholder, const QStr
 }
 
 QDateEdit* dateEdit(const QString& name, const QString& objectName) {
-    auto* edit = new QDateEdit;
+    auto* edit = new kit::DateField;
     edit->setObjectName(objectName);
     edit->setAccessibleName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(dateFormat);
     edit->setMinimumDate(QDate(100, 1, 1));
     edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     edit->setMinimumWidth(150);
@@ -126,6 +125,8 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
     m_scroll->setObjectName(QStringLiteral("editorScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the form's fields, and the area scrolls to each.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(m_scroll);
     auto* pageLayout = new QVBoxLayout(page);

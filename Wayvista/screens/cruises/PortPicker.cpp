@@ -118,6 +118,20 @@ void PortPicker::rebuildRows() {
 void PortPicker::submit() {
     if (trimmedSpacesAndTabs(m_search->text()).isEmpty())
         return;
+    // With a single port or place found, Return takes it.
+    int only = -1;
+    int found = 0;
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        const PickerRow& candidate = m_rows->row(row);
+        if (candidate.enabled && (candidate.kind == PickerRow::Kind::port || candidate.kind == PickerRow::Kind::hit)) {
+            ++found;
+            only = row;
+        }
+    }
+    if (found == 1) {
+        activate(only);
+        return;
+    }
     if (m_model.ports().search(m_search->text(), m_customPorts, PortPickerRows::catalogLimit).empty())
         searchMaps();
 }

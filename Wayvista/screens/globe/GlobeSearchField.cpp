@@ -24,7 +24,12 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     setAccessibleName(QStringLiteral("Search"));
     setAccessibleDescription(prompt);
     setClearButtonEnabled(true);
-    addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())), QLineEdit::LeadingPosition);
+    // Qt's clear button has no name of its own.
+    if (auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(QStringLiteral("Clear"));
+    // The glass is a button to screen readers, so it carries the field's name.
+    addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())), QLineEdit::LeadingPosition)
+        ->setText(accessibleName());
 
     m_completer->setModel(m_model);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);

@@ -11,6 +11,8 @@ QVBoxLayout* scrollingColumn(QWidget* screen, const QMargins& margins, int spaci
     auto* scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the column's controls, and the area scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);

@@ -30,7 +30,8 @@ SearchField::SearchField(const QString& accessibleName, const QString& placehold
     clear.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(clear);
     const QColor dim = secondaryText(palette());
-    m_field->addAction(symbolIcon(Symbol::magnifyingGlass, dim), QLineEdit::LeadingPosition);
+    // The glass is a button to screen readers, so it carries the field's name.
+    m_field->addAction(symbolIcon(Symbol::magnifyingGlass, dim), QLineEdit::LeadingPosition)->setText(accessibleName);
     m_clear = m_field->addAction(symbolIcon(Symbol::xmarkCircleFill, dim), QLineEdit::TrailingPosition);
     m_clear->setText(clearTitle);
     m_clear->setToolTip(clearTitle);

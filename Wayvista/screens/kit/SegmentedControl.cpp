@@ -1,5 +1,7 @@
 #include "Wayvista/screens/kit/SegmentedControl.h"
 
+#include "platform/access/RadioButton.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -42,6 +44,8 @@ void SegmentedControl::setSegments(const QStringList& titles) {
         button->setText(titles.at(index));
         button->setAccessibleName(titles.at(index));
         button->setCheckable(true);
+        // One choice among several: radio buttons to a screen reader.
+        platform::access::exposeAsRadioButton(button);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFocusPolicy(Qt::StrongFocus);
         m_group->addButton(button, index);

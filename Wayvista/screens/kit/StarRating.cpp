@@ -2,6 +2,7 @@
 
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "platform/access/RadioButton.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -22,6 +23,8 @@ StarRating::StarRating(int rating, int size, QWidget* parent)
         auto* button = new QToolButton(this);
         button->setAutoRaise(true);
         button->setCheckable(true);
+        // One rating among five: radio buttons to a screen reader.
+        platform::access::exposeAsRadioButton(button);
         button->setIconSize(QSize(size, size));
         button->setFocusPolicy(Qt::StrongFocus);
         button->setAccessibleName(value == 1 ? QStringLiteral("1 star") : QStringLiteral("%1 stars").arg(value));

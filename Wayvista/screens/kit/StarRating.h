@@ -5,8 +5,9 @@
 //
 // Pressing star n sets n; pressing the star of the current rating clears it
 // to 0. Stars up to the rating are filled yellow, the rest outlined in the
-// secondary colour. Each star is a button named "1 star", "2 stars", ...; only
-// the star equal to the rating is checked (read as selected).
+// secondary colour. Each star is a button named "1 star", "2 stars", ...,
+// a radio button to screen readers; only the star equal to the rating is
+// checked.
 #pragma once
 
 #include <QWidget>

@@ -9,6 +9,7 @@
 #include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
+#include "platform/badge/Announcement.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -100,7 +101,13 @@ PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()
     for (QWidget* page : {m_intro, m_denied, m_progress, static_cast<QWidget*>(m_results)})
         m_pages->addWidget(page);
 
-    connect(m_scan, &PhotoScan::phaseChanged, this, &PhotoScanView::showPhase);
+    connect(m_scan, &PhotoScan::phaseChanged, this, [this] {
+        showPhase();
+        // The result is read out once, as the scan ends; a screen opened on
+        // an earlier result shows it without a word.
+        if (m_scan->phase().kind == PhotoScanPhase::Kind::done)
+            platform::badge::announce(m_results, m_results->summaryText());
+    });
     connect(m_scan, &PhotoScan::stoppedNoteChanged, this, &PhotoScanView::updateStoppedNote);
     connect(&m_environment.model, &AppModel::photoFoldersChanged, this, &PhotoScanView::rebuildFolders);
     showPhase();

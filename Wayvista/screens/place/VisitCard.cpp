@@ -4,8 +4,11 @@
 #include "Wayvista/screens/kit/BoundedCalendar.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
+#include "Wayvista/screens/kit/DateField.h"
+#include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
@@ -13,6 +16,7 @@
 #include "Wayvista/screens/place/NoteEdit.h"
 #include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PhotoTools.h"
+#include "platform/access/AccessibleRole.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -83,6 +88,8 @@ std::optional<records::VisitEntry> findVisit(const AppModel& model, const QStrin
 VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenEnvironment environment, QWidget* parent)
     : kit::FilledCard(parent), m_visitID(visitID), m_place(place), m_environment(environment) {
     setObjectName(QStringLiteral("visitCard"));
+    // Screen readers read the card's controls within a group named by its day.
+    platform::access::setAccessibleRole(this, QAccessible::Grouping);
     // As tall as its rows need, always: the detail's column never squeezes a card.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
@@ -121,6 +128,8 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     strip->setObjectName(QStringLiteral("photoStrip"));
     strip->setWidget(m_photoStrip);
     strip->setWidgetResizable(true);
+    // Tab goes on to the photos, and the strip scrolls to each.
+    strip->setFocusPolicy(Qt::NoFocus);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -166,11 +175,10 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     connect(m_addDate, &QPushButton::clicked, this, [this] { setDate(sitemere::Date::now()); });
     row->addWidget(m_addDate);
 
-    m_dateEdit = new QDateEdit(this);
+    m_dateEdit = new kit::DateField(this);
     m_dateEdit->setCalendarPopup(true);
     // Days after the latest allowed read as unavailable.
     m_dateEdit->setCalendarWidget(new kit::BoundedCalendar(m_dateEdit));
-    m_dateEdit->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
     m_dateEdit->setAccessibleName(QStringLiteral("Visited on"));
     m_dateEdit->setMinimumDate(QDate(1900, 1, 1));
     // One save when editing ends, not one per digit typed.
@@ -239,6 +247,7 @@ void VisitCard::refreshDate(const records::VisitEntry& current) {
     m_addDate->setVisible(!date);
     m_dateEdit->setVisible(date.has_value());
     m_removeDate->setVisible(date.has_value());
+    setAccessibleName(date ? QStringLiteral("Visit on %1").arg(kit::mediumDate(*date)) : undatedName);
     // Up to a day after now, as the card is drawn.
     m_dateEdit->setMaximumDate(tomorrow());
     if (date) {
@@ -278,6 +287,7 @@ void VisitCard::refreshPhotos(const records::VisitEntry& current) {
     int index = 0;
     for (const records::VisitPhoto& photo : photos) {
         auto* button = new PhotoThumbnail(photo.thumbnail(), m_photoStrip);
+        button->setAccessibleName(QStringLiteral("Photo %1 of %2").arg(index + 1).arg(photos.size()));
         const QUuid id = photo.id();
         connect(button, &QToolButton::clicked, this, [this, id] { showPhoto(id); });
         connect(button, &QWidget::customContextMenuRequested, this, [this, button, id](const QPoint& at) {
@@ -351,6 +361,8 @@ void VisitCard::confirmRemoval() {
     QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
+    kit::addMnemonics(box->buttons());
+    kit::fitTitle(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
         if (clicked == remove)
@@ -394,17 +406,32 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     std::optional<records::VisitEntry> current = visit();
     if (!current)
         return;
-    std::optional<QByteArray> picture;
-    for (const records::VisitPhoto& photo : current->photos()) {
+    // The viewer steps through the visit's photos in the strip's order.
+    std::vector<std::optional<QByteArray>> pictures;
+    int shown = 0;
+    for (const records::VisitPhoto& photo : current->sortedPhotos()) {
         if (photo.id() == photoID)
-            picture = photo.imageData();
+            shown = int(pictures.size());
+        pictures.push_back(photo.imageData());
     }
+    if (pictures.empty())
+        return;
     auto* dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("photoViewer"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(m_place.name);
     auto* image = new kit::DataImage(kit::DataImage::ContentMode::fit);
-    image->setData(picture);
+    image->setObjectName(QStringLiteral("viewedPhoto"));
+    const auto showAt = [image, pictures, index = std::make_shared<int>(shown)](int step) {
+        *index = std::clamp(*index + step, 0, int(pictures.size()) - 1);
+        image->setData(pictures[std::size_t(*index)]);
+        image->setAccessibleName(QStringLiteral("Photo %1 of %2").arg(*index + 1).arg(pictures.size()));
+    };
+    showAt(0);
+    for (const auto& [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), dialog);
+        connect(shortcut, &QShortcut::activated, dialog, [showAt, step = step] { showAt(step); });
+    }
     auto* frame = new QVBoxLayout;
     frame->setContentsMargins(20, 20, 20, 20);
     auto* holder = new QWidget;

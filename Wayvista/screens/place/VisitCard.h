@@ -45,6 +45,8 @@ class VisitCard : public kit::FilledCard {
     // A typed note is saved after this pause too.
     static constexpr int notePauseMilliseconds = 800;
     static inline const QString notePlaceholder = QStringLiteral("Note: who you went with, what you saw…");
+    // The card's name for screen readers while it has no date; a dated card is "Visit on Aug 14, 2025".
+    static inline const QString undatedName = QStringLiteral("Visit with no date");
 
     // Which files "Add Photos…" adds. Tests put their own in place of the dialog.
     using FilePicker = std::function<QStringList(QWidget* parent)>;

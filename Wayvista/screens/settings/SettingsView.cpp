@@ -14,6 +14,7 @@
 #include "records/PlaceRecords.h"
 #include "records/SharedModelContainer.h"
 
+#include "platform/access/ComboBoxName.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -77,6 +78,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     m_look = new QComboBox(globe);
     m_look->setObjectName(QStringLiteral("look"));
     m_look->setAccessibleName(QStringLiteral("Look"));
+    platform::access::nameByPurpose(m_look);
     m_look->addItem(QStringLiteral("Blue Marble"), int(GlobeLook::day));
     m_look->addItem(QStringLiteral("Night Lights"), int(GlobeLook::night));
     addRow(globeRows, QStringLiteral("Look"), m_look, globe);

@@ -2,6 +2,8 @@
 
 #include "Wayvista/model/AppModel.h"
 
+#include "Wayvista/screens/kit/DialogTitle.h"
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include <QMessageBox>
 
 namespace wayvista {
@@ -14,6 +16,8 @@ void reportSave(QWidget* screen, AppModel& model, const QString& message, bool f
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't share"), message, QMessageBox::Ok,
                                 screen ? screen->window() : nullptr);
     box->setObjectName(QStringLiteral("shareFailure"));
+    kit::addMnemonics(box->buttons());
+    kit::fitTitle(box);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 
 #include "Wayvista/root/InspectorPanel.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -42,4 +43,37 @@ TEST_F(AppTest, EscapeInTheInspectorHidesTheDetails) {
     QTest::keyClick(close, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(model->showDetail());
+}
+
+TEST_F(AppTest, EveryMenuItemHasAnAltLetterOfItsOwnInItsMenu) {
+    auto window = openWindow(storeReport);
+    for (QAction* title : window->menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        if (!menu)
+            continue;
+        SCOPED_TRACE(title->text().toStdString());
+        QString letters;
+        for (const QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString text = item->text();
+            const qsizetype mark = text.indexOf('&');
+            ASSERT_TRUE(mark >= 0 && mark + 1 < text.size()) << text.toStdString();
+            const QChar letter = text.at(mark + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters.append(letter);
+        }
+    }
+}
+
+TEST_F(AppTest, F1OpensTheAboutBox) {
+    auto window = openWindow(storeReport);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    settle();
+    auto* box = window->findChild<QDialog*>(QStringLiteral("aboutBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    box->close();
 }

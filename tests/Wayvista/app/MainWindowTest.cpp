@@ -162,20 +162,20 @@ TEST_F(AppTest, StateDependentTitlesFollowTheModel) {
     EXPECT_EQ(list->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     EXPECT_EQ(look->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+N")));
 
-    EXPECT_EQ(list->text(), "Show List");
+    EXPECT_EQ(list->text(), "Show &List");
     list->trigger();
     EXPECT_TRUE(model->showList());
-    EXPECT_EQ(list->text(), "Show Globe");
+    EXPECT_EQ(list->text(), "Show &Globe");
     list->trigger();
-    EXPECT_EQ(list->text(), "Show List");
+    EXPECT_EQ(list->text(), "Show &List");
 
-    EXPECT_EQ(look->text(), "Night Lights");
+    EXPECT_EQ(look->text(), "&Night Lights");
     look->trigger();
     EXPECT_EQ(model->look(), wayvista::GlobeLook::night);
-    EXPECT_EQ(look->text(), "Blue Marble");
+    EXPECT_EQ(look->text(), "&Blue Marble");
     look->trigger();
     EXPECT_EQ(model->look(), wayvista::GlobeLook::day);
-    EXPECT_EQ(look->text(), "Night Lights");
+    EXPECT_EQ(look->text(), "&Night Lights");
 }
 
 TEST_F(AppTest, TheBadgesSheetOpensOnceWithDoneAndClosesThroughTheModel) {
@@ -419,7 +419,7 @@ TEST_F(AppTest, TheSettingsButtonChecksForUpdatesThroughTheWindowsUpdater) {
 TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     auto window = openWindow(storeReport);
     QAction* moreApps = action(*window, "moreApps");
-    EXPECT_EQ(moreApps->text(), QStringLiteral("More Apps\u2026"));
+    EXPECT_EQ(moreApps->text(), QStringLiteral("&More Apps\u2026"));
     const auto windowsNamed = [] {
         std::vector<QWidget*> found;
         for (QWidget* widget : QApplication::topLevelWidgets()) {

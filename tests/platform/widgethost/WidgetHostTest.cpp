@@ -9,6 +9,7 @@
 #include "platform/widgethost/PluginFolders.h"
 #include "platform/widgethost/WidgetHost.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +108,20 @@ TEST_F(PlacedWidgetTest, RepaintsSoonAfterWayvistaPublishesAndSaysACorruptSnapsh
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(shown().value("unreadable").toBool());
     EXPECT_FALSE(shown().contains("placesVisited"));
+}
+
+TEST_F(PlacedWidgetTest, APlacedWidgetIsAWindowNamedAsTheGalleryNamesIt) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    WidgetPlugin& plugin = *loaded[0].plugin;
+    WidgetHost host(plugin, QDir(home()).filePath("widgets.json"));
+    const WidgetKind kind = plugin.kinds()[0];
+    PlacedWidget* placed = host.place({kind.kind, Family::small, QPoint(10, 10)});
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(placed);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_FALSE(kind.displayName.isEmpty());
+    EXPECT_EQ(window->text(QAccessible::Name), kind.displayName);
 }
 
 // The host started twice, as autostart and the applications menu both do:

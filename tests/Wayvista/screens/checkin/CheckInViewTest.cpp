@@ -189,7 +189,7 @@ TEST_F(CheckInViewTest, TheImHereCommandOfThePlacesMenuOpensTheSheet) {
     auto window = openWindow(storeReport);
     auto* action = window->menuBar()->findChild<QAction*>(QStringLiteral("imHere"));
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), QStringLiteral("I'm Here\u2026"));
+    EXPECT_EQ(action->text(), QStringLiteral("&I'm Here\u2026"));
     action->trigger();
     apptest::settle();
     ASSERT_TRUE(model->sheet());

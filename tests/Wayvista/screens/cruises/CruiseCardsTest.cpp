@@ -359,7 +359,7 @@ TEST_F(CruiseCardsTest, DeleteAsksFirstThenRemovesTheCruiseFromModelAndStore) {
     ASSERT_TRUE(box);
     auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirmDeleteCruise"));
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->text(), "Delete Cruise");
+    EXPECT_EQ(confirm->text(), "&Delete Cruise");
     confirm->click();
     apptest::settle();
     EXPECT_TRUE(model->cruises().empty());

@@ -74,14 +74,33 @@ TEST_F(PortPickerTest, ASearchListsMatchesAndClickingOneHandsItBackAndCloses) {
     EXPECT_EQ(rowTexts(*picker),
               (QStringList{"Cruise ports", "Juneau", "Somewhere else", PortPickerRows::searchMapTitle("  ju"),
                            PortPickerRows::somewhereElseFooter, PortPickerRows::dropPinTitle}));
-    // With a match, Return does nothing.
-    QTest::keyClick(picker->searchField(), Qt::Key_Return);
-    EXPECT_TRUE(geocoder->searches.empty());
-
     clickRow(*picker, rowOf(*picker, QStringLiteral("Juneau")));
     ASSERT_EQ(picks.size(), 1u);
     EXPECT_EQ(picks[0], juneau);
     EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(PortPickerTest, ReturnTakesASingleMatchAndLeavesSeveralToChooseFrom) {
+    const struct {
+        const char* query;
+        std::optional<sitemere::CruisePort> picked;
+    } cases[] = {{"  ju", juneau}, {"Nassau", nassau}, {"a", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        picks.clear();
+        auto picker = openPicker();
+        typeQuery(*picker, QString::fromUtf8(c.query));
+        QTest::keyClick(picker->searchField(), Qt::Key_Return);
+        EXPECT_TRUE(geocoder->searches.empty());
+        if (c.picked) {
+            ASSERT_EQ(picks.size(), 1u);
+            EXPECT_EQ(picks[0], *c.picked);
+            EXPECT_FALSE(picker->isVisible());
+        } else {
+            EXPECT_TRUE(picks.empty());
+            EXPECT_TRUE(picker->isVisible());
+        }
+    }
 }
 
 TEST_F(PortPickerTest, ReturnWithNoListedMatchSearchesTheMapAtOnceAndListsTwelveHits) {

@@ -2,8 +2,11 @@
 #include "Wayvista/screens/kit/FlowLayout.h"
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
+#include "Wayvista/screens/kit/Mnemonics.h"
 #include "Wayvista/screens/kit/SearchRow.h"
+#include "tests/support/ScopedDefaultLocale.h"
 
+#include <QPushButton>
 #include <QTimeZone>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,6 +28,30 @@ TEST(KitFormatting, IntervalsSayWhatTheEndsShareOnce) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(kit::dateInterval(c.start, c.end), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(KitFormatting, DatesFollowTheLocalesOwnOrder) {
+    const struct {
+        const char* locale;
+        const char* day;
+        const char* sameMonth;
+        const char* sameYear;
+    } cases[] = {
+        {"en_US", "Aug 14, 2025", "Aug 3 \u2013 14, 2025", "Jul 28 \u2013 Aug 14, 2025"},
+        {"C", "Aug 14, 2025", "Aug 3 \u2013 14, 2025", "Jul 28 \u2013 Aug 14, 2025"},
+        {"en_GB", "14 Aug 2025", "3 Aug \u2013 14 Aug 2025", "28 Jul \u2013 14 Aug 2025"},
+        {"es_ES", "14 de ago de 2025", "3 de ago \u2013 14 de ago de 2025", "28 de jul \u2013 14 de ago de 2025"},
+        {"de_DE", "14. Aug. 2025", "3. Aug. \u2013 14. Aug. 2025", "28. Juli \u2013 14. Aug. 2025"},
+        {"ja_JP", "2025\u5e748\u670814\u65e5", "2025\u5e748\u67083\u65e5 \u2013 2025\u5e748\u670814\u65e5",
+         "2025\u5e747\u670828\u65e5 \u2013 2025\u5e748\u670814\u65e5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        EXPECT_EQ(kit::mediumDate(QDate(2025, 8, 14)), QString::fromUtf8(c.day));
+        EXPECT_EQ(kit::dateInterval(QDate(2025, 8, 3), QDate(2025, 8, 14)), QString::fromUtf8(c.sameMonth));
+        EXPECT_EQ(kit::dateInterval(QDate(2025, 7, 28), QDate(2025, 8, 14)), QString::fromUtf8(c.sameYear));
+    }
 }
 
 TEST(KitFormatting, DatesAreCalendarDaysInTheGivenZone) {
@@ -180,5 +207,31 @@ TEST(KitLabel, ALineLimitWrapsLongWordsTooAndCutsTheLastLine) {
         for (const QString& line : lines)
             EXPECT_LE(label.fontMetrics().horizontalAdvance(line), width + 1);
         EXPECT_EQ(label.heightForWidth(width), int(lines.size()) * label.fontMetrics().lineSpacing());
+    }
+}
+
+TEST(KitMnemonics, EachButtonTakesALetterNoOtherHas) {
+    const struct {
+        QStringList titles;
+        QStringList marked;
+    } cases[] = {
+        {{"Remove", "Cancel"}, {"&Remove", "&Cancel"}},
+        {{"Delete Cruise", "Cancel"}, {"&Delete Cruise", "&Cancel"}},
+        // A word's first letter first, then any letter not taken.
+        {{"Save", "Share", "Skip This Version"}, {"&Save", "S&hare", "Skip &This Version"}},
+        {{"Close", "&Copy", "Data Sources and Credits\u2026"}, {"C&lose", "&Copy", "&Data Sources and Credits\u2026"}},
+        {{"OK", "OK"}, {"&OK", "O&K"}},
+        {{"Rock && Roll"}, {"&Rock && Roll"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<QPushButton>> buttons;
+        QList<QAbstractButton*> row;
+        for (const QString& title : c.titles)
+            row << buttons.emplace_back(std::make_unique<QPushButton>(title)).get();
+        kit::addMnemonics(row);
+        QStringList marked;
+        for (const QAbstractButton* button : row)
+            marked << button->text();
+        EXPECT_EQ(marked, c.marked);
     }
 }

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/photos/PhotoScanView.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/photos/PhotoScanTexts.h"
+#include "platform/badge/Announcement.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 #include "tests/support/ScopedDefaultLocale.h"
@@ -144,6 +145,22 @@ TEST_F(PhotoScanViewTest, AScanListsTheNewPlacesAndMarkingTheTickedOneDatesItByI
     const auto& visits = model->records().at(QStringLiteral("london")).visits();
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].date(), sitemere::Date::fromDateTime(QDateTime(QDate(2023, 5, 1), QTime(9, 0), Qt::UTC)));
+}
+
+TEST_F(PhotoScanViewTest, TheResultIsAnnouncedOnceAsTheScanEnds) {
+    threeZoos();
+    QList<QString> heard;
+    const platform::badge::Announcer previous =
+        platform::badge::setAnnouncer([&](QWidget*, const QString& text) { heard.append(text); });
+    auto view = open();
+    scanToResults(*view);
+    const QString summary = view->results()->summaryText();
+    // A second screen opened on the finished scan says nothing.
+    auto again = open();
+    apptest::settle();
+    platform::badge::setAnnouncer(previous);
+    EXPECT_FALSE(summary.isEmpty());
+    EXPECT_EQ(heard, QList<QString>{summary});
 }
 
 TEST_F(PhotoScanViewTest, AFailedSaveKeepsTheSheetOpenWithItsTicks) {

@@ -4,6 +4,8 @@
 
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/root/NoticeBar.h"
+#include "Wayvista/screens/kit/DialogTitle.h"
+#include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/place/NoteEdit.h"
@@ -13,10 +15,14 @@
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/maps/MapView.h"
 #include "records/Fetch.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/UniformPng.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -185,6 +191,14 @@ TEST_F(PlaceDetailTest, StarsSaveAndRemovingTheVisitAsksFirst) {
     auto* confirm = view->findChild<QMessageBox*>(QStringLiteral("removeVisitConfirmation"));
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text(), "Remove this visit?");
+    // Its buttons answer to Alt+letter, and its title bar shows its title whole.
+    QStringList titles;
+    for (const QAbstractButton* button : confirm->buttons())
+        titles << button->text();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"&Cancel", "&Remove"}));
+    apptest::settle();
+    EXPECT_GE(confirm->width(), kit::titleBarWidth(*confirm));
     confirm->button(QMessageBox::Cancel)->click();
     apptest::settle();
     EXPECT_EQ(visits("zoo:denver").size(), 1u);
@@ -221,6 +235,94 @@ class PhotoFiles {
     QTemporaryDir m_folder;
 };
 
+sitemere::Date noon(int year, int month, int day) {
+    return sitemere::Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(12, 0)));
+}
+
+TEST_F(PlaceDetailTest, EachVisitCardIsAGroupNamedByItsDay) {
+    model->addVisit(place("zoo:denver"), noon(2025, 8, 14), context());
+    model->addVisit(place("zoo:denver"), noon(2024, 3, 5), context());
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    QStringList names;
+    for (VisitCard* card : view->visitCards()) {
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(card);
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        names << group->text(QAccessible::Name);
+    }
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Visit on Aug 14, 2025", "Visit on Mar 5, 2024", VisitCard::undatedName}));
+}
+
+TEST_F(PlaceDetailTest, TheArrowKeysStepThroughTheVisitsPhotosInTheViewer) {
+    PhotoFiles files;
+    const QStringList picked = files.write(3);
+    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    auto view = open("zoo:denver");
+    VisitCard* card = view->visitCards().front();
+    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
+    waitForPhotos(card);
+    ASSERT_EQ(card->photoButtons().size(), 3);
+    QTest::mouseClick(card->photoButtons()[1], Qt::LeftButton);
+    auto* viewer = view->window()->findChild<QDialog*>(QStringLiteral("photoViewer"));
+    ASSERT_NE(viewer, nullptr);
+    // The offscreen platform leaves the window behind active.
+    QApplication::setActiveWindow(viewer);
+    auto* photo = viewer->findChild<QWidget*>(QStringLiteral("viewedPhoto"));
+    ASSERT_NE(photo, nullptr);
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {{Qt::Key_Right, "Photo 3 of 3"},
+                 {Qt::Key_Right, "Photo 3 of 3"},
+                 {Qt::Key_Left, "Photo 2 of 3"},
+                 {Qt::Key_Left, "Photo 1 of 3"},
+                 {Qt::Key_Left, "Photo 1 of 3"}};
+    EXPECT_EQ(photo->accessibleName(), "Photo 2 of 3");
+    for (const auto& step : steps) {
+        QTest::keyClick(viewer, step.key);
+        EXPECT_EQ(photo->accessibleName(), step.shown);
+    }
+    viewer->close();
+    VisitCard::setFilePickerForTesting({});
+}
+
+TEST_F(PlaceDetailTest, TheDateFieldShowsTheLocalesOrderAndTakesATypedMonthName) {
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"en_US", "Mar 14, 2025"}, {"es_ES", "14 de mar de 2025"}, {"de_DE", "14. M\u00e4rz 2025"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        model->addVisit(place("zoo:denver"), noon(2025, 3, 14), context());
+        auto view = open("zoo:denver");
+        VisitCard* card = view->visitCards().front();
+        QDateEdit* field = card->dateEdit();
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(card->accessibleName(), QStringLiteral("Visit on ") + QString::fromUtf8(c.shown));
+        // As wide as Qt would make it for the longest month's name.
+        QDateEdit september;
+        september.setFont(field->font());
+        september.setCalendarPopup(field->calendarPopup());
+        september.setDisplayFormat(field->displayFormat());
+        september.setDateRange(QDate(2000, 9, 28), QDate(2000, 9, 28));
+        EXPECT_GE(field->sizeHint().width(), september.sizeHint().width());
+        // The cursor stands in the month, as after a click or the arrow keys.
+        field->setFocus();
+        field->setCurrentSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(field, QLocale().toString(QDate(2025, 9, 1), QStringLiteral("MMM")));
+        QTest::keyClick(field, Qt::Key_Return);
+        apptest::settle();
+        ASSERT_EQ(visits("zoo:denver").size(), 1u);
+        EXPECT_EQ(kit::calendarDay(*visits("zoo:denver").front().date()), QDate(2025, 9, 14));
+        context().deleteObject(visits("zoo:denver").front());
+        ASSERT_TRUE(model->saveOrRollBack(context()));
+        model->reload(context());
+    }
+}
+
 TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped) {
     PhotoFiles files;
     const QStringList picked = files.write(3);
@@ -232,6 +334,9 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
     waitForPhotos(card);
     ASSERT_EQ(card->photoButtons().size(), 3);
     EXPECT_EQ(visits("zoo:denver").front().sortedPhotos().size(), 3u);
+    // Each photo says where it stands in the strip.
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(card->photoButtons()[index]->accessibleName(), QStringLiteral("Photo %1 of 3").arg(index + 1));
     EXPECT_FALSE(context().hasChanges());
 
     // A batch still being prepared when its visit goes adds nothing anywhere.

@@ -1,0 +1,54 @@
+// A toast is read out by screen readers once: an alert in the main window named by its text.
+#include "tests/Wayvista/app/AppFixture.h"
+
+#include "Wayvista/root/RootView.h"
+#include "Wayvista/root/ToastView.h"
+#include "platform/badge/Announcement.h"
+
+#include <QAccessible>
+
+using apptest::AppTest;
+using apptest::settle;
+
+namespace {
+
+class ShowCounter : public QObject {
+  public:
+    int shows = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(AppTest, EachToastIsAnnouncedOnceAsAnAlert) {
+    auto window = openWindow(storeReport);
+    model->setToast(QStringLiteral("Badge earned: First Pin"));
+    settle();
+    QWidget* spot = platform::badge::announcementSpot(window.get());
+    ASSERT_NE(spot, nullptr);
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(spot);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), "Badge earned: First Pin");
+
+    ShowCounter counter;
+    spot->installEventFilter(&counter);
+    // The same text again is no new toast.
+    model->setToast(QStringLiteral("Badge earned: First Pin"));
+    settle();
+    EXPECT_EQ(counter.shows, 0);
+    model->setToast(QStringLiteral("Test cruise added"));
+    settle();
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_EQ(alert->text(QAccessible::Name), "Test cruise added");
+    // Clearing the toast says nothing.
+    model->setToast(std::nullopt);
+    settle();
+    EXPECT_EQ(counter.shows, 1);
+}
