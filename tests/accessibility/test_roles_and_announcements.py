@@ -5,8 +5,7 @@ as an alert named by its text.
 
 Run inside its own session bus and virtual display:
 
-    dbus-run-session -- xvfb-run -a -s "-screen 0 1440x900x24" \\
-        /usr/bin/python3 test_roles_and_announcements.py path/to/Wayvista
+    tests/accessibility/run-screen-reader-check test_roles_and_announcements.py path/to/Wayvista
 """
 
 import os
@@ -160,5 +159,5 @@ class RolesAndAnnouncements(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit("usage: test_roles_and_announcements.py path/to/Wayvista")
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], "-v"])
