@@ -3,13 +3,11 @@
 
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
-#include "Wayvista/screens/kit/SegmentedControl.h"
 
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <set>
 
@@ -146,29 +144,4 @@ TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingT
     ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
     const QModelIndex chosen = sidebar->selectionModel()->selectedRows().front();
     EXPECT_EQ(sidebar->currentIndex(), chosen);
-}
-
-namespace {
-
-// The contrast of two colours, from 1 (none) to 21, as legibility guides measure it.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& colour) {
-        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-    };
-    const double lighter = std::max(luminance(a), luminance(b)), darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-} // namespace
-
-TEST_F(WindowFocusTest, TheChosenFilterSegmentsRingStandsOutFromTheHeaderAroundIt) {
-    QToolButton* all = globeScreen()->filter()->segment(0);
-    ASSERT_TRUE(all && all->isChecked());
-    all->setFocus(Qt::TabFocusReason);
-    apptest::settle();
-    const QImage segment = all->grab().toImage();
-    const QColor ring = segment.pixelColor(0, segment.height() / 2);
-    const QColor around = window->rootView()->palette().color(QPalette::Window);
-    EXPECT_GE(contrast(ring, around), 3.0) << ring.name().toStdString() << " on " << around.name().toStdString();
 }

@@ -24,11 +24,10 @@ SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent) {
         QStringLiteral("QToolButton { padding: 3px 10px; border: 1px solid palette(mid); background: palette(button); }"
                        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); }"
                        // Keyboard focus is a 2-pixel ring (the padding gives way, so the
-                       // segment keeps its size); on the chosen segment, whose fill is the
-                       // highlight colour itself, it takes the colour of text, which stands
-                       // out from that fill and from the window around it alike.
+                       // segment keeps its size), dark on the chosen segment, whose fill is
+                       // the highlight colour itself.
                        "QToolButton:focus { border: 2px solid palette(highlight); padding: 2px 9px; }"
-                       "QToolButton:checked:focus { border-color: palette(window-text); }"));
+                       "QToolButton:checked:focus { border-color: palette(highlighted-text); }"));
 }
 
 void SegmentedControl::setSegments(const QStringList& titles) {

@@ -58,8 +58,9 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes straight to the controls inside, and the view scrolls to the
     // one that has the keyboard: as a stop of its own the view showed no
-    // ring and only said the place's name again.
-    setFocusPolicy(Qt::NoFocus);
+    // ring and only said the place's name again. A click on its empty space
+    // still takes the focus from wherever it was.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
