@@ -11,7 +11,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EXIV2_FUZZ REQUIRED IMPORTED_TARGET exiv2)
 
-add_library(PhotoMetadataFuzzLayer STATIC ${PROJECT_SOURCE_DIR}/platform/photos/PhotoMetadata.cpp)
+add_library(PhotoMetadataFuzzLayer STATIC ${PROJECT_SOURCE_DIR}/platform/photos/PhotoMetadata.cpp
+                                          ${PROJECT_SOURCE_DIR}/platform/photos/CheckedFileIo.cpp)
 target_include_directories(PhotoMetadataFuzzLayer PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(PhotoMetadataFuzzLayer PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
 target_link_libraries(PhotoMetadataFuzzLayer PUBLIC Qt6::Core PRIVATE PkgConfig::EXIV2_FUZZ)
