@@ -4,27 +4,14 @@
 #include "Wayvista/root/RootView.h"
 #include "Wayvista/root/ToastView.h"
 #include "platform/badge/Announcement.h"
+#include "tests/support/ShowCounter.h"
 
 #include <QAccessible>
 
 using apptest::AppTest;
 using apptest::settle;
 
-namespace {
-
-class ShowCounter : public QObject {
-  public:
-    int shows = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        return false;
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(AppTest, EachToastIsAnnouncedOnceAsAnAlert) {
     auto window = openWindow(storeReport);
@@ -37,7 +24,7 @@ TEST_F(AppTest, EachToastIsAnnouncedOnceAsAnAlert) {
     EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
     EXPECT_EQ(alert->text(QAccessible::Name), "Badge earned: First Pin");
 
-    ShowCounter counter;
+    testsupport::ShowCounter counter;
     spot->installEventFilter(&counter);
     // The same text again is no new toast.
     model->setToast(QStringLiteral("Badge earned: First Pin"));

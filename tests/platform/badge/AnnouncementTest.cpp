@@ -1,4 +1,5 @@
 #include "platform/badge/Announcement.h"
+#include "tests/support/ShowCounter.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -8,19 +9,6 @@
 
 namespace {
 
-// How many times a widget showed.
-class ShowCounter : public QObject {
-  public:
-    int shows = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        return false;
-    }
-};
-
 TEST(Announcement, AnAlertNamedByTheTextShowsOnceForEachAnnouncement) {
     QWidget window;
     auto* bar = new QLabel(&window);
@@ -29,7 +17,7 @@ TEST(Announcement, AnAlertNamedByTheTextShowsOnceForEachAnnouncement) {
 
     QWidget* spot = platform::badge::announcementSpot(&window);
     ASSERT_NE(spot, nullptr);
-    ShowCounter counter;
+    testsupport::ShowCounter counter;
     spot->installEventFilter(&counter);
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(spot);
     ASSERT_NE(alert, nullptr);
