@@ -1,9 +1,15 @@
 // Feeds arbitrary bytes, as the whole answer of a server, to the two programs
 // that fetch over HTTPS: the more-apps loader (its transport and what it makes
 // of the answer) and the updater's download. A local TLS server writes the
-// input back raw to each request and hangs up. Whatever the bytes, each fetch
-// ends once with an answer within its limits or none, and a download never
-// holds more than it was allowed.
+// input back raw to the first request of each fetch and hangs up. Whatever
+// the bytes, each fetch ends once with an answer within its limits or none,
+// and a download never holds more than it was allowed.
+//
+// A redirect the input makes is followed to the same server, which then
+// answers 404: answered with the input again, a redirect to itself loops
+// until Qt's limit of redirects, and Qt's network library (6.4) leaks what
+// such a loop leaves behind, with nothing of ours involved, which would end
+// every run that finds one.
 #include "Fellbrook/feed/MoreAppsHosts.h"
 #include "Fellbrook/loader/HttpsTransport.h"
 #include "Fellbrook/loader/MoreAppsLoader.h"
@@ -25,6 +31,8 @@ constexpr qint64 bodyLimit = 64 * 1024;
 constexpr qint64 downloadLimit = 4096;
 
 QByteArray reply;
+// Requests the server has answered in this fetch.
+int answered = 0;
 
 struct Certificate {
     QSslCertificate certificate;
@@ -77,7 +85,8 @@ QSslServer* startServer() {
                 if (!head->contains("\r\n\r\n") || head->startsWith("done"))
                     return;
                 *head = "done";
-                socket->write(reply);
+                socket->write(answered++ == 0 ? reply
+                                              : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
                 socket->disconnectFromHost();
             });
             QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
@@ -155,7 +164,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     reply = fuzzsupport::bytes(data, size);
+    answered = 0;
     fetchFeed();
+    answered = 0;
     download();
     return 0;
 }

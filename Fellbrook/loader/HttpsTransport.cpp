@@ -99,12 +99,14 @@ std::optional<HttpResponse> perform(const HttpsTransportOptions& options, const 
         body += reply->readAll();
         refused = body.size() > options.maxBodyBytes;
     }
-    // Transport failures (refused connection, TLS, timeouts) carry no status;
-    // an HTTP error status is still an answer.
-    if (refused || !status.isValid())
+    // Transport failures (refused connection, TLS, timeouts) carry no status,
+    // and a status line without a three-digit status is none either; an HTTP
+    // error status is still an answer.
+    const int code = status.toInt();
+    if (refused || !status.isValid() || code < 100 || code > 599)
         return std::nullopt;
     HttpResponse response;
-    response.status = status.toInt();
+    response.status = code;
     response.url = reply->url();
     response.body = std::move(body);
     for (const auto& pair : reply->rawHeaderPairs())

@@ -132,6 +132,14 @@ TEST_F(HttpsFetch, RedirectsAreFollowedOnlyToHttpsOnTheSameHost) {
     EXPECT_EQ(feedRequests, 1);
 }
 
+TEST_F(HttpsFetch, AStatusLineWithoutAStatusIsNoAnswer) {
+    LocalHttpsServer server([](const RecordedRequest& request) {
+        return CannedResponse{request.path == "/zero" ? 0 : 99, {}, "hello"};
+    });
+    EXPECT_FALSE(get(server.url("/zero")));
+    EXPECT_FALSE(get(server.url("/short")));
+}
+
 TEST_F(HttpsFetch, AnOversizedBodyIsRefusedWhileItStreams) {
     constexpr qint64 endless = 256LL * 1024 * 1024;
     LocalHttpsServer server([](const RecordedRequest& request) {
