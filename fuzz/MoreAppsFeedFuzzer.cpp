@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the more-apps feed decoder and validator. Whatever
 // passes must pass again after its own encoding, keep every rule, and answer
 // the entry operations the list uses.
-#include "Fellbrook/feed/MoreAppsFeed.h"
-#include "Fellbrook/feed/MoreAppsHosts.h"
-#include "Fellbrook/feed/MoreAppsValidator.h"
+#include "moreapps/feed/MoreAppsFeed.h"
+#include "moreapps/feed/MoreAppsHosts.h"
+#include "moreapps/feed/MoreAppsValidator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 # command at the start). Seeds: fuzz/seeds/http_reply, a few whole answers:
 # 200 with a small feed, 304, 302 to another address, 200 chunked, and one
 # cut short.
-wayvista_sources(http_reply_fuzz_sources ${PROJECT_SOURCE_DIR}/Fellbrook/feed ${PROJECT_SOURCE_DIR}/Fellbrook/loader)
+wayvista_sources(http_reply_fuzz_sources ${PROJECT_SOURCE_DIR}/moreapps/feed ${PROJECT_SOURCE_DIR}/moreapps/loader)
 wayvista_fuzz_sources(HttpReplyFuzzLayer
   SOURCES ${http_reply_fuzz_sources} ${PROJECT_SOURCE_DIR}/platform/updater/UpdateTransport.cpp
   LIBS Qt6::Network PlatformI18n)

@@ -1,7 +1,7 @@
 #include "Wayvista/app/MoreAppsWindow.h"
 
-#include "Fellbrook/feed/MoreAppsHosts.h"
-#include "Fellbrook/view/MoreAppsListView.h"
+#include "moreapps/feed/MoreAppsHosts.h"
+#include "moreapps/view/MoreAppsListView.h"
 #include "platform/bundle/BundleInfo.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The window that lists the maker's other programs, opened from the application menu.
 #pragma once
 
-#include "Fellbrook/list/MoreAppsConfig.h"
+#include "moreapps/list/MoreAppsConfig.h"
 
 #include <QString>
 

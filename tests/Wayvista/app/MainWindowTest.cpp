@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "Fellbrook/view/MoreAppsListView.h"
+#include "moreapps/view/MoreAppsListView.h"
 #include "PlacesData/DataBundle.h"
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/app/AppCommands.h"

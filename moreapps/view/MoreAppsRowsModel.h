@@ -1,7 +1,7 @@
 // The rows of the more-apps window: one per entry with a link, then the see-all row.
 #pragma once
 
-#include "Fellbrook/list/MoreAppsList.h"
+#include "moreapps/list/MoreAppsList.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "Fellbrook/view/MoreAppsRowsModel.h"
+#include "moreapps/view/MoreAppsRowsModel.h"
 
-#include "Fellbrook/feed/MoreAppsHosts.h"
-#include "Fellbrook/feed/MoreAppsValidator.h"
-#include "Fellbrook/view/MoreAppsStrings.h"
-#include "Fellbrook/view/MoreAppsTiles.h"
+#include "moreapps/feed/MoreAppsHosts.h"
+#include "moreapps/feed/MoreAppsValidator.h"
+#include "moreapps/view/MoreAppsStrings.h"
+#include "moreapps/view/MoreAppsTiles.h"
 
 namespace fellbrook {
 

@@ -1,8 +1,8 @@
-#include "Fellbrook/loader/MoreAppsLoader.h"
+#include "moreapps/loader/MoreAppsLoader.h"
 
-#include "Fellbrook/feed/MoreAppsHosts.h"
-#include "Fellbrook/feed/MoreAppsValidator.h"
-#include "Fellbrook/loader/HttpsTransport.h"
+#include "moreapps/feed/MoreAppsHosts.h"
+#include "moreapps/feed/MoreAppsValidator.h"
+#include "moreapps/loader/HttpsTransport.h"
 
 #include <QDir>
 #include <QFile>

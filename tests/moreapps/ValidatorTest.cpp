@@ -1,5 +1,5 @@
-#include "Fellbrook/feed/MoreAppsValidator.h"
-#include "tests/Fellbrook/FeedFixtures.h"
+#include "moreapps/feed/MoreAppsValidator.h"
+#include "tests/moreapps/FeedFixtures.h"
 
 #include <gtest/gtest.h>
 

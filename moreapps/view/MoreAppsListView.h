@@ -1,7 +1,7 @@
 // The more-apps list: a row per program of the maker's, the see-all row and a footer line.
 #pragma once
 
-#include "Fellbrook/list/MoreAppsList.h"
+#include "moreapps/list/MoreAppsList.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "Fellbrook/view/MoreAppsListView.h"
+#include "moreapps/view/MoreAppsListView.h"
 
-#include "Fellbrook/view/MoreAppsRowDelegate.h"
-#include "Fellbrook/view/MoreAppsRowsModel.h"
-#include "Fellbrook/view/MoreAppsStrings.h"
+#include "moreapps/view/MoreAppsRowDelegate.h"
+#include "moreapps/view/MoreAppsRowsModel.h"
+#include "moreapps/view/MoreAppsStrings.h"
 #include "platform/look/TextStyles.h"
 
 #include <QApplication>

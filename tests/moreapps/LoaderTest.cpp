@@ -1,5 +1,5 @@
-#include "Fellbrook/loader/MoreAppsLoader.h"
-#include "tests/Fellbrook/FeedFixtures.h"
+#include "moreapps/loader/MoreAppsLoader.h"
+#include "tests/moreapps/FeedFixtures.h"
 
 #include <QDir>
 #include <QFile>

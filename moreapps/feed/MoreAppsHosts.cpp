@@ -1,4 +1,4 @@
-#include "Fellbrook/feed/MoreAppsHosts.h"
+#include "moreapps/feed/MoreAppsHosts.h"
 
 #include <QMutex>
 

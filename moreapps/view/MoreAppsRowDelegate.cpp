@@ -1,7 +1,7 @@
-#include "Fellbrook/view/MoreAppsRowDelegate.h"
+#include "moreapps/view/MoreAppsRowDelegate.h"
 
-#include "Fellbrook/view/MoreAppsRowsModel.h"
-#include "Fellbrook/view/MoreAppsTiles.h"
+#include "moreapps/view/MoreAppsRowsModel.h"
+#include "moreapps/view/MoreAppsTiles.h"
 #include "platform/look/TextStyles.h"
 
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 // Supplies the more-apps feed from the cache file, the built-in copy or, at most once a day, the network.
 #pragma once
 
-#include "Fellbrook/feed/MoreAppsFeed.h"
-#include "Fellbrook/loader/HttpExchange.h"
-#include "Fellbrook/loader/MoreAppsMeta.h"
+#include "moreapps/feed/MoreAppsFeed.h"
+#include "moreapps/loader/HttpExchange.h"
+#include "moreapps/loader/MoreAppsMeta.h"
 
 #include <QDateTime>
 #include <QString>

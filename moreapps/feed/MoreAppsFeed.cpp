@@ -1,7 +1,7 @@
-#include "Fellbrook/feed/MoreAppsFeed.h"
+#include "moreapps/feed/MoreAppsFeed.h"
 
-#include "Fellbrook/feed/MoreAppsHosts.h"
-#include "Fellbrook/feed/MoreAppsValidator.h"
+#include "moreapps/feed/MoreAppsHosts.h"
+#include "moreapps/feed/MoreAppsValidator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Fellbrook/list/MoreAppsNetwork.h"
+#include "moreapps/list/MoreAppsNetwork.h"
 
 #include <QFile>
 #include <QStringList>

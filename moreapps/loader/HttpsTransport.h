@@ -1,7 +1,7 @@
 // The real feed transport: one HTTPS GET over QNetworkAccessManager with every limit a feed needs.
 #pragma once
 
-#include "Fellbrook/loader/HttpExchange.h"
+#include "moreapps/loader/HttpExchange.h"
 
 #include <QSslConfiguration>
 

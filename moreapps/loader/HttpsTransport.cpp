@@ -1,4 +1,4 @@
-#include "Fellbrook/loader/HttpsTransport.h"
+#include "moreapps/loader/HttpsTransport.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
-#include "Fellbrook/list/MoreAppsList.h"
-#include "Fellbrook/list/MoreAppsNetwork.h"
-#include "tests/Fellbrook/FeedFixtures.h"
+#include "moreapps/list/MoreAppsList.h"
+#include "moreapps/list/MoreAppsNetwork.h"
+#include "tests/moreapps/FeedFixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>

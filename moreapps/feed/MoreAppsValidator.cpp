@@ -1,7 +1,7 @@
-#include "Fellbrook/feed/MoreAppsValidator.h"
+#include "moreapps/feed/MoreAppsValidator.h"
 
-#include "Fellbrook/feed/FeedText.h"
-#include "Fellbrook/feed/MoreAppsHosts.h"
+#include "moreapps/feed/FeedText.h"
+#include "moreapps/feed/MoreAppsHosts.h"
 
 #include <QChar>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The rules every more-apps feed passes, whole, before any of it is shown.
 #pragma once
 
-#include "Fellbrook/feed/MoreAppsFeed.h"
+#include "moreapps/feed/MoreAppsFeed.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "Fellbrook/feed/FeedText.h"
+#include "moreapps/feed/FeedText.h"
 
 #include <QTextBoundaryFinder>
 

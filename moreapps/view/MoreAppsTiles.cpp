@@ -1,4 +1,4 @@
-#include "Fellbrook/view/MoreAppsTiles.h"
+#include "moreapps/view/MoreAppsTiles.h"
 
 #include "platform/look/SystemColors.h"
 

@@ -1,9 +1,9 @@
-#include "Fellbrook/view/MoreAppsListView.h"
-#include "Fellbrook/view/MoreAppsRowsModel.h"
-#include "Fellbrook/view/MoreAppsStrings.h"
-#include "Fellbrook/view/MoreAppsTiles.h"
-#include "tests/Fellbrook/FeedFixtures.h"
-#include "tests/Fellbrook/LinkCatcher.h"
+#include "moreapps/view/MoreAppsListView.h"
+#include "moreapps/view/MoreAppsRowsModel.h"
+#include "moreapps/view/MoreAppsStrings.h"
+#include "moreapps/view/MoreAppsTiles.h"
+#include "tests/moreapps/FeedFixtures.h"
+#include "tests/moreapps/LinkCatcher.h"
 
 #include <QDesktopServices>
 #include <QLabel>

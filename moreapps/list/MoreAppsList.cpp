@@ -1,4 +1,4 @@
-#include "Fellbrook/list/MoreAppsList.h"
+#include "moreapps/list/MoreAppsList.h"
 
 #include <QCoreApplication>
 #include <QPointer>

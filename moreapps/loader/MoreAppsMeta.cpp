@@ -1,4 +1,4 @@
-#include "Fellbrook/loader/MoreAppsMeta.h"
+#include "moreapps/loader/MoreAppsMeta.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

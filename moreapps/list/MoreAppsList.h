@@ -1,9 +1,9 @@
 // The observable list of the maker's other programs that this host shows.
 #pragma once
 
-#include "Fellbrook/feed/MoreAppsFeed.h"
-#include "Fellbrook/list/MoreAppsConfig.h"
-#include "Fellbrook/loader/MoreAppsLoader.h"
+#include "moreapps/feed/MoreAppsFeed.h"
+#include "moreapps/list/MoreAppsConfig.h"
+#include "moreapps/loader/MoreAppsLoader.h"
 
 #include <QFuture>
 #include <QObject>

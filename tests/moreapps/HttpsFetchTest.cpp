@@ -1,7 +1,7 @@
 // The feed transport and loader against a real HTTPS server on this machine.
-#include "Fellbrook/loader/HttpsTransport.h"
-#include "Fellbrook/loader/MoreAppsLoader.h"
-#include "tests/Fellbrook/FeedFixtures.h"
+#include "moreapps/loader/HttpsTransport.h"
+#include "moreapps/loader/MoreAppsLoader.h"
+#include "tests/moreapps/FeedFixtures.h"
 #include "tests/support/LocalHttpsServer.h"
 
 #include <QElapsedTimer>
