@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-#include "moreapps/view/MoreAppsListView.h"
 #include "PlacesData/DataBundle.h"
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/app/AppCommands.h"
@@ -12,6 +11,7 @@
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
+#include "moreapps/view/MoreAppsListView.h"
 #include "platform/gl/GlSupport.h"
 
 #include <QAction>
