@@ -210,7 +210,7 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
         });
     if (options.showLocalMap && model.selectedPlaceID()) {
         if (const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID())) {
-            const AppSheet sheet = AppSheet::localMap({place->latitude, place->longitude}, place->name);
+            const AppSheet sheet = AppSheet::localMap({place->latitude, place->longitude}, place->name, place->id);
             QTimer::singleShot(0, &window, [&model, sheet] { model.setSheet(sheet); });
         }
     }

@@ -22,10 +22,11 @@ QString uuidString(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-AppSheet AppSheet::localMap(const sitemere::GeoPoint& center, const QString& title) {
+AppSheet AppSheet::localMap(const sitemere::GeoPoint& center, const QString& title, const QString& placeID) {
     AppSheet sheet{Kind::localMap};
     sheet.center = center;
     sheet.title = title;
+    sheet.placeID = placeID;
     return sheet;
 }
 

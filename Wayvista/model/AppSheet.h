@@ -34,10 +34,11 @@ struct AppSheet {
     sitemere::GeoPoint center{};     // localMap
     QString title{};                 // localMap
     std::vector<QString> ids{};      // cluster
-    QString placeID{};               // place
+    QString placeID{};               // place, localMap
     std::optional<QUuid> cruiseID{}; // cruiseEditor (none: a new cruise), cruise
 
-    static AppSheet localMap(const sitemere::GeoPoint& center, const QString& title);
+    // `placeID`, when given, is the place the map was opened for.
+    static AppSheet localMap(const sitemere::GeoPoint& center, const QString& title, const QString& placeID = {});
     static AppSheet cluster(std::vector<QString> ids);
     static AppSheet place(const QString& placeID);
     static AppSheet cruiseEditor(const std::optional<QUuid>& cruiseID);

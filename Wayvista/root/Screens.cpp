@@ -168,7 +168,7 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         content = new ClusterListView(sheet.ids, environment, dismiss);
         break;
     case AppSheet::Kind::localMap:
-        content = new LocalMapSheet(sheet.center, environment, dismiss);
+        content = new LocalMapSheet(sheet.center, environment, dismiss, nullptr, sheet.placeID);
         break;
     case AppSheet::Kind::bucket:
         content = new BucketListView(environment);

@@ -125,6 +125,7 @@ void MapLayers::finish(QImage texture) {
     // all, briefly holding them twice.
     for (std::vector<OutlineChunk>& level : m_chunks)
         level.shrink_to_fit();
+    m_water.shrink_to_fit();
     m_labelText.squeeze();
     m_labelStart.push_back(std::uint32_t(m_labelText.size()));
     m_labelStart.shrink_to_fit();
@@ -159,6 +160,13 @@ MapLabel MapLayers::label(std::size_t index) const {
     const qsizetype end = m_labelStart[index + 1];
     const Coordinates& at = m_labelCoordinates[index];
     return {QStringView(m_labelText).sliced(start, end - start), at.latitude, at.longitude};
+}
+
+void MapLayers::Builder::addWater(QPolygonF ring) {
+    if (ring.size() < 3)
+        return;
+    const QRectF bounds = ring.boundingRect();
+    m_layers.m_water.push_back({std::move(ring), bounds});
 }
 
 void MapLayers::Builder::reserveLabels(std::size_t count, qsizetype characters) {

@@ -93,6 +93,14 @@ class MapLayers {
     std::span<const OutlinePoint> points(const OutlineChunk& chunk) const {
         return std::span<const OutlinePoint>(m_points).subspan(chunk.first, chunk.count);
     }
+    // Large lakes, each ring in (longitude, latitude) degrees, open; filled
+    // together by the even-odd rule so that islands stay land.
+    struct WaterRing {
+        QPolygonF ring;
+        QRectF bounds;
+    };
+    const std::vector<WaterRing>& water() const { return m_water; }
+
     std::size_t labelCount() const { return m_labelCoordinates.size(); }
     MapLabel label(std::size_t index) const;
 
@@ -118,6 +126,7 @@ class MapLayers {
     void finish(QImage texture);
 
     QImage m_texture;
+    std::vector<WaterRing> m_water;
     // A list rather than a vector: it grows in place, so the array is never
     // held twice while it is filled.
     QList<OutlinePoint> m_points;
@@ -142,6 +151,7 @@ class MapLayers::Builder {
   public:
     // Cut into chunks at once; `ring` may be reused for the next outline.
     void addOutline(MapOutline::Kind kind, const QPolygonF& ring) { m_layers.addOutline(kind, ring); }
+    void addWater(QPolygonF ring);
     // Most important first.
     void addLabel(QStringView name, double latitude, double longitude);
     void reserveLabels(std::size_t count, qsizetype characters);

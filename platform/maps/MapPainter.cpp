@@ -15,6 +15,8 @@ namespace {
 constexpr int maximumLabels = 28;
 // Labels looked at before giving up on fitting more.
 constexpr int labelCandidates = 400;
+// How far, in points, a leading name may stand off its dot.
+constexpr double maximumStandOff = 150;
 
 QColor outlineColor(MapOutline::Kind kind) {
     return kind == MapOutline::Kind::country ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 95);
@@ -53,7 +55,31 @@ void paintTexture(QPainter& painter, const MapProjection& projection, const QIma
     painter.resetTransform();
 }
 
-void paintOutlines(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible) {
+void paintWater(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible) {
+    QPainterPath water;
+    water.setFillRule(Qt::OddEvenFill);
+    const auto [first, last] = worldCopies(visible);
+    for (int copy = first; copy <= last; ++copy) {
+        const QRectF shown = visible.translated(-360.0 * copy, 0);
+        const QTransform toView = projection.degreesToView(copy);
+        for (const MapLayers::WaterRing& lake : layers.water()) {
+            if (lake.bounds.intersects(shown)) {
+                water.addPolygon(toView.map(lake.ring));
+                water.closeSubpath();
+            }
+        }
+    }
+    if (water.isEmpty())
+        return;
+    painter.fillPath(water, waterColor());
+    QPen shore(shoreColor(), 1.2);
+    shore.setCosmetic(true);
+    shore.setJoinStyle(Qt::RoundJoin);
+    painter.strokePath(water, shore);
+}
+
+void paintOutlines(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible,
+                   MapOutline::Kind kind) {
     // The coarsest detail that drops no step longer than a point on screen.
     const double degreesPerPoint = projection.metresPerPixel() / MapProjection::metresPerDegree;
     int level = 0;
@@ -62,7 +88,7 @@ void paintOutlines(QPainter& painter, const MapProjection& projection, const Map
     const std::vector<OutlineChunk>& chunks = layers.outlineChunks(level);
 
     const auto [first, last] = worldCopies(visible);
-    for (const MapOutline::Kind kind : {MapOutline::Kind::state, MapOutline::Kind::country}) {
+    {
         // One point wide: wider cosmetic lines leave the raster engine's fast path.
         QPen pen(outlineColor(kind), 1);
         pen.setCosmetic(true);
@@ -87,73 +113,6 @@ void paintOutlines(QPainter& painter, const MapProjection& projection, const Map
     }
 }
 
-void paintLabels(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible,
-                 const QSizeF& size, const std::vector<QRectF>& keepClear) {
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double lineHeight = metrics.height() + 4;
-    const double guessPerCharacter = metrics.averageCharWidth() * 0.8;
-    const QRectF view(QPointF(0, 0), size);
-    std::vector<QRectF> taken = keepClear;
-    const size_t reserved = taken.size();
-    auto crowded = [&taken](const QRectF& box) {
-        return std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); });
-    };
-    for (const MapLabel& label : layers.labelsIn(visible, labelCandidates)) {
-        // The layers outlive this paint: the name is read in place.
-        const QString name = QString::fromRawData(label.name.data(), label.name.size());
-        const QPointF at = projection.point({label.latitude, label.longitude});
-        if (!view.contains(at))
-            continue;
-        // A generous guess rules out most crowded candidates before the text
-        // is measured, which is the costly part.
-        const double guessedWidth = double(name.size()) * guessPerCharacter;
-        const auto box = [&](double width, int side) {
-            // The name sits to the right of its dot, or where pins or other
-            // names leave room: left, above, below.
-            switch (side) {
-            case 0:
-                return QRectF(at.x() - 4, at.y() - lineHeight / 2, width + 12, lineHeight);
-            case 1:
-                return QRectF(at.x() - width - 8, at.y() - lineHeight / 2, width + 12, lineHeight);
-            case 2:
-                return QRectF(at.x() - width / 2 - 4, at.y() - lineHeight - 2, width + 8, lineHeight);
-            default:
-                return QRectF(at.x() - width / 2 - 4, at.y() + 2, width + 8, lineHeight);
-            }
-        };
-        const auto fits = [&](const QRectF& candidate) { return view.contains(candidate) && !crowded(candidate); };
-        int side = 0;
-        while (side < 4 && !fits(box(guessedWidth, side).adjusted(0, 0, -12, 0)))
-            ++side;
-        if (side == 4)
-            continue;
-        const double width = metrics.horizontalAdvance(name);
-        while (side < 4 && !fits(box(width, side)))
-            ++side;
-        if (side == 4)
-            continue;
-        const QRectF placed = box(width, side);
-        taken.push_back(placed);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 230));
-        painter.drawEllipse(at, 2.2, 2.2);
-        const double textLeft = side == 0 ? at.x() + 6 : side == 1 ? at.x() - width - 6 : placed.x() + 4;
-        const double middle = side < 2 ? at.y() : placed.center().y();
-        const QPointF baseline(textLeft, middle + metrics.ascent() / 2 - 1);
-        // A dark shadow keeps the name legible over land and sea alike.
-        painter.setPen(QColor(0, 0, 0, 200));
-        painter.drawText(baseline + QPointF(1, 1), name);
-        painter.setPen(QColor(255, 255, 255, 235));
-        painter.drawText(baseline, name);
-        if (static_cast<int>(taken.size() - reserved) >= maximumLabels)
-            break;
-    }
-}
-
 QString unitText(double value, const QString& unit) {
     return QLocale().toString(value, 'g', 6) + QLatin1Char(' ') + unit;
 }
@@ -164,8 +123,15 @@ QColor seaColor() {
     return QColor(14, 33, 58);
 }
 
-void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers,
-               const std::vector<QRectF>& keepClear) {
+QColor waterColor() {
+    return QColor(22, 52, 92);
+}
+
+QColor shoreColor() {
+    return QColor(150, 200, 240, 220);
+}
+
+void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF& size, const MapLayers* layers) {
     painter.fillRect(QRectF(QPointF(0, 0), size), seaColor());
     if (!layers)
         return;
@@ -176,8 +142,147 @@ void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF&
         paintTexture(painter, projection, layers->texture(), visible);
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    paintOutlines(painter, projection, *layers, visible);
-    paintLabels(painter, projection, *layers, visible, size, keepClear);
+    paintOutlines(painter, projection, *layers, visible, MapOutline::Kind::state);
+    paintWater(painter, projection, *layers, visible);
+    paintOutlines(painter, projection, *layers, visible, MapOutline::Kind::country);
+    painter.restore();
+}
+
+QFont labelFont(QFont base) {
+    base.setPixelSize(12);
+    base.setWeight(QFont::DemiBold);
+    return base;
+}
+
+LabelPlacer::LabelPlacer(const MapProjection& projection, const QSizeF& size, const MapLayers& layers,
+                         const QFont& font)
+    : m_projection(projection), m_view(QPointF(0, 0), size), m_font(labelFont(font)) {
+    for (const MapLabel& label : layers.labelsIn(projection.visibleDegrees(), labelCandidates)) {
+        if (m_view.contains(projection.point({label.latitude, label.longitude})))
+            m_candidates.push_back(label);
+    }
+    m_tried.assign(m_candidates.size(), false);
+}
+
+void LabelPlacer::placeNear(const Coordinate& point, double kilometres, std::vector<QRectF>& taken) {
+    const double metresPerDegree = MapProjection::metresPerDegree;
+    const double across = std::cos(point.latitude * 3.14159265358979323846 / 180.0);
+    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+        const MapLabel& label = m_candidates[i];
+        const double north = (label.latitude - point.latitude) * metresPerDegree;
+        const double east = normalizedLongitude(label.longitude - point.longitude) * metresPerDegree * across;
+        if (m_tried[i] || std::hypot(north, east) > kilometres * 1000)
+            continue;
+        m_tried[i] = true;
+        place(label, taken, true);
+        return;
+    }
+}
+
+void LabelPlacer::placeLeading(std::vector<QRectF>& taken, int count) {
+    for (; count > 0 && m_next < m_candidates.size(); ++m_next) {
+        if (m_tried[m_next])
+            continue;
+        m_tried[m_next] = true;
+        place(m_candidates[m_next], taken, true);
+        --count;
+    }
+}
+
+void LabelPlacer::placeRest(std::vector<QRectF>& taken) {
+    for (; m_next < m_candidates.size() && int(m_placed.size()) < maximumLabels; ++m_next) {
+        if (m_tried[m_next])
+            continue;
+        m_tried[m_next] = true;
+        place(m_candidates[m_next], taken, false);
+    }
+}
+
+bool LabelPlacer::place(const MapLabel& label, std::vector<QRectF>& taken, bool mayStandOff) {
+    const QFontMetricsF metrics(m_font);
+    const double lineHeight = metrics.height() + 4;
+    const QPointF at = m_projection.point({label.latitude, label.longitude});
+    const auto crowded = [&taken](const QRectF& box) {
+        return std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); });
+    };
+    const auto fits = [&](const QRectF& candidate) { return m_view.contains(candidate) && !crowded(candidate); };
+    // The layers outlive the placer's use: the name is read in place.
+    const QString name = QString::fromRawData(label.name.data(), label.name.size());
+    const auto box = [&](double width, int side) {
+        // The name sits to the right of its dot, or where pins or other
+        // names leave room: left, above, below.
+        switch (side) {
+        case 0:
+            return QRectF(at.x() - 4, at.y() - lineHeight / 2, width + 12, lineHeight);
+        case 1:
+            return QRectF(at.x() - width - 8, at.y() - lineHeight / 2, width + 12, lineHeight);
+        case 2:
+            return QRectF(at.x() - width / 2 - 4, at.y() - lineHeight - 2, width + 8, lineHeight);
+        default:
+            return QRectF(at.x() - width / 2 - 4, at.y() + 2, width + 8, lineHeight);
+        }
+    };
+    const auto baselineIn = [&](const QRectF& placed, double width, int side) {
+        const double left = side == 0 ? at.x() + 6 : side == 1 ? at.x() - width - 6 : placed.x() + 4;
+        const double middle = side < 2 ? at.y() : placed.center().y();
+        return QPointF(left, middle + metrics.ascent() / 2 - 1);
+    };
+    // A generous guess rules out most crowded candidates before the text is
+    // measured, which is the costly part.
+    const double guessedWidth = double(name.size()) * metrics.averageCharWidth() * 0.8;
+    int side = 0;
+    if (!mayStandOff) {
+        while (side < 4 && !fits(box(guessedWidth, side).adjusted(0, 0, -12, 0)))
+            ++side;
+        if (side == 4)
+            return false;
+    }
+    const double width = metrics.horizontalAdvance(name);
+    while (side < 4 && !fits(box(width, side)))
+        ++side;
+    if (side < 4) {
+        const QRectF placed = box(width, side);
+        taken.push_back(placed);
+        m_placed.push_back({name, at, baselineIn(placed, width, side), placed});
+        return true;
+    }
+    if (!mayStandOff)
+        return false;
+    // Pins or a bigger name cover the dot's sides: the name stands just
+    // clear of them, as near its dot as there is room.
+    const QSizeF textBox(width + 8, lineHeight);
+    static constexpr QPointF directions[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (double reach = 8; reach <= maximumStandOff; reach += 6) {
+        for (const QPointF& direction : directions) {
+            const QPointF centre = at + QPointF(direction.x() * (reach + textBox.width() / 2),
+                                                direction.y() * (reach + textBox.height() / 2));
+            const QRectF placed(centre - QPointF(textBox.width() / 2, textBox.height() / 2), textBox);
+            if (!fits(placed))
+                continue;
+            taken.push_back(placed);
+            m_placed.push_back({name, at, QPointF(placed.x() + 4, centre.y() + metrics.ascent() / 2 - 1), placed});
+            return true;
+        }
+    }
+    return false;
+}
+
+void paintLabels(QPainter& painter, const std::vector<PlacedLabel>& labels) {
+    if (labels.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(labelFont(painter.font()));
+    for (const PlacedLabel& label : labels) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawEllipse(label.dot, 2.2, 2.2);
+        // A dark shadow keeps the name legible over land and sea alike.
+        painter.setPen(QColor(0, 0, 0, 200));
+        painter.drawText(label.baseline + QPointF(1, 1), label.name);
+        painter.setPen(QColor(255, 255, 255, 235));
+        painter.drawText(label.baseline, label.name);
+    }
     painter.restore();
 }
 

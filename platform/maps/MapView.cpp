@@ -2,9 +2,11 @@
 
 #include "platform/maps/MapControlButton.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -18,6 +20,11 @@ namespace {
 constexpr double clickSlop = 4.0;
 constexpr double buttonZoomFactor = 2.0;
 constexpr double controlMargin = 10.0;
+// The most important places in view whose names go before the pins' titles.
+constexpr int leadingLabels = 3;
+// A place's own town is the most important one within this distance: a
+// zoo or a stadium stands a few kilometres from the point its town is given at.
+constexpr double ownTownKilometres = 4;
 
 void paintDefaultPin(QPainter& painter, const MapPin&, const QPointF& at, bool selected) {
     painter.setPen(QPen(Qt::white, 2));
@@ -155,9 +162,25 @@ std::vector<PlacedPin> MapView::placedPins() const {
     return placed;
 }
 
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// Whether two segments cross at a point inside both; segments that only
+// touch, or start at one point, do not.
+bool cross(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d) {
+    const auto side = [](const QPointF& from, const QPointF& to, const QPointF& point) {
+        const QPointF along = to - from, towards = point - from;
+        return along.x() * towards.y() - along.y() * towards.x();
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+} // namespace
+
 void MapView::spreadOverlappingPins(std::vector<PlacedPin>& placed) const {
-    // Pins closer than most of a pin's width are grouped (one pass of
-    // union-find over the pairs: a local map holds a few hundred at most).
+    // Pins closer than most of a pin's width are grouped (union-find over
+    // the pairs: a local map holds a few hundred at most).
     const size_t count = placed.size();
     std::vector<size_t> group(count);
     for (size_t i = 0; i < count; ++i)
@@ -167,38 +190,83 @@ void MapView::spreadOverlappingPins(std::vector<PlacedPin>& placed) const {
             i = group[i] = group[group[i]];
         return i;
     };
+    const auto overlap = [&](size_t i, size_t j, const QPointF& a, const QPointF& b) {
+        const double reach = 0.8 * (m_pins[placed[i].index].hitRadius + m_pins[placed[j].index].hitRadius);
+        const QPointF gap = a - b;
+        return gap.x() * gap.x() + gap.y() * gap.y() < reach * reach;
+    };
     for (size_t i = 0; i < count; ++i) {
         for (size_t j = i + 1; j < count; ++j) {
-            const double reach = 0.8 * (m_pins[placed[i].index].hitRadius + m_pins[placed[j].index].hitRadius);
-            const QPointF gap = placed[i].anchor - placed[j].anchor;
-            if (gap.x() * gap.x() + gap.y() * gap.y() < reach * reach)
+            if (overlap(i, j, placed[i].anchor, placed[j].anchor))
                 group[root(i)] = root(j);
         }
     }
-    std::vector<std::vector<size_t>> members(count);
-    for (size_t i = 0; i < count; ++i)
-        members[root(i)].push_back(i);
-    for (const std::vector<size_t>& together : members) {
-        if (together.size() < 2)
-            continue;
-        // In pin order around the circle, so the layout stays put while the map moves.
-        std::vector<size_t> byPin = together;
-        std::sort(byPin.begin(), byPin.end(), [&](size_t a, size_t b) { return placed[a].index < placed[b].index; });
-        QPointF centre;
-        double radius = 0;
-        for (const size_t i : byPin) {
-            centre += placed[i].anchor;
-            radius = std::max(radius, m_pins[placed[i].index].hitRadius);
+    // A group's circle may come over a pin beside it: the two then share
+    // one larger circle, until no pin covers another. Each round joins two
+    // groups at least, so there are fewer rounds than pins.
+    for (size_t round = 0; round < count; ++round) {
+        std::vector<std::vector<size_t>> members(count);
+        for (size_t i = 0; i < count; ++i)
+            members[root(i)].push_back(i);
+        for (const std::vector<size_t>& together : members) {
+            if (together.size() == 1)
+                placed[together.front()].at = placed[together.front()].anchor;
+            if (together.size() < 2)
+                continue;
+            QPointF centre;
+            double radius = 0;
+            for (const size_t i : together) {
+                centre += placed[i].anchor;
+                radius = std::max(radius, m_pins[placed[i].index].hitRadius);
+            }
+            centre /= double(together.size());
+            // Clockwise from the top, as the slots below go: each pin gets
+            // the slot on the side its true place lies towards. Pins on one
+            // spot keep their pin order, so the layout stays put while the
+            // map moves.
+            const auto bearing = [&](size_t i) {
+                const QPointF towards = placed[i].anchor - centre;
+                const double angle = std::atan2(towards.y(), towards.x());
+                return angle < -pi / 2 ? angle + 2 * pi : angle;
+            };
+            std::vector<size_t> byBearing = together;
+            std::sort(byBearing.begin(), byBearing.end(), [&](size_t a, size_t b) {
+                const double first = bearing(a), second = bearing(b);
+                return first != second ? first < second : placed[a].index < placed[b].index;
+            });
+            // Neighbours on the circle stand a little more than a pin's width apart.
+            const double circle = std::max(radius * 1.2, 2.2 * radius * double(byBearing.size()) / (2 * pi));
+            for (size_t k = 0; k < byBearing.size(); ++k) {
+                const double angle = -pi / 2 + 2 * pi * double(k) / double(byBearing.size());
+                placed[byBearing[k]].at = centre + circle * QPointF(std::cos(angle), std::sin(angle));
+            }
+            // Two lines that still cross swap their ends: that shortens
+            // them, so the swapping comes to an end.
+            for (bool swapped = true; swapped;) {
+                swapped = false;
+                for (size_t a = 0; a < byBearing.size(); ++a) {
+                    for (size_t b = a + 1; b < byBearing.size(); ++b) {
+                        PlacedPin& first = placed[byBearing[a]];
+                        PlacedPin& second = placed[byBearing[b]];
+                        if (cross(first.anchor, first.at, second.anchor, second.at)) {
+                            std::swap(first.at, second.at);
+                            swapped = true;
+                        }
+                    }
+                }
+            }
         }
-        centre /= double(byPin.size());
-        // Neighbours on the circle stand a little more than a pin's width apart.
-        const double circle =
-            std::max(radius * 1.2, 2.2 * radius * double(byPin.size()) / (2 * 3.14159265358979323846));
-        for (size_t k = 0; k < byPin.size(); ++k) {
-            const double angle =
-                -3.14159265358979323846 / 2 + 2 * 3.14159265358979323846 * double(k) / double(byPin.size());
-            placed[byPin[k]].at = centre + circle * QPointF(std::cos(angle), std::sin(angle));
+        bool joined = false;
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t j = i + 1; j < count; ++j) {
+                if (root(i) != root(j) && overlap(i, j, placed[i].at, placed[j].at)) {
+                    group[root(i)] = root(j);
+                    joined = true;
+                }
+            }
         }
+        if (!joined)
+            break;
     }
 }
 
@@ -276,19 +344,30 @@ void MapView::placeControls() {
     m_zoomIn->move(right - m_zoomIn->width(), m_zoomOut->y() - 6 - m_zoomIn->height());
 }
 
+bool MapView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The name of the pin under the pointer, wherever its title found no room.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::optional<QString> id = pinAt(QPointF(help->pos()));
+    const auto pin =
+        std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPin& each) { return id && each.id == *id; });
+    if (pin == m_pins.end() || pin->title.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), pin->title, this);
+    return true;
+}
+
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const MapProjection mapping = projection();
     const std::vector<PlacedPin> placed = placedPins();
-    // Where each pin and its title land, so no city name hides under them.
-    std::vector<QRectF> taken;
-    taken.reserve(placed.size() * 2);
-    for (const PlacedPin& each : placed) {
-        const double radius = m_pins[each.index].hitRadius;
-        taken.emplace_back(each.at.x() - radius, each.at.y() - radius, 2 * radius, 2 * radius);
-    }
-    const std::vector<painting::PinTitle> titles = pinTitles(placed, taken);
-    painting::paintBase(painter, mapping, QSizeF(size()), m_layers.get(), taken);
+    const Lettering letters = lettering(placed);
+    painting::paintBase(painter, mapping, QSizeF(size()), m_layers.get());
+    painting::paintLabels(painter, letters.labels);
 
     painter.setRenderHint(QPainter::Antialiasing);
     // A spread pin keeps a thin line to its true place.
@@ -305,7 +384,7 @@ void MapView::paintEvent(QPaintEvent*) {
         m_pinPainter(painter, pin, each.at, pin.id == m_selected && !m_selected.isEmpty());
         painter.restore();
     }
-    painting::paintPinTitles(painter, titles);
+    painting::paintPinTitles(painter, letters.titles);
 
     if (!m_layers)
         painting::paintLoading(painter, QRectF(rect()));
@@ -352,31 +431,113 @@ void MapView::selectNextPinInView(bool forward) {
     emit pinSelected(id);
 }
 
-std::vector<painting::PinTitle> MapView::pinTitles(const std::vector<PlacedPin>& placed,
-                                                   std::vector<QRectF>& taken) const {
-    // The selected pin's title first, then the rest from the top of the
-    // paint order down; a title that would cover a pin or a title is left out.
-    const QFontMetricsF metrics(painting::pinTitleFont(font()));
-    std::vector<painting::PinTitle> titles;
-    const QRectF view = QRectF(rect());
-    const size_t pinAreas = taken.size();
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        const MapPin& pin = m_pins[it->index];
-        if (pin.title.isEmpty())
-            continue;
-        const QString shown = metrics.elidedText(pin.title, Qt::ElideRight, 180);
-        const double width = metrics.horizontalAdvance(shown) + 6;
-        const QRectF box(it->at.x() - width / 2, it->at.y() + pin.hitRadius + 1, width, metrics.height() + 2);
-        const size_t own = size_t(placed.rend() - it - 1);
-        bool clear = view.contains(box);
-        for (size_t i = 0; clear && i < taken.size(); ++i)
-            clear = (i == own && i < pinAreas) || !taken[i].intersects(box);
-        if (!clear)
-            continue;
-        taken.push_back(box);
-        titles.push_back({shown, box});
+MapView::Lettering MapView::lettering() const {
+    return lettering(placedPins());
+}
+
+MapView::Lettering MapView::lettering(const std::vector<PlacedPin>& placed) const {
+    Lettering lettering;
+    // Where each pin lands, so that no name hides under them.
+    std::vector<QRectF> taken;
+    taken.reserve(placed.size() * 2);
+    for (const PlacedPin& each : placed) {
+        const double radius = m_pins[each.index].hitRadius;
+        taken.emplace_back(each.at.x() - radius, each.at.y() - radius, 2 * radius, 2 * radius);
     }
-    return titles;
+    const size_t pinAreas = taken.size();
+    const auto addTitle = [&](size_t at) {
+        if (std::optional<painting::PinTitle> title = pinTitle(placed, at, taken, pinAreas))
+            lettering.titles.push_back(std::move(*title));
+    };
+    // The selected pin is drawn last; its name goes before all others.
+    const bool selectedInView =
+        !m_selected.isEmpty() && !placed.empty() && m_pins[placed.back().index].id == m_selected;
+    if (selectedInView)
+        addTitle(placed.size() - 1);
+    std::optional<painting::LabelPlacer> labels;
+    if (m_layers) {
+        labels.emplace(projection(), QSizeF(size()), *m_layers, font());
+        // The town of the place the map is about: the selected pin's, or the only pin's.
+        if (selectedInView || placed.size() == 1)
+            labels->placeNear(m_pins[placed.back().index].coordinate, ownTownKilometres, taken);
+        labels->placeLeading(taken, leadingLabels);
+    }
+    // Then from the top of the paint order down.
+    for (size_t at = placed.size() - (selectedInView ? 1 : 0); at-- > 0;)
+        addTitle(at);
+    if (labels) {
+        labels->placeRest(taken);
+        lettering.labels = labels->placed();
+    }
+    return lettering;
+}
+
+std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>& placed, size_t at,
+                                                    std::vector<QRectF>& taken, size_t pinAreas) const {
+    const PlacedPin& each = placed[at];
+    const MapPin& pin = m_pins[each.index];
+    if (pin.title.isEmpty())
+        return std::nullopt;
+    const QFontMetricsF metrics(painting::pinTitleFont(font()));
+    const QString shown = metrics.elidedText(pin.title, Qt::ElideRight, 180);
+    const double width = metrics.horizontalAdvance(shown) + 6;
+    const double height = metrics.height() + 2;
+    const double reach = pin.hitRadius + 1;
+    enum Side { below, right, left, above, belowRight, belowLeft, aboveRight, aboveLeft };
+    const auto box = [&](Side side, double gap) {
+        const QPointF& centre = each.at;
+        const double near = reach + gap, corner = (reach + gap) * 0.7;
+        switch (side) {
+        case below:
+            return QRectF(centre.x() - width / 2, centre.y() + near, width, height);
+        case right:
+            return QRectF(centre.x() + near, centre.y() - height / 2, width, height);
+        case left:
+            return QRectF(centre.x() - near - width, centre.y() - height / 2, width, height);
+        case above:
+            return QRectF(centre.x() - width / 2, centre.y() - near - height, width, height);
+        case belowRight:
+            return QRectF(centre.x() + corner, centre.y() + corner, width, height);
+        case belowLeft:
+            return QRectF(centre.x() - corner - width, centre.y() + corner, width, height);
+        case aboveRight:
+            return QRectF(centre.x() + corner, centre.y() - corner - height, width, height);
+        default:
+            return QRectF(centre.x() - corner - width, centre.y() - corner - height, width, height);
+        }
+    };
+    // Under the pin, unless it was spread: then away from the pins it was
+    // spread from, where the circle leaves room. Where pins crowd, a title
+    // may stand a little off its pin, or at a corner.
+    std::vector<Side> sides{below, right, left, above, belowRight, belowLeft, aboveRight, aboveLeft};
+    const QPointF outwards = each.at - each.anchor;
+    if (!outwards.isNull()) {
+        const bool sideways = std::abs(outwards.x()) >= std::abs(outwards.y()) * 0.6;
+        const Side first = sideways ? (outwards.x() > 0 ? right : left) : (outwards.y() > 0 ? below : above);
+        sides.erase(std::find(sides.begin(), sides.end(), first));
+        sides.insert(sides.begin(), first);
+    }
+    const QRectF view = QRectF(rect());
+    for (const double gap : {0.0, 8.0, 16.0}) {
+        for (const Side side : sides) {
+            const QRectF candidate = box(side, gap);
+            bool clear = view.contains(candidate);
+            for (size_t i = 0; clear && i < taken.size(); ++i)
+                clear = (i == at && i < pinAreas) || !taken[i].intersects(candidate);
+            if (clear) {
+                taken.push_back(candidate);
+                return painting::PinTitle{shown, candidate};
+            }
+        }
+    }
+    // The selected pin is named even where it has no room: its title is
+    // drawn over the pins around it.
+    if (!m_selected.isEmpty() && pin.id == m_selected) {
+        const QRectF candidate = box(sides.front(), 0);
+        taken.push_back(candidate);
+        return painting::PinTitle{shown, candidate};
+    }
+    return std::nullopt;
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

@@ -21,7 +21,8 @@ class MapControlButton;
 
 // A point the caller marks on the map. `hitRadius` is how far from its centre,
 // in view points, a click still picks it. A pin with a title has it written
-// under it wherever it does not cover another pin or title.
+// beside it wherever it does not cover another pin or title, and shows it as
+// a tooltip under the pointer.
 struct MapPin {
     QString id;
     Coordinate coordinate;
@@ -30,7 +31,9 @@ struct MapPin {
 };
 
 // Where a pin is drawn: pins that would cover one another are spread on a
-// small circle around the point they share, so each can still be picked.
+// small circle around the point they share, so each can still be picked,
+// each on the side of the circle its true place lies towards so that the
+// lines back to those places do not cross.
 struct PlacedPin {
     size_t index = 0; // into MapView::pins()
     QPointF at;       // where the pin is drawn and picked
@@ -86,6 +89,18 @@ class MapView : public QWidget {
     // are drawn.
     std::vector<PlacedPin> placedPins() const;
 
+    // What the map writes at its current camera and size: the names of the
+    // layers' places and the pins' titles. The selected pin's title comes
+    // first, then the town of the selected (or only) pin, then the few most
+    // important places in view (those standing off their dots where pins
+    // hide them), then the other titles, then more places where there is
+    // room.
+    struct Lettering {
+        std::vector<painting::PlacedLabel> labels;
+        std::vector<painting::PinTitle> titles;
+    };
+    Lettering lettering() const;
+
     Coordinate coordinate(const QPointF& point) const;
     QPointF point(const Coordinate& coordinate) const;
     // The projection in effect at the current size (zoom limits applied).
@@ -114,6 +129,7 @@ class MapView : public QWidget {
     void mapClicked(platform::maps::Coordinate coordinate);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -133,8 +149,12 @@ class MapView : public QWidget {
     void placeControls();
     std::vector<size_t> paintOrder() const;
     void spreadOverlappingPins(std::vector<PlacedPin>& placed) const;
-    // The titles that fit, each added to `taken`.
-    std::vector<painting::PinTitle> pinTitles(const std::vector<PlacedPin>& placed, std::vector<QRectF>& taken) const;
+    Lettering lettering(const std::vector<PlacedPin>& placed) const;
+    // The title of the placed pin `at` (an index into `placed`) where it
+    // fits, its box added to `taken`; `pinAreas` boxes at the front of
+    // `taken` are the pins' own, in the order of `placed`.
+    std::optional<painting::PinTitle> pinTitle(const std::vector<PlacedPin>& placed, size_t at,
+                                               std::vector<QRectF>& taken, size_t pinAreas) const;
 
     Mode m_mode;
     std::shared_ptr<const MapLayers> m_layers;

@@ -43,7 +43,7 @@ std::vector<sitemere::Place> LocalMapSheet::nearbyPlaces(const std::vector<sitem
 }
 
 LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment environment,
-                             std::function<void()> dismiss, QWidget* parent)
+                             std::function<void()> dismiss, QWidget* parent, const QString& openedID)
     : QWidget(parent), m_center(center), m_environment(environment), m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("localMap"));
     setMinimumSize(minimumSheetSize);
@@ -74,6 +74,8 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     connect(model, &AppModel::logChanged, this, &LocalMapSheet::refreshPins);
     connect(model, &AppModel::focusChanged, this, &LocalMapSheet::refreshPins);
     refreshPins();
+    // Drawn over its neighbours with a ring, its name written first.
+    m_map->setSelectedPin(openedID);
 }
 
 std::vector<QString> LocalMapSheet::pinnedIDs() const {

@@ -25,8 +25,9 @@ class LocalMapSheet : public QWidget {
     static constexpr int pinLimit = 400;
     static constexpr QSize minimumSheetSize{900, 680};
 
+    // The place `openedID`, when given, is marked and named above all others.
     LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment environment, std::function<void()> dismiss,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const QString& openedID = {});
 
     // The places within `radiusKm` of `center` (a place exactly at the radius
     // included), nearest first, equal distances in pool order, at most

@@ -7,8 +7,10 @@
 #include "platform/bundle/Resources.h"
 #include "platform/geocode/OfflineGeocoder.h"
 #include "platform/i18n/CountryNames.h"
+#include "platform/maps/WaterRings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutexLocker>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -136,6 +138,24 @@ std::shared_ptr<platform::geocode::GazetteerSource> shippedGazetteer() {
     });
 }
 
+// The large lakes; a map without them shows the texture's water alone.
+void addLakes(platform::maps::MapLayers::Builder& layers) {
+    const std::optional<QString> path = platform::bundle::resourcePath(QStringLiteral("lakes"), QStringLiteral("json"));
+    QFile file(path.value_or(QString()));
+    if (!path || !file.open(QIODevice::ReadOnly)) {
+        qCWarning(mapsLog, "the lake outlines are missing or unreadable; maps show no lakes");
+        return;
+    }
+    QString error;
+    std::optional<std::vector<QPolygonF>> rings = platform::maps::readWaterRings(file.readAll(), &error);
+    if (!rings) {
+        qCWarning(mapsLog, "the lake outlines could not be read: %s", qPrintable(error));
+        return;
+    }
+    for (QPolygonF& ring : *rings)
+        layers.addWater(std::move(ring));
+}
+
 } // namespace
 
 MapSources::MapSources() : m_gazetteer(shippedGazetteer()) {}
@@ -249,6 +269,7 @@ MapSources::Layers MapSources::loadLayers() {
     const platform::geocode::LoadedGazetteer names = m_gazetteer->loaded();
     platform::maps::MapLayers::Builder builder;
     addOutlinesTo(builder);
+    addLakes(builder);
     if (names.gazetteer)
         addLabels(builder, *names.gazetteer);
     auto layers = std::make_shared<const platform::maps::MapLayers>(std::move(builder).finish(dayTexture()));

@@ -33,7 +33,7 @@ class MapSources {
     // The program's one set, made on first use and kept to the end.
     static MapSources& shared();
 
-    // The day texture, the atlas outlines and the gazetteer's names. A part
+    // The day texture, the atlas outlines, the large lakes and the gazetteer's names. A part
     // that cannot be read is left out (the map then shows less, never fails).
     QFuture<Layers> layers();
     // Starts reading the layers and the gazetteer on a worker thread, so that

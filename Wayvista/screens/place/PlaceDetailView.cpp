@@ -212,7 +212,7 @@ QWidget* PlaceDetailView::buildMap() {
     m_lookCloser->setObjectName(QStringLiteral("lookCloser"));
     connect(m_lookCloser, &QPushButton::clicked, this, [this] {
         m_environment.model.setSheet(
-            AppSheet::localMap(sitemere::GeoPoint{m_place.latitude, m_place.longitude}, m_place.name));
+            AppSheet::localMap(sitemere::GeoPoint{m_place.latitude, m_place.longitude}, m_place.name, m_place.id));
     });
     m_openInMaps = linkButton(kit::Symbol::globe, QStringLiteral("Open in Maps"), block);
     m_openInMaps->setObjectName(QStringLiteral("openInMaps"));

@@ -3,8 +3,10 @@
 #include "platform/maps/MapView.h"
 #include "platform/maps/MapControlButton.h"
 
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +257,113 @@ TEST_F(MapViewTest, KeyboardFocusIsShownAsARingRoundTheMap) {
     EXPECT_NE(focused.pixelColor(1, view.height() / 2), before.pixelColor(1, view.height() / 2));
     EXPECT_EQ(focused.pixelColor(view.width() / 2, view.height() / 2),
               before.pixelColor(view.width() / 2, view.height() / 2));
+}
+
+namespace {
+
+// Layers of a plain world with a square lake around (40, -3.5) half a degree
+// wide, a state line running north to south through it, and a city.
+std::shared_ptr<const MapLayers> lakeWorld(std::vector<MapPlaceLabel> labels = {}) {
+    MapLayers::Builder builder;
+    builder.addOutline(MapOutline::Kind::state, QPolygonF({{-3.5, 38.0}, {-3.5, 42.0}, {-3.49, 42.0}}));
+    builder.addWater(QPolygonF({{-3.75, 39.75}, {-3.25, 39.75}, {-3.25, 40.25}, {-3.75, 40.25}}));
+    for (const MapPlaceLabel& label : labels)
+        builder.addLabel(label.name, label.latitude, label.longitude);
+    return std::make_shared<const MapLayers>(std::move(builder).finish(QImage()));
+}
+
+bool sameColour(const QColor& a, const QColor& b, int tolerance = 6) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+TEST_F(MapViewTest, LakesAreWaterWithAShoreAndHideTheStateLinesAcrossThem) {
+    view.setLayers(lakeWorld());
+    const QImage image = picture();
+    const QPointF middle = view.point({40.0, -3.5});
+    const QPointF west = view.point({40.0, -3.75});
+    // The state line crosses the lake unseen, but shows on land north of it.
+    EXPECT_TRUE(sameColour(image.pixelColor(middle.toPoint()), painting::waterColor()));
+    EXPECT_TRUE(sameColour(image.pixelColor(middle.toPoint() + QPoint(0, 20)), painting::waterColor()));
+    const QPoint north = view.point({40.6, -3.5}).toPoint();
+    EXPECT_FALSE(sameColour(image.pixelColor(north), painting::seaColor()));
+    // Along a row across the western shore, the shore's light blue stands
+    // out from both the lake and the land.
+    bool shore = false;
+    for (int x = int(west.x()) - 2; x <= int(west.x()) + 2; ++x) {
+        const QColor seen = image.pixelColor(x, int(middle.y()));
+        shore = shore || (seen.blue() > 150 && seen.blue() > seen.red() + 40);
+    }
+    EXPECT_TRUE(shore);
+}
+
+TEST_F(MapViewTest, SpreadPinsNeitherCoverOneAnotherNorCrossTheirLines) {
+    // A downtown of ten pins, some on one spot, and a neighbour just off
+    // the circle they are spread on.
+    std::vector<MapPin> pins;
+    const double spots[][2] = {{40.00, -3.50}, {40.00, -3.50}, {40.01, -3.51}, {39.99, -3.49},
+                               {40.02, -3.48}, {39.98, -3.52}, {40.00, -3.47}, {40.01, -3.53},
+                               {39.99, -3.50}, {40.00, -3.50}, {40.10, -3.50}};
+    for (const auto& spot : spots)
+        pins.push_back({QString::number(pins.size()), {spot[0], spot[1]}, 16});
+    view.setPins(pins);
+    const std::vector<PlacedPin> placed = view.placedPins();
+    ASSERT_EQ(placed.size(), pins.size());
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            SCOPED_TRACE(std::to_string(a) + " and " + std::to_string(b));
+            EXPECT_GE(QLineF(placed[a].at, placed[b].at).length(), 0.8 * 32);
+            QPointF crossing;
+            const QLineF first(placed[a].anchor, placed[a].at), second(placed[b].anchor, placed[b].at);
+            const bool crosses = first.intersects(second, &crossing) == QLineF::BoundedIntersection &&
+                                 crossing != first.p1() && crossing != second.p1();
+            EXPECT_FALSE(crosses);
+        }
+    }
+}
+
+TEST_F(MapViewTest, TheBigCityAndTheSelectedPinAreNamedWhereverThePinsStand) {
+    // Pins stand on the city's dot and all around it, as downtown does.
+    view.setLayers(lakeWorld({{"Capital", 40.3, -3.0}, {"Suburb", 40.45, -2.8}}));
+    std::vector<MapPin> pins;
+    for (int i = 0; i < 12; ++i)
+        pins.push_back({QStringLiteral("pin%1").arg(i),
+                        {40.3 + 0.004 * (i % 3), -3.0 + 0.004 * (i / 3)},
+                        16,
+                        QStringLiteral("Stadium number %1").arg(i)});
+    view.setPins(pins);
+    view.setSelectedPin("pin7");
+    const MapView::Lettering lettering = view.lettering();
+    ASSERT_FALSE(lettering.titles.empty());
+    EXPECT_EQ(lettering.titles.front().text, "Stadium number 7");
+    ASSERT_FALSE(lettering.labels.empty());
+    EXPECT_EQ(lettering.labels.front().name, "Capital");
+    // Nothing written covers a pin or another name.
+    std::vector<QRectF> boxes;
+    for (const painting::PinTitle& title : lettering.titles)
+        boxes.push_back(title.box);
+    for (const painting::PlacedLabel& label : lettering.labels)
+        boxes.push_back(label.box);
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " and " << b;
+        for (const PlacedPin& pin : view.placedPins())
+            EXPECT_FALSE(boxes[a].contains(pin.at)) << a;
+    }
+}
+
+TEST_F(MapViewTest, HoveringAPinShowsItsNameAsATooltip) {
+    view.setPins({{"zoo", {40.0, -3.5}, 14, "City Zoo"}});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint at = view.point({40.0, -3.5}).toPoint();
+    QHelpEvent onPin(QEvent::ToolTip, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &onPin);
+    QTRY_VERIFY(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "City Zoo");
+    QHelpEvent offPin(QEvent::ToolTip, QPoint(50, 50), view.mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(&view, &offPin);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }

@@ -2,7 +2,9 @@
 #include "../HostileScreens.h"
 #include "../place/PlaceScreenFixture.h"
 
+#include "PlacesData/PlacesData.h"
 #include "Wayvista/screens/maps/LocalMapSheet.h"
+#include "Wayvista/screens/place/PlaceDetailView.h"
 #include "platform/maps/MapView.h"
 
 #include <QTest>
@@ -112,6 +114,122 @@ TEST_F(LocalMapSheetTest, PinsCarryTheirPlacesNamesAndNeighboursCanEachBePicked)
                 drawnAt = placed.at;
         }
         EXPECT_EQ(map->pinAt(drawnAt), id);
+    }
+}
+
+// The shipped catalog, texture, outlines, lakes and gazetteer, as the program shows them.
+class ShippedMapTest : public placetest::PlaceScreenTest {
+  protected:
+    void SetUp() override {
+        PlaceScreenTest::SetUp();
+        auto catalog = placesdata::loadPlaceCatalog();
+        ASSERT_TRUE(catalog);
+        useCatalog(catalog.value().places());
+    }
+
+    static bool waitForLayers(platform::maps::MapView* map) {
+        return QTest::qWaitFor([map] { return map->layers() != nullptr; }, 120000);
+    }
+
+    static std::vector<QString> cityNames(const platform::maps::MapView::Lettering& lettering) {
+        std::vector<QString> names;
+        for (const platform::maps::painting::PlacedLabel& label : lettering.labels)
+            names.push_back(label.name);
+        return names;
+    }
+};
+
+bool contains(const std::vector<QString>& names, const QString& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(ShippedMapTest, TheLocalMapNamesItsCityAndMarksAndNamesTheOpenedPlaceDownToTheClosestZoom) {
+    const struct {
+        const char* place;
+        const char* city;
+    } cases[] = {{"venue:wrigley-field", "Chicago"}, {"zoo:london-zoo", "London"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.place);
+        const sitemere::Place& opened = place(each.place);
+        LocalMapSheet sheet(
+            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
+        sheet.resize(LocalMapSheet::minimumSheetSize);
+        sheet.show();
+        platform::maps::MapView* map = sheet.map();
+        ASSERT_TRUE(waitForLayers(map));
+        EXPECT_EQ(map->selectedPin(), opened.id);
+        for (int zoom = 0;; ++zoom) {
+            SCOPED_TRACE(zoom);
+            const platform::maps::MapView::Lettering lettering = map->lettering();
+            EXPECT_TRUE(contains(cityNames(lettering), QString::fromLatin1(each.city)));
+            ASSERT_FALSE(lettering.titles.empty());
+            EXPECT_EQ(lettering.titles.front().text, opened.name);
+            const std::vector<platform::maps::PlacedPin> placed = map->placedPins();
+            ASSERT_FALSE(placed.empty());
+            EXPECT_EQ(map->pins()[placed.back().index].id, opened.id); // drawn over all others
+            if (map->camera().distance <= map->minimumDistance() * 1.0001) {
+                // At the closest zoom every pin in view is named.
+                std::vector<QString> titled;
+                for (const platform::maps::painting::PinTitle& title : lettering.titles)
+                    titled.push_back(title.text);
+                for (const platform::maps::PlacedPin& pin : placed) {
+                    if (QRectF(map->rect()).contains(pin.at)) {
+                        EXPECT_TRUE(contains(titled, map->pins()[pin.index].title))
+                            << qPrintable(map->pins()[pin.index].title);
+                    }
+                }
+                break;
+            }
+            map->zoomIn();
+        }
+    }
+}
+
+TEST_F(ShippedMapTest, ThePlacesMiniMapNamesItsOwnCity) {
+    const struct {
+        const char* place;
+        const char* city;
+    } cases[] = {{"aq:shedd", "Chicago"},      {"zoo:london-zoo", "London"},       {"zoo:san-diego-zoo", "San Diego"},
+                 {"aq:new-england", "Boston"}, {"aq:georgia-aquarium", "Atlanta"}, {"aq:monterey-bay", "Monterey"},
+                 {"park:banff", "Banff"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.place);
+        PlaceDetailView detail(place(each.place), environment());
+        detail.resize(420, 900);
+        detail.show();
+        ASSERT_TRUE(waitForLayers(detail.map()));
+        EXPECT_TRUE(contains(cityNames(detail.map()->lettering()), QString::fromLatin1(each.city)));
+    }
+}
+
+TEST_F(ShippedMapTest, LakeMichiganIsWaterWithAShoreInBothMaps) {
+    const sitemere::Place& shedd = place("aq:shedd");
+    PlaceDetailView detail(shedd, environment());
+    detail.resize(420, 900);
+    detail.show();
+    ASSERT_TRUE(waitForLayers(detail.map()));
+    LocalMapSheet sheet(
+        {shedd.latitude, shedd.longitude}, environment(), [] {}, nullptr, shedd.id);
+    sheet.resize(LocalMapSheet::minimumSheetSize);
+    sheet.show();
+    ASSERT_TRUE(waitForLayers(sheet.map()));
+    for (platform::maps::MapView* map : {detail.map(), sheet.map()}) {
+        SCOPED_TRACE(map == detail.map() ? "mini map" : "local map");
+        QImage image(map->size(), QImage::Format_RGB32);
+        map->render(&image);
+        // Out in the lake, north-east of the city and clear of its pins.
+        const QPoint lake = map->point({42.45, -87.5}).toPoint();
+        ASSERT_TRUE(image.rect().contains(lake));
+        EXPECT_EQ(image.pixelColor(lake).rgb(), platform::maps::painting::waterColor().rgb());
+        // Between the city and the lake a shore is drawn: some point of the
+        // row has the shore's light blue, which neither land nor lake has.
+        const int from = int(map->point({42.45, -88.1}).x()), to = lake.x();
+        bool shore = false;
+        for (int x = from; x <= to && !shore; ++x) {
+            const QColor seen = image.pixelColor(x, lake.y());
+            shore = seen.blue() > 170 && seen.blue() > seen.red() + 40;
+        }
+        EXPECT_TRUE(shore);
     }
 }
 

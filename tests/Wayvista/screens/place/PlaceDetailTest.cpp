@@ -583,7 +583,7 @@ TEST_F(PlaceDetailTest, LookCloserOpensTheLocalMapAtThePlace) {
     auto view = open("nps:romo");
     QTest::mouseClick(view->lookCloserButton(), Qt::LeftButton);
     ASSERT_TRUE(model->sheet());
-    EXPECT_EQ(*model->sheet(), AppSheet::localMap({40.34, -105.68}, "Rocky Mountain National Park"));
+    EXPECT_EQ(*model->sheet(), AppSheet::localMap({40.34, -105.68}, "Rocky Mountain National Park", "nps:romo"));
     EXPECT_DOUBLE_EQ(view->map()->camera().distance, PlaceDetailView::parkMapSpanMetres);
 }
 
