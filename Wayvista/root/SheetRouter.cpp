@@ -57,7 +57,7 @@ void SheetRouter::follow() {
     fitSheetToScreen(*dialog, *screen, sheetRoom(*m_window));
     // The sheet covers the window's own toast, so what a screen in it says
     // (a file saved, nothing to open it with) shows on the sheet as well.
-    new ToastView(model, dialog);
+    new ToastView(model.presentation(), dialog);
 
     // Closed by the user (Escape, the window's close button): the sheet is
     // gone, so the model's sheet is cleared.
