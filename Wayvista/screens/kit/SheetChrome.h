@@ -1,6 +1,6 @@
 // The frame of every sheet: a title bar with "Done" and the screen below it, at the sheet's minimum and ideal sizes.
 //
-//   return new SheetChrome(QStringLiteral("Badges"), new BadgesView(environment), dismiss, parent);
+//   return new SheetChrome(QStringLiteral("Badges"), new BadgesView(environment.model.progress()), dismiss, parent);
 //
 // The title is shown verbatim as plain text. "Done" calls `dismiss` (the
 // router's, which clears the app model's sheet); Escape closes the dialog
