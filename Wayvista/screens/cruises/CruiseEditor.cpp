@@ -1,6 +1,7 @@
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Selection.h"
+#include "Wayvista/model/VisitActions.h"
 #include "Wayvista/screens/cruises/PortPicker.h"
 #include "Wayvista/screens/cruises/PortSlotButton.h"
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
@@ -402,13 +403,13 @@ void CruiseEditor::save() {
     if (!canSave() || m_saving)
         return;
     m_saving = true;
-    const bool stored = m_environment.model.saveCruise(m_draft.forSaving(), m_environment.context);
+    const bool stored = m_environment.visitActions().saveCruise(m_draft.forSaving(), m_environment.context);
     m_saving = false;
     // A failed save keeps the sheet and the draft as they are; the model's
     // toast says nothing was changed.
     if (!stored)
         return;
-    m_environment.model.setCruisesShown(true);
+    m_environment.selection().setCruisesShown(true);
     if (m_dismiss)
         m_dismiss();
 }
