@@ -193,7 +193,7 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         content = new PlaceholderScreen(QString(), comingSoon);
         break;
     }
-    return new SheetChrome(title, content, std::move(dismiss), parent);
+    return new kit::SheetChrome(title, content, std::move(dismiss), parent);
 }
 
 } // namespace screens

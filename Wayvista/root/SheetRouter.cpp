@@ -54,7 +54,7 @@ void SheetRouter::follow() {
     layout->addWidget(screen);
     // The layout holds the dialog at the screen's minimum; it opens at the
     // screen's ideal size, or at what the screen it opens on has room for.
-    fitSheetToScreen(*dialog, *screen, sheetRoom(*m_window));
+    kit::fitSheetToScreen(*dialog, *screen, kit::sheetRoom(*m_window));
     // The sheet covers the window's own toast, so what a screen in it says
     // (a file saved, nothing to open it with) shows on the sheet as well.
     new ToastView(model.presentation(), dialog);

@@ -373,7 +373,7 @@ void CruiseEditor::openPicker(PortSlot slot) {
     auto* picker = new PortPicker(pickerTitle(slot), QString(), m_environment.model, m_sources, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::WindowModal);
-    fitSheetToScreen(*picker, *picker, sheetRoom(*this));
+    kit::fitSheetToScreen(*picker, *picker, kit::sheetRoom(*this));
     connect(picker, &PortPicker::picked, this, [this, slot](const sitemere::CruisePort& port) { pick(port, slot); });
     connect(picker, &QDialog::finished, this, [this, picker] {
         if (m_picker == picker) {

@@ -17,11 +17,9 @@
 
 class QPushButton;
 
-namespace wayvista {
+namespace wayvista::kit {
 
-namespace kit {
 class SheetBar;
-} // namespace kit
 
 class SheetChrome : public QWidget {
     Q_OBJECT
@@ -44,7 +42,7 @@ class SheetChrome : public QWidget {
     void limitTo(const QSize& room);
 
   private:
-    kit::SheetBar* m_bar;
+    SheetBar* m_bar;
     QPushButton* m_done;
     QWidget* m_content;
 };
@@ -59,4 +57,4 @@ QSize sheetRoom(const QWidget& anchor);
 // either.
 void fitSheetToScreen(QWidget& window, QWidget& sheet, const QSize& room);
 
-} // namespace wayvista
+} // namespace wayvista::kit

@@ -437,12 +437,12 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     auto* holder = new QWidget;
     holder->setLayout(frame);
     frame->addWidget(image);
-    auto* chrome = new SheetChrome(
+    auto* chrome = new kit::SheetChrome(
         m_place.name, holder, [dialog] { dialog->close(); }, dialog);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chrome);
-    fitSheetToScreen(*dialog, *chrome, sheetRoom(*this));
+    kit::fitSheetToScreen(*dialog, *chrome, kit::sheetRoom(*this));
     dialog->open();
 }
 
