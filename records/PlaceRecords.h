@@ -1,5 +1,7 @@
-// The stored forms of a place the user marked, its visits and their photos.
+// The stored forms of a place the user marked and the photos of its visits.
 #pragma once
+
+#include "records/VisitEntry.h"
 
 #include "platform/store/Context.h"
 #include "platform/store/Model.h"
@@ -16,7 +18,6 @@
 
 namespace records {
 
-class VisitEntry;
 class VisitPhoto;
 
 // One catalog place the user marked visited or wanted, with its visits.
@@ -52,39 +53,6 @@ class PlaceRecord : public platform::store::Model {
     explicit PlaceRecord(platform::store::Model object) : Model(std::move(object)) {}
 };
 
-// One visit to a place: dated or not, with a note, a star rating and photos.
-class VisitEntry : public platform::store::Model {
-  public:
-    static inline const QString entityName = QStringLiteral("VisitEntry");
-
-    // A new id, the given date (none: a visit without a date), an empty note,
-    // rating 0, created now, no record and no photos; not inserted.
-    explicit VisitEntry(std::optional<sitemere::Date> date);
-    static std::optional<VisitEntry> from(const platform::store::Model& object);
-
-    QUuid id() const;
-    std::optional<sitemere::Date> date() const;
-    void setDate(std::optional<sitemere::Date> date);
-    QString note() const;
-    void setNote(const QString& note);
-    // 0 is no rating; 1 to 5 are stars.
-    int rating() const;
-    void setRating(int rating);
-    sitemere::Date created() const;
-    void setCreated(sitemere::Date date);
-
-    std::optional<PlaceRecord> record() const;
-    // Moves the visit into the record's list at once (none takes it out).
-    platform::store::Status setRecord(const std::optional<PlaceRecord>& record);
-
-    std::vector<VisitPhoto> photos() const;
-    // Oldest first.
-    std::vector<VisitPhoto> sortedPhotos() const;
-
-  private:
-    explicit VisitEntry(platform::store::Model object) : Model(std::move(object)) {}
-};
-
 // One photo of a visit: the encoded image, read from the store only when
 // asked for, and its small preview.
 class VisitPhoto : public platform::store::Model {
@@ -114,7 +82,5 @@ class VisitPhoto : public platform::store::Model {
 
 template <>
 struct std::hash<records::PlaceRecord> : platform::store::ModelHash {};
-template <>
-struct std::hash<records::VisitEntry> : platform::store::ModelHash {};
 template <>
 struct std::hash<records::VisitPhoto> : platform::store::ModelHash {};

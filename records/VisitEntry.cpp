@@ -1,3 +1,5 @@
+#include "records/VisitEntry.h"
+
 #include "records/PlaceRecords.h"
 
 #include "records/Fields.h"

@@ -1,6 +1,7 @@
 #include "Wayvista/bridge/WidgetBridge.h"
 
 #include "Wayvista/Logging.h"
+#include "Wayvista/model/AppModel.h"
 #include "domain/places/CollectionID.h"
 #include "domain/widget/WidgetSnapshot.h"
 #include "platform/bundle/BundleInfo.h"
@@ -18,7 +19,7 @@ std::optional<QString> WidgetBridge::appGroupID() {
     return platform::bundle::BundleInfo::main().appGroup();
 }
 
-std::optional<QString> WidgetBridge::latestPlaceName(const AppModel::RecordMap& records,
+std::optional<QString> WidgetBridge::latestPlaceName(const Progress::RecordMap& records,
                                                      const sitemere::PlaceCatalog& catalog) {
     std::optional<QString> latestID;
     sitemere::Date latestDate;
@@ -70,7 +71,7 @@ WidgetBridge::Outcome WidgetBridge::store(const QByteArray& bytes, const QString
     return Outcome::written;
 }
 
-AppModel::SnapshotPublisher WidgetBridge::publisherFor(const records::ContainerReport& store) {
+std::function<void(AppModel&)> WidgetBridge::publisherFor(const records::ContainerReport& store) {
     if (store.inMemory())
         return [](AppModel&) {};
     return publishWidgetSnapshot;

@@ -1,16 +1,20 @@
 // The application's side of the widget: the snapshot it publishes and the reload it asks for.
 #pragma once
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Progress.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/support/Date.h"
 #include "records/SharedModelContainer.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 namespace wayvista {
+
+class AppModel;
 
 // The application's side of the widget: after every reload it leaves a
 // snapshot of the user's progress in the defaults it shares with the widget
@@ -35,7 +39,7 @@ class WidgetBridge {
     // first visit in sorted order (dated before undated), its date or else its
     // creation time; the latest wins, the first met on a tie. None when no
     // record has a visit or the winner is not in the catalog.
-    static std::optional<QString> latestPlaceName(const AppModel::RecordMap& records,
+    static std::optional<QString> latestPlaceName(const Progress::RecordMap& records,
                                                   const sitemere::PlaceCatalog& catalog);
 
     // The encoded snapshot of the model at `now`.
@@ -53,7 +57,7 @@ class WidgetBridge {
     // The hook to give the app model. A store that had to be opened in memory
     // holds none of the user's records, so its empty snapshot would wipe the
     // widget's real one: with such a store nothing is published.
-    static AppModel::SnapshotPublisher publisherFor(const records::ContainerReport& store);
+    static std::function<void(AppModel&)> publisherFor(const records::ContainerReport& store);
 };
 
 // The program's group, the current time. The snapshot is made at once and

@@ -1,14 +1,10 @@
-// Start-up, the observed fields with the effects of assigning them, and the
-// places and cruises the globe is to show.
+// Start-up, the parts tied together, and the places and cruises the globe is
+// to show.
 #include "Wayvista/model/AppModel.h"
 
-#include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 
-#include <QtGlobal>
-
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
@@ -18,23 +14,6 @@
 namespace wayvista {
 
 namespace {
-
-// Stores a value and notifies only when it differs from the old one.
-template <class T>
-bool assign(AppModel* model, T& field, T value, void (AppModel::*changed)()) {
-    if (field == value)
-        return false;
-    field = std::move(value);
-    emit(model->*changed)();
-    return true;
-}
-
-// Drops the value on a pool thread.
-template <class T>
-void releaseOnPool(T value) {
-    auto held = std::make_shared<T>(std::move(value));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
-}
 
 // The catalogs of the shared model while they are being read ahead.
 std::optional<QFuture<StartupCatalogs>>& catalogsReadAhead() {
@@ -59,162 +38,67 @@ AppModel& AppModel::shared() {
 }
 
 AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCatalogs catalogs, QObject* parent)
-    : QObject(parent), m_defaults(std::move(defaults)) {
-    if (!m_defaults)
-        m_defaults = SuiteDefaults::standard();
-
-    const AppSettings settings = AppSettings::read(*m_defaults);
-    m_look = settings.look;
-    m_spin = settings.spin;
-    m_seasonal = settings.seasonal;
-    m_useMiles = settings.useMiles;
-    m_photoFolders = settings.photoFolders;
-
-    m_catalog = std::move(catalogs.places);
-    m_ports = std::move(catalogs.ports);
-    m_catalogLoadError = std::move(catalogs.placesError);
-    m_portCatalogLoadError = std::move(catalogs.portsError);
+    : QObject(parent), m_catalog(std::move(catalogs.places)), m_ports(std::move(catalogs.ports)),
+      m_catalogLoadError(std::move(catalogs.placesError)), m_portCatalogLoadError(std::move(catalogs.portsError)),
+      m_settings(std::move(defaults)), m_progress(m_catalog, m_selection, m_presentation),
+      m_visitActions(m_catalog, m_progress, m_selection, m_presentation) {
+    repeatSignals();
+    m_progress.setAfterReload([this] {
+        if (m_publishWidgetSnapshot)
+            m_publishWidgetSnapshot(*this);
+    });
 }
 
 AppModel::~AppModel() = default;
 
-void AppModel::setLog(sitemere::VisitLog log) {
-    assign(this, m_log, std::move(log), &AppModel::logChanged);
-}
+void AppModel::repeatSignals() {
+    connect(&m_progress, &Progress::logChanged, this, &AppModel::logChanged);
+    connect(&m_progress, &Progress::recordsChanged, this, &AppModel::recordsChanged);
+    connect(&m_progress, &Progress::homeChanged, this, &AppModel::homeChanged);
+    connect(&m_progress, &Progress::badgeStatusChanged, this, &AppModel::badgeStatusChanged);
+    connect(&m_progress, &Progress::cruisesChanged, this, &AppModel::cruisesChanged);
+    connect(&m_progress, &Progress::cruiseRecordsChanged, this, &AppModel::cruiseRecordsChanged);
+    connect(&m_progress, &Progress::cruiseTallyChanged, this, &AppModel::cruiseTallyChanged);
+    connect(&m_progress, &Progress::globeContentChanged, this, &AppModel::globeContentChanged);
 
-// Records replaced by a reload are let go on the thread pool: the last handle
-// to a record read by a context that is gone frees it with its visits, which
-// for a whole store takes a while.
-void AppModel::setRecords(RecordMap records) {
-    if (m_records == records) {
-        releaseOnPool(std::move(records));
-        return;
-    }
-    RecordMap replaced = std::exchange(m_records, std::move(records));
-    emit recordsChanged();
-    releaseOnPool(std::move(replaced));
-}
+    connect(&m_selection, &Selection::focusChanged, this, &AppModel::focusChanged);
+    connect(&m_selection, &Selection::cruisesShownChanged, this, &AppModel::cruisesShownChanged);
+    connect(&m_selection, &Selection::filterChanged, this, &AppModel::filterChanged);
+    connect(&m_selection, &Selection::selectedPlaceIDChanged, this, &AppModel::selectedPlaceIDChanged);
+    connect(&m_selection, &Selection::selectedCruiseIDChanged, this, &AppModel::selectedCruiseIDChanged);
+    connect(&m_selection, &Selection::showDetailChanged, this, &AppModel::showDetailChanged);
+    connect(&m_selection, &Selection::globeContentChanged, this, &AppModel::globeContentChanged);
+    connect(&m_selection, &Selection::selectedPlaceAssigned, this, &AppModel::selectedPlaceAssigned);
+    connect(&m_selection, &Selection::selectedCruiseAssigned, this, &AppModel::selectedCruiseAssigned);
+    connect(&m_selection, &Selection::cruiseFocused, this, &AppModel::cruiseFocused);
 
-void AppModel::setHomeSetting(OptionalHome home) {
-    assign(this, m_home, std::move(home), &AppModel::homeChanged);
-}
+    connect(&m_presentation, &Presentation::sheetChanged, this, &AppModel::sheetChanged);
+    connect(&m_presentation, &Presentation::tabChanged, this, &AppModel::tabChanged);
+    connect(&m_presentation, &Presentation::showListChanged, this, &AppModel::showListChanged);
+    connect(&m_presentation, &Presentation::toastChanged, this, &AppModel::toastChanged);
 
-void AppModel::setBadgeStatus(BadgeStatusList status) {
-    assign(this, m_badgeStatus, std::move(status), &AppModel::badgeStatusChanged);
-}
-
-void AppModel::setCruises(CruiseList cruises) {
-    assign(this, m_cruises, std::move(cruises), &AppModel::cruisesChanged);
-}
-
-void AppModel::setCruiseRecords(CruiseRecordMap records) {
-    assign(this, m_cruiseRecords, std::move(records), &AppModel::cruiseRecordsChanged);
-}
-
-void AppModel::setCruiseTally(sitemere::CruiseTally tally) {
-    assign(this, m_cruiseTally, std::move(tally), &AppModel::cruiseTallyChanged);
-}
-
-void AppModel::setFocus(const OptionalCollection& focus) {
-    if (assign(this, m_focus, focus, &AppModel::focusChanged))
-        syncGlobe(true);
-}
-
-void AppModel::setCruisesShown(bool shown) {
-    if (!assign(this, m_cruisesShown, shown, &AppModel::cruisesShownChanged))
-        return;
-    if (m_cruisesShown)
-        setSelectedPlaceID(std::nullopt);
-    syncGlobe(true);
-}
-
-void AppModel::setFilter(VisitFilter filter) {
-    if (assign(this, m_filter, filter, &AppModel::filterChanged))
-        syncGlobe(false);
-}
-
-// At most one of the two selections is set, and showDetail says whether one
-// is. The steps run on every assignment, also of the same value.
-void AppModel::setSelectedPlaceID(const OptionalString& id) {
-    assign(this, m_selectedPlaceID, id, &AppModel::selectedPlaceIDChanged);
-    if (m_selectedPlaceID && m_selectedCruiseID)
-        setSelectedCruiseID(std::nullopt);
-    emit selectedPlaceAssigned();
-    updateShowDetail();
-}
-
-void AppModel::setSelectedCruiseID(const OptionalUuid& id) {
-    assign(this, m_selectedCruiseID, id, &AppModel::selectedCruiseIDChanged);
-    if (m_selectedCruiseID && m_selectedPlaceID)
-        setSelectedPlaceID(std::nullopt);
-    emit selectedCruiseAssigned();
-    updateShowDetail();
-}
-
-void AppModel::updateShowDetail() {
-    setShowDetail(m_selectedPlaceID.has_value() || m_selectedCruiseID.has_value());
-}
-
-void AppModel::setShowDetail(bool shown) {
-    assign(this, m_showDetail, shown, &AppModel::showDetailChanged);
-}
-
-void AppModel::setSheet(const OptionalSheet& sheet) {
-    assign(this, m_sheet, sheet, &AppModel::sheetChanged);
-}
-
-void AppModel::setTab(PhoneTab tab) {
-    assign(this, m_tab, tab, &AppModel::tabChanged);
-}
-
-void AppModel::setShowList(bool shown) {
-    assign(this, m_showList, shown, &AppModel::showListChanged);
-}
-
-void AppModel::setToast(const OptionalString& toast) {
-    assign(this, m_toast, toast, &AppModel::toastChanged);
-}
-
-void AppModel::setLook(GlobeLook look) {
-    assign(this, m_look, look, &AppModel::lookChanged);
-    AppSettings::writeLook(*m_defaults, m_look);
-    emit lookAssigned();
-}
-
-void AppModel::setSpin(bool spin) {
-    assign(this, m_spin, spin, &AppModel::spinChanged);
-    AppSettings::writeSpin(*m_defaults, m_spin);
-    emit spinAssigned();
-}
-
-void AppModel::setSeasonal(bool seasonal) {
-    assign(this, m_seasonal, seasonal, &AppModel::seasonalChanged);
-    AppSettings::writeSeasonal(*m_defaults, m_seasonal);
-    emit seasonalAssigned();
-}
-
-void AppModel::setUseMiles(bool useMiles) {
-    assign(this, m_useMiles, useMiles, &AppModel::useMilesChanged);
-    AppSettings::writeMiles(*m_defaults, m_useMiles);
-}
-
-void AppModel::setPhotoFolders(const QStringList& folders) {
-    if (m_photoFolders == folders)
-        return;
-    m_photoFolders = folders;
-    AppSettings::writePhotoFolders(*m_defaults, m_photoFolders);
-    emit photoFoldersChanged();
+    connect(&m_settings, &UserSettings::lookChanged, this, &AppModel::lookChanged);
+    connect(&m_settings, &UserSettings::spinChanged, this, &AppModel::spinChanged);
+    connect(&m_settings, &UserSettings::seasonalChanged, this, &AppModel::seasonalChanged);
+    connect(&m_settings, &UserSettings::useMilesChanged, this, &AppModel::useMilesChanged);
+    connect(&m_settings, &UserSettings::photoFoldersChanged, this, &AppModel::photoFoldersChanged);
+    connect(&m_settings, &UserSettings::lookAssigned, this, &AppModel::lookAssigned);
+    connect(&m_settings, &UserSettings::spinAssigned, this, &AppModel::spinAssigned);
+    connect(&m_settings, &UserSettings::seasonalAssigned, this, &AppModel::seasonalAssigned);
 }
 
 std::vector<sitemere::Place> AppModel::pins() const {
-    std::vector<sitemere::Place> base = m_focus ? m_catalog.places(*m_focus) : m_catalog.places();
-    if (m_filter == VisitFilter::all)
+    const OptionalCollection& focus = this->focus();
+    const VisitFilter filter = this->filter();
+    const sitemere::VisitLog& log = this->log();
+    std::vector<sitemere::Place> base = focus ? m_catalog.places(*focus) : m_catalog.places();
+    if (filter == VisitFilter::all)
         return base;
     std::vector<sitemere::Place> shown;
     for (sitemere::Place& place : base) {
-        const bool keep = m_filter == VisitFilter::visited      ? m_log.visited(place.id)
-                          : m_filter == VisitFilter::notVisited ? !m_log.visited(place.id)
-                                                                : m_log.wantsToGo(place.id);
+        const bool keep = filter == VisitFilter::visited      ? log.visited(place.id)
+                          : filter == VisitFilter::notVisited ? !log.visited(place.id)
+                                                              : log.wantsToGo(place.id);
         if (keep)
             shown.push_back(std::move(place));
     }
@@ -222,19 +106,20 @@ std::vector<sitemere::Place> AppModel::pins() const {
 }
 
 std::shared_ptr<const std::vector<sitemere::Place>> AppModel::sharedPins() const {
-    if (!m_focus && m_filter == VisitFilter::all)
+    if (!focus() && filter() == VisitFilter::all)
         return m_catalog.sharedPlaces();
     return std::make_shared<const std::vector<sitemere::Place>>(pins());
 }
 
 AppModel::CruiseList AppModel::visibleCruises() const {
-    if (m_filter == VisitFilter::all)
-        return m_cruises;
-    const sitemere::CruiseStatus wanted = m_filter == VisitFilter::visited      ? sitemere::CruiseStatus::sailed
-                                          : m_filter == VisitFilter::notVisited ? sitemere::CruiseStatus::booked
-                                                                                : sitemere::CruiseStatus::wishlist;
+    const VisitFilter filter = this->filter();
+    if (filter == VisitFilter::all)
+        return cruises();
+    const sitemere::CruiseStatus wanted = filter == VisitFilter::visited      ? sitemere::CruiseStatus::sailed
+                                          : filter == VisitFilter::notVisited ? sitemere::CruiseStatus::booked
+                                                                              : sitemere::CruiseStatus::wishlist;
     CruiseList shown;
-    for (const sitemere::Cruise& cruise : m_cruises) {
+    for (const sitemere::Cruise& cruise : cruises()) {
         if (cruise.status == wanted)
             shown.push_back(cruise);
     }
@@ -242,10 +127,11 @@ AppModel::CruiseList AppModel::visibleCruises() const {
 }
 
 std::optional<sitemere::Cruise> AppModel::selectedCruise() const {
-    if (!m_selectedCruiseID)
+    const OptionalUuid& selected = selectedCruiseID();
+    if (!selected)
         return std::nullopt;
-    for (const sitemere::Cruise& cruise : m_cruises) {
-        if (cruise.id == *m_selectedCruiseID)
+    for (const sitemere::Cruise& cruise : cruises()) {
+        if (cruise.id == *selected)
             return cruise;
     }
     return std::nullopt;

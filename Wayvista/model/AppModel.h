@@ -1,51 +1,38 @@
 // The one observable state of the application and the operations that change records.
 #pragma once
 
-#include "Wayvista/model/AppEnums.h"
-#include "Wayvista/model/AppSheet.h"
-#include "domain/cruises/Cruise.h"
-#include "domain/cruises/CruiseTally.h"
+#include "Wayvista/model/Presentation.h"
+#include "Wayvista/model/Progress.h"
+#include "Wayvista/model/Selection.h"
+#include "Wayvista/model/UserSettings.h"
+#include "Wayvista/model/VisitActions.h"
 #include "domain/cruises/PortCatalog.h"
-#include "domain/photos/PhotoMatch.h"
-#include "domain/places/CollectionID.h"
 #include "domain/places/PlaceCatalog.h"
-#include "domain/progress/Badge.h"
 #include "domain/progress/CollectionProgress.h"
-#include "domain/progress/VisitLog.h"
 #include "domain/share/ShareCard.h"
-#include "domain/support/Date.h"
-#include "records/CruiseRecord.h"
-#include "records/HomeSetting.h"
-#include "records/PlaceRecords.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUuid>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace platform::store {
-class Context;
-}
-
-namespace sitemere {
-class UserDefaults;
-}
 
 namespace wayvista {
 
 class GlobeController;
 struct StartupCatalogs;
 
-// The one observable state of the application: the built-in catalogs,
-// everything derived from the record store, the selection and filters, the
-// open sheet, the toast and the four settings. Every NOTIFY signal fires only
-// when the value really changed. Main thread only.
+// The one observable state of the application: the built-in catalogs and
+// the parts that hold the rest, each with its own header: what the store
+// says (progress), what the user picked (selection), what is open
+// (presentation), the settings, and the operations on records (visit
+// actions). The model repeats the parts' fields, signals and operations, so
+// that a screen that needs several of them needs only the model; a screen
+// that needs one part takes that part. Every NOTIFY signal fires only when
+// the value really changed. Main thread only.
 //
 // Screens assign the selection, filter, sheet, toast and settings directly
 // (each assignment has its effect) and change records through the operations,
@@ -58,15 +45,15 @@ class AppModel : public QObject {
     Q_OBJECT
 
   public:
-    using RecordMap = std::map<QString, records::PlaceRecord>;
-    using CruiseRecordMap = std::map<QUuid, records::CruiseRecord>;
-    using OptionalHome = std::optional<records::HomeSetting>;
-    using BadgeStatusList = std::vector<sitemere::BadgeStatus>;
-    using CruiseList = std::vector<sitemere::Cruise>;
-    using OptionalCollection = std::optional<sitemere::CollectionID>;
+    using RecordMap = Progress::RecordMap;
+    using CruiseRecordMap = Progress::CruiseRecordMap;
+    using OptionalHome = Progress::OptionalHome;
+    using BadgeStatusList = Progress::BadgeStatusList;
+    using CruiseList = Progress::CruiseList;
+    using OptionalCollection = Selection::OptionalCollection;
     using OptionalString = std::optional<QString>;
-    using OptionalUuid = std::optional<QUuid>;
-    using OptionalSheet = std::optional<AppSheet>;
+    using OptionalUuid = Selection::OptionalUuid;
+    using OptionalSheet = Presentation::OptionalSheet;
     // Writes the widget snapshot from the model; the last step of a reload.
     using SnapshotPublisher = std::function<void(AppModel&)>;
 
@@ -97,10 +84,9 @@ class AppModel : public QObject {
 
   public:
     // Shown when a change could not be stored.
-    static inline const QString saveFailedToast = QStringLiteral("Couldn't save. Nothing was changed.");
-    static inline const QString diskFullToast = QStringLiteral("Couldn't save: the disk is full. Nothing was changed.");
-    static inline const QString invalidHomeToast =
-        QStringLiteral("Couldn't set home: that location is not on the map.");
+    static inline const QString& saveFailedToast = VisitActions::saveFailedToast;
+    static inline const QString& diskFullToast = VisitActions::diskFullToast;
+    static inline const QString& invalidHomeToast = VisitActions::invalidHomeToast;
 
     // The program's one model, made on first use with the standard user
     // defaults and the built-in catalogs; it lives until the program ends.
@@ -122,51 +108,62 @@ class AppModel : public QObject {
     const std::optional<QString>& catalogLoadError() const { return m_catalogLoadError; }
     const std::optional<QString>& portCatalogLoadError() const { return m_portCatalogLoadError; }
 
+    // The parts.
+    Progress& progress() { return m_progress; }
+    const Progress& progress() const { return m_progress; }
+    Selection& selection() { return m_selection; }
+    const Selection& selection() const { return m_selection; }
+    Presentation& presentation() { return m_presentation; }
+    const Presentation& presentation() const { return m_presentation; }
+    UserSettings& settings() { return m_settings; }
+    const UserSettings& settings() const { return m_settings; }
+    VisitActions& visitActions() { return m_visitActions; }
+
     // Derived from the store by every reload.
-    const sitemere::VisitLog& log() const { return m_log; }
-    const RecordMap& records() const { return m_records; }
-    const OptionalHome& home() const { return m_home; }
-    const BadgeStatusList& badgeStatus() const { return m_badgeStatus; }
-    const CruiseList& cruises() const { return m_cruises; }
-    const CruiseRecordMap& cruiseRecords() const { return m_cruiseRecords; }
-    const sitemere::CruiseTally& cruiseTally() const { return m_cruiseTally; }
+    const sitemere::VisitLog& log() const { return m_progress.log(); }
+    const RecordMap& records() const { return m_progress.records(); }
+    const OptionalHome& home() const { return m_progress.home(); }
+    const BadgeStatusList& badgeStatus() const { return m_progress.badgeStatus(); }
+    const CruiseList& cruises() const { return m_progress.cruises(); }
+    const CruiseRecordMap& cruiseRecords() const { return m_progress.cruiseRecords(); }
+    const sitemere::CruiseTally& cruiseTally() const { return m_progress.cruiseTally(); }
 
     // Selection, filters and what is open.
-    const OptionalCollection& focus() const { return m_focus; }
-    void setFocus(const OptionalCollection& focus);
-    bool cruisesShown() const { return m_cruisesShown; }
-    void setCruisesShown(bool shown);
-    VisitFilter filter() const { return m_filter; }
-    void setFilter(VisitFilter filter);
-    const OptionalString& selectedPlaceID() const { return m_selectedPlaceID; }
-    void setSelectedPlaceID(const OptionalString& id);
-    const OptionalUuid& selectedCruiseID() const { return m_selectedCruiseID; }
-    void setSelectedCruiseID(const OptionalUuid& id);
-    bool showDetail() const { return m_showDetail; }
-    void setShowDetail(bool shown);
-    const OptionalSheet& sheet() const { return m_sheet; }
-    void setSheet(const OptionalSheet& sheet);
-    PhoneTab tab() const { return m_tab; }
-    void setTab(PhoneTab tab);
-    bool showList() const { return m_showList; }
-    void setShowList(bool shown);
-    const OptionalString& toast() const { return m_toast; }
-    void setToast(const OptionalString& toast);
+    const OptionalCollection& focus() const { return m_selection.focus(); }
+    void setFocus(const OptionalCollection& focus) { m_selection.setFocus(focus); }
+    bool cruisesShown() const { return m_selection.cruisesShown(); }
+    void setCruisesShown(bool shown) { m_selection.setCruisesShown(shown); }
+    VisitFilter filter() const { return m_selection.filter(); }
+    void setFilter(VisitFilter filter) { m_selection.setFilter(filter); }
+    const OptionalString& selectedPlaceID() const { return m_selection.selectedPlaceID(); }
+    void setSelectedPlaceID(const OptionalString& id) { m_selection.setSelectedPlaceID(id); }
+    const OptionalUuid& selectedCruiseID() const { return m_selection.selectedCruiseID(); }
+    void setSelectedCruiseID(const OptionalUuid& id) { m_selection.setSelectedCruiseID(id); }
+    bool showDetail() const { return m_selection.showDetail(); }
+    void setShowDetail(bool shown) { m_selection.setShowDetail(shown); }
+    const OptionalSheet& sheet() const { return m_presentation.sheet(); }
+    void setSheet(const OptionalSheet& sheet) { m_presentation.setSheet(sheet); }
+    PhoneTab tab() const { return m_presentation.tab(); }
+    void setTab(PhoneTab tab) { m_presentation.setTab(tab); }
+    bool showList() const { return m_presentation.showList(); }
+    void setShowList(bool shown) { m_presentation.setShowList(shown); }
+    const OptionalString& toast() const { return m_presentation.toast(); }
+    void setToast(const OptionalString& toast) { m_presentation.setToast(toast); }
 
     // Settings: every assignment writes the setting and announces it (the
     // globe takes it again), even when the value is the same.
-    GlobeLook look() const { return m_look; }
-    void setLook(GlobeLook look);
-    bool spin() const { return m_spin; }
-    void setSpin(bool spin);
-    bool seasonal() const { return m_seasonal; }
-    void setSeasonal(bool seasonal);
-    bool useMiles() const { return m_useMiles; }
-    void setUseMiles(bool useMiles);
+    GlobeLook look() const { return m_settings.look(); }
+    void setLook(GlobeLook look) { m_settings.setLook(look); }
+    bool spin() const { return m_settings.spin(); }
+    void setSpin(bool spin) { m_settings.setSpin(spin); }
+    bool seasonal() const { return m_settings.seasonal(); }
+    void setSeasonal(bool seasonal) { m_settings.setSeasonal(seasonal); }
+    bool useMiles() const { return m_settings.useMiles(); }
+    void setUseMiles(bool useMiles) { m_settings.setUseMiles(useMiles); }
     // The folders the user added to the photo scan, beside the Pictures
     // folder; written at once.
-    const QStringList& photoFolders() const { return m_photoFolders; }
-    void setPhotoFolders(const QStringList& folders);
+    const QStringList& photoFolders() const { return m_settings.photoFolders(); }
+    void setPhotoFolders(const QStringList& folders) { m_settings.setPhotoFolders(folders); }
 
     // Asks for the pins, the log and the cruises to be shown again; with
     // `frame` the camera moves to show them.
@@ -184,33 +181,47 @@ class AppModel : public QObject {
     // and deletions of duplicates stay pending; the reload never saves. When
     // the records cannot be read the model stays as it was (and says so in
     // the log).
-    void reload(platform::store::Context& context);
-    static CruiseList cruises(const CruiseRecordMap& records);
+    void reload(platform::store::Context& context) { m_progress.reload(context); }
+    static CruiseList cruises(const CruiseRecordMap& records) { return Progress::cruises(records); }
     void setWidgetSnapshotPublisher(SnapshotPublisher publisher) { m_publishWidgetSnapshot = std::move(publisher); }
 
     // Operations: each writes records, saves, reloads and sets the toast. When
     // the save fails, the context's changes are rolled back, the toast says
     // so, and the operation reports that nothing was done.
     std::optional<records::PlaceRecord> record(const sitemere::Place& place, bool create,
-                                               platform::store::Context& context);
+                                               platform::store::Context& context) {
+        return m_visitActions.record(place, create, context);
+    }
     std::optional<records::VisitEntry> addVisit(const sitemere::Place& place, std::optional<sitemere::Date> date,
-                                                platform::store::Context& context);
+                                                platform::store::Context& context) {
+        return m_visitActions.addVisit(place, date, context);
+    }
     // Places already visited, and repeats of a place, are skipped. The number
     // of visits added (0 when there was nothing to add), or none when they
     // could not be saved: then nothing was added and the toast says so.
     std::optional<int> markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits,
-                                   platform::store::Context& context);
-    void toggleWantToGo(const sitemere::Place& place, platform::store::Context& context);
-    void setHome(const QString& name, double latitude, double longitude, platform::store::Context& context);
+                                   platform::store::Context& context) {
+        return m_visitActions.markVisited(hits, context);
+    }
+    void toggleWantToGo(const sitemere::Place& place, platform::store::Context& context) {
+        m_visitActions.toggleWantToGo(place, context);
+    }
+    void setHome(const QString& name, double latitude, double longitude, platform::store::Context& context) {
+        m_visitActions.setHome(name, latitude, longitude, context);
+    }
     // True once the cruise is stored; false when the save failed (nothing
     // was changed and the toast says so).
-    bool saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context);
-    void selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus);
-    void deleteCruise(const QUuid& id, platform::store::Context& context);
+    bool saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context) {
+        return m_visitActions.saveCruise(cruise, context);
+    }
+    void selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus) {
+        m_selection.selectCruise(cruise, focus);
+    }
+    void deleteCruise(const QUuid& id, platform::store::Context& context) { m_visitActions.deleteCruise(id, context); }
 
     // Queries, computed on every call.
-    std::vector<sitemere::CruisePort> customPorts() const;
-    QString cruiseTallyText() const;
+    std::vector<sitemere::CruisePort> customPorts() const { return m_progress.customPorts(); }
+    QString cruiseTallyText() const { return m_progress.cruiseTallyText(); }
     // What the globe shows, in one sentence: the selected cruise, the cruises,
     // or the progress of the collection in focus.
     QString globeSummary() const;
@@ -221,7 +232,7 @@ class AppModel : public QObject {
 
     // Saves; on failure rolls the context back, reloads and shows the error.
     // The visit card saves its own edits this way.
-    bool saveOrRollBack(platform::store::Context& context);
+    bool saveOrRollBack(platform::store::Context& context) { return m_visitActions.saveOrRollBack(context); }
 
   signals:
     void logChanged();
@@ -262,48 +273,20 @@ class AppModel : public QObject {
     void seasonalAssigned();
 
   private:
-    void setLog(sitemere::VisitLog log);
-    void setRecords(RecordMap records);
-    void setHomeSetting(OptionalHome home);
-    void setBadgeStatus(BadgeStatusList status);
-    void setCruises(CruiseList cruises);
-    void setCruiseRecords(CruiseRecordMap records);
-    void setCruiseTally(sitemere::CruiseTally tally);
-    void updateShowDetail();
-    // Reloading the cruises: the newest record of each cruise (older
-    // duplicates are deleted in the context), then what they give.
-    struct CruiseReload;
-    static CruiseRecordMap newestCruiseRecords(platform::store::Context& context);
-    void applyCruises(CruiseReload reloaded);
-    std::shared_ptr<sitemere::UserDefaults> m_defaults;
+    // Repeats the parts' signals as the model's own.
+    void repeatSignals();
+
     sitemere::PlaceCatalog m_catalog;
     sitemere::PortCatalog m_ports;
     std::optional<QString> m_catalogLoadError;
     std::optional<QString> m_portCatalogLoadError;
     SnapshotPublisher m_publishWidgetSnapshot;
 
-    sitemere::VisitLog m_log;
-    RecordMap m_records;
-    OptionalHome m_home;
-    BadgeStatusList m_badgeStatus;
-    CruiseList m_cruises;
-    CruiseRecordMap m_cruiseRecords;
-    sitemere::CruiseTally m_cruiseTally;
-    OptionalCollection m_focus;
-    bool m_cruisesShown = false;
-    VisitFilter m_filter = VisitFilter::all;
-    OptionalString m_selectedPlaceID;
-    OptionalUuid m_selectedCruiseID;
-    bool m_showDetail = false;
-    OptionalSheet m_sheet;
-    PhoneTab m_tab = PhoneTab::globe;
-    bool m_showList = false;
-    OptionalString m_toast;
-    GlobeLook m_look = GlobeLook::day;
-    bool m_spin = true;
-    bool m_seasonal = true;
-    bool m_useMiles = false;
-    QStringList m_photoFolders;
+    UserSettings m_settings;
+    Presentation m_presentation;
+    Selection m_selection;
+    Progress m_progress;
+    VisitActions m_visitActions;
 };
 
 } // namespace wayvista

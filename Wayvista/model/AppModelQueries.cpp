@@ -2,50 +2,20 @@
 #include "Wayvista/model/AppModel.h"
 
 #include "domain/places/League.h"
-#include "domain/support/Sorting.h"
-#include "domain/support/Text.h"
 
 #include <QLocale>
-#include <QSet>
 #include <QStringList>
 
 #include <cmath>
 
 namespace wayvista {
 
-std::vector<sitemere::CruisePort> AppModel::customPorts() const {
-    std::vector<sitemere::CruisePort> ports;
-    QSet<QString> seen;
-    for (const sitemere::Cruise& cruise : m_cruises) {
-        for (sitemere::CruisePort& stop : cruise.stops()) {
-            if (stop.isCustom() && !seen.contains(stop.id)) {
-                seen.insert(stop.id);
-                ports.push_back(std::move(stop));
-            }
-        }
-    }
-    return sitemere::stableSorted(std::move(ports), [](const sitemere::CruisePort& a, const sitemere::CruisePort& b) {
-        return sitemere::text::localizedStandardLess(a.name, b.name);
-    });
-}
-
-QString AppModel::cruiseTallyText() const {
-    const int ports = m_cruiseTally.portCount();
-    const int countries = int(m_cruiseTally.countries.size());
-    return QStringLiteral("%1 sailed · %2 %3 · %4 %5")
-        .arg(m_cruiseTally.sailed)
-        .arg(ports)
-        .arg(ports == 1 ? QStringLiteral("port") : QStringLiteral("ports"))
-        .arg(countries)
-        .arg(countries == 1 ? QStringLiteral("country") : QStringLiteral("countries"));
-}
-
 sitemere::CollectionProgress AppModel::focusProgress() const {
-    if (m_focus)
-        return m_catalog.progress(*m_focus, m_log);
+    if (focus())
+        return m_catalog.progress(*focus(), log());
     sitemere::CollectionProgress progress;
     for (const sitemere::Place& place : m_catalog.places()) {
-        if (m_log.visited(place.id))
+        if (log().visited(place.id))
             ++progress.visited;
     }
     progress.total = int(m_catalog.places().size());
@@ -53,17 +23,18 @@ sitemere::CollectionProgress AppModel::focusProgress() const {
 }
 
 sitemere::CollectionID AppModel::displayCollection(const sitemere::Place& place) const {
-    if (!m_focus || m_focus->kind() == sitemere::CollectionID::Case::allStadiums)
+    const OptionalCollection& focus = this->focus();
+    if (!focus || focus->kind() == sitemere::CollectionID::Case::allStadiums)
         return sitemere::CollectionID::style(place);
     // The pin atlas has one row per sport, not per league.
-    if (const auto league = m_focus->leagueValue())
+    if (const auto league = focus->leagueValue())
         return sitemere::CollectionID::sport(sitemere::league::sport(*league));
-    return *m_focus;
+    return *focus;
 }
 
 QString AppModel::formatDistance(double km) const {
-    const double value = m_useMiles ? km * 0.621371 : km;
-    const QString unit = m_useMiles ? QStringLiteral("mi") : QStringLiteral("km");
+    const double value = useMiles() ? km * 0.621371 : km;
+    const QString unit = useMiles() ? QStringLiteral("mi") : QStringLiteral("km");
     // Short distances always use a point, whatever the locale.
     if (value < 10)
         return QString::number(value, 'f', 1) + QLatin1Char(' ') + unit;

@@ -30,7 +30,7 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
     input.headline = headline;
 
     for (const sitemere::CollectionID& collection : sitemere::CollectionID::checklists()) {
-        const sitemere::CollectionProgress progress = m_catalog.progress(collection, m_log);
+        const sitemere::CollectionProgress progress = m_catalog.progress(collection, log());
         if (progress.visited > 0)
             input.rows.push_back(
                 {collection.title(), progress.visited, progress.total, collection.colorHex(), collection.glyph()});
@@ -42,7 +42,7 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
                                         [&](const auto& a, const auto& b) { return share(a) > share(b); });
 
     // In id order, so that the centre is summed the same way on every call.
-    QList<QString> visitedIDs = m_log.visitedIDs().values();
+    QList<QString> visitedIDs = log().visitedIDs().values();
     std::sort(visitedIDs.begin(), visitedIDs.end());
     std::vector<sitemere::Place> visited;
     for (const QString& id : visitedIDs) {
@@ -51,15 +51,16 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
     }
     input.bigNumber = QString::number(visited.size());
     input.bigLabel = counted(qsizetype(visited.size()), "place visited", "places visited");
-    const qsizetype countries = m_catalog.visitedCountries(m_log).size();
-    const qsizetype continents = m_catalog.visitedContinents(m_log).size();
+    const qsizetype countries = m_catalog.visitedCountries(log()).size();
+    const qsizetype continents = m_catalog.visitedContinents(log()).size();
     input.facts = {{QString::number(countries), counted(countries, "country", "countries")},
                    {QString::number(continents), counted(continents, "continent", "continents")}};
 
-    const std::vector<sitemere::Place> base = m_focus ? m_catalog.places(*m_focus) : m_catalog.places();
+    const OptionalCollection& focus = this->focus();
+    const std::vector<sitemere::Place> base = focus ? m_catalog.places(*focus) : m_catalog.places();
     input.pins.reserve(base.size());
     for (const sitemere::Place& place : base)
-        input.pins.push_back({place.coordinate(), shareColor(m_focus, place), m_log.visited(place.id)});
+        input.pins.push_back({place.coordinate(), shareColor(focus, place), log().visited(place.id)});
 
     sitemere::GeoPoint center{30, -40};
     if (!visited.empty()) {

@@ -71,7 +71,7 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
     layout->addWidget(m_splitter, 1);
 
     m_sheetRouter = new SheetRouter(m_environment, this);
-    m_toast = new ToastView(model, this);
+    m_toast = new ToastView(model.presentation(), this);
     if (auto* globe = qobject_cast<GlobeScreen*>(m_globeScreen)) {
         m_toast->keepClearOf(globe->legend());
         m_toast->keepClearOf(globe->cruiseLegend());

@@ -162,7 +162,7 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         content = new RecapView(environment.model, shareService(), EarthTextureCache::shared(), renderSharePNG);
         break;
     case AppSheet::Kind::badges:
-        content = new BadgesView(environment);
+        content = new BadgesView(environment.model.progress());
         break;
     case AppSheet::Kind::cluster:
         content = new ClusterListView(sheet.ids, environment, dismiss);
@@ -193,7 +193,7 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
         content = new PlaceholderScreen(QString(), comingSoon);
         break;
     }
-    return new SheetChrome(title, content, std::move(dismiss), parent);
+    return new kit::SheetChrome(title, content, std::move(dismiss), parent);
 }
 
 } // namespace screens

@@ -1,6 +1,7 @@
 #include "Wayvista/root/SheetRouter.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Presentation.h"
+#include "Wayvista/model/Progress.h"
 #include "Wayvista/root/ToastView.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 
@@ -10,8 +11,8 @@ namespace wayvista {
 
 SheetRouter::SheetRouter(ScreenEnvironment environment, QWidget* window)
     : QObject(window), m_environment(environment), m_window(window) {
-    connect(&m_environment.model, &AppModel::sheetChanged, this, &SheetRouter::follow);
-    connect(&m_environment.model, &AppModel::cruisesChanged, this, &SheetRouter::cruisesChanged);
+    connect(&m_environment.presentation(), &Presentation::sheetChanged, this, &SheetRouter::follow);
+    connect(&m_environment.progress(), &Progress::cruisesChanged, this, &SheetRouter::cruisesChanged);
     follow();
 }
 
@@ -19,7 +20,7 @@ SheetRouter::SheetRouter(ScreenEnvironment environment, QWidget* window)
 // value, after a delete nothing (so its Edit can no longer open the editor
 // on a cruise that is gone).
 void SheetRouter::cruisesChanged() {
-    const auto& sheet = m_environment.model.sheet();
+    const auto& sheet = m_environment.presentation().sheet();
     if (!m_dialog || !sheet || sheet->kind != AppSheet::Kind::cruise)
         return;
     closeCurrent();
@@ -31,7 +32,8 @@ SheetRouter::~SheetRouter() {
 }
 
 void SheetRouter::follow() {
-    const auto& sheet = m_environment.model.sheet();
+    Presentation& presentation = m_environment.presentation();
+    const auto& sheet = presentation.sheet();
     if (!sheet) {
         closeCurrent();
         return;
@@ -41,32 +43,31 @@ void SheetRouter::follow() {
         return;
     closeCurrent();
 
-    AppModel& model = m_environment.model;
     auto* dialog = new QDialog(m_window);
     dialog->setObjectName(QStringLiteral("sheet"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(screens::sheetTitle(*sheet, model));
+    dialog->setWindowTitle(screens::sheetTitle(*sheet, m_environment.model));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* screen = screens::sheet(
-        *sheet, m_environment, [&model] { model.setSheet(std::nullopt); }, dialog);
+        *sheet, m_environment, [&presentation] { presentation.setSheet(std::nullopt); }, dialog);
     layout->addWidget(screen);
     // The layout holds the dialog at the screen's minimum; it opens at the
     // screen's ideal size, or at what the screen it opens on has room for.
-    fitSheetToScreen(*dialog, *screen, sheetRoom(*m_window));
+    kit::fitSheetToScreen(*dialog, *screen, kit::sheetRoom(*m_window));
     // The sheet covers the window's own toast, so what a screen in it says
     // (a file saved, nothing to open it with) shows on the sheet as well.
-    new ToastView(model, dialog);
+    new ToastView(presentation, dialog);
 
     // Closed by the user (Escape, the window's close button): the sheet is
     // gone, so the model's sheet is cleared.
-    connect(dialog, &QDialog::finished, this, [this, dialog, &model] {
+    connect(dialog, &QDialog::finished, this, [this, dialog, &presentation] {
         if (dialog != m_dialog)
             return;
         m_dialog = nullptr;
         m_shownID.clear();
-        model.setSheet(std::nullopt);
+        presentation.setSheet(std::nullopt);
     });
     m_dialog = dialog;
     m_shownID = id;

@@ -1,7 +1,7 @@
 #include "Wayvista/root/ToastView.h"
 
 #include "Wayvista/AppIdentity.h"
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Presentation.h"
 #include "platform/badge/Announcement.h"
 
 #include <QEvent>
@@ -10,7 +10,7 @@
 
 namespace wayvista {
 
-ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model(model) {
+ToastView::ToastView(Presentation& presentation, QWidget* parent) : QLabel(parent), m_presentation(presentation) {
     setObjectName(QStringLiteral("toast"));
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
@@ -33,7 +33,7 @@ ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model
     m_wait->setInterval(showMilliseconds);
     connect(m_wait, &QTimer::timeout, this, [this] {
         m_clearingAfterWait = true;
-        m_model.setToast(std::nullopt);
+        m_presentation.setToast(std::nullopt);
         m_clearingAfterWait = false;
     });
 
@@ -45,13 +45,13 @@ ToastView::ToastView(AppModel& model, QWidget* parent) : QLabel(parent), m_model
     m_fade->setStartValue(1.0);
     m_fade->setEndValue(0.0);
     connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::hide);
-    connect(&m_model, &AppModel::toastChanged, this, &ToastView::showToast);
+    connect(&m_presentation, &Presentation::toastChanged, this, &ToastView::showToast);
     parent->installEventFilter(this);
     showToast();
 }
 
 void ToastView::showToast() {
-    const auto& text = m_model.toast();
+    const auto& text = m_presentation.toast();
     m_fade->stop();
     m_opacity->setOpacity(1);
     if (!text || text->isEmpty()) {

@@ -1,4 +1,4 @@
-// The app model's toast, floating above the bottom edge of the window.
+// The toast of what is open, floating above the bottom edge of the window.
 #pragma once
 
 #include <QLabel>
@@ -12,12 +12,12 @@ class QPropertyAnimation;
 
 namespace wayvista {
 
-class AppModel;
+class Presentation;
 
-// The app model's toast, floating 28 px above the bottom edge of its parent,
+// The toast of what is open, floating 28 px above the bottom edge of its parent,
 // centred, and above any widget it is told to keep clear of (the legends
 // over the globe) where it would cover one. Each new text shows for 2.6 s;
-// then the toast clears the model's toast, whatever text it holds by then,
+// then the toast clears the presentation's toast, whatever text it holds by then,
 // and fades away. A toast cleared by anyone else goes at once. Each new text
 // is announced to screen readers once.
 class ToastView : public QLabel {
@@ -27,7 +27,7 @@ class ToastView : public QLabel {
     static constexpr int bottomMargin = 28;
     static constexpr int clearance = 10;
 
-    ToastView(AppModel& model, QWidget* parent);
+    ToastView(Presentation& presentation, QWidget* parent);
 
     // A widget the toast must not cover while both show.
     void keepClearOf(QWidget* widget);
@@ -39,7 +39,7 @@ class ToastView : public QLabel {
     void showToast();
     void place();
 
-    AppModel& m_model;
+    Presentation& m_presentation;
     std::vector<QPointer<QWidget>> m_keepClearOf;
     QTimer* m_wait;
     QGraphicsOpacityEffect* m_opacity;

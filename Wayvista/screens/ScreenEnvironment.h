@@ -11,6 +11,10 @@ namespace wayvista {
 
 class AppModel;
 class GlobeController;
+class Presentation;
+class Progress;
+class Selection;
+class VisitActions;
 
 // What a screen may ask of the app beyond the model. An action the app does
 // not offer is left empty, and the screen then does nothing.
@@ -26,6 +30,13 @@ struct ScreenEnvironment {
     platform::store::Context& context;
     GlobeController& globe;
     ScreenActions actions = {};
+
+    // The model's parts, for a screen that needs no more of the model than
+    // these (and so not its header).
+    Progress& progress() const;
+    Selection& selection() const;
+    Presentation& presentation() const;
+    VisitActions& visitActions() const;
 };
 
 } // namespace wayvista

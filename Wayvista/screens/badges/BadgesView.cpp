@@ -1,6 +1,6 @@
 #include "Wayvista/screens/badges/BadgesView.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Progress.h"
 #include "Wayvista/screens/badges/BadgeCard.h"
 #include "Wayvista/screens/badges/BadgeOrder.h"
 #include "Wayvista/screens/kit/AdaptiveGrid.h"
@@ -10,8 +10,7 @@
 
 namespace wayvista {
 
-BadgesView::BadgesView(ScreenEnvironment environment, QWidget* parent)
-    : QScrollArea(parent), m_environment(environment) {
+BadgesView::BadgesView(const Progress& progress, QWidget* parent) : QScrollArea(parent), m_progress(progress) {
     setObjectName(QStringLiteral("badgesView"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -33,7 +32,7 @@ BadgesView::BadgesView(ScreenEnvironment environment, QWidget* parent)
     column->addStretch(1);
     setWidget(page);
 
-    connect(&m_environment.model, &AppModel::badgeStatusChanged, this, &BadgesView::refresh);
+    connect(&m_progress, &Progress::badgeStatusChanged, this, &BadgesView::refresh);
     refresh();
 }
 
@@ -51,7 +50,7 @@ std::vector<BadgeCard*> BadgesView::cards() const {
 }
 
 void BadgesView::refresh() {
-    const AppModel::BadgeStatusList& statuses = m_environment.model.badgeStatus();
+    const Progress::BadgeStatusList& statuses = m_progress.badgeStatus();
     m_header->setText(badges::headerText(statuses));
     while (QLayoutItem* item = m_grid->takeAt(0)) {
         delete item->widget();

@@ -1,13 +1,12 @@
 // The badges sheet: "<e> of <n> earned" over an adaptive grid of badge cards, earned first, relaid as the sheet is resized.
 #pragma once
 
-#include "Wayvista/screens/ScreenEnvironment.h"
-
 #include <QScrollArea>
 
 namespace wayvista {
 
 class BadgeCard;
+class Progress;
 namespace kit {
 class AdaptiveGridLayout;
 class Label;
@@ -19,7 +18,7 @@ class BadgesView : public QScrollArea {
     static constexpr int minimumColumnWidth = 158;
     static constexpr int gap = 12;
 
-    explicit BadgesView(ScreenEnvironment environment, QWidget* parent = nullptr);
+    explicit BadgesView(const Progress& progress, QWidget* parent = nullptr);
 
     QString headerText() const;
     // The cards in the order shown.
@@ -29,7 +28,7 @@ class BadgesView : public QScrollArea {
   private:
     void refresh();
 
-    ScreenEnvironment m_environment;
+    const Progress& m_progress;
     kit::Label* m_header;
     QWidget* m_cards;
     kit::AdaptiveGridLayout* m_grid;

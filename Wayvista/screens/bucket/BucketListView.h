@@ -1,6 +1,6 @@
 // The bucket list: the wanted places by distance from home with a quick "Been here", the home row, and the closest new place of eight collections.
 //
-//   return new SheetChrome("Bucket List", new BucketListView(environment), dismiss, parent);
+//   return new kit::SheetChrome("Bucket List", new BucketListView(environment), dismiss, parent);
 #pragma once
 
 #include "Wayvista/screens/ScreenEnvironment.h"

@@ -116,7 +116,7 @@ QDialog* HomeEditor::open(ScreenEnvironment environment, QWidget* parent) {
     auto* editor = new HomeEditor(environment, std::move(geocoder), dismiss);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SheetChrome(QStringLiteral("Home"), editor, dismiss, dialog));
+    layout->addWidget(new kit::SheetChrome(QStringLiteral("Home"), editor, dismiss, dialog));
     dialog->resize(520, 320);
     dialog->open();
     return dialog;

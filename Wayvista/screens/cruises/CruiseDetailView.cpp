@@ -1,6 +1,7 @@
 #include "Wayvista/screens/cruises/CruiseDetailView.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Presentation.h"
+#include "Wayvista/model/VisitActions.h"
 #include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/CruiseTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
@@ -192,7 +193,7 @@ QWidget* CruiseDetailView::buildButtons() {
 }
 
 void CruiseDetailView::edit() {
-    m_environment.model.setSheet(AppSheet::cruiseEditor(m_cruise.id));
+    m_environment.presentation().setSheet(AppSheet::cruiseEditor(m_cruise.id));
 }
 
 void CruiseDetailView::confirmDelete() {
@@ -215,7 +216,7 @@ void CruiseDetailView::confirmDelete() {
     const QUuid id = m_cruise.id;
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
         if (clicked == remove)
-            m_environment.model.deleteCruise(id, m_environment.context);
+            m_environment.visitActions().deleteCruise(id, m_environment.context);
     });
     m_confirmation = box;
     box->open();

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/cruises/CruiseEditor.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Selection.h"
+#include "Wayvista/model/VisitActions.h"
 #include "Wayvista/screens/cruises/PortPicker.h"
 #include "Wayvista/screens/cruises/PortSlotButton.h"
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
@@ -372,7 +373,7 @@ void CruiseEditor::openPicker(PortSlot slot) {
     auto* picker = new PortPicker(pickerTitle(slot), QString(), m_environment.model, m_sources, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::WindowModal);
-    fitSheetToScreen(*picker, *picker, sheetRoom(*this));
+    kit::fitSheetToScreen(*picker, *picker, kit::sheetRoom(*this));
     connect(picker, &PortPicker::picked, this, [this, slot](const sitemere::CruisePort& port) { pick(port, slot); });
     connect(picker, &QDialog::finished, this, [this, picker] {
         if (m_picker == picker) {
@@ -402,13 +403,13 @@ void CruiseEditor::save() {
     if (!canSave() || m_saving)
         return;
     m_saving = true;
-    const bool stored = m_environment.model.saveCruise(m_draft.forSaving(), m_environment.context);
+    const bool stored = m_environment.visitActions().saveCruise(m_draft.forSaving(), m_environment.context);
     m_saving = false;
     // A failed save keeps the sheet and the draft as they are; the model's
     // toast says nothing was changed.
     if (!stored)
         return;
-    m_environment.model.setCruisesShown(true);
+    m_environment.selection().setCruisesShown(true);
     if (m_dismiss)
         m_dismiss();
 }

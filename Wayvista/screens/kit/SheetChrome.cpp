@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace wayvista {
+namespace wayvista::kit {
 
 SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent), m_content(content) {
@@ -16,7 +16,7 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_bar = new kit::SheetBar(title, this);
+    m_bar = new SheetBar(title, this);
     m_done = m_bar->addButton(QStringLiteral("Done"));
     m_done->setObjectName(QStringLiteral("sheetDone"));
     layout->addWidget(m_bar);
@@ -73,4 +73,4 @@ void fitSheetToScreen(QWidget& window, QWidget& sheet, const QSize& room) {
     window.resize(sheet.sizeHint().expandedTo(sheet.minimumSize()).boundedTo(room));
 }
 
-} // namespace wayvista
+} // namespace wayvista::kit

@@ -1,6 +1,6 @@
 // The frame of every sheet: a title bar with "Done" and the screen below it, at the sheet's minimum and ideal sizes.
 //
-//   return new SheetChrome(QStringLiteral("Badges"), new BadgesView(environment), dismiss, parent);
+//   return new SheetChrome(QStringLiteral("Badges"), new BadgesView(environment.model.progress()), dismiss, parent);
 //
 // The title is shown verbatim as plain text. "Done" calls `dismiss` (the
 // router's, which clears the app model's sheet); Escape closes the dialog
@@ -17,11 +17,9 @@
 
 class QPushButton;
 
-namespace wayvista {
+namespace wayvista::kit {
 
-namespace kit {
 class SheetBar;
-} // namespace kit
 
 class SheetChrome : public QWidget {
     Q_OBJECT
@@ -44,7 +42,7 @@ class SheetChrome : public QWidget {
     void limitTo(const QSize& room);
 
   private:
-    kit::SheetBar* m_bar;
+    SheetBar* m_bar;
     QPushButton* m_done;
     QWidget* m_content;
 };
@@ -59,4 +57,4 @@ QSize sheetRoom(const QWidget& anchor);
 // either.
 void fitSheetToScreen(QWidget& window, QWidget& sheet, const QSize& room);
 
-} // namespace wayvista
+} // namespace wayvista::kit

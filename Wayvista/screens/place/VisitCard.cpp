@@ -1,6 +1,7 @@
 #include "Wayvista/screens/place/VisitCard.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Progress.h"
+#include "Wayvista/model/VisitActions.h"
 #include "Wayvista/screens/kit/BoundedCalendar.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
@@ -74,9 +75,9 @@ void VisitCard::setFilePickerForTesting(FilePicker picker) {
     filePicker() = std::move(picker);
 }
 
-std::optional<records::VisitEntry> findVisit(const AppModel& model, const QString& placeID, const QUuid& visitID) {
-    const auto record = model.records().find(placeID);
-    if (record == model.records().end())
+std::optional<records::VisitEntry> findVisit(const Progress& progress, const QString& placeID, const QUuid& visitID) {
+    const auto record = progress.records().find(placeID);
+    if (record == progress.records().end())
         return std::nullopt;
     for (const records::VisitEntry& visit : record->second.visits()) {
         if (visit.id() == visitID)
@@ -214,7 +215,7 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
 }
 
 std::optional<records::VisitEntry> VisitCard::visit() const {
-    return findVisit(m_environment.model, m_place.id, m_visitID);
+    return findVisit(m_environment.progress(), m_place.id, m_visitID);
 }
 
 QList<QToolButton*> VisitCard::photoButtons() const {
@@ -302,11 +303,10 @@ void VisitCard::refreshPhotos(const records::VisitEntry& current) {
 }
 
 bool VisitCard::save(bool reload) {
-    AppModel& model = m_environment.model;
-    if (!model.saveOrRollBack(m_environment.context))
+    if (!m_environment.visitActions().saveOrRollBack(m_environment.context))
         return false;
     if (reload)
-        model.reload(m_environment.context);
+        m_environment.progress().reload(m_environment.context);
     return true;
 }
 
@@ -437,12 +437,12 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     auto* holder = new QWidget;
     holder->setLayout(frame);
     frame->addWidget(image);
-    auto* chrome = new SheetChrome(
+    auto* chrome = new kit::SheetChrome(
         m_place.name, holder, [dialog] { dialog->close(); }, dialog);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chrome);
-    fitSheetToScreen(*dialog, *chrome, sheetRoom(*this));
+    kit::fitSheetToScreen(*dialog, *chrome, kit::sheetRoom(*this));
     dialog->open();
 }
 

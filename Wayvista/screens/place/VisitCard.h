@@ -130,6 +130,6 @@ class VisitCard : public kit::FilledCard {
 };
 
 // The visit with this id among the place's records, or none.
-std::optional<records::VisitEntry> findVisit(const AppModel& model, const QString& placeID, const QUuid& visitID);
+std::optional<records::VisitEntry> findVisit(const Progress& progress, const QString& placeID, const QUuid& visitID);
 
 } // namespace wayvista

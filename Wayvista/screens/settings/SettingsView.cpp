@@ -155,7 +155,8 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
             const kit::ShareCSV csv{visitsCSVText(m_model)};
             return ShareItem{ShareItem::Kind::text, csv.bytes(), kit::ShareCSV::fileName(), QString()};
         },
-        [this](const QString& message, bool failed) { reportSave(this, m_model, message, failed); }, shareCSV));
+        [this](const QString& message, bool failed) { reportSave(this, m_model.presentation(), message, failed); },
+        shareCSV));
     auto* saveCSVButton = new QPushButton(QStringLiteral("Save visits as CSV\u2026"), dataSection);
     saveCSVButton->setObjectName(QStringLiteral("saveCSV"));
     connect(saveCSVButton, &QPushButton::clicked, this, &SettingsView::saveCSV);
@@ -247,10 +248,10 @@ void SettingsView::saveCSV() {
     const auto outcome =
         m_share.save(ShareItem{ShareItem::Kind::text, csv.bytes(), kit::ShareCSV::fileName(), QString()}, window());
     if (outcome.status == Status::failed)
-        reportSave(this, m_model, outcome.error, true);
+        reportSave(this, m_model.presentation(), outcome.error, true);
     else if (outcome.status == Status::saved)
-        reportSave(this, m_model, QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()),
-                   false);
+        reportSave(this, m_model.presentation(),
+                   QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()), false);
 }
 
 } // namespace wayvista

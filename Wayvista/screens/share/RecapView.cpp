@@ -101,7 +101,8 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
             return renderShareCard(m_textures, m_renderer, cardInput(), ShareCard::Format::portrait, posterScale,
                                    posterTextureWidth);
         },
-        [this](const QString& message, bool failed) { reportSave(this, m_model, message, failed); }, body);
+        [this](const QString& message, bool failed) { reportSave(this, m_model.presentation(), message, failed); },
+        body);
     m_column->addWidget(m_buttons);
     m_column->addStretch(1);
 

@@ -1,6 +1,6 @@
 #include "Wayvista/screens/share/SaveReports.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Presentation.h"
 
 #include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Mnemonics.h"
@@ -8,9 +8,9 @@
 
 namespace wayvista {
 
-void reportSave(QWidget* screen, AppModel& model, const QString& message, bool failed) {
+void reportSave(QWidget* screen, Presentation& presentation, const QString& message, bool failed) {
     if (!failed) {
-        model.setToast(message);
+        presentation.setToast(message);
         return;
     }
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't share"), message, QMessageBox::Ok,

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace wayvista {
 
-class AppModel;
+class Presentation;
 
-void reportSave(QWidget* screen, AppModel& model, const QString& message, bool failed);
+void reportSave(QWidget* screen, Presentation& presentation, const QString& message, bool failed);
 
 } // namespace wayvista

@@ -79,7 +79,8 @@ ShareView::ShareView(AppModel& model, platform::share::ShareService& service, Ea
 
     m_buttons = new ShareButtons(
         service, baseName(), [this] { return makePoster(); },
-        [this](const QString& message, bool failed) { reportSave(this, m_model, message, failed); }, this);
+        [this](const QString& message, bool failed) { reportSave(this, m_model.presentation(), message, failed); },
+        this);
     column->addWidget(m_buttons);
 
     render();

@@ -1,6 +1,6 @@
 #include "Wayvista/screens/sidebar/CollectionsSidebar.h"
 
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Selection.h"
 #include "Wayvista/screens/sidebar/SidebarDelegate.h"
 #include "Wayvista/screens/sidebar/SidebarModel.h"
 
@@ -51,9 +51,9 @@ CollectionsSidebar::CollectionsSidebar(ScreenEnvironment environment, QWidget* p
         followModel();
     });
 
-    AppModel& model = m_environment.model;
-    for (auto signal : {&AppModel::focusChanged, &AppModel::cruisesShownChanged, &AppModel::selectedCruiseIDChanged})
-        connect(&model, signal, this, &CollectionsSidebar::followModel);
+    Selection& selection = m_environment.selection();
+    for (auto signal : {&Selection::focusChanged, &Selection::cruisesShownChanged, &Selection::selectedCruiseIDChanged})
+        connect(&selection, signal, this, &CollectionsSidebar::followModel);
     applyExpansion();
     followModel();
 }

@@ -187,7 +187,7 @@ TEST_F(AppTest, TheBadgesSheetOpensOnceWithDoneAndClosesThroughTheModel) {
     QDialog* badges = sheets.front();
     EXPECT_EQ(badges->windowTitle(), "Badges");
     EXPECT_EQ(badges->windowModality(), Qt::WindowModal);
-    auto* chrome = badges->findChild<wayvista::SheetChrome*>();
+    auto* chrome = badges->findChild<wayvista::kit::SheetChrome*>();
     ASSERT_TRUE(chrome);
     EXPECT_EQ(chrome->title(), "Badges");
     EXPECT_EQ(chrome->doneButton()->text(), "Done");
@@ -203,7 +203,7 @@ TEST_F(AppTest, TheBadgesSheetOpensOnceWithDoneAndClosesThroughTheModel) {
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets.front()->windowTitle(), "Bucket List");
 
-    sheets.front()->findChild<wayvista::SheetChrome*>()->doneButton()->click();
+    sheets.front()->findChild<wayvista::kit::SheetChrome*>()->doneButton()->click();
     settle();
     EXPECT_FALSE(model->sheet());
     EXPECT_TRUE(visibleSheets(*window).empty());
@@ -223,7 +223,7 @@ TEST_F(AppTest, ThePlaceSheetOfAnUnknownPlaceHasNoContent) {
     settle();
     auto sheets = visibleSheets(*window);
     ASSERT_EQ(sheets.size(), 1u);
-    EXPECT_FALSE(sheets.front()->findChild<wayvista::SheetChrome*>()->content());
+    EXPECT_FALSE(sheets.front()->findChild<wayvista::kit::SheetChrome*>()->content());
 }
 
 TEST_F(AppTest, TheInspectorShowsTheSelectionAndHidesWithoutLosingIt) {

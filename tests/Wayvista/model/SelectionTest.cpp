@@ -113,3 +113,25 @@ TEST_F(AppModelTest, PlainFieldsNotifyOnlyOnARealChange) {
     EXPECT_TRUE(model->setProperty("showList", true));
     EXPECT_TRUE(model->showList());
 }
+
+// Screens that need one part change it directly; whoever listens to the model
+// hears of it once, and only of a real change.
+TEST_F(AppModelTest, AChangeMadeThroughAPartIsTheModelsOwn) {
+    appmodeltest::SignalCount toastChanged(model.get(), &AppModel::toastChanged);
+    appmodeltest::SignalCount focusChanged(model.get(), &AppModel::focusChanged);
+    appmodeltest::SignalCount globeContentChanged(model.get(), &AppModel::globeContentChanged);
+    appmodeltest::SignalCount useMilesChanged(model.get(), &AppModel::useMilesChanged);
+
+    model->presentation().setToast(QStringLiteral("Saved"));
+    model->presentation().setToast(QStringLiteral("Saved"));
+    model->selection().setFocus(CollectionID::zoos());
+    model->selection().setFocus(CollectionID::zoos());
+    model->settings().setUseMiles(!model->useMiles());
+
+    EXPECT_EQ(model->toast(), QStringLiteral("Saved"));
+    EXPECT_EQ(toastChanged.count(), 1);
+    EXPECT_EQ(model->focus(), CollectionID::zoos());
+    EXPECT_EQ(focusChanged.count(), 1);
+    EXPECT_EQ(globeContentChanged.count(), 1);
+    EXPECT_EQ(useMilesChanged.count(), 1);
+}

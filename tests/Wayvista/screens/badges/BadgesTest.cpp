@@ -78,7 +78,7 @@ class BadgesViewTest : public apptest::AppTest {};
 TEST_F(BadgesViewTest, TheSheetCountsEarnedBadgesAndRelaysItsGridOnResize) {
     addVisit("z1", std::nullopt);
     model->reload(context());
-    BadgesView view(ScreenEnvironment{*model, context(), globe()});
+    BadgesView view(model->progress());
     const std::size_t total = model->badgeStatus().size();
     const auto earned = std::count_if(model->badgeStatus().begin(), model->badgeStatus().end(),
                                       [](const BadgeStatus& entry) { return entry.earned(); });
@@ -119,7 +119,7 @@ TEST_F(BadgesViewTest, TheWorldWandererCountsOnlyParksOutsideTheUS) {
          park("park:banff", "CA", false), park("park:kruger", "ZA", false), torontoZoo},
         QStringLiteral("1"), QStringLiteral("today"))));
     model->reload(context());
-    BadgesView view(ScreenEnvironment{*model, context(), globe()});
+    BadgesView view(model->progress());
 
     const struct {
         const char* visited;

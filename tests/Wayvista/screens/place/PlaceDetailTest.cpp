@@ -342,7 +342,7 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
     // A batch still being prepared when its visit goes adds nothing anywhere.
     QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
     const QUuid id = card->visitID();
-    context().deleteObject(*findVisit(*model, QStringLiteral("zoo:denver"), id));
+    context().deleteObject(*findVisit(model->progress(), QStringLiteral("zoo:denver"), id));
     ASSERT_TRUE(model->saveOrRollBack(context()));
     waitForPhotos(card);
     apptest::settle();

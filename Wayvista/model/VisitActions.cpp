@@ -1,9 +1,13 @@
 // The operations through which the screens change what the user recorded.
 // Each writes records in the caller's context, saves, reloads and sets the
 // toast, in that order, before it returns.
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/VisitActions.h"
 
 #include "Wayvista/Logging.h"
+#include "Wayvista/model/Presentation.h"
+#include "Wayvista/model/Progress.h"
+#include "Wayvista/model/Selection.h"
+#include "domain/places/PlaceCatalog.h"
 
 #include "records/Fetch.h"
 
@@ -38,7 +42,11 @@ std::optional<VisitEntry> insertVisit(PlaceRecord& record, std::optional<sitemer
 
 } // namespace
 
-bool AppModel::saveOrRollBack(platform::store::Context& context) {
+VisitActions::VisitActions(const sitemere::PlaceCatalog& catalog, Progress& progress, Selection& selection,
+                           Presentation& presentation, QObject* parent)
+    : QObject(parent), m_catalog(catalog), m_progress(progress), m_selection(selection), m_presentation(presentation) {}
+
+bool VisitActions::saveOrRollBack(platform::store::Context& context) {
     const auto saved = context.save();
     if (saved)
         return true;
@@ -46,14 +54,15 @@ bool AppModel::saveOrRollBack(platform::store::Context& context) {
     // the store as it is, and say so.
     qCWarning(modelLog, "the changes could not be saved: %s", qPrintable(saved.error().message));
     context.rollback();
-    reload(context);
-    setToast(saved.error().kind == platform::store::StoreError::Kind::diskFull ? diskFullToast : saveFailedToast);
+    m_progress.reload(context);
+    m_presentation.setToast(saved.error().kind == platform::store::StoreError::Kind::diskFull ? diskFullToast
+                                                                                              : saveFailedToast);
     return false;
 }
 
-std::optional<PlaceRecord> AppModel::record(const sitemere::Place& place, bool create,
-                                            platform::store::Context& context) {
-    if (const auto found = m_records.find(place.id); found != m_records.end())
+std::optional<PlaceRecord> VisitActions::record(const sitemere::Place& place, bool create,
+                                                platform::store::Context& context) {
+    if (const auto found = m_progress.records().find(place.id); found != m_progress.records().end())
         return found->second;
     if (!create)
         return std::nullopt;
@@ -63,17 +72,16 @@ std::optional<PlaceRecord> AppModel::record(const sitemere::Place& place, bool c
         return std::nullopt;
     }
     // At once, so that a second call for the same place finds it.
-    m_records.emplace(place.id, record);
-    emit recordsChanged();
+    m_progress.addRecord(place.id, record);
     return record;
 }
 
-std::optional<VisitEntry> AppModel::addVisit(const sitemere::Place& place, std::optional<sitemere::Date> date,
-                                             platform::store::Context& context) {
+std::optional<VisitEntry> VisitActions::addVisit(const sitemere::Place& place, std::optional<sitemere::Date> date,
+                                                 platform::store::Context& context) {
     const std::vector<sitemere::CollectionID> collections = m_catalog.collections(place);
     QSet<sitemere::CollectionID> completeBefore;
     for (const sitemere::CollectionID& collection : collections) {
-        if (m_catalog.progress(collection, m_log).isComplete())
+        if (m_catalog.progress(collection, m_progress.log()).isComplete())
             completeBefore.insert(collection);
     }
 
@@ -87,30 +95,30 @@ std::optional<VisitEntry> AppModel::addVisit(const sitemere::Place& place, std::
 
     if (!saveOrRollBack(context))
         return std::nullopt;
-    reload(context);
+    m_progress.reload(context);
 
     // A completed collection wins over a badge the reload just announced.
     for (const sitemere::CollectionID& collection : collections) {
-        if (completeBefore.contains(collection) || !m_catalog.progress(collection, m_log).isComplete())
+        if (completeBefore.contains(collection) || !m_catalog.progress(collection, m_progress.log()).isComplete())
             continue;
-        setToast(QStringLiteral("Every one of the %1 %2. Amazing.")
-                     .arg(m_catalog.count(collection))
-                     .arg(collection.title()));
+        m_presentation.setToast(QStringLiteral("Every one of the %1 %2. Amazing.")
+                                    .arg(m_catalog.count(collection))
+                                    .arg(collection.title()));
         return visit;
     }
-    if (!m_toast)
-        setToast(place.name + QStringLiteral(": been here ✓"));
+    if (!m_presentation.toast())
+        m_presentation.setToast(place.name + QStringLiteral(": been here ✓"));
     return visit;
 }
 
-std::optional<int> AppModel::markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits,
-                                         platform::store::Context& context) {
+std::optional<int> VisitActions::markVisited(const std::vector<sitemere::PhotoMatch::PlaceHit>& hits,
+                                             platform::store::Context& context) {
     // The log is not refreshed during the loop, so a place that comes twice is
     // remembered here: it gets one visit, not two.
     QSet<QString> marked;
     int count = 0;
     for (const sitemere::PhotoMatch::PlaceHit& hit : hits) {
-        if (m_log.visited(hit.id()) || marked.contains(hit.id()))
+        if (m_progress.log().visited(hit.id()) || marked.contains(hit.id()))
             continue;
         auto placeRecord = record(hit.place, true, context);
         if (!placeRecord)
@@ -127,15 +135,15 @@ std::optional<int> AppModel::markVisited(const std::vector<sitemere::PhotoMatch:
     // A failure is not "nothing to mark": the caller keeps the user's ticks.
     if (!saveOrRollBack(context))
         return std::nullopt;
-    reload(context);
-    if (!m_toast) {
-        setToast(count == 1 ? QStringLiteral("1 place marked as visited")
-                            : QStringLiteral("%1 places marked as visited").arg(count));
+    m_progress.reload(context);
+    if (!m_presentation.toast()) {
+        m_presentation.setToast(count == 1 ? QStringLiteral("1 place marked as visited")
+                                           : QStringLiteral("%1 places marked as visited").arg(count));
     }
     return count;
 }
 
-void AppModel::toggleWantToGo(const sitemere::Place& place, platform::store::Context& context) {
+void VisitActions::toggleWantToGo(const sitemere::Place& place, platform::store::Context& context) {
     auto placeRecord = record(place, true, context);
     if (!placeRecord)
         return;
@@ -143,13 +151,13 @@ void AppModel::toggleWantToGo(const sitemere::Place& place, platform::store::Con
     placeRecord->setWantToGo(wanted);
     placeRecord->setWantSince(wanted ? std::optional(sitemere::Date::now()) : std::nullopt);
     if (saveOrRollBack(context))
-        reload(context);
+        m_progress.reload(context);
 }
 
-void AppModel::setHome(const QString& name, double latitude, double longitude, platform::store::Context& context) {
+void VisitActions::setHome(const QString& name, double latitude, double longitude, platform::store::Context& context) {
     // A home off the map would poison every distance of the bucket list.
     if (!sitemere::CruisePort::isValidCoordinate(latitude, longitude)) {
-        setToast(invalidHomeToast);
+        m_presentation.setToast(invalidHomeToast);
         return;
     }
     if (const auto homes = records::fetch<HomeSetting>(context)) {
@@ -159,19 +167,19 @@ void AppModel::setHome(const QString& name, double latitude, double longitude, p
     HomeSetting home(name, latitude, longitude);
     context.insert(home);
     if (saveOrRollBack(context))
-        reload(context);
+        m_progress.reload(context);
 }
 
-bool AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context) {
-    const auto existing = m_cruiseRecords.find(cruise.id);
-    const bool isNew = existing == m_cruiseRecords.end();
+bool VisitActions::saveCruise(const sitemere::Cruise& cruise, platform::store::Context& context) {
+    const auto existing = m_progress.cruiseRecords().find(cruise.id);
+    const bool isNew = existing == m_progress.cruiseRecords().end();
     if (isNew) {
         CruiseRecord record(cruise);
         // A record the context refused would make the save below succeed
         // with nothing stored: report it as the failure it is.
         if (const auto inserted = context.insert(record); !inserted) {
             qWarning("Wayvista: a cruise could not be added: %s", qPrintable(inserted.error().message));
-            setToast(saveFailedToast);
+            m_presentation.setToast(saveFailedToast);
             return false;
         }
     } else {
@@ -180,34 +188,28 @@ bool AppModel::saveCruise(const sitemere::Cruise& cruise, platform::store::Conte
     }
     if (!saveOrRollBack(context))
         return false;
-    reload(context);
+    m_progress.reload(context);
     if (isNew)
-        setToast(cruise.displayName() + QStringLiteral(" added"));
+        m_presentation.setToast(cruise.displayName() + QStringLiteral(" added"));
 
     std::optional<sitemere::Cruise> saved;
-    for (const sitemere::Cruise& candidate : m_cruises) {
+    for (const sitemere::Cruise& candidate : m_progress.cruises()) {
         if (candidate.id == cruise.id) {
             saved = candidate;
             break;
         }
     }
-    selectCruise(saved, true);
+    m_selection.selectCruise(saved, true);
     return true;
 }
 
-void AppModel::selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus) {
-    setSelectedCruiseID(cruise ? OptionalUuid(cruise->id) : std::nullopt);
-    if (cruise && focus)
-        emit cruiseFocused(*cruise);
-}
-
-void AppModel::deleteCruise(const QUuid& id, platform::store::Context& context) {
-    if (m_selectedCruiseID == id)
-        setSelectedCruiseID(std::nullopt);
-    if (const auto found = m_cruiseRecords.find(id); found != m_cruiseRecords.end())
+void VisitActions::deleteCruise(const QUuid& id, platform::store::Context& context) {
+    if (m_selection.selectedCruiseID() == id)
+        m_selection.setSelectedCruiseID(std::nullopt);
+    if (const auto found = m_progress.cruiseRecords().find(id); found != m_progress.cruiseRecords().end())
         context.deleteObject(found->second);
     if (saveOrRollBack(context))
-        reload(context);
+        m_progress.reload(context);
 }
 
 } // namespace wayvista

@@ -1,8 +1,11 @@
 // The reload cycle: the whole derived state rebuilt from the store in one
 // pass, repairing duplicate place and cruise records on the way.
-#include "Wayvista/model/AppModel.h"
+#include "Wayvista/model/Progress.h"
 
 #include "Wayvista/Logging.h"
+#include "Wayvista/model/Presentation.h"
+#include "Wayvista/model/Selection.h"
+#include "domain/places/PlaceCatalog.h"
 #include "domain/progress/Badges.h"
 #include "platform/store/SharedJobs.h"
 #include "records/Fetch.h"
@@ -28,7 +31,7 @@ namespace {
 // Folds records of one place into the oldest (the keeper): its visits move
 // over, the want-to-go marks are combined, and the duplicate is deleted in the
 // context. Nothing is saved here.
-AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst, platform::store::Context& context) {
+Progress::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst, platform::store::Context& context) {
     // The keepers are found by hash, and the map is built once from them in
     // key order, each joining at its end: a map filled one search at a time
     // spends its time comparing strings.
@@ -63,7 +66,7 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
     }
     keeperAt.clear();
     std::sort(keepers.begin(), keepers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    AppModel::RecordMap byID;
+    Progress::RecordMap byID;
     for (auto& [placeID, record] : keepers)
         byID.emplace_hint(byID.end(), std::move(placeID), std::move(record));
     return byID;
@@ -75,7 +78,7 @@ AppModel::RecordMap mergeDuplicates(const std::vector<PlaceRecord>& oldestFirst,
 // until they are done. The calling thread works through the parts no pool
 // thread has taken, so a busy pool holds it up no longer than the parts
 // already under way.
-sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
+sitemere::VisitLog logOf(const Progress::RecordMap& records) {
     constexpr std::size_t recordsPerPart = 128;
     std::vector<const std::pair<const QString, PlaceRecord>*> entries;
     entries.reserve(records.size());
@@ -104,16 +107,16 @@ sitemere::VisitLog logOf(const AppModel::RecordMap& records) {
 // The cruise list and tally of the surviving records, worked out on the
 // thread pool while the places are reloaded. The records' values are only
 // read there; no one changes them until the reload has its answer.
-struct AppModel::CruiseReload {
+struct Progress::CruiseReload {
     CruiseRecordMap records;
     CruiseList cruises;
     sitemere::CruiseTally tally;
 };
 
-void AppModel::reload(platform::store::Context& context) {
+void Progress::reload(platform::store::Context& context) {
     // Every table the reload needs, read side by side first (the log below
     // relies on it). A store that cannot be read changes nothing: what the
-    // model shows would otherwise be taken for the user's records (and the
+    // program shows would otherwise be taken for the user's records (and the
     // next reload that can read them would announce every badge again).
     if (const auto loaded = context.load(
             {PlaceRecord::entityName, VisitEntry::entityName, HomeSetting::entityName, CruiseRecord::entityName});
@@ -126,7 +129,7 @@ void AppModel::reload(platform::store::Context& context) {
     QFuture<CruiseReload> cruiseReload = QtConcurrent::run(
         [](CruiseRecordMap records) {
             CruiseReload reloaded{std::move(records), {}, {}};
-            reloaded.cruises = sitemere::sortedForList(AppModel::cruises(reloaded.records));
+            reloaded.cruises = sitemere::sortedForList(Progress::cruises(reloaded.records));
             reloaded.tally = sitemere::CruiseTally(reloaded.cruises);
             return reloaded;
         },
@@ -154,24 +157,24 @@ void AppModel::reload(platform::store::Context& context) {
 
     setLog(std::move(log));
     setBadgeStatus(std::move(badges));
-    setHomeSetting(homes && !homes->empty() ? OptionalHome(homes->front()) : std::nullopt);
+    setHome(homes && !homes->empty() ? OptionalHome(homes->front()) : std::nullopt);
     applyCruises(std::move(cruises));
 
     if (hadBadgeStatus) {
         for (const sitemere::BadgeStatus& status : m_badgeStatus) {
             if (status.earned() && !earnedBefore.contains(status.badge.id)) {
-                setToast(QStringLiteral("Badge earned: ") + status.badge.title);
+                m_presentation.setToast(QStringLiteral("Badge earned: ") + status.badge.title);
                 break;
             }
         }
     }
 
-    syncGlobe(false);
-    if (m_publishWidgetSnapshot)
-        m_publishWidgetSnapshot(*this);
+    emit globeContentChanged(false);
+    if (m_afterReload)
+        m_afterReload();
 }
 
-AppModel::CruiseRecordMap AppModel::newestCruiseRecords(platform::store::Context& context) {
+Progress::CruiseRecordMap Progress::newestCruiseRecords(platform::store::Context& context) {
     const auto fetched = records::fetch<CruiseRecord>(context, CruiseRecord::newestFirst());
     // Newest first: the most recently updated record of each cruise survives.
     CruiseRecordMap newest;
@@ -184,16 +187,17 @@ AppModel::CruiseRecordMap AppModel::newestCruiseRecords(platform::store::Context
     return newest;
 }
 
-void AppModel::applyCruises(CruiseReload reloaded) {
-    const bool selectionGone = m_selectedCruiseID && !reloaded.records.count(*m_selectedCruiseID);
+void Progress::applyCruises(CruiseReload reloaded) {
+    const auto& selected = m_selection.selectedCruiseID();
+    const bool selectionGone = selected && !reloaded.records.count(*selected);
     setCruiseRecords(std::move(reloaded.records));
     setCruises(std::move(reloaded.cruises));
     setCruiseTally(std::move(reloaded.tally));
     if (selectionGone)
-        setSelectedCruiseID(std::nullopt);
+        m_selection.setSelectedCruiseID(std::nullopt);
 }
 
-AppModel::CruiseList AppModel::cruises(const CruiseRecordMap& records) {
+Progress::CruiseList Progress::cruises(const CruiseRecordMap& records) {
     CruiseList cruises;
     cruises.reserve(records.size());
     for (const auto& [id, record] : records)
