@@ -14,6 +14,7 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
+#include "Wayvista/root/RootView.h"
 #include "Wayvista/root/Screens.h"
 #include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/screens/maps/MapSources.h"
@@ -233,6 +234,13 @@ void answerLaterStarts(SingleInstance& instance, AppModel& model, GlobeControlle
         });
 }
 
+void offerEarlierRecords(MainWindow& window, const QString& group, const QString& formerFolder,
+                         const QString& dataHome) {
+    if (const auto earlier = earlierRecords(group, formerFolder, dataHome))
+        window.rootView()->offerEarlierRecords(earlier->folder, earlier->asked,
+                                               [group, dataHome] { return askToUseEarlierRecords(group, dataHome); });
+}
+
 int runApplication(int argc, char** argv) {
     memory::tuneAllocator();
     // The command line is read before any application object exists, so that
@@ -340,6 +348,7 @@ int runApplication(int argc, char** argv) {
     seasonOptions::apply(options->season, globe);
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
+    offerEarlierRecords(window, info.appGroup().value_or(QString()), formerStoreFolder);
     window.show();
     whenTheGlobeShows(window, globe, [&window, programIcon](bool) {
         giveTheIcon(window, programIcon);

@@ -113,6 +113,26 @@ void RootView::reload() {
     emit reloaded();
 }
 
+void RootView::offerEarlierRecords(const QString& folder, bool asked, std::function<std::optional<QString>()> use) {
+    auto* bar =
+        new NoticeBar(QStringLiteral("earlierRecordsNotice"),
+                      asked ? NoticeBar::earlierRecordsAskedNotice() : NoticeBar::earlierRecordsNotice(folder), this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    if (asked)
+        return;
+    QPushButton* button = bar->addButton(QStringLiteral("Use Them"));
+    button->setObjectName(QStringLiteral("useEarlierRecords"));
+    connect(button, &QPushButton::clicked, bar, [bar, button, folder, use = std::move(use)] {
+        if (const std::optional<QString> error = use()) {
+            bar->setText(NoticeBar::earlierRecordsNotice(folder) +
+                         QStringLiteral(" They could not be set up for the next start: ") + *error);
+            return;
+        }
+        bar->setText(NoticeBar::earlierRecordsAskedNotice());
+        button->hide();
+    });
+}
+
 void RootView::showRegionsNotice(const QString& reason) {
     if (findChild<NoticeBar*>(QStringLiteral("regionsNotice")))
         return;
