@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-#include "moreapps/view/MoreAppsListView.h"
 #include "PlacesData/DataBundle.h"
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/app/AppCommands.h"
@@ -12,6 +11,7 @@
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
+#include "moreapps/view/MoreAppsListView.h"
 #include "platform/gl/GlSupport.h"
 
 #include <QAction>
@@ -445,7 +445,20 @@ TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     EXPECT_EQ(windowsNamed(), first);
     EXPECT_TRUE(first.front()->isVisible());
     EXPECT_EQ(first.front()->findChild<fellbrook::MoreAppsListView*>(), list);
-    first.front()->close();
+
+    // Done and Escape close it, as they close the sheets.
+    auto* done = first.front()->findChild<QPushButton*>("moreAppsDone");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_LE(done->geometry().bottom(), first.front()->height());
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_FALSE(first.front()->isVisible());
+    moreApps->trigger();
+    settle();
+    ASSERT_TRUE(first.front()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first.front()));
+    QTest::keyClick(first.front(), Qt::Key_Escape);
+    EXPECT_FALSE(first.front()->isVisible());
 }
 
 TEST(LaunchOptions, ReadTheScreenshotOptions) {
