@@ -416,6 +416,24 @@ TEST_F(AppTest, TheSettingsButtonChecksForUpdatesThroughTheWindowsUpdater) {
     settle();
 }
 
+// A sheet asked for before the window is on screen (at the start) opens over
+// the window where it stands, not where the window was before it was placed.
+TEST_F(AppTest, ASheetAskedForBeforeTheWindowShowsOpensOverIt) {
+    wayvista::MainWindow window(*model, context(), globe(), storeReport, wayvista::Updater::shared());
+    wayvista::SheetRouter* router = window.rootView()->sheetRouter();
+    model->setSheet(wayvista::AppSheet::sources());
+    settle();
+    EXPECT_FALSE(router->currentSheet() && router->currentSheet()->isVisible());
+    window.move(300, 200);
+    window.show();
+    QTRY_VERIFY(router->currentSheet() && router->currentSheet()->isVisible());
+    const QRect sheet = router->currentSheet()->geometry();
+    EXPECT_NEAR(sheet.center().x(), window.geometry().center().x(), 2);
+    EXPECT_GE(sheet.top(), window.geometry().top());
+    router->currentSheet()->close();
+    settle();
+}
+
 TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     auto window = openWindow(storeReport);
     QAction* moreApps = action(*window, "moreApps");
