@@ -75,6 +75,7 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
     if (auto* globe = qobject_cast<GlobeScreen*>(m_globeScreen)) {
         m_toast->keepClearOf(globe->legend());
         m_toast->keepClearOf(globe->cruiseLegend());
+        m_toast->keepClearOf(globe->legendFold());
     }
 
     m_lastCountSum = countSum();
