@@ -414,6 +414,10 @@ void GlobeScreen::refresh() {
     placeOverlays();
     // The words and buttons may have changed what the header's row holds.
     arrangeHeader();
+    // And once more when what this change set off has settled (a cruise
+    // saved also opens its details and gives the filter new segments):
+    // weighed only now, the words could keep a row too short for them.
+    QMetaObject::invokeMethod(this, &GlobeScreen::arrangeHeader, Qt::QueuedConnection);
     // A cruise card's stops are made anew with its cruise.
     orderTabs();
 }
