@@ -10,10 +10,10 @@
 // until Qt's limit of redirects, and Qt's network library (6.4) leaks what
 // such a loop leaves behind, with nothing of ours involved, which would end
 // every run that finds one.
+#include "fuzz/FuzzSupport.h"
 #include "moreapps/feed/MoreAppsHosts.h"
 #include "moreapps/loader/HttpsTransport.h"
 #include "moreapps/loader/MoreAppsLoader.h"
-#include "fuzz/FuzzSupport.h"
 #include "platform/updater/UpdateTransport.h"
 
 #include <QBuffer>

@@ -3,9 +3,9 @@
 // address), as the file the loader reads at start. Whatever the bytes, the
 // loader reads what the decoder reads, a value it reads survives its own
 // writing, and the refresh check answers.
+#include "fuzz/FuzzSupport.h"
 #include "moreapps/loader/MoreAppsLoader.h"
 #include "moreapps/loader/MoreAppsMeta.h"
-#include "fuzz/FuzzSupport.h"
 
 #include <QTimeZone>
 

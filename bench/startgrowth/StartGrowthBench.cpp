@@ -3,7 +3,8 @@
 // and with a store of 2,500 place records and 10,000 visits. The program runs
 // with WAYVISTA_EXIT_AFTER_FIRST_FRAME and prints "first frame" once that
 // frame is swapped; an iteration is the time from starting the process to
-// reading that line.
+// reading that line. The counter peak_MiB is the program's peak resident
+// memory up to that frame.
 //
 // The grown catalog is given to the program as a copy of it whose data folder
 // (share/wayvista beside its own folder, which the program looks in first)
@@ -127,14 +128,25 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the visits could not be added");
         return;
     }
+    double peakTotal = 0;
+    int peaks = 0;
     for (auto _ : state) {
-        const std::optional<double> milliseconds = start();
+        std::optional<double> peakMiB;
+        const std::optional<double> milliseconds =
+            benchsupport::millisecondsToFirstFrame(program, environment, &peakMiB);
         if (!milliseconds) {
             state.SkipWithError("the program showed no first frame");
             return;
         }
         state.SetIterationTime(*milliseconds * 1e-3);
+        if (peakMiB) {
+            peakTotal += *peakMiB;
+            ++peaks;
+        }
     }
+    // The resident memory at its peak up to the first frame, on average.
+    if (peaks > 0)
+        state.counters["peak_MiB"] = peakTotal / peaks;
 }
 
 BENCHMARK(BM_StartToFirstFrame)

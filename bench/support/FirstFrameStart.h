@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLatin1String>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,9 +24,23 @@ inline QProcessEnvironment firstFrameEnvironment(const QDir& home) {
     return environment;
 }
 
+// The peak resident memory so far of a running process, in MiB; none once
+// it is gone.
+inline std::optional<double> peakResidentMiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return std::nullopt;
+}
+
 // Milliseconds from starting `program` to its "first frame" line; none when
-// it quit or took 30 s without one.
-inline std::optional<double> millisecondsToFirstFrame(const QString& program, const QProcessEnvironment& environment) {
+// it quit or took 30 s without one. `peakMiB`, when given, gets the peak
+// resident memory up to that frame (none when the program was gone first).
+inline std::optional<double> millisecondsToFirstFrame(const QString& program, const QProcessEnvironment& environment,
+                                                      std::optional<double>* peakMiB = nullptr) {
     QProcess running;
     running.setProcessEnvironment(environment);
     running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -39,6 +54,8 @@ inline std::optional<double> millisecondsToFirstFrame(const QString& program, co
     }
     said += running.readAllStandardOutput();
     const double milliseconds = double(clock.nsecsElapsed()) * 1e-6;
+    if (peakMiB)
+        *peakMiB = peakResidentMiB(running.processId());
     running.waitForFinished(30000);
     return said.contains("first frame") ? std::optional(milliseconds) : std::nullopt;
 }

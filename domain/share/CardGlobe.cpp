@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace sitemere::sharecard {
 
@@ -119,41 +122,62 @@ QImage globeRaster(GeoPoint center, int scale, const EarthTexture* earth, double
     const double phi0 = center.latitude * degrees;
     const double sinPhi0 = std::sin(phi0);
     const double cosPhi0 = std::cos(phi0);
-    for (int i = 0; i < n; ++i) {
-        std::uint8_t* out = raster.scanLine(i);
-        const double y = (a - i - 0.5) / a;
-        for (int j = 0; j < n; ++j, out += 4) {
-            const double x = (j + 0.5 - a) / a;
-            const double rho2 = x * x + y * y;
-            if (rho2 > 1)
-                continue;
-            const double rho = std::sqrt(rho2);
-            const double z = std::sqrt(1 - rho2);
+    // Fetched once: a scan line asked for on each band's thread would
+    // check for a detach there.
+    std::uint8_t* const pixels = raster.bits();
+    const qsizetype stride = raster.bytesPerLine();
+    const auto shadeRows = [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            std::uint8_t* out = pixels + i * stride;
+            const double y = (a - i - 0.5) / a;
+            for (int j = 0; j < n; ++j, out += 4) {
+                const double x = (j + 0.5 - a) / a;
+                const double rho2 = x * x + y * y;
+                if (rho2 > 1)
+                    continue;
+                const double rho = std::sqrt(rho2);
+                const double z = std::sqrt(1 - rho2);
 
-            double latitude = center.latitude;
-            double longitude = center.longitude;
-            if (rho > 1e-9) {
-                latitude = std::asin(std::clamp(z * sinPhi0 + (y * rho) * cosPhi0 / rho, -1.0, 1.0)) / degrees;
-                longitude = center.longitude + std::atan2(x * rho, rho * z * cosPhi0 - y * rho * sinPhi0) / degrees;
-                if (longitude > 180)
-                    longitude -= 360;
-                else if (longitude < -180)
-                    longitude += 360;
+                double latitude = center.latitude;
+                double longitude = center.longitude;
+                if (rho > 1e-9) {
+                    latitude = std::asin(std::clamp(z * sinPhi0 + (y * rho) * cosPhi0 / rho, -1.0, 1.0)) / degrees;
+                    longitude = center.longitude + std::atan2(x * rho, rho * z * cosPhi0 - y * rho * sinPhi0) / degrees;
+                    if (longitude > 180)
+                        longitude -= 360;
+                    else if (longitude < -180)
+                        longitude += 360;
+                }
+                const EarthTexture::Color surface =
+                    earth ? earth->sample(latitude, longitude) : graticule(latitude, longitude);
+
+                // Light from the upper left and the front, plus a blue rim glow.
+                const double d =
+                    std::max(0.0, -0.45112923640537694 * x + 0.5513801778287941 * y + 0.7017565899639197 * z) * 0.85 +
+                    0.32;
+                const double t = std::pow(1 - z, 2.4);
+                const double e = std::clamp((1 - rho) * a, 0.0, 1.0);
+                out[0] = byte((t * 0.3 * 0.6 + d * surface.red) * 255 * e);
+                out[1] = byte((t * 0.55 * 0.6 + d * surface.green) * 255 * e);
+                out[2] = byte((t * 0.6 + d * surface.blue) * 255 * e);
+                out[3] = byte(e * 255);
             }
-            const EarthTexture::Color surface =
-                earth ? earth->sample(latitude, longitude) : graticule(latitude, longitude);
-
-            // Light from the upper left and the front, plus a blue rim glow.
-            const double d =
-                std::max(0.0, -0.45112923640537694 * x + 0.5513801778287941 * y + 0.7017565899639197 * z) * 0.85 + 0.32;
-            const double t = std::pow(1 - z, 2.4);
-            const double e = std::clamp((1 - rho) * a, 0.0, 1.0);
-            out[0] = byte((t * 0.3 * 0.6 + d * surface.red) * 255 * e);
-            out[1] = byte((t * 0.55 * 0.6 + d * surface.green) * 255 * e);
-            out[2] = byte((t * 0.6 + d * surface.blue) * 255 * e);
-            out[3] = byte(e * 255);
+        }
+    };
+    // Each pixel stands on its own, so bands of rows are shaded side by side:
+    // a poster's globe has millions of pixels, each a few trigonometric calls.
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(1, n / 64));
+    std::vector<std::jthread> helpers;
+    for (int band = 1; band < bands; ++band) {
+        const int first = n * band / bands, last = n * (band + 1) / bands;
+        try {
+            helpers.emplace_back(shadeRows, first, last);
+        } catch (const std::system_error&) {
+            shadeRows(first, last); // no thread to be had: this one does it
         }
     }
+    shadeRows(0, n / bands);
+    helpers.clear(); // joins them
     return raster;
 }
 

@@ -184,6 +184,10 @@ std::optional<QByteArray> ShareCard::png(const QImage& image) {
     if (!buffer.open(QIODevice::WriteOnly))
         return std::nullopt;
     QImageWriter writer(&buffer, "png");
+    // zlib's fastest level (a PNG's quality picks it): the default level
+    // took three times as long for a file a fifth smaller, longer than
+    // drawing the card. The pixels are the same either way.
+    writer.setQuality(80);
     if (!writer.write(image))
         return std::nullopt;
     return bytes;

@@ -1,7 +1,4 @@
-// The frame's own targets: a multisampled buffer the scene is drawn into,
-// its resolved copy (the scene's own buffer without multisampling), and the
-// bloom chain that works at half size.
-#include "platform/gl/Renderer.h"
+#include "platform/gl/PostEffects.h"
 
 #include "platform/gl/GlLogging.h"
 
@@ -13,13 +10,27 @@ namespace platform::gl {
 
 using namespace platform::scene;
 
-void Renderer::drawFullscreen() {
+void PostEffects::initialize() {
+    initializeOpenGLFunctions();
+    glGenVertexArrays(1, &m_emptyVao);
+}
+
+void PostEffects::release() {
+    freeTargets();
+    glDeleteVertexArrays(1, &m_emptyVao);
+    m_emptyVao = 0;
+    m_brightProgram.reset();
+    m_compositeProgram.reset();
+    m_blurPrograms.clear();
+}
+
+void PostEffects::drawFullscreen() {
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 
-QOpenGLShaderProgram* Renderer::blurProgram(int taps) {
+QOpenGLShaderProgram* PostEffects::blurProgram(int taps) {
     const auto found = m_blurPrograms.find(taps);
     if (found != m_blurPrograms.end())
         return found->second.get(); // null when it failed before
@@ -36,7 +47,7 @@ QOpenGLShaderProgram* Renderer::blurProgram(int taps) {
     return program.get();
 }
 
-void Renderer::freeTargets() {
+void PostEffects::freeTargets() {
     // Without multisampling the scene's framebuffer is the resolved one.
     if (m_multisample.fbo == m_resolved.fbo)
         m_multisample.fbo = 0;
@@ -50,7 +61,7 @@ void Renderer::freeTargets() {
     m_targetSize = QSize();
 }
 
-void Renderer::ensureTargets(QSize bufferSize, bool hdr) {
+void PostEffects::ensureTargets(QSize bufferSize, bool hdr, int& samples) {
     if (bufferSize == m_targetSize && hdr == m_targetHdr && m_multisample.fbo)
         return;
     freeTargets();
@@ -71,29 +82,29 @@ void Renderer::ensureTargets(QSize bufferSize, bool hdr) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
     };
-    auto makeMultisample = [&](int samples) {
+    auto makeMultisample = [&](int count) {
         glGenFramebuffers(1, &m_multisample.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.fbo);
         glGenRenderbuffers(1, &m_multisample.color);
         glBindRenderbuffer(GL_RENDERBUFFER, m_multisample.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, colorFormat, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_multisample.color);
         glGenRenderbuffers(1, &m_multisample.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_multisample.depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_multisample.depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (m_samples > 0 && !makeMultisample(m_samples)) {
+    if (samples > 0 && !makeMultisample(samples)) {
         // Without multisampling the picture is only less smooth.
         glDeleteFramebuffers(1, &m_multisample.fbo);
         glDeleteRenderbuffers(1, &m_multisample.color);
         glDeleteRenderbuffers(1, &m_multisample.depth);
         m_multisample = Buffer{};
-        m_samples = 0;
+        samples = 0;
     }
     makeTexture(m_resolved, w, h);
-    if (m_samples == 0) {
+    if (samples == 0) {
         // Nothing to resolve: the scene goes straight into the texture the
         // last pass reads, with a depth buffer beside it.
         glGenRenderbuffers(1, &m_resolved.depth);
@@ -111,7 +122,8 @@ void Renderer::ensureTargets(QSize bufferSize, bool hdr) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio, GLuint target) {
+void PostEffects::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio,
+                         GLuint target, bool bloomWanted) {
     const int w = pixelSize.width(), h = pixelSize.height();
     const int dw = drawnSize.width(), dh = drawnSize.height();
     // The buffers: the full size on the full path, the drawn size otherwise.
@@ -122,8 +134,7 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, 
         glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     const QVector2D drawnScale(float(dw) / float(bw), float(dh) / float(bh));
-    QOpenGLShaderProgram* composite =
-        program(m_compositeProgram, m_compositeFailed, shaders::fullscreenVertex, shaders::compositeFragment);
+    QOpenGLShaderProgram* composite = m_compositeProgram.get(shaders::fullscreenVertex, shaders::compositeFragment);
     if (!composite)
         return;
 
@@ -138,10 +149,9 @@ void Renderer::finish(const RenderList& list, QSize pixelSize, QSize drawnSize, 
     // The radius is in view points; the blur runs at half the pixel size.
     const float sigma = std::max(0.5f, camera.bloomBlurRadius * float(devicePixelRatio) * 0.5f / 2.0f);
     const int taps = std::clamp(int(std::ceil(sigma * 1.5f)), 1, 16);
-    const bool wantsBloom = m_targetHdr && m_bloom && camera.bloomIntensity > 0.0f && m_bright.fbo;
+    const bool wantsBloom = m_targetHdr && bloomWanted && camera.bloomIntensity > 0.0f && m_bright.fbo;
     QOpenGLShaderProgram* bright =
-        wantsBloom ? program(m_brightProgram, m_brightFailed, shaders::fullscreenVertex, shaders::brightFragment)
-                   : nullptr;
+        wantsBloom ? m_brightProgram.get(shaders::fullscreenVertex, shaders::brightFragment) : nullptr;
     QOpenGLShaderProgram* blur = bright ? blurProgram(taps) : nullptr;
     const bool bloom = blur != nullptr;
     if (bloom) {

@@ -1,54 +1,21 @@
 #include "platform/gl/Renderer.h"
 
 #include "platform/gl/GlLogging.h"
+#include "platform/gl/LayerSignature.h"
 #include "platform/gl/ReadBackBuffer.h"
-#include "platform/gl/Shaders.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <cmath>
 
 namespace platform::gl {
 
 using namespace platform::scene;
 
-namespace {
-constexpr GLenum kMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
-constexpr std::uint64_t kTextureIdleFrames = 600;
-constexpr int kParticleVertexFloats = 14;
-
-std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* vertex, const char* fragment, QString& error) {
-    auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addCacheableShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
-        !program->addCacheableShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !program->link()) {
-        error = program->log();
-        return nullptr;
-    }
-    return program;
-}
-
-Vec4 premultiplied(const Vec4& c) {
-    return Vec4(c.x() * c.w(), c.y() * c.w(), c.z() * c.w(), c.w());
-}
-} // namespace
-
 Renderer::Renderer() = default;
 
 bool Renderer::isSoftwareRendererName(const QByteArray& glRenderer) {
     const QByteArray name = glRenderer.toLower();
     return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast");
-}
-
-QOpenGLShaderProgram* Renderer::program(std::unique_ptr<QOpenGLShaderProgram>& slot, bool& failed, const char* vertex,
-                                        const char* fragment) {
-    if (!slot && !failed) {
-        QString error;
-        slot = buildProgram(vertex, fragment, error);
-        failed = !slot;
-        if (failed)
-            qCWarning(glLog, "%s", qPrintable(error));
-    }
-    return slot.get();
 }
 
 Renderer::~Renderer() {
@@ -73,136 +40,30 @@ bool Renderer::initialize() {
             m_bloom = false;
         qCInfo(glLog, "software renderer: no multisampling, no bloom");
     }
-    if (QOpenGLContext::currentContext()->hasExtension("GL_EXT_texture_filter_anisotropic") ||
-        QOpenGLContext::currentContext()->hasExtension("GL_ARB_texture_filter_anisotropic"))
-        glGetFloatv(kMaxAnisotropy, &m_maxAnisotropy);
-    // Anisotropic filtering more than doubles a software renderer's frame.
-    if (m_software)
-        m_maxAnisotropy = 1;
-
-    glGenVertexArrays(1, &m_emptyVao);
-    glGenVertexArrays(1, &m_particleVao);
-    glGenBuffers(1, &m_particleVertices);
-    glGenBuffers(1, &m_particleIndices);
-    glBindVertexArray(m_particleVao);
-    // Each vertex: its corner, then the particle's position and size, colour,
-    // and velocity and angle.
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleVertices);
-    for (GLuint a = 0; a <= 3; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, a == 0 ? 2 : 4, GL_FLOAT, GL_FALSE, kParticleVertexFloats * sizeof(float),
-                              reinterpret_cast<void*>(a == 0 ? 0 : (2 + (a - 1) * 4) * sizeof(float)));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_particleIndices);
-    glBindVertexArray(0);
+    m_textures.initialize(m_software);
+    m_meshes.initialize(m_software);
+    m_sky.initialize();
+    m_particles.initialize();
+    m_post.initialize();
     m_initialized = true;
-    m_clock.start();
     return true;
 }
 
 void Renderer::release() {
     if (!m_initialized)
         return;
-    for (auto& [key, mesh] : m_meshes)
-        freeMesh(mesh);
-    m_meshes.clear();
-    for (auto& [key, texture] : m_textures)
-        freeTexture(texture);
-    m_textures.clear();
-    for (auto& [key, sampler] : m_samplers)
-        glDeleteSamplers(1, &sampler);
-    m_samplers.clear();
-    for (auto& [key, sampler] : m_nearestLevelSamplers)
-        glDeleteSamplers(1, &sampler);
-    m_nearestLevelSamplers.clear();
-    freeTargets();
+    m_meshes.release();
+    m_textures.release();
+    m_post.release();
     m_kept = {};
-    glDeleteVertexArrays(1, &m_emptyVao);
-    glDeleteVertexArrays(1, &m_particleVao);
-    glDeleteBuffers(1, &m_particleVertices);
-    glDeleteBuffers(1, &m_particleIndices);
-    m_particleIndexQuads = 0;
-    freeStars();
-    m_meshPrograms.clear();
-    m_particleProgram.reset();
-    m_backgroundProgram.reset();
-    m_brightProgram.reset();
-    m_blurPrograms.clear();
-    m_compositeProgram.reset();
-    m_starProgram.reset();
-    m_particleFailed = m_backgroundFailed = m_brightFailed = m_compositeFailed = m_starFailed = false;
+    m_particles.release();
+    m_sky.release();
     m_initialized = false;
 }
 
-void Renderer::freeMesh(GpuMesh& mesh) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(5, mesh.buffers);
-    mesh.vao = 0;
-}
-
-Renderer::GpuMesh* Renderer::meshFor(const GeometryPtr& geometry) {
-    GpuMesh& gpu = m_meshes[geometry.get()];
-    // The same address may belong to a new geometry once the old one is gone.
-    const bool stale = gpu.vao && (gpu.owner.lock() != geometry || gpu.revision != geometry->revision());
-    if (stale)
-        freeMesh(gpu);
-    if (gpu.vao)
-        return &gpu;
-    const scene::Mesh& mesh = geometry->mesh();
-    gpu.owner = geometry;
-    gpu.revision = geometry->revision();
-    gpu.hasColors = !mesh.colors.empty();
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(5, gpu.buffers);
-    glBindVertexArray(gpu.vao);
-    auto attribute = [&](GLuint index, const void* data, std::size_t bytes, int components) {
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[index]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
-    };
-    attribute(0, mesh.positions.data(), mesh.positions.size() * sizeof(Vec3), 3);
-    if (!mesh.normals.empty())
-        attribute(1, mesh.normals.data(), mesh.normals.size() * sizeof(Vec3), 3);
-    if (!mesh.texcoords.empty())
-        attribute(2, mesh.texcoords.data(), mesh.texcoords.size() * sizeof(Vec2), 2);
-    if (!mesh.colors.empty())
-        attribute(3, mesh.colors.data(), mesh.colors.size() * sizeof(Vec4), 4);
-    std::vector<std::uint32_t> indices;
-    gpu.elements.clear();
-    for (const auto& element : mesh.elements) {
-        gpu.elements.emplace_back(GLsizei(element.size()), indices.size() * sizeof(std::uint32_t));
-        indices.insert(indices.end(), element.begin(), element.end());
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[4]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    return &gpu;
-}
-
 void Renderer::collectGarbage() {
-    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
-        if (it->second.owner.expired() || !it->second.vao) {
-            freeMesh(it->second);
-            it = m_meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    const qint64 now = m_clock.elapsed();
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        const GpuTexture& texture = it->second;
-        const bool large = texture.bytes >= largeTextureBytes;
-        const std::uint64_t idle = large ? largeTextureIdleFrames : kTextureIdleFrames;
-        if (m_frame - texture.lastFrame > idle ||
-            (large && texture.lastFrame < m_frame && now - texture.lastUseMs > largeTextureIdleMs)) {
-            freeTexture(it->second);
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_meshes.collectGarbage();
+    m_textures.collectGarbage();
 }
 
 bool Renderer::releaseIdleTextures() {
@@ -213,24 +74,46 @@ bool Renderer::releaseIdleTextures() {
 }
 
 void Renderer::releaseTexture(const QImage& image) {
-    const auto found = m_textures.find(image.cacheKey());
-    if (!m_initialized || image.isNull() || found == m_textures.end())
-        return;
-    freeTexture(found->second); // room still being made is waited for
-    m_textures.erase(found);
+    if (m_initialized)
+        m_textures.releaseTexture(image);
 }
 
 bool Renderer::holdsIdleLargeTexture() const {
-    return std::any_of(m_textures.begin(), m_textures.end(), [this](const auto& entry) {
-        return entry.second.bytes >= largeTextureBytes && entry.second.lastFrame < m_frame;
-    });
+    return m_textures.holdsIdleLargeTexture();
+}
+
+bool Renderer::prepare(const std::vector<NodePtr>& nodes, std::size_t byteBudget) {
+    if (!m_initialized)
+        return true;
+    bool done = true;
+    std::size_t left = byteBudget;
+    auto upload = [&](const QImage& image, const std::shared_ptr<const std::vector<QImage>>& levels) {
+        done = m_textures.prepare(image, levels, left) && done;
+    };
+    for (const NodePtr& root : nodes) {
+        if (!root)
+            continue;
+        root->enumerateHierarchy([&](Node& node) {
+            if (node.geometry) {
+                m_meshes.upload(node.geometry);
+                for (const MaterialPtr& m : node.geometry->materials()) {
+                    upload(m->diffuse.image, m->diffuse.mipLevels);
+                    upload(m->emission.image, m->emission.mipLevels);
+                }
+            }
+            for (const ParticleSystemPtr& system : node.particleSystems())
+                upload(system->image, {});
+            return true;
+        });
+    }
+    return done;
 }
 
 void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
                       const Target& target) {
     if (!m_initialized || pixelSize.isEmpty())
         return;
-    ++m_frame;
+    m_textures.beginFrame();
     m_kept.targetDepthChanged.reset(); // whatever target this is, its depth is this frame's
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     RenderList list = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
@@ -244,10 +127,10 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
     if (!direct) {
         // A smaller frame goes into the corner of the full-size buffers of
         // the full path, which stay as they are when the scale changes.
-        ensureTargets(lean ? drawn : pixelSize, hdr);
+        m_post.ensureTargets(lean ? drawn : pixelSize, hdr, m_samples);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, direct ? target.framebuffer : m_multisample.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? target.framebuffer : m_post.sceneFramebuffer());
     glViewport(0, 0, drawn.width(), drawn.height());
     // A part of a frame drawn straight into its target: the clear and every
     // pixel drawn stay inside it, and a software renderer shades no other.
@@ -267,80 +150,9 @@ void Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSi
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
     } else {
-        finish(list, pixelSize, drawn, dpr, target.framebuffer);
+        m_post.finish(list, pixelSize, drawn, dpr, target.framebuffer, m_bloom);
     }
     collectGarbage();
-}
-
-bool Renderer::isBlended(const Material& material, const RenderList::Mesh& item, const GpuMesh& mesh) {
-    if (material.blendMode == BlendMode::add || item.opacity < 1.0f || !material.writesToDepthBuffer || mesh.hasColors)
-        return true;
-    if (const GpuTexture* texture = textureFor(material.diffuse))
-        return texture->hasAlpha;
-    return material.diffuse.color.w() < 1.0f;
-}
-
-void Renderer::bindTexture(int unit, const GpuTexture* texture, const MaterialProperty& property) {
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
-    GLuint sampler = texture ? samplerFor(property) : 0;
-    if (sampler && m_software && property.mipFilter == MipFilter::linear)
-        sampler = nearestLevelSampler(sampler);
-    glBindSampler(GLuint(unit), sampler);
-}
-
-GLuint Renderer::nearestLevelSampler(GLuint blending) {
-    GLuint& sampler = m_nearestLevelSamplers[blending];
-    if (sampler)
-        return sampler;
-    glGenSamplers(1, &sampler);
-    for (const GLenum parameter : {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
-        GLint value = 0;
-        glGetSamplerParameteriv(blending, parameter, &value);
-        glSamplerParameteri(sampler, parameter, value);
-    }
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    return sampler;
-}
-
-MeshPrograms::Program* Renderer::meshProgramFor(const Material& m, const GpuMesh& mesh, const GpuTexture* diffuse,
-                                                const GpuTexture* emission, const RenderList& list) {
-    MeshVariant variant;
-    variant.lighting = int(m.lightingModel);
-    const bool light = list.lightDirection.has_value();
-    const auto set = [&variant](MeshVariant::Flag flag, bool on) {
-        if (on)
-            variant.flags |= flag;
-    };
-    set(MeshVariant::diffuseMap, diffuse != nullptr);
-    set(MeshVariant::vertexColors, mesh.hasColors);
-    set(MeshVariant::light, light);
-    set(MeshVariant::specular, m.lightingModel == LightingModel::blinn && light &&
-                                   m.specular.color.toVector3D() * m.specular.intensity != Vec3());
-    set(MeshVariant::emissionMap, emission != nullptr);
-    set(MeshVariant::smoothEmission, emission != nullptr && m.emission.magnifiedSmoothing > 0);
-    set(MeshVariant::emission, !emission && m.emission.color.toVector3D() * m.emission.intensity != Vec3());
-    set(MeshVariant::reflective, m.reflective.color.toVector3D() * m.reflective.intensity != Vec3());
-    set(MeshVariant::vertexLighting, m_software && m.lightsCornersInSoftware && !m.doubleSided &&
-                                         !(variant.flags & MeshVariant::specular) &&
-                                         (variant.lighting != 0 || (variant.flags & MeshVariant::reflective)));
-    QString error;
-    MeshPrograms::Program* program = m_meshPrograms.get(variant, error);
-    if (!error.isEmpty())
-        qCWarning(glLog, "%s", qPrintable(error));
-    return program;
-}
-
-void Renderer::setFrameUniforms(MeshPrograms::Program& program, const RenderList& list) {
-    if (program.frame == m_pass)
-        return;
-    program.frame = m_pass;
-    QOpenGLShaderProgram& p = *program.program;
-    p.setUniformValue(program.location(MeshPrograms::viewProjection), list.camera.projection * list.camera.view);
-    p.setUniformValue(program.location(MeshPrograms::cameraPosition), list.camera.cameraWorld.column(3).toVector3D());
-    p.setUniformValue(program.location(MeshPrograms::lightDirection), list.lightDirection.value_or(Vec3(0, 0, 1)));
-    p.setUniformValue(program.location(MeshPrograms::lightColor), list.lightColor);
-    p.setUniformValue(program.location(MeshPrograms::ambient), list.ambientColor);
 }
 
 RenderList Renderer::frameList(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal dpr,
@@ -356,7 +168,7 @@ RenderList Renderer::frameList(const Scene& scene, const Node& pointOfView, QSiz
 
 void Renderer::drawPasses(const Scene& scene, const RenderList& list, QSize drawn, QSize pixelSize, qreal dpr,
                           bool topRowFirst, bool sky) {
-    ++m_pass;
+    m_meshes.beginPass();
     if (sky) {
         glDepthMask(GL_TRUE);
         glClearColor(scene.backgroundColor.x(), scene.backgroundColor.y(), scene.backgroundColor.z(), 1.0f);
@@ -365,152 +177,157 @@ void Renderer::drawPasses(const Scene& scene, const RenderList& list, QSize draw
     }
     // Turned upside down, the triangles that face the camera wind the other way.
     glFrontFace(topRowFirst ? GL_CW : GL_CCW);
-    drawMeshes(list, false);
+    m_meshes.draw(list, false, m_textures);
     if (sky) {
-        drawBackground(scene, list, drawn);
-        drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())), drawn.height());
+        m_sky.drawBackground(scene, list, drawn, m_textures);
+        m_sky.drawStars(scene, list, float(dpr * double(drawn.height()) / double(pixelSize.height())), drawn.height());
     }
-    drawMeshes(list, true);
-    drawParticles(list, dpr);
+    m_meshes.draw(list, true, m_textures);
+    m_particles.draw(list, m_textures);
     glFrontFace(GL_CCW);
 }
 
-void Renderer::drawMeshes(const RenderList& list, bool blendedPass) {
-    using U = MeshPrograms;
-    for (const RenderList::Mesh& item : list.meshes) {
-        GpuMesh* gpu = meshFor(item.geometry);
-        glBindVertexArray(gpu->vao);
-        if (!gpu->hasColors)
-            QOpenGLContext::currentContext()->functions()->glVertexAttrib4f(3, 1, 1, 1, 1);
-        if (item.geometry->mesh().texcoords.empty())
-            QOpenGLContext::currentContext()->functions()->glVertexAttrib2f(2, 0, 0);
-        if (item.geometry->mesh().normals.empty())
-            QOpenGLContext::currentContext()->functions()->glVertexAttrib3f(1, 0, 0, 1);
-        const QMatrix3x3 normalMatrix = item.world.normalMatrix();
-        for (std::size_t e = 0; e < gpu->elements.size(); ++e) {
-            const MaterialPtr material = item.geometry->materialForElement(e);
-            static const Material fallback;
-            const Material& m = material ? *material : fallback;
-            if (isBlended(m, item, *gpu) != blendedPass || gpu->elements[e].first == 0)
-                continue;
-            const GpuTexture* diffuse = textureFor(m.diffuse);
-            const GpuTexture* emission = textureFor(m.emission);
-            MeshPrograms::Program* program = meshProgramFor(m, *gpu, diffuse, emission, list);
-            if (!program)
-                continue;
-            QOpenGLShaderProgram& p = *program->program;
-            p.bind();
-            setFrameUniforms(*program, list);
-            p.setUniformValue(program->location(U::model), item.world);
-            p.setUniformValue(program->location(U::normalMatrix), normalMatrix);
-            p.setUniformValue(program->location(U::diffuseColor), premultiplied(m.diffuse.color));
-            p.setUniformValue(program->location(U::diffuseIntensity), m.diffuse.intensity);
-            p.setUniformValue(program->location(U::emissionColor), m.emission.color.toVector3D());
-            p.setUniformValue(program->location(U::emissionIntensity), m.emission.intensity);
-            p.setUniformValue(program->location(U::specular), m.specular.color.toVector3D() * m.specular.intensity);
-            p.setUniformValue(program->location(U::shininess), m.shininess);
-            p.setUniformValue(program->location(U::reflective),
-                              m.reflective.color.toVector3D() * m.reflective.intensity);
-            p.setUniformValue(program->location(U::fresnelExponent), m.fresnelExponent);
-            p.setUniformValue(program->location(U::opacity), item.opacity);
-            p.setUniformValue(program->location(U::pinScale), m.pinScale.value_or(1.0f));
-            p.setUniformValue(program->location(U::emissionSmoothing), m.emission.magnifiedSmoothing);
-            bindTexture(0, diffuse, m.diffuse);
-            bindTexture(1, emission, m.emission);
-            // Without the test the depth buffer would not be written either.
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(m.readsFromDepthBuffer ? GL_LEQUAL : GL_ALWAYS);
-            glDepthMask(m.writesToDepthBuffer ? GL_TRUE : GL_FALSE);
-            if (m.doubleSided) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-            }
-            if (blendedPass) {
-                glEnable(GL_BLEND);
-                // Colours are premultiplied, so both modes take the source as it is.
-                glBlendFunc(GL_ONE, m.blendMode == BlendMode::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            glDrawElements(GL_TRIANGLES, gpu->elements[e].first, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(gpu->elements[e].second));
-        }
-    }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+std::optional<Renderer::LayerLists> Renderer::layerLists(const Scene& scene, const Node& pointOfView, QSize pixelSize,
+                                                         qreal dpr, const Target& target, const Layers& layers) {
+    const bool direct = m_samples == 0 && !(pointOfView.camera && pointOfView.camera->wantsHDR && m_bloom) &&
+                        target.hasDepth && !target.area && m_renderScale == 1.0;
+    if (!m_initialized || pixelSize.isEmpty() || !direct || layers.above.empty())
+        return std::nullopt;
+    LayerLists lists;
+    lists.rest = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
+    lists.above = lists.rest;
+    lists.above.meshes.clear();
+    lists.above.particles.clear();
+    std::erase_if(lists.rest.meshes, [&](const RenderList::Mesh& item) {
+        if (!isBelowAny(item.node, layers.above))
+            return false;
+        lists.above.meshes.push_back(item);
+        return true;
+    });
+    std::erase_if(lists.rest.particles, [&](const RenderList::Particles& item) {
+        if (!isBelowAny(item.node, layers.above))
+            return false;
+        lists.above.particles.push_back(item);
+        return true;
+    });
+    return lists;
 }
 
-void Renderer::drawParticles(const RenderList& list, qreal) {
-    if (list.particles.empty())
-        return;
-    QOpenGLShaderProgram* particleProgram =
-        program(m_particleProgram, m_particleFailed, shaders::particleVertex, shaders::particleFragment);
-    if (!particleProgram)
-        return;
-    QOpenGLShaderProgram& p = *particleProgram;
-    p.bind();
-    p.setUniformValue("uView", list.camera.view);
-    p.setUniformValue("uProjection", list.camera.projection);
-    p.setUniformValue("uImage", 0);
-    glBindVertexArray(m_particleVao);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE); // particles never hide one another or the globe
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-    for (const RenderList::Particles& item : list.particles) {
-        const ParticleSystem& system = *item.system;
-        const std::size_t count = system.particles().size();
-        if (count == 0)
-            continue;
-        m_particleData.resize(count * 4 * kParticleVertexFloats);
-        float* out = m_particleData.data();
-        for (const ParticleSystem::Particle& particle : system.particles()) {
-            const float alpha = system.currentOpacity(particle) * item.opacity;
-            const float k = alpha * system.intensity;
-            const float attributes[12] = {
-                particle.position.x(),  particle.position.y(),  particle.position.z(),  system.currentSize(particle),
-                particle.color.x() * k, particle.color.y() * k, particle.color.z() * k, alpha,
-                particle.velocity.x(),  particle.velocity.y(),  particle.velocity.z(),  particle.angle};
-            for (const auto& corner : kCorners) {
-                *out++ = corner[0];
-                *out++ = corner[1];
-                out = std::copy(std::begin(attributes), std::end(attributes), out);
-            }
+bool Renderer::keepsRest(const Scene& scene, const LayerLists& lists, QSize pixelSize, const Target& target,
+                         const Layers& layers, std::optional<std::vector<std::uint64_t>>& signature) const {
+    signature = signatureOf(scene, lists.rest);
+    const RenderList& list = lists.rest;
+    const Mat4& camera = list.camera.cameraWorld;
+    const bool lightKept =
+        m_kept.lightDirection.has_value() == list.lightDirection.has_value() &&
+        (!list.lightDirection || Vec3::dotProduct(*m_kept.lightDirection, *list.lightDirection) > 0.9999f);
+    return m_kept.valid && signature && m_kept.buffer && m_kept.buffer->size() == pixelSize &&
+           m_kept.topRowFirst == target.topRowFirst && *signature == m_kept.signature && lightKept &&
+           (layers.keepsPointOfView ? layers.keepsPointOfView(m_kept.pointOfView, camera)
+                                    : m_kept.pointOfView == camera);
+}
+
+bool Renderer::drawRest(const Scene& scene, const RenderList& list, QSize pixelSize, qreal dpr, bool topRowFirst,
+                        std::optional<std::vector<std::uint64_t>> signature) {
+    m_textures.beginFrame();
+    if (!m_kept.buffer || m_kept.buffer->size() != pixelSize) {
+        m_kept.buffer.reset();
+        m_kept.buffer = std::make_unique<ReadBackBuffer>(pixelSize);
+        if (!m_kept.buffer->isValid()) {
+            qCWarning(glLog, "no buffer to keep a layer of %dx%d", pixelSize.width(), pixelSize.height());
+            m_kept = {};
+            m_textures.abandonFrame();
+            return false;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, m_particleVertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_particleData.size() * sizeof(float)), m_particleData.data(),
-                     GL_STREAM_DRAW);
-        if (count > m_particleIndexQuads) {
-            // Two triangles a quad, in the corner order above; grown, never rebuilt per frame.
-            m_particleIndexQuads = std::max(count, m_particleIndexQuads * 2);
-            std::vector<GLuint> indices;
-            indices.reserve(m_particleIndexQuads * 6);
-            for (GLuint q = 0; q < GLuint(m_particleIndexQuads); ++q)
-                indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
-                         GL_STATIC_DRAW);
-        }
-        const Mat4 emitter = system.isLocal ? item.emitterWorld : Mat4();
-        p.setUniformValue("uEmitter", emitter);
-        p.setUniformValue("uSizeScale", system.isLocal ? item.emitterWorld.column(0).toVector3D().length() : 1.0f);
-        p.setUniformValue("uStretch", system.stretchFactor);
-        GpuTexture* texture = textureFor(system.image);
-        p.setUniformValue("uHasImage", texture != nullptr);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
-        MaterialProperty sampling;
-        sampling.mipFilter = MipFilter::linear;
-        glBindSampler(0, samplerFor(sampling));
-        glBlendFunc(GL_ONE, system.blendMode == BlendMode::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_kept.buffer->handle());
+    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    drawPasses(scene, list, pixelSize, pixelSize, dpr, topRowFirst, true);
+    m_kept.valid = signature.has_value();
+    m_kept.signature = signature ? std::move(*signature) : std::vector<std::uint64_t>{};
+    m_kept.pointOfView = list.camera.cameraWorld;
+    m_kept.lightDirection = list.lightDirection;
+    m_kept.topRowFirst = topRowFirst;
+    // No target holds this rest's depth yet.
+    m_kept.targetDepthChanged.reset();
+    collectGarbage();
+    return true;
+}
+
+bool Renderer::drawRestAhead(const Scene& scene, const Node& pointOfView, QSize pixelSize, qreal devicePixelRatio,
+                             const Target& target, const Layers& layers) {
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const std::optional<LayerLists> lists = layerLists(scene, pointOfView, pixelSize, dpr, target, layers);
+    if (!lists || (lists->above.meshes.empty() && lists->above.particles.empty()))
+        return false;
+    std::optional<std::vector<std::uint64_t>> signature;
+    // A rest that changes by itself is drawn anew with its frame in any case.
+    if (keepsRest(scene, *lists, pixelSize, target, layers, signature) || !signature)
+        return false;
+    if (!drawRest(scene, lists->rest, pixelSize, dpr, target.topRowFirst, std::move(signature)))
+        return false;
+    // Sent on its way: the renderer's threads draw it while this one goes on.
+    glFlush();
+    return true;
+}
+
+Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& pointOfView, QSize pixelSize,
+                                              qreal devicePixelRatio, const Target& target, const Layers& layers) {
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const std::optional<LayerLists> lists = layerLists(scene, pointOfView, pixelSize, dpr, target, layers);
+    if (!lists) {
+        m_kept.valid = false;
+        render(scene, pointOfView, pixelSize, devicePixelRatio, target);
+        return LayeredFrame::whole;
+    }
+    const RenderList& above = lists->above;
+    if (above.meshes.empty() && above.particles.empty()) {
+        // Nothing moves by itself: the frame is drawn whole, as asked.
+        m_kept.valid = false;
+        m_textures.beginFrame();
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(0, 0, pixelSize.width(), pixelSize.height());
+        m_lastFrameInArea = false;
+        drawPasses(scene, lists->rest, pixelSize, pixelSize, dpr, target.topRowFirst, true);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        collectGarbage();
+        return LayeredFrame::whole;
+    }
+
+    std::optional<std::vector<std::uint64_t>> signature;
+    const bool keep = keepsRest(scene, *lists, pixelSize, target, layers, signature);
+    if (!keep && !drawRest(scene, lists->rest, pixelSize, dpr, target.topRowFirst, std::move(signature))) {
+        render(scene, pointOfView, pixelSize, devicePixelRatio, target);
+        return LayeredFrame::whole;
+    }
+    // The rest with its depth, so that it hides what lies behind it. The
+    // target still holds that depth, but where the last frame's meshes
+    // wrote theirs, when nothing else was drawn into it since.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.buffer->handle());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    const QRect whole(QPoint(0, 0), pixelSize);
+    const bool depthHeld = keep && m_kept.target == target.framebuffer && m_kept.targetDepthChanged;
+    glBlitFramebuffer(0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
+                      depthHeld ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (depthHeld) {
+        const QRect changed = *m_kept.targetDepthChanged & whole;
+        if (!changed.isEmpty())
+            glBlitFramebuffer(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1, changed.left(),
+                              changed.top(), changed.right() + 1, changed.bottom() + 1, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    m_lastFrameInArea = false;
+    drawPasses(scene, above, pixelSize, pixelSize, dpr, target.topRowFirst, false);
+    m_kept.target = target.framebuffer;
+    m_kept.targetDepthChanged = depthFootprint(above, pixelSize);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    return keep ? LayeredFrame::restKept : LayeredFrame::restDrawn;
 }
 
 } // namespace platform::gl

@@ -1,22 +1,21 @@
 #pragma once
-// Draws a scene with OpenGL 3.3 core into a framebuffer. Every call needs
-// the renderer's context to be current.
-#include <QElapsedTimer>
-#include <QFuture>
+// Draws a scene with OpenGL 3.3 core into a framebuffer, pass by pass: the
+// meshes, the sky, the particles and the effects after them. Every call
+// needs the renderer's context to be current.
 #include <QOpenGLFunctions_3_3_Core>
-#include <QOpenGLShaderProgram>
 #include <QRect>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
-#include "platform/gl/MeshPrograms.h"
-#include "platform/gl/MipBands.h"
-#include "platform/gl/StarCells.h"
+#include "platform/gl/MeshPass.h"
+#include "platform/gl/ParticlePass.h"
+#include "platform/gl/PostEffects.h"
+#include "platform/gl/SkyPass.h"
+#include "platform/gl/TextureSet.h"
 #include "platform/scene/RenderList.h"
 
 namespace platform::gl {
@@ -108,15 +107,15 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // on this thread: the name of a texture made for (size, levels in all)
     // in a context sharing objects with this one, or 0 when it could not
     // be. None makes it here.
-    using StorageMaker = std::function<QFuture<unsigned>(QSize size, int levels)>;
-    void setStorageMaker(StorageMaker maker) { m_storageMaker = std::move(maker); }
+    using StorageMaker = TextureSet::StorageMaker;
+    void setStorageMaker(StorageMaker maker) { m_textures.setStorageMaker(std::move(maker)); }
 
     // Multisampling of the scene buffer (4 by default, 0 on a software
     // renderer; 0 turns it off).
     void setSampleCount(int samples) {
         m_samples = std::clamp(samples, 0, 16);
         m_samplesChosen = true;
-        m_targetSize = QSize();
+        m_post.invalidate();
     }
     int sampleCount() const { return m_samples; }
     // The bloom of HDR cameras (on by default, off on a software renderer).
@@ -137,12 +136,12 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // (a look's map after a switch, the preview after the full map), whose
     // tens of megabytes a software renderer holds in the program's own
     // memory. Smaller ones wait ten seconds' worth of frames.
-    static constexpr std::size_t largeTextureBytes = 4u << 20;
-    static constexpr std::uint64_t largeTextureIdleFrames = 30;
+    static constexpr std::size_t largeTextureBytes = TextureSet::largeTextureBytes;
+    static constexpr std::uint64_t largeTextureIdleFrames = TextureSet::largeTextureIdleFrames;
     // Such a texture that the last frame did not draw, and that nothing drew
     // or prepared for this long, goes too: a view at rest draws no more
     // frames once a new picture shows, and would keep the old one meanwhile.
-    static constexpr qint64 largeTextureIdleMs = 1000;
+    static constexpr qint64 largeTextureIdleMs = TextureSet::largeTextureIdleMs;
     // Frees what has been idle long enough, between frames; true while a
     // large texture that the last frame did not draw is still held (ask
     // again later).
@@ -153,70 +152,10 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     void releaseTexture(const QImage& image);
 
     // For tests: how many meshes and textures are held on the GPU.
-    std::size_t meshCount() const { return m_meshes.size(); }
-    std::size_t textureCount() const { return m_textures.size(); }
+    std::size_t meshCount() const { return m_meshes.count(); }
+    std::size_t textureCount() const { return m_textures.count(); }
 
   private:
-    struct GpuMesh {
-        std::weak_ptr<scene::Geometry> owner;
-        std::uint64_t revision = 0;
-        GLuint vao = 0;
-        GLuint buffers[5] = {};
-        std::vector<std::pair<GLsizei, std::size_t>> elements; // count, byte offset
-        bool hasColors = false;
-    };
-    struct GpuTexture {
-        GLuint id = 0;
-        int height = 0;
-        bool hasAlpha = false; // some texel is not fully opaque
-        std::uint64_t lastFrame = 0;
-        qint64 lastUseMs = 0;  // on m_clock, when last drawn or prepared
-        std::size_t bytes = 0; // with its levels
-        // Uploaded a band at a time: the level and row the next band starts at.
-        int level = 0, row = 0;
-        bool complete = false;
-        // Levels made here, a band at a time with the rows of the picture
-        // (a software renderer given none); null once all are up.
-        std::shared_ptr<MipBands> madeBands;
-        // Its room, being made by the storage maker.
-        std::optional<QFuture<unsigned>> storage;
-    };
-    struct GpuStars {
-        std::weak_ptr<const std::vector<scene::Star>> owner;
-        GLuint vao = 0, buffer = 0;
-        StarCells cells;           // the buffer holds the stars in its order
-        float largestDiameter = 0; // view points
-        std::vector<GLint> firsts; // the runs of the last frame, kept for their storage
-        std::vector<GLsizei> counts;
-    };
-    struct Buffer {
-        GLuint fbo = 0, color = 0, depth = 0, texture = 0;
-    };
-
-    GpuMesh* meshFor(const scene::GeometryPtr& geometry);
-    GpuTexture* textureFor(const QImage& image, const std::shared_ptr<const std::vector<QImage>>& levels = {},
-                           std::size_t byteBudget = SIZE_MAX);
-    GpuTexture* textureFor(const scene::MaterialProperty& property) {
-        return textureFor(property.image, property.mipLevels);
-    }
-    void uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,
-                     std::size_t byteBudget);
-    GLuint samplerFor(const scene::MaterialProperty& property);
-    // A software renderer samples one level of a mipmapped texture rather
-    // than blending two: a tenth of its frame at rest, and the step between
-    // levels hardly shows on a turning globe. The same sampler otherwise.
-    GLuint nearestLevelSampler(GLuint blending);
-    void freeMesh(GpuMesh& mesh);
-    void freeTexture(GpuTexture& texture);
-    // Makes the bound texture's room on this thread.
-    void allocateHere(GpuTexture& texture, QSize size, int levelsBelow);
-    void collectGarbage();
-    // Marks a texture as used by the frame being drawn (or the upload ahead of it).
-    void touch(GpuTexture& texture) {
-        texture.lastFrame = m_frame;
-        texture.lastUseMs = m_clock.elapsed();
-    }
-
     // What a frame of `pixelSize` pixels at `dpr` draws, seen upside down for
     // a target whose top row comes first.
     static scene::RenderList frameList(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
@@ -225,6 +164,7 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // cleared first and gets the background and the stars.
     void drawPasses(const scene::Scene& scene, const scene::RenderList& list, QSize drawn, QSize pixelSize,
                     qreal devicePixelRatio, bool topRowFirst, bool sky);
+    void collectGarbage();
     // A layered frame's lists: the rest and what goes above it; none when
     // the frame cannot be drawn in layers.
     struct LayerLists {
@@ -238,62 +178,15 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // Draws the rest into the kept copy; false when there is no buffer for it.
     bool drawRest(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize, qreal dpr,
                   bool topRowFirst, std::optional<std::vector<std::uint64_t>> signature);
-    // What the rest of a layered frame draws, as numbers that differ when
-    // its picture would; none when it changes by itself (particles).
-    static std::optional<std::vector<std::uint64_t>> signatureOf(const scene::Scene& scene,
-                                                                 const scene::RenderList& list);
-    void drawBackground(const scene::Scene& scene, const scene::RenderList& list, QSize pixelSize);
-    void drawStars(const scene::Scene& scene, const scene::RenderList& list, float pixelsPerPoint, int pixelHeight);
-    void freeStars();
-    // A program of the renderer's own, built on first use; null (logged)
-    // when it does not compile, and then not tried again.
-    QOpenGLShaderProgram* program(std::unique_ptr<QOpenGLShaderProgram>& slot, bool& failed, const char* vertex,
-                                  const char* fragment);
-    void drawMeshes(const scene::RenderList& list, bool blendedPass);
-    void drawParticles(const scene::RenderList& list, qreal devicePixelRatio);
-    bool isBlended(const scene::Material& material, const scene::RenderList::Mesh& item, const GpuMesh& mesh);
-    MeshPrograms::Program* meshProgramFor(const scene::Material& material, const GpuMesh& mesh,
-                                          const GpuTexture* diffuse, const GpuTexture* emission,
-                                          const scene::RenderList& list);
-    void setFrameUniforms(MeshPrograms::Program& program, const scene::RenderList& list);
-    void bindTexture(int unit, const GpuTexture* texture, const scene::MaterialProperty& property);
-
-    // Off-screen targets and the bloom. Without multisampling the scene is
-    // drawn into the texture the last pass reads.
-    void ensureTargets(QSize bufferSize, bool hdr);
-    void freeTargets();
-    void finish(const scene::RenderList& list, QSize pixelSize, QSize drawnSize, qreal devicePixelRatio, GLuint target);
-    void drawFullscreen();
-    QOpenGLShaderProgram* blurProgram(int taps);
 
     QString m_error;
     bool m_initialized = false;
-    MeshPrograms m_meshPrograms;
-    std::unique_ptr<QOpenGLShaderProgram> m_particleProgram, m_backgroundProgram, m_brightProgram, m_compositeProgram,
-        m_starProgram;
-    bool m_particleFailed = false, m_backgroundFailed = false, m_brightFailed = false, m_compositeFailed = false,
-         m_starFailed = false;
-    GpuStars m_stars;
-    std::map<int, std::unique_ptr<QOpenGLShaderProgram>> m_blurPrograms; // by taps each side
-    std::unordered_map<const scene::Geometry*, GpuMesh> m_meshes;
-    std::unordered_map<qint64, GpuTexture> m_textures;
-    std::map<int, GLuint> m_samplers;
-    std::map<GLuint, GLuint> m_nearestLevelSamplers; // by the sampler they stand in for
-    GLuint m_emptyVao = 0;
-    // Particles go out as plain indexed quads: instancing thousands of tiny
-    // quads is far slower in software GL.
-    GLuint m_particleVao = 0, m_particleVertices = 0, m_particleIndices = 0;
-    std::size_t m_particleIndexQuads = 0; // quads the index buffer holds
-    std::vector<float> m_particleData;
-    float m_maxAnisotropy = 1.0f;
-    std::uint64_t m_frame = 0;
-    QElapsedTimer m_clock;
-    StorageMaker m_storageMaker;
-    std::uint64_t m_pass = 0;          // the frame uniforms are set once a pass
-    std::size_t m_lastUploadBytes = 0; // by the last uploadBands
+    TextureSet m_textures;
+    MeshPass m_meshes;
+    SkyPass m_sky;
+    ParticlePass m_particles;
+    PostEffects m_post;
 
-    QSize m_targetSize;
-    bool m_targetHdr = false;
     int m_samples = 4;
     bool m_samplesChosen = false;
     bool m_bloom = true;
@@ -301,7 +194,6 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     bool m_software = false;
     double m_renderScale = 1.0;
     bool m_lastFrameInArea = false;
-    Buffer m_multisample, m_resolved, m_bright, m_blurA, m_blurB;
     // The rest of a layered frame as last drawn.
     struct KeptLayer {
         std::unique_ptr<ReadBackBuffer> buffer;
@@ -315,9 +207,6 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
         GLuint target = 0;
         std::optional<QRect> targetDepthChanged;
     } m_kept;
-    // Where the meshes of a layer that write depth lie in a frame of
-    // `pixelSize` (as GL counts rows); none when that cannot be told.
-    static std::optional<QRect> depthFootprint(const scene::RenderList& list, QSize pixelSize);
 };
 
 } // namespace platform::gl

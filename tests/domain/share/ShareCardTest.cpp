@@ -101,6 +101,15 @@ TEST(ShareCard, SameInputGivesTheSameBytesOnAnyThread) {
         EXPECT_EQ(other.get(), first);
 }
 
+TEST(ShareCard, ThePngHoldsTheCardsPixelsExactly) {
+    const QImage card = render(sampleInput());
+    const auto png = ShareCard::png(card);
+    ASSERT_TRUE(png);
+    const QImage decoded = QImage::fromData(*png, "png");
+    ASSERT_EQ(decoded.size(), card.size());
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), card.convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST(ShareCard, GraticuleLinesCrossAtTheCentreOfTheGlobe) {
     // Latitude 0 and longitude 0 lie on lines; a quarter of the way in they
     // do not. Lit from the front: 0.32 + 0.85 · 0.7018 of the surface colour.

@@ -1,9 +1,7 @@
-// What lies behind the scene: the background picture and the stars, drawn on
-// the far plane after the opaque meshes so the depth test skips every pixel
-// those cover.
-#include "platform/gl/Renderer.h"
+#include "platform/gl/SkyPass.h"
 
 #include "platform/gl/Shaders.h"
+#include "platform/gl/TextureSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +22,24 @@ Mat4 skyViewProjection(const RenderList& list) {
 
 } // namespace
 
-void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize pixelSize) {
-    GpuTexture* sky = textureFor(scene.background);
+void SkyPass::initialize() {
+    initializeOpenGLFunctions();
+    glGenVertexArrays(1, &m_emptyVao);
+}
+
+void SkyPass::release() {
+    glDeleteVertexArrays(1, &m_emptyVao);
+    m_emptyVao = 0;
+    freeStars();
+    m_backgroundProgram.reset();
+    m_starProgram.reset();
+}
+
+void SkyPass::drawBackground(const Scene& scene, const RenderList& list, QSize pixelSize, TextureSet& textures) {
+    TextureSet::GpuTexture* sky = textures.textureFor(scene.background);
     if (!sky)
         return;
-    QOpenGLShaderProgram* p =
-        program(m_backgroundProgram, m_backgroundFailed, shaders::backgroundVertex, shaders::backgroundFragment);
+    QOpenGLShaderProgram* p = m_backgroundProgram.get(shaders::backgroundVertex, shaders::backgroundFragment);
     if (!p)
         return;
     const Mat4 inverse = skyViewProjection(list).inverted();
@@ -52,14 +62,16 @@ void Renderer::drawBackground(const Scene& scene, const RenderList& list, QSize 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    drawFullscreen();
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixelsPerPoint, int pixelHeight) {
+void SkyPass::drawStars(const Scene& scene, const RenderList& list, float pixelsPerPoint, int pixelHeight) {
     if (!scene.stars || scene.stars->empty())
         return;
-    QOpenGLShaderProgram* p = program(m_starProgram, m_starFailed, shaders::starVertex, shaders::starFragment);
+    QOpenGLShaderProgram* p = m_starProgram.get(shaders::starVertex, shaders::starFragment);
     if (!p)
         return;
     if (m_stars.owner.lock() != scene.stars) {
@@ -123,7 +135,7 @@ void Renderer::drawStars(const Scene& scene, const RenderList& list, float pixel
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::freeStars() {
+void SkyPass::freeStars() {
     glDeleteVertexArrays(1, &m_stars.vao);
     glDeleteBuffers(1, &m_stars.buffer);
     m_stars = GpuStars{};

@@ -1,16 +1,17 @@
-// Textures on the GPU: uploaded whole when a frame needs them, or a band at a
-// time ahead of drawing, so that a large picture never holds up one frame.
-// A software renderer given no levels makes them band by band as it goes.
-#include "platform/gl/Renderer.h"
+#include "platform/gl/TextureSet.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <algorithm>
 
 namespace platform::gl {
 
 using namespace platform::scene;
 
 namespace {
+
+constexpr GLenum kMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
+constexpr std::uint64_t kTextureIdleFrames = 600;
 
 bool hasTranslucentTexel(const QImage& image) {
     if (!image.hasAlphaChannel())
@@ -40,9 +41,9 @@ bool allocateAllLevels(GLsizei levels, GLsizei width, GLsizei height) {
 
 } // namespace
 
-Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
-                                           const std::shared_ptr<const std::vector<QImage>>& levels,
-                                           std::size_t byteBudget) {
+TextureSet::GpuTexture* TextureSet::textureFor(const QImage& source,
+                                               const std::shared_ptr<const std::vector<QImage>>& levels,
+                                               std::size_t byteBudget) {
     if (source.isNull())
         return nullptr;
     GpuTexture& texture = m_textures[source.cacheKey()];
@@ -102,7 +103,7 @@ Renderer::GpuTexture* Renderer::textureFor(const QImage& source,
     return &texture;
 }
 
-void Renderer::allocateHere(GpuTexture& texture, QSize size, int levelsBelow) {
+void TextureSet::allocateHere(GpuTexture& texture, QSize size, int levelsBelow) {
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     if (levelsBelow < 0)
@@ -116,7 +117,7 @@ void Renderer::allocateHere(GpuTexture& texture, QSize size, int levelsBelow) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelsBelow);
 }
 
-void Renderer::freeTexture(GpuTexture& texture) {
+void TextureSet::freeTexture(GpuTexture& texture) {
     // Room still being made is freed once made.
     if (texture.storage) {
         texture.storage->waitForFinished();
@@ -129,8 +130,8 @@ void Renderer::freeTexture(GpuTexture& texture) {
     texture.id = 0;
 }
 
-void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,
-                           std::size_t byteBudget) {
+void TextureSet::uploadBands(GpuTexture& texture, const QImage& image, const std::vector<QImage>* levels,
+                             std::size_t byteBudget) {
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (!levels && !texture.madeBands) {
@@ -193,7 +194,7 @@ void Renderer::uploadBands(GpuTexture& texture, const QImage& image, const std::
     m_lastUploadBytes = spent;
 }
 
-GLuint Renderer::samplerFor(const MaterialProperty& property) {
+GLuint TextureSet::samplerFor(const MaterialProperty& property) {
     const bool mip = property.mipFilter == MipFilter::linear;
     const int aniso = int(std::clamp(property.maxAnisotropy, 1.0f, std::max(m_maxAnisotropy, 1.0f)));
     const int key = (mip ? 1 : 0) | (property.wrapS == WrapMode::repeat ? 2 : 0) |
@@ -212,45 +213,98 @@ GLuint Renderer::samplerFor(const MaterialProperty& property) {
     return sampler;
 }
 
-bool Renderer::prepare(const std::vector<NodePtr>& nodes, std::size_t byteBudget) {
-    if (!m_initialized)
+void TextureSet::initialize(bool software) {
+    initializeOpenGLFunctions();
+    m_software = software;
+    if (QOpenGLContext::currentContext()->hasExtension("GL_EXT_texture_filter_anisotropic") ||
+        QOpenGLContext::currentContext()->hasExtension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(kMaxAnisotropy, &m_maxAnisotropy);
+    // Anisotropic filtering more than doubles a software renderer's frame.
+    if (m_software)
+        m_maxAnisotropy = 1;
+    m_clock.start();
+}
+
+bool TextureSet::prepare(const QImage& image, const std::shared_ptr<const std::vector<QImage>>& levels,
+                         std::size_t& budget) {
+    if (image.isNull())
         return true;
-    bool done = true;
-    std::size_t left = byteBudget;
-    auto upload = [&](const QImage& image, const std::shared_ptr<const std::vector<QImage>>& levels) {
-        if (image.isNull())
-            return;
-        const auto found = m_textures.find(image.cacheKey());
-        if (found != m_textures.end() && found->second.complete) {
-            touch(found->second);
-            return;
-        }
-        if (left == 0) {
-            done = false;
-            return;
-        }
-        m_lastUploadBytes = 0;
-        const GpuTexture* texture = textureFor(image, levels, left);
-        left -= std::min(left, m_lastUploadBytes);
-        done = done && texture && texture->complete;
-    };
-    for (const NodePtr& root : nodes) {
-        if (!root)
-            continue;
-        root->enumerateHierarchy([&](Node& node) {
-            if (node.geometry) {
-                meshFor(node.geometry);
-                for (const MaterialPtr& m : node.geometry->materials()) {
-                    upload(m->diffuse.image, m->diffuse.mipLevels);
-                    upload(m->emission.image, m->emission.mipLevels);
-                }
-            }
-            for (const ParticleSystemPtr& system : node.particleSystems())
-                upload(system->image, {});
-            return true;
-        });
+    const auto found = m_textures.find(image.cacheKey());
+    if (found != m_textures.end() && found->second.complete) {
+        touch(found->second);
+        return true;
     }
-    return done;
+    if (budget == 0)
+        return false;
+    m_lastUploadBytes = 0;
+    const GpuTexture* texture = textureFor(image, levels, budget);
+    budget -= std::min(budget, m_lastUploadBytes);
+    return texture && texture->complete;
+}
+
+void TextureSet::bind(int unit, const GpuTexture* texture, const MaterialProperty& property) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
+    GLuint sampler = texture ? samplerFor(property) : 0;
+    if (sampler && m_software && property.mipFilter == MipFilter::linear)
+        sampler = nearestLevelSampler(sampler);
+    glBindSampler(GLuint(unit), sampler);
+}
+
+GLuint TextureSet::nearestLevelSampler(GLuint blending) {
+    GLuint& sampler = m_nearestLevelSamplers[blending];
+    if (sampler)
+        return sampler;
+    glGenSamplers(1, &sampler);
+    for (const GLenum parameter : {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        GLint value = 0;
+        glGetSamplerParameteriv(blending, parameter, &value);
+        glSamplerParameteri(sampler, parameter, value);
+    }
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    return sampler;
+}
+
+void TextureSet::collectGarbage() {
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        const GpuTexture& texture = it->second;
+        const bool large = texture.bytes >= largeTextureBytes;
+        const std::uint64_t idle = large ? largeTextureIdleFrames : kTextureIdleFrames;
+        if (m_frame - texture.lastFrame > idle ||
+            (large && texture.lastFrame < m_frame && now - texture.lastUseMs > largeTextureIdleMs)) {
+            freeTexture(it->second);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureSet::releaseTexture(const QImage& image) {
+    const auto found = m_textures.find(image.cacheKey());
+    if (image.isNull() || found == m_textures.end())
+        return;
+    freeTexture(found->second); // room still being made is waited for
+    m_textures.erase(found);
+}
+
+bool TextureSet::holdsIdleLargeTexture() const {
+    return std::any_of(m_textures.begin(), m_textures.end(), [this](const auto& entry) {
+        return entry.second.bytes >= largeTextureBytes && entry.second.lastFrame < m_frame;
+    });
+}
+
+void TextureSet::release() {
+    for (auto& [key, texture] : m_textures)
+        freeTexture(texture);
+    m_textures.clear();
+    for (auto& [key, sampler] : m_samplers)
+        glDeleteSamplers(1, &sampler);
+    m_samplers.clear();
+    for (auto& [key, sampler] : m_nearestLevelSamplers)
+        glDeleteSamplers(1, &sampler);
+    m_nearestLevelSamplers.clear();
 }
 
 } // namespace platform::gl

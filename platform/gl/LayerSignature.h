@@ -1,0 +1,24 @@
+#pragma once
+// What tells whether the kept rest of a layered frame still stands: which
+// nodes belong to the moving layer, what the rest draws, and where the
+// moving layer writes depth.
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/scene/RenderList.h"
+
+namespace platform::gl {
+
+// Whether `node` is one of `roots` or lies below one.
+bool isBelowAny(const scene::Node* node, const std::vector<const scene::Node*>& roots);
+// What the rest of a layered frame draws, as numbers that differ when its
+// picture would; none when it changes by itself (particles).
+std::optional<std::vector<std::uint64_t>> signatureOf(const scene::Scene& scene, const scene::RenderList& list);
+// Where the meshes of a layer that write depth lie in a frame of
+// `pixelSize` (as GL counts rows); none when that cannot be told.
+std::optional<QRect> depthFootprint(const scene::RenderList& list, QSize pixelSize);
+
+} // namespace platform::gl
