@@ -14,7 +14,9 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/AppSettings.h"
 #include "Wayvista/model/SuiteDefaults.h"
+#include "Wayvista/root/RootView.h"
 #include "Wayvista/root/Screens.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/share/ShareServices.h"
@@ -162,15 +164,30 @@ void exitAfterFirstGlobeFrame(QWidget& window, const GlobeController& globe) {
     });
 }
 
-// Selects the cruise of that name; false when there is none.
+// Selects the cruise of that name among the cruises shown; false when there
+// is none.
 bool selectCruiseNamed(AppModel& model, const QString& name) {
     for (const sitemere::Cruise& cruise : model.cruises()) {
         if (cruise.displayName() == name) {
-            model.selectCruise(cruise, true);
+            // A copy: showing the cruises may rebuild the list it comes from.
+            const sitemere::Cruise chosen = cruise;
+            model.setCruisesShown(true);
+            model.selectCruise(chosen, true);
             return true;
         }
     }
     return false;
+}
+
+// Selects the place and turns the globe to it, as choosing it in the search
+// does; the cruises make way for the places unless they were asked for too.
+void selectPlace(AppModel& model, GlobeController& globe, const QString& id, bool cruisesAsked) {
+    const sitemere::Place* place = model.catalog().place(id);
+    if (place && model.cruisesShown() && !cruisesAsked)
+        model.setCruisesShown(false);
+    model.setSelectedPlaceID(id);
+    if (place)
+        globe.flyTo(place->latitude, place->longitude, GlobeSearchField::flyDistance);
 }
 
 } // namespace
@@ -185,7 +202,7 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
     if (options.showList)
         model.setShowList(true);
     if (options.selectPlaceID)
-        model.setSelectedPlaceID(*options.selectPlaceID);
+        selectPlace(model, globe, *options.selectPlaceID, options.showCruises);
     if (options.look)
         model.setLook(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
     if (options.distance)
@@ -231,6 +248,13 @@ void answerLaterStarts(SingleInstance& instance, AppModel& model, GlobeControlle
             // copy save a screenshot, quit or pose as an updater.
             showWhatOptionsAsk(*options, model, globe, window);
         });
+}
+
+void offerEarlierRecords(MainWindow& window, const QString& group, const QString& formerFolder,
+                         const QString& dataHome) {
+    if (const auto earlier = earlierRecords(group, formerFolder, dataHome))
+        window.rootView()->offerEarlierRecords(earlier->folder, earlier->asked,
+                                               [group, dataHome] { return askToUseEarlierRecords(group, dataHome); });
 }
 
 int runApplication(int argc, char** argv) {
@@ -340,6 +364,7 @@ int runApplication(int argc, char** argv) {
     seasonOptions::apply(options->season, globe);
 
     MainWindow window(model, container.mainContext(), globe, store, updater);
+    offerEarlierRecords(window, info.appGroup().value_or(QString()), formerStoreFolder);
     window.show();
     whenTheGlobeShows(window, globe, [&window, programIcon](bool) {
         giveTheIcon(window, programIcon);

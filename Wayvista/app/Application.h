@@ -38,6 +38,12 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
 void answerLaterStarts(platform::instance::SingleInstance& instance, AppModel& model, GlobeController& globe,
                        MainWindow& window);
 
+// When records an earlier version kept in `formerFolder` were left there
+// because the group's folder holds a store of its own, the window says so
+// and offers to use them from the next start. `dataHome` empty: the user's.
+void offerEarlierRecords(MainWindow& window, const QString& group, const QString& formerFolder,
+                         const QString& dataHome = {});
+
 // The whole program: start-up, the main window and the event loop.
 int runApplication(int argc, char** argv);
 

@@ -1,9 +1,11 @@
 #include "Wayvista/app/GlobeBinding.h"
 
 #include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/model/AppModel.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wayvista {
@@ -46,6 +48,7 @@ void GlobeBinding::followModel() {
     connect(model, &AppModel::selectedPlaceAssigned, this, &GlobeBinding::showSelectedPlace);
     connect(model, &AppModel::selectedCruiseAssigned, this, &GlobeBinding::showCruises);
     connect(model, &AppModel::cruiseFocused, this, &GlobeBinding::frameCruise);
+    connect(m_globe.get(), &GlobeController::earthShownChanged, this, &GlobeBinding::frameWaitingCruise);
     connect(model, &AppModel::lookAssigned, this, [this] { m_globe->scene().apply(m_model.look()); });
     connect(model, &AppModel::spinAssigned, this, [this] { m_globe->setSpinAllowed(m_model.spin()); });
     connect(model, &AppModel::seasonalAssigned, this, [this] { m_globe->setSeasonalEnabled(m_model.seasonal()); });
@@ -79,7 +82,20 @@ void GlobeBinding::showSelectedPlace() {
     m_globe->setSelected(place ? std::optional<sitemere::Place>(*place) : std::nullopt);
 }
 
+void GlobeBinding::frameWaitingCruise() {
+    const std::optional<QUuid> waiting = std::exchange(m_framingWaits, std::nullopt);
+    const std::optional<sitemere::Cruise> selected = m_model.selectedCruise();
+    // Only while it is still the one chosen.
+    if (waiting && selected && selected->id == *waiting && m_globe->scene().showsEarth())
+        frameCruise(*selected);
+}
+
 void GlobeBinding::frameCruise(const sitemere::Cruise& cruise) {
+    if (!m_globe->viewSize()) {
+        m_framingWaits = cruise.id;
+        return;
+    }
+    m_framingWaits.reset();
     // Every fourth point of the route and its last one are enough to frame it.
     const std::vector<sitemere::Vector3> path = cruise.routePath(0.08);
     std::vector<sitemere::GeoPoint> points;

@@ -3,7 +3,10 @@
 
 #include <QObject>
 
+#include <QUuid>
+
 #include <memory>
+#include <optional>
 
 namespace sitemere {
 struct Cruise;
@@ -42,11 +45,15 @@ class GlobeBinding : public QObject {
     // The cruises to draw and the selected cruise.
     void showCruises();
     void showSelectedPlace();
-    // Turns the camera to a cruise's route.
+    // Turns the camera to a cruise's route. Before the globe's view is on
+    // screen (a cruise chosen at the start) neither its size nor the card
+    // beside the route is known: the route is framed once the Earth shows.
     void frameCruise(const sitemere::Cruise& cruise);
+    void frameWaitingCruise();
 
     AppModel& m_model;
     std::unique_ptr<GlobeController> m_globe;
+    std::optional<QUuid> m_framingWaits;
 };
 
 } // namespace wayvista

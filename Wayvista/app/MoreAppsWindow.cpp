@@ -5,7 +5,10 @@
 #include "platform/bundle/BundleInfo.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,7 +35,21 @@ QWidget* makeWindow() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* list = new fellbrook::MoreAppsListView(config(), window);
     list->setObjectName(QStringLiteral("moreAppsList"));
-    layout->addWidget(list);
+    layout->addWidget(list, 1);
+    // Closed as the program's sheets are: Done, or Escape.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 8, 16, 14);
+    buttons->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Done"), window);
+    done->setObjectName(QStringLiteral("moreAppsDone"));
+    done->setDefault(true);
+    QObject::connect(done, &QPushButton::clicked, window, &QWidget::close);
+    buttons->addWidget(done);
+    layout->addLayout(buttons);
+    // Where the keys start, so that Return, Space and Escape answer at once.
+    done->setFocus(Qt::OtherFocusReason);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

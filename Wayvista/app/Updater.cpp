@@ -77,7 +77,7 @@ void Updater::checkForUpdates() {
     if (m_checking)
         return;
     if (!m_backend.checksTheNetwork()) {
-        showResult(resultTitle, m_backend.explanation(appName()), guidance(m_backend.kind));
+        showResult(resultTitle, m_backend.explanation(appName()), guidance(m_backend));
         return;
     }
     m_checking = true;
@@ -127,10 +127,16 @@ void Updater::probeEnded(platform::updater::FeedProbeResult result) {
     }
 }
 
-QString Updater::guidance(platform::updater::UpdateBackend::Kind kind) {
+QString Updater::guidance(const platform::updater::UpdateBackend& backend) {
     using Kind = platform::updater::UpdateBackend::Kind;
-    switch (kind) {
+    switch (backend.kind) {
     case Kind::notConfigured:
+        if (backend.perUserInstall)
+            return QStringLiteral("This copy was installed for you without an update feed: no feed address and key "
+                                  "were given. To add them, install it again with \u201cscripts/install-for-user "
+                                  "--feed-url https://\u2026 --public-key \u2026\u201d (or with "
+                                  "WAYVISTA_UPDATE_FEED_URL and WAYVISTA_UPDATE_PUBLIC_KEY set); it then checks "
+                                  "for updates about once a day.");
         return QStringLiteral("To get updates, install %1 from your distribution\u2019s packages, or install it for "
                               "yourself with \u201cscripts/install-for-user\u201d from its source folder, giving an "
                               "update feed address and key: that copy checks for updates about once a day.")

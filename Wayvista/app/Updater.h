@@ -80,7 +80,7 @@ class Updater : public QObject {
 
   private:
     // How a copy that does not update itself gets its updates.
-    static QString guidance(platform::updater::UpdateBackend::Kind kind);
+    static QString guidance(const platform::updater::UpdateBackend& backend);
     void probeEnded(platform::updater::FeedProbeResult result);
     void showResult(const QString& title, const QString& headline, const QString& text);
     // The updater's own windows, over the main window.

@@ -2,6 +2,7 @@
 
 #include "Wayvista/AppIdentity.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
@@ -25,6 +26,32 @@ NoticeBar::NoticeBar(const QString& objectName, const QString& text, QWidget* pa
 
 QString NoticeBar::text() const {
     return findChild<QLabel*>(QStringLiteral("noticeText"))->text();
+}
+
+void NoticeBar::setText(const QString& text) {
+    findChild<QLabel*>(QStringLiteral("noticeText"))->setText(text);
+}
+
+QPushButton* NoticeBar::addButton(const QString& text) {
+    auto* button = new QPushButton(text, this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(button, 0, Qt::AlignVCenter);
+    return button;
+}
+
+QString NoticeBar::earlierRecordsNotice(const QString& folder) {
+    QString shown = QDir::cleanPath(folder);
+    const QString home = QDir::homePath();
+    if (shown.startsWith(home + QLatin1Char('/')))
+        shown = QStringLiteral("~") + shown.mid(home.size());
+    return QStringLiteral("Records from an earlier version of %1 were found in %2. They are not shown: this folder "
+                          "holds a record store of its own.")
+        .arg(wayvista::appDisplayName(), shown);
+}
+
+QString NoticeBar::earlierRecordsAskedNotice() {
+    return QStringLiteral("The earlier records will be used from the next start of %1. The records shown now are "
+                          "kept aside beside them, not deleted.")
+        .arg(wayvista::appDisplayName());
 }
 
 std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {

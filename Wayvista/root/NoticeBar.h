@@ -4,6 +4,7 @@
 #include "records/SharedModelContainer.h"
 
 #include <QFrame>
+#include <QPushButton>
 #include <QString>
 #include <optional>
 
@@ -17,6 +18,9 @@ class NoticeBar : public QFrame {
     NoticeBar(const QString& objectName, const QString& text, QWidget* parent = nullptr);
 
     QString text() const;
+    void setText(const QString& text);
+    // A button at the bar's end, for the one thing that settles the problem.
+    QPushButton* addButton(const QString& text);
 
     // The bar's text when the record store could only be opened in memory,
     // with the reasons the files could not be used, or when its photos are
@@ -24,6 +28,11 @@ class NoticeBar : public QFrame {
     static std::optional<QString> storeNotice(const records::ContainerReport& report);
     // The bar's text when the region file, which holds the borders, could not be loaded.
     static QString regionsNotice(const QString& reason);
+    // The bar's text when records kept by an earlier version were left in
+    // `folder` because the program's folder holds a store of its own.
+    static QString earlierRecordsNotice(const QString& folder);
+    // The bar's text once the next start is asked to use them.
+    static QString earlierRecordsAskedNotice();
     // The bar's text when a built-in catalog could not be read.
     static std::optional<QString> catalogNotice(const std::optional<QString>& placesError,
                                                 const std::optional<QString>& portsError);

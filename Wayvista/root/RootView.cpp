@@ -75,6 +75,7 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
     if (auto* globe = qobject_cast<GlobeScreen*>(m_globeScreen)) {
         m_toast->keepClearOf(globe->legend());
         m_toast->keepClearOf(globe->cruiseLegend());
+        m_toast->keepClearOf(globe->legendFold());
     }
 
     m_lastCountSum = countSum();
@@ -111,6 +112,26 @@ void RootView::countsChanged() {
 void RootView::reload() {
     m_environment.model.reload(m_environment.context);
     emit reloaded();
+}
+
+void RootView::offerEarlierRecords(const QString& folder, bool asked, std::function<std::optional<QString>()> use) {
+    auto* bar =
+        new NoticeBar(QStringLiteral("earlierRecordsNotice"),
+                      asked ? NoticeBar::earlierRecordsAskedNotice() : NoticeBar::earlierRecordsNotice(folder), this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    if (asked)
+        return;
+    QPushButton* button = bar->addButton(QStringLiteral("Use Them"));
+    button->setObjectName(QStringLiteral("useEarlierRecords"));
+    connect(button, &QPushButton::clicked, bar, [bar, button, folder, use = std::move(use)] {
+        if (const std::optional<QString> error = use()) {
+            bar->setText(NoticeBar::earlierRecordsNotice(folder) +
+                         QStringLiteral(" They could not be set up for the next start: ") + *error);
+            return;
+        }
+        bar->setText(NoticeBar::earlierRecordsAskedNotice());
+        button->hide();
+    });
 }
 
 void RootView::showRegionsNotice(const QString& reason) {

@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QSplitter;
 
 namespace wayvista {
@@ -30,6 +33,11 @@ class RootView : public QWidget {
     // `store` says how the record store was opened, so that a store that
     // keeps nothing is pointed out.
     RootView(ScreenEnvironment environment, const records::ContainerReport& store, QWidget* parent = nullptr);
+
+    // A bar that says records kept by an earlier version were left in
+    // `folder`, with a button that calls `use`, which gives the error when
+    // the next start could not be asked to use them. `asked`: it already is.
+    void offerEarlierRecords(const QString& folder, bool asked, std::function<std::optional<QString>()> use);
 
     QWidget* sidebar() const { return m_sidebar; }
     QWidget* globeScreen() const { return m_globeScreen; }

@@ -5,7 +5,9 @@
 #include "Wayvista/root/ToastView.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace wayvista {
 
@@ -42,6 +44,8 @@ void SheetRouter::follow() {
     if (m_dialog && id == m_shownID)
         return;
     closeCurrent();
+    if (!windowPlaced())
+        return;
 
     auto* dialog = new QDialog(m_window);
     dialog->setObjectName(QStringLiteral("sheet"));
@@ -72,6 +76,36 @@ void SheetRouter::follow() {
     m_dialog = dialog;
     m_shownID = id;
     dialog->open();
+}
+
+bool SheetRouter::windowPlaced() {
+    QWidget* window = m_window->window();
+    QWindow* handle = window->windowHandle();
+    if (handle && handle->isExposed())
+        return true;
+    // Heard again once the window shows and once it is on screen.
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+    if (handle) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+    }
+    return false;
+}
+
+bool SheetRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Expose) {
+        // After the event itself, once the window knows it is exposed.
+        QMetaObject::invokeMethod(this, &SheetRouter::follow, Qt::QueuedConnection);
+        if (QWindow* handle = m_window->window()->windowHandle(); handle && handle->isExposed()) {
+            m_window->window()->removeEventFilter(this);
+            handle->removeEventFilter(this);
+        } else if (handle && watched != handle) {
+            handle->removeEventFilter(this);
+            handle->installEventFilter(this);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SheetRouter::closeCurrent() {

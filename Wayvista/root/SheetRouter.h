@@ -24,8 +24,15 @@ class SheetRouter : public QObject {
     // The sheet on screen, if any.
     QDialog* currentSheet() const { return m_dialog; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void follow();
+    // Whether the main window is on screen where the desktop put it; until
+    // it is, a sheet would open where the window first stood (the screen's
+    // corner) and waits.
+    bool windowPlaced();
     void cruisesChanged();
     void closeCurrent();
 

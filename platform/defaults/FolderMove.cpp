@@ -89,4 +89,19 @@ FolderMove moveFolderFiles(const QString& from, const QString& to, const QString
     return {FolderMove::Outcome::moved, detail};
 }
 
+FolderMove setFileAside(const QString& folder, const QString& file, const QString& asideName,
+                        const QStringList& busyFiles) {
+    const QDir place(folder);
+    if (!present(place.filePath(file)))
+        return {FolderMove::Outcome::nothingToMove, {}};
+    for (const QString& busy : busyFiles) {
+        if (present(place.filePath(busy)))
+            return {FolderMove::Outcome::busy,
+                    QStringLiteral("%1 lies in %2 (the files are open, or were not closed)").arg(busy, folder)};
+    }
+    if (!renameWithoutReplacing(place.filePath(file), place.filePath(asideName)))
+        return {FolderMove::Outcome::failed, failure(place.filePath(file), place.filePath(asideName))};
+    return {FolderMove::Outcome::moved, QStringLiteral("set %1 aside as %2").arg(place.filePath(file), asideName)};
+}
+
 } // namespace platform::defaults

@@ -29,4 +29,10 @@ struct FolderMove {
 FolderMove moveFolderFiles(const QString& from, const QString& to, const QString& keyFile,
                            const QStringList& busyFiles);
 
+// Renames `file` in `folder` to `asideName` beside it, never over a file of
+// that name; nothing is renamed while any of `busyFiles` lies in `folder`.
+// `moved` when it was set aside, `nothingToMove` when there was no `file`.
+FolderMove setFileAside(const QString& folder, const QString& file, const QString& asideName,
+                        const QStringList& busyFiles);
+
 } // namespace platform::defaults

@@ -50,7 +50,7 @@ UpdateBackend UpdateBackend::choose(const InstallFacts& facts) {
     const bool key = facts.publicKey && facts.publicKey->size() == ed25519PublicKeyBytes;
     if (facts.perUserInstall && feed && key && !facts.installRoot.isEmpty())
         return {Kind::updater, *facts.feedURL, *facts.publicKey, facts.installRoot, facts.programPath};
-    return {Kind::notConfigured, {}, {}, {}, {}};
+    return {Kind::notConfigured, {}, {}, {}, {}, facts.perUserInstall && !facts.installRoot.isEmpty()};
 }
 
 InstallFacts UpdateBackend::detect(const platform::bundle::BundleInfo& info, const QString& executablePath) {

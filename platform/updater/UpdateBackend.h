@@ -42,6 +42,9 @@ struct UpdateBackend {
     QByteArray publicKey;
     QString installRoot;
     QString programPath;
+    // Not configured, though installed for this user alone: what is missing
+    // is only the feed's address and key.
+    bool perUserInstall = false;
 
     bool checksTheNetwork() const { return kind == Kind::updater; }
     // What "Check for Updates…" says when this copy does not update itself.

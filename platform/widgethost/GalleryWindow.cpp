@@ -25,7 +25,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWidget(parent) {
+GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWidget(parent), m_plugin(plugin) {
     setObjectName(QStringLiteral("widgetGallery"));
     setWindowTitle(QStringLiteral("Add Widget"));
     // Dark like the application, whatever the desktop's own colours.
@@ -47,8 +47,10 @@ GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWid
         row->setSpacing(18);
         for (const Family family : kind.families) {
             auto* cell = new QVBoxLayout;
-            QWidget* preview = plugin.createView(kind.kind, family, plugin.snapshot(kind.kind, family), this);
+            const TimelineEntry entry = plugin.snapshot(kind.kind, family);
+            QWidget* preview = plugin.createView(kind.kind, family, entry, this);
             preview->setFixedSize(familySize(family));
+            m_previews.push_back({kind.kind, family, preview, entry});
             cell->addWidget(preview);
             auto* add = new QPushButton(QStringLiteral("Add %1").arg(familyName(family)), this);
             add->setObjectName(QStringLiteral("add-%1-%2").arg(kind.kind, familyName(family)));
@@ -73,6 +75,21 @@ GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWid
     });
     column->addWidget(startWithDesktop);
     column->addStretch(1);
+}
+
+void GalleryWindow::refresh() {
+    for (Preview& preview : m_previews) {
+        preview.entry = m_plugin.snapshot(preview.kind, preview.family);
+        m_plugin.updateView(preview.view, preview.entry);
+    }
+}
+
+std::optional<TimelineEntry> GalleryWindow::shownEntry(const QString& kind, Family family) const {
+    for (const Preview& preview : m_previews) {
+        if (preview.kind == kind && preview.family == family)
+            return preview.entry;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::widgethost

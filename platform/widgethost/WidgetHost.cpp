@@ -154,6 +154,9 @@ void WidgetHost::showGallery() {
             if (std::none_of(m_placed.begin(), m_placed.end(), [](const auto& widget) { return bool(widget); }))
                 QCoreApplication::quit();
         });
+    } else {
+        // Open all along: what it showed may be out of date.
+        m_gallery->refresh();
     }
     m_gallery->show();
     m_gallery->raise();
@@ -194,6 +197,8 @@ void WidgetHost::reloadAll() {
         if (widget)
             widget->reload(now);
     }
+    if (m_gallery)
+        m_gallery->refresh();
 }
 
 void WidgetHost::savePlacements() {

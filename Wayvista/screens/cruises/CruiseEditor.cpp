@@ -371,6 +371,10 @@ void CruiseEditor::openPicker(PortSlot slot) {
     if (m_picker)
         return;
     auto* picker = new PortPicker(pickerTitle(slot), QString(), m_environment.model, m_sources, this);
+    std::vector<sitemere::GeoPoint> ports;
+    for (const sitemere::CruisePort& port : m_draft.cruise.stops())
+        ports.push_back(port.coordinate());
+    picker->setNearbyPorts(std::move(ports));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::WindowModal);
     kit::fitSheetToScreen(*picker, *picker, kit::sheetRoom(*this));

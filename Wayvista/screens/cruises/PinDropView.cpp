@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace wayvista {
 
 namespace {
@@ -24,8 +27,12 @@ namespace {
 const QString pinID = QStringLiteral("pin");
 constexpr double pinSize = 30;
 
-// The map opens on most of the world, so any port is a zoom away.
-const platform::maps::MapCamera openingCamera{{25, -30}, 16'000'000, 0, 0};
+// Without ports the map opens on most of the world, so any port is a zoom away.
+const platform::maps::MapCamera worldCamera{{25, -30}, 16'000'000, 0, 0};
+// Over ports, this far above them at the least, and this many times the
+// farthest port's distance from their middle.
+constexpr double nearestMetres = 1'500'000;
+constexpr double spanFactor = 3'000;
 
 // The ship tile with a white ring, and its title under it on a dark halo so
 // it reads over land and sea alike.
@@ -53,7 +60,28 @@ void paintPin(QPainter& painter, const QPointF& at, const QString& title) {
 
 } // namespace
 
-PinDropView::PinDropView(PortSearchSources sources, QWidget* parent) : QWidget(parent), m_sources(std::move(sources)) {
+platform::maps::MapCamera PinDropView::openingCamera(const std::vector<sitemere::GeoPoint>& nearby) {
+    if (nearby.empty())
+        return worldCamera;
+    sitemere::Vector3 sum{0, 0, 0};
+    for (const sitemere::GeoPoint& point : nearby) {
+        const sitemere::Vector3 v = point.unitVector();
+        for (std::size_t axis = 0; axis < sum.size(); ++axis)
+            sum[axis] += v[axis];
+    }
+    // Ports all round the world have no middle: the world it is.
+    if (std::hypot(sum[0], sum[1], sum[2]) < 1e-6 * double(nearby.size()))
+        return worldCamera;
+    const sitemere::GeoPoint middle = sitemere::GeoPoint::fromUnitVector(sum);
+    double farthestKm = 0;
+    for (const sitemere::GeoPoint& point : nearby)
+        farthestKm = std::max(farthestKm, middle.distanceKm(point));
+    const double distance = std::clamp(farthestKm * spanFactor, nearestMetres, worldCamera.distance);
+    return {{middle.latitude, middle.longitude}, distance, 0, 0};
+}
+
+PinDropView::PinDropView(PortSearchSources sources, std::vector<sitemere::GeoPoint> nearby, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)) {
     setObjectName(QStringLiteral("pinDropView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,18 +91,22 @@ PinDropView::PinDropView(PortSearchSources sources, QWidget* parent) : QWidget(p
     m_map->setObjectName(QStringLiteral("pinDropMap"));
     m_map->setAccessibleName(QStringLiteral("Map"));
     m_map->setAccessibleDescription(mapDescription);
-    m_map->setCamera(openingCamera);
+    m_map->setCamera(openingCamera(nearby));
     m_map->setPinPainter([this](QPainter& painter, const platform::maps::MapPin&, const QPointF& at, bool) {
         const QString typed = m_name->text();
         paintPin(painter, at, typed.isEmpty() ? unnamedPin : typed);
     });
     layout->addWidget(m_map, 1);
     connect(m_map, &platform::maps::MapView::mapClicked, this, [this](platform::maps::Coordinate at) {
-        dropPin({at.latitude, at.longitude});
+        if (m_mapReady)
+            dropPin({at.latitude, at.longitude});
     });
     if (m_sources.layers) {
-        kit::whenReady(m_sources.layers(), m_map,
-                       [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
+        m_mapReady = false;
+        kit::whenReady(m_sources.layers(), m_map, [this](const MapSources::Layers& layers) {
+            m_map->setLayers(layers);
+            m_mapReady = true;
+        });
     }
 
     auto* form = new QWidget(this);

@@ -17,13 +17,15 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
 
 namespace platform::maps {
 class MapView;
-}
+struct MapCamera;
+} // namespace platform::maps
 
 namespace wayvista {
 
@@ -43,7 +45,13 @@ class PinDropView : public QWidget {
     static inline const QString mapDescription = QStringLiteral("Map. Click where the port is to drop a pin.");
     static inline const QString unnamedPin = QStringLiteral("New port");
 
-    explicit PinDropView(PortSearchSources sources, QWidget* parent = nullptr);
+    // The map opens over `nearby` (the cruise's ports so far), else over
+    // most of the world.
+    explicit PinDropView(PortSearchSources sources, std::vector<sitemere::GeoPoint> nearby = {},
+                         QWidget* parent = nullptr);
+
+    // Where the map opens for those ports.
+    static platform::maps::MapCamera openingCamera(const std::vector<sitemere::GeoPoint>& nearby);
 
     // What a click on the map does at `point`; a point off the Earth is ignored.
     void dropPin(const sitemere::GeoPoint& point);
@@ -86,6 +94,8 @@ class PinDropView : public QWidget {
     // lookup may replace it.
     bool m_nameFromLookup = false;
     quint64 m_generation = 0;
+    // Until the map's pictures are there a click has nothing to aim at.
+    bool m_mapReady = true;
 };
 
 } // namespace wayvista

@@ -215,7 +215,7 @@ void PortPicker::showPinDrop() {
     if (m_pinDrop)
         return;
     // A fresh view each time: no pin, no name, the opening camera.
-    m_pinDrop = new PinDropView(m_sources, m_pages);
+    m_pinDrop = new PinDropView(m_sources, m_nearby, m_pages);
     connect(m_pinDrop, &PinDropView::picked, this, &PortPicker::pick);
     m_pages->addWidget(m_pinDrop);
     m_pages->setCurrentWidget(m_pinDrop);

@@ -73,6 +73,9 @@ class PortPicker : public QDialog {
     void showPinDrop();
     void goBack();
 
+    // The cruise's ports so far, over which the pin-drop map opens.
+    void setNearbyPorts(std::vector<sitemere::GeoPoint> ports) { m_nearby = std::move(ports); }
+
     QSize sizeHint() const override { return idealPickerSize; }
 
   signals:
@@ -91,6 +94,7 @@ class PortPicker : public QDialog {
     const AppModel& m_model;
     PortSearchSources m_sources;
     std::vector<sitemere::CruisePort> m_customPorts;
+    std::vector<sitemere::GeoPoint> m_nearby;
 
     kit::SheetBar* m_bar;
     QPushButton* m_cancel;

@@ -39,6 +39,9 @@ constexpr int overlayInset = 14;
 // A legend takes at most this share of the globe's height; a taller one
 // folds into its button.
 constexpr int legendShareOfHeight = 6;
+// On a globe area narrower than this (the smallest window, with the details
+// open) any legend would stand over the globe itself: it folds too.
+constexpr int legendFoldWidth = 480;
 // At the smallest window the title comes before the search field: the field
 // gives way down to room for a short query, and the title keeps up to this
 // much of its width before it is cut.
@@ -411,6 +414,10 @@ void GlobeScreen::refresh() {
     placeOverlays();
     // The words and buttons may have changed what the header's row holds.
     arrangeHeader();
+    // And once more when what this change set off has settled (a cruise
+    // saved also opens its details and gives the filter new segments):
+    // weighed only now, the words could keep a row too short for them.
+    QMetaObject::invokeMethod(this, &GlobeScreen::arrangeHeader, Qt::QueuedConnection);
     // A cruise card's stops are made anew with its cruise.
     orderTabs();
 }
@@ -477,7 +484,8 @@ void GlobeScreen::placeLegend(const QRect& area, QRect& free) {
     (cruises ? static_cast<GlobeLegend*>(m_legend) : m_cruiseLegend)->hide();
     const bool applies = cruises || !m_legend->collections().empty();
     legend->resize(legend->sizeFor(area.width()));
-    const bool fold = applies && legend->height() > std::max(area.height(), 0) / legendShareOfHeight;
+    const bool fold = applies && (legend->height() > std::max(area.height(), 0) / legendShareOfHeight ||
+                                  area.width() < legendFoldWidth);
     m_legendFold->setVisible(fold);
     legend->setVisible(applies && (!fold || m_legendFold->expanded()));
     int bottom = area.bottom();

@@ -235,7 +235,23 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     for (auto signal : {&AppModel::focusChanged, &AppModel::filterChanged, &AppModel::logChanged,
                         &AppModel::homeChanged, &AppModel::useMilesChanged})
         connect(&model, signal, this, &PlaceListView::refresh);
+    connect(&model, &AppModel::selectedPlaceIDChanged, this, &PlaceListView::showSelectedPlace);
     refresh();
+    showSelectedPlace();
+}
+
+void PlaceListView::showSelectedPlace() {
+    const auto& id = m_environment.model.selectedPlaceID();
+    if (!id)
+        return;
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        const QModelIndex index = m_rows->index(row);
+        if (m_rows->place(index)->id == *id) {
+            m_list->setCurrentIndex(index);
+            m_list->scrollTo(index);
+            return;
+        }
+    }
 }
 
 QString PlaceListView::countText() const {

@@ -97,6 +97,9 @@ class PlaceListView : public QWidget {
   private:
     void refresh();
     void placeCheckButton();
+    // The selected place, chosen here or elsewhere (the search), becomes the
+    // current row, scrolled into view.
+    void showSelectedPlace();
 
     ScreenEnvironment m_environment;
     std::optional<sitemere::CollectionID> m_collection;

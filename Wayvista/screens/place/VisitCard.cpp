@@ -24,7 +24,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFutureWatcher>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -32,11 +34,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace wayvista {
 
@@ -58,6 +63,9 @@ QStringList chooseFiles(QWidget* parent) {
 
 // Progress is kept in thousandths.
 constexpr int progressSteps = 1000;
+
+// The removal's question and its consequence read on lines this wide.
+constexpr int confirmationWidth = 420;
 
 QDate tomorrow() {
     return QDate::currentDate().addDays(1);
@@ -363,6 +371,17 @@ void VisitCard::confirmRemoval() {
     box->setDefaultButton(QMessageBox::Cancel);
     kit::addMnemonics(box->buttons());
     kit::fitTitle(box);
+    // The question stands out over what it means, with room to read both.
+    if (auto* question = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = question->font();
+        font.setBold(true);
+        question->setFont(font);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->setVerticalSpacing(std::max(grid->verticalSpacing(), 10));
+        grid->addItem(new QSpacerItem(confirmationWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
         if (clicked == remove)

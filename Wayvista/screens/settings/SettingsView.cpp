@@ -149,14 +149,17 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     shareCSV->setIcon(kit::symbolIcon(kit::Symbol::shareUp, palette().buttonText().color()));
     shareCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     shareCSV->setPopupMode(QToolButton::InstantPopup);
-    shareCSV->setMenu(new platform::share::ShareMenu(
+    auto* csvMenu = new platform::share::ShareMenu(
         m_share, ShareItem::Kind::text,
         [this]() -> std::optional<ShareItem> {
             const kit::ShareCSV csv{visitsCSVText(m_model)};
             return ShareItem{ShareItem::Kind::text, csv.bytes(), kit::ShareCSV::fileName(), QString()};
         },
         [this](const QString& message, bool failed) { reportSave(this, m_model.presentation(), message, failed); },
-        shareCSV));
+        shareCSV);
+    // The button beside the menu saves: the menu offers the other ways.
+    csvMenu->findChild<QAction*>(QStringLiteral("shareSave"))->setVisible(false);
+    shareCSV->setMenu(csvMenu);
     auto* saveCSVButton = new QPushButton(QStringLiteral("Save visits as CSV\u2026"), dataSection);
     saveCSVButton->setObjectName(QStringLiteral("saveCSV"));
     connect(saveCSVButton, &QPushButton::clicked, this, &SettingsView::saveCSV);

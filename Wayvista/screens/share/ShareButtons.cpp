@@ -48,7 +48,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
         [this]() -> std::optional<ShareItem> {
             if (!m_png || !m_imageCurrent)
                 return std::nullopt;
-            return pngItem(*m_png, m_name + QStringLiteral(".png"));
+            return pngItem(*m_png, imageName() + QStringLiteral(".png"));
         },
         [this](const QString& message, bool failed) { m_report(message, failed); }, m_share));
     imageRow->addWidget(m_share);
@@ -56,7 +56,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     m_save->setObjectName(QStringLiteral("save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_png && m_imageCurrent)
-            save(*m_png, QStringLiteral(".png"));
+            save(*m_png, imageName() + QStringLiteral(".png"));
     });
     imageRow->addWidget(m_save);
     imageRow->addStretch(1);
@@ -91,7 +91,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     savePoster->setObjectName(QStringLiteral("savePoster"));
     connect(savePoster, &QPushButton::clicked, this, [this] {
         if (m_poster)
-            save(*m_poster, QStringLiteral(" poster.png"));
+            save(*m_poster, m_name + QStringLiteral(" poster.png"));
     });
     posterRow->addWidget(savePoster);
     posterRow->addStretch(1);
@@ -107,6 +107,14 @@ void ShareButtons::setPNG(const std::optional<QByteArray>& png) {
 void ShareButtons::setImageCurrent(bool current) {
     m_imageCurrent = current;
     refresh();
+}
+
+void ShareButtons::setImageName(const QString& name) {
+    m_imageName = name;
+}
+
+QString ShareButtons::imageName() const {
+    return m_imageName.isEmpty() ? m_name : m_imageName;
 }
 
 void ShareButtons::setName(const QString& name) {
@@ -134,9 +142,9 @@ void ShareButtons::makePoster() {
     });
 }
 
-void ShareButtons::save(const QByteArray& png, const QString& suffix) {
+void ShareButtons::save(const QByteArray& png, const QString& fileName) {
     using Status = platform::share::SaveOutcome::Status;
-    const auto outcome = m_service.save(pngItem(png, m_name + suffix), window());
+    const auto outcome = m_service.save(pngItem(png, fileName), window());
     if (outcome.status == Status::failed)
         m_report(outcome.error, true);
     else if (outcome.status == Status::saved)

@@ -39,16 +39,21 @@ class ShareButtons : public QWidget {
     // any poster still being made: it belongs to the old name.
     void setName(const QString& name);
     const QString& name() const { return m_name; }
+    // The base of the first row's file name, when it differs from name()
+    // (an image of one shape among several); empty: name().
+    void setImageName(const QString& name);
+    QString imageName() const;
     const std::optional<QByteArray>& posterPNG() const { return m_poster; }
     bool makingPoster() const { return m_makingPoster; }
 
   private:
     void makePoster();
-    void save(const QByteArray& png, const QString& suffix);
+    void save(const QByteArray& png, const QString& fileName);
     void refresh();
 
     platform::share::ShareService& m_service;
     QString m_name;
+    QString m_imageName;
     PosterMaker m_makePoster;
     Report m_report;
     std::optional<QByteArray> m_png;

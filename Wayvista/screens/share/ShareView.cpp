@@ -8,6 +8,7 @@
 #include "Wayvista/screens/share/SaveReports.h"
 #include "Wayvista/screens/share/ShareButtons.h"
 
+#include <QDate>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QProgressBar>
@@ -25,6 +26,12 @@ const QString headline = QStringLiteral("My places");
 
 QString ShareView::baseName() {
     return wayvista::appDisplayName() + QStringLiteral(" \u2013 my places");
+}
+
+QString ShareView::imageName(ShareCard::Format format, const QDate& day) {
+    // The shape's name without its ratio, which has a colon in it.
+    const QString shape = ShareCard::title(format).section(QStringLiteral(" ("), 0, 0);
+    return QStringLiteral("%1 (%2, %3)").arg(baseName(), shape, day.toString(Qt::ISODate));
 }
 
 ShareView::ShareView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,
@@ -102,12 +109,13 @@ void ShareView::render() {
     refreshProgress();
     kit::whenReady(
         renderShareCard(m_textures, m_renderer, m_model.shareInput(headline), m_format, 1, shareTextureWidth), this,
-        [this, generation](std::optional<QByteArray> png) {
+        [this, generation, format = m_format](std::optional<QByteArray> png) {
             if (generation != m_generation)
                 return;
             m_png = std::move(png);
             m_rendering = false;
             m_preview->setData(m_png);
+            m_buttons->setImageName(imageName(format, QDate::currentDate()));
             m_buttons->setPNG(m_png);
             refreshProgress();
             emit rendered();

@@ -3,6 +3,7 @@
 
 #include "Wayvista/screens/share/ShareRendering.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QProgressBar;
@@ -27,8 +28,11 @@ class ShareView : public QWidget {
     ShareView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,
               ShareRenderer renderer, QWidget* parent = nullptr);
 
-    // "<display name> – my places"; files add ".png" or " poster.png".
+    // "<display name> – my places"; the poster's file adds " poster.png".
     static QString baseName();
+    // The image's file name without ".png", by its shape and the day it was
+    // made: "<display name> – my places (Square, 2026-12-17)".
+    static QString imageName(sitemere::ShareCard::Format format, const QDate& day);
 
     sitemere::ShareCard::Format format() const { return m_format; }
     void setFormat(sitemere::ShareCard::Format format);

@@ -3,11 +3,14 @@
 
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/lists/PlaceListView.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QTest>
 
 using apptest::AppTest;
@@ -50,4 +53,34 @@ TEST_F(AppTest, SearchKeepsSelectingAfterAClickInTheDetails) {
     searchAndPick(*field, QStringLiteral("San Diego"));
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("z2"));
     EXPECT_EQ(field->text(), "");
+}
+
+// In list mode the place picked in the search is the list's current row, in view.
+TEST_F(AppTest, APlacePickedInTheSearchIsSelectedAndShownInTheList) {
+    std::vector<sitemere::Place> places;
+    for (int number = 1; number <= 60; ++number) {
+        const QByteArray id = "z" + QByteArray::number(number);
+        const QByteArray name = "Zoo " + QByteArray::number(number).rightJustified(2, '0');
+        places.push_back(apptest::place(id.constData(), name.constData()));
+    }
+    model = makeModel(wayvista::StartupCatalogs::of(
+        sitemere::PlaceCatalog(std::move(places), QStringLiteral("1"), QStringLiteral("today"))));
+    auto window = openWindow(storeReport);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    model->setShowList(true);
+    settle();
+    auto* list = window->findChild<wayvista::PlaceListView*>();
+    ASSERT_TRUE(list);
+    auto* field = window->findChild<wayvista::GlobeSearchField*>();
+
+    for (const char* picked : {"Zoo 55", "Zoo 03"}) {
+        SCOPED_TRACE(picked);
+        searchAndPick(*field, QString::fromUtf8(picked));
+        const QModelIndex current = list->list()->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(current.data().toString(), QString::fromUtf8(picked));
+        EXPECT_TRUE(list->list()->selectionModel()->isSelected(current));
+        EXPECT_TRUE(list->list()->viewport()->rect().contains(list->list()->visualRect(current)));
+    }
 }

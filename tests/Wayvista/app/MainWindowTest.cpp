@@ -416,6 +416,24 @@ TEST_F(AppTest, TheSettingsButtonChecksForUpdatesThroughTheWindowsUpdater) {
     settle();
 }
 
+// A sheet asked for before the window is on screen (at the start) opens over
+// the window where it stands, not where the window was before it was placed.
+TEST_F(AppTest, ASheetAskedForBeforeTheWindowShowsOpensOverIt) {
+    wayvista::MainWindow window(*model, context(), globe(), storeReport, wayvista::Updater::shared());
+    wayvista::SheetRouter* router = window.rootView()->sheetRouter();
+    model->setSheet(wayvista::AppSheet::sources());
+    settle();
+    EXPECT_FALSE(router->currentSheet() && router->currentSheet()->isVisible());
+    window.move(300, 200);
+    window.show();
+    QTRY_VERIFY(router->currentSheet() && router->currentSheet()->isVisible());
+    const QRect sheet = router->currentSheet()->geometry();
+    EXPECT_NEAR(sheet.center().x(), window.geometry().center().x(), 2);
+    EXPECT_GE(sheet.top(), window.geometry().top());
+    router->currentSheet()->close();
+    settle();
+}
+
 TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     auto window = openWindow(storeReport);
     QAction* moreApps = action(*window, "moreApps");
@@ -445,7 +463,20 @@ TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     EXPECT_EQ(windowsNamed(), first);
     EXPECT_TRUE(first.front()->isVisible());
     EXPECT_EQ(first.front()->findChild<fellbrook::MoreAppsListView*>(), list);
-    first.front()->close();
+
+    // Done and Escape close it, as they close the sheets.
+    auto* done = first.front()->findChild<QPushButton*>("moreAppsDone");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_LE(done->geometry().bottom(), first.front()->height());
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_FALSE(first.front()->isVisible());
+    moreApps->trigger();
+    settle();
+    ASSERT_TRUE(first.front()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first.front()));
+    QTest::keyClick(first.front(), Qt::Key_Escape);
+    EXPECT_FALSE(first.front()->isVisible());
 }
 
 TEST(LaunchOptions, ReadTheScreenshotOptions) {

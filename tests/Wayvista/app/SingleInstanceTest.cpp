@@ -3,12 +3,14 @@
 #include "tests/Wayvista/app/AppFixture.h"
 
 #include "Wayvista/app/Application.h"
+#include "Wayvista/globe/GlobeController.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/InstancePeer.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cmath>
 #include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -83,6 +86,41 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk
         EXPECT_TRUE(start.shown());
         EXPECT_TRUE(window->isVisible());
     }
+}
+
+// A place handed over turns the globe to it, as the search does; a cruise
+// handed over shows the cruises, with their header.
+TEST_F(AppTest, ASecondStartsSelectionIsShownOnTheGlobeAndInTheHeader) {
+    sitemere::Cruise cruise;
+    cruise.id = QUuid::createUuid();
+    cruise.name = QStringLiteral("Inside Passage");
+    cruise.start = sitemere::CruisePort{
+        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    QTemporaryDir runtime;
+    const QString socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
+    SingleInstance first(socket);
+    ASSERT_TRUE(first.listen());
+    auto window = openWindow(storeReport);
+    wayvista::answerLaterStarts(first, *model, globe(), *window);
+    auto* title = window->findChild<QLabel*>(QStringLiteral("globeTitle"));
+    ASSERT_TRUE(title);
+
+    const auto headedFor = [&](double latitude, double longitude) {
+        const auto at = globe().flight() ? globe().flight()->to : globe().camera();
+        return std::abs(at.latitude - latitude) < 0.5 && std::abs(at.longitude - longitude) < 0.5;
+    };
+    // From the cruises, the place is shown among the places.
+    model->setCruisesShown(true);
+    EXPECT_EQ(handOffFromAnotherStart(socket, {"--select", "z1"}), SingleInstance::HandOff::taken);
+    QTRY_VERIFY(model->selectedPlaceID() == QStringLiteral("z1"));
+    EXPECT_TRUE(headedFor(40, -75));
+    EXPECT_FALSE(model->cruisesShown());
+
+    EXPECT_EQ(handOffFromAnotherStart(socket, {"--select-cruise", "Inside Passage"}), SingleInstance::HandOff::taken);
+    QTRY_VERIFY(model->selectedCruiseID() == cruise.id);
+    EXPECT_TRUE(model->cruisesShown());
+    QTRY_COMPARE(title->text(), QStringLiteral("Cruises"));
 }
 
 TEST(SingleInstance, ASocketLeftByACrashIsClearedAndNobodyAnswersForIt) {

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using apptest::AppTest;
@@ -92,5 +94,32 @@ TEST_F(AppTest, AtEveryWidthTheHeaderTitleAndSubtitleReadInFull) {
                         << words->text().toStdString() << " at " << width << (details ? ", details open" : "");
             }
         }
+    }
+}
+
+// A new cruise saved from the menu while a place's details are open: the
+// header turns to the cruises and reads in full at once, not only after a
+// later change.
+TEST_F(AppTest, TheHeaderReadsInFullRightAfterANewCruiseIsSavedBesideTheDetails) {
+    auto window = openWindow(storeReport);
+    QWidget* screen = window->findChild<QWidget*>(QStringLiteral("globeScreen"));
+    ASSERT_TRUE(screen);
+    model->setSelectedPlaceID(QStringLiteral("z1"));
+    settle();
+    ASSERT_TRUE(model->showDetail());
+
+    for (const char* name : {"Test", "Around the Horn"}) {
+        SCOPED_TRACE(name);
+        model->setCruisesShown(false);
+        settle();
+        window->findChild<QAction*>(QStringLiteral("newCruise"))->trigger();
+        settle();
+        auto* field = window->findChild<QLineEdit*>(QStringLiteral("cruiseName"));
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, QString::fromUtf8(name));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("editorSave")), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(model->cruisesShown());
+        apptest::expectHeaderReadable(screen);
     }
 }

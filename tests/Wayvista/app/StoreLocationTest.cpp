@@ -1,16 +1,22 @@
 // The records move from the folder they were kept in before into the application group's folder: by rename, whole, or not at all.
 #include "Wayvista/app/StoreLocation.h"
+#include "Wayvista/app/Application.h"
+#include "Wayvista/root/NoticeBar.h"
 #include "records/PlaceRecords.h"
+#include "tests/Wayvista/app/AppFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using apptest::AppTest;
 using wayvista::storeOptionsMovingFormerRecords;
 
 namespace {
@@ -110,4 +116,59 @@ TEST(StoreLocation, AStoreAlreadyInTheGroupFolderWinsAndTheFormerOneIsLeftAlone)
     QFile kept(data.filePath(former + "/Wayvista.store"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "former");
+}
+
+// A folder of its own beside the earlier records: the window says where they
+// are, and its button has the next start set the store it shows aside (by
+// renaming, nothing deleted) and move the earlier records in.
+TEST_F(AppTest, EarlierRecordsLeftBesideAStoreOfItsOwnAreOfferedAndTakenAtTheNextStart) {
+    const QDir data(dataHome());
+    records::ContainerOptions before{former, data.path(), false};
+    {
+        auto opened = records::openModelContainer(before);
+        ASSERT_TRUE(opened.container);
+        records::PlaceRecord record(QStringLiteral("z1"));
+        ASSERT_TRUE(opened.container->mainContext().insert(record));
+        ASSERT_TRUE(opened.container->mainContext().save());
+    }
+    const ino_t formerInode = inode(data.filePath(former + "/Wayvista.store"));
+    // The group's own store is open: it stays where it is this time.
+    EXPECT_EQ(storeOptionsMovingFormerRecords(apptest::testGroup, former, data.path()).appGroup, apptest::testGroup);
+
+    auto window = openWindow(storeReport);
+    wayvista::offerEarlierRecords(*window, apptest::testGroup, former, data.path());
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("earlierRecordsNotice"));
+    ASSERT_TRUE(bar);
+    QTRY_VERIFY(bar->isVisible());
+    EXPECT_TRUE(bar->text().contains(data.filePath(former))) << bar->text().toStdString();
+    auto* use = bar->findChild<QPushButton*>(QStringLiteral("useEarlierRecords"));
+    ASSERT_TRUE(use);
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(bar->text(), wayvista::NoticeBar::earlierRecordsAskedNotice());
+    EXPECT_FALSE(use->isVisible());
+    window.reset();
+
+    // While the group's store is still open nothing is renamed; the bar
+    // then says the records wait for the next start.
+    EXPECT_EQ(storeOptionsMovingFormerRecords(apptest::testGroup, former, data.path()).appGroup, apptest::testGroup);
+    EXPECT_EQ(inode(data.filePath(former + "/Wayvista.store")), formerInode);
+    window = openWindow(storeReport);
+    wayvista::offerEarlierRecords(*window, apptest::testGroup, former, data.path());
+    bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("earlierRecordsNotice"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->text(), wayvista::NoticeBar::earlierRecordsAskedNotice());
+    EXPECT_FALSE(bar->findChild<QPushButton*>(QStringLiteral("useEarlierRecords")));
+    window.reset();
+    model.reset();
+    container.reset();
+
+    const records::ContainerOptions options = storeOptionsMovingFormerRecords(apptest::testGroup, former, data.path());
+    EXPECT_EQ(options.appGroup, apptest::testGroup);
+    EXPECT_EQ(inode(data.filePath(apptest::testGroup + "/Wayvista.store")), formerInode);
+    EXPECT_EQ(placeRecords(options), 1);
+    const QStringList aside =
+        QDir(data.filePath(apptest::testGroup)).entryList({QStringLiteral("Wayvista.store.set-aside-*")});
+    EXPECT_EQ(aside.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(data.filePath(apptest::testGroup + "/use-earlier-records")));
+    EXPECT_FALSE(wayvista::earlierRecords(apptest::testGroup, former, data.path()));
 }

@@ -32,15 +32,21 @@ TEST_F(AppTest, TheToastStaysClearOfTheLegend) {
         settle();
         ASSERT_TRUE(toast->isVisible());
         const QRect toastRect(toast->mapTo(root, QPoint(0, 0)), toast->size());
-        int legends = 0;
+        // The legend, or on a globe too small for it the button it folds into.
+        std::vector<const QWidget*> shown;
         for (const wayvista::GlobeLegend* legend : root->findChildren<wayvista::GlobeLegend*>()) {
-            if (!legend->isVisible())
-                continue;
-            ++legends;
+            if (legend->isVisible())
+                shown.push_back(legend);
+        }
+        for (const wayvista::LegendFold* fold : root->findChildren<wayvista::LegendFold*>()) {
+            if (fold->isVisible())
+                shown.push_back(fold);
+        }
+        EXPECT_EQ(shown.size(), 1u);
+        for (const QWidget* legend : shown) {
             const QRect legendRect(legend->mapTo(root, QPoint(0, 0)), legend->size());
             EXPECT_FALSE(toastRect.intersects(legendRect));
         }
-        EXPECT_EQ(legends, 1);
         // Still at the bottom of the window, inside it.
         EXPECT_TRUE(root->rect().contains(toastRect));
         EXPECT_GT(toastRect.top(), root->height() / 2);

@@ -78,8 +78,16 @@ TEST_F(UpdateCheck, CopiesThatDoNotUpdateThemselvesSaySoAndHowToGetUpdatesWithou
         UpdateBackend::Kind kind;
         const char* text;
         const char* guidance;
+        bool perUserInstall = false;
     };
     const Case cases[] = {
+        // Installed for this user already: only the feed is missing.
+        {UpdateBackend::Kind::notConfigured, "Update checks are not set up for this copy of Wayvista.",
+         "This copy was installed for you without an update feed: no feed address and key were given. To add them, "
+         "install it again with \u201cscripts/install-for-user --feed-url https://\u2026 --public-key \u2026\u201d "
+         "(or with WAYVISTA_UPDATE_FEED_URL and WAYVISTA_UPDATE_PUBLIC_KEY set); it then checks for updates about "
+         "once a day.",
+         true},
         {UpdateBackend::Kind::notConfigured, "Update checks are not set up for this copy of Wayvista.",
          "To get updates, install Wayvista from your distribution\u2019s packages, or install it for yourself with "
          "\u201cscripts/install-for-user\u201d from its source folder, giving an update feed address and key: that "
@@ -91,7 +99,9 @@ TEST_F(UpdateCheck, CopiesThatDoNotUpdateThemselvesSaySoAndHowToGetUpdatesWithou
          "installing the new version the same way."},
     };
     for (const Case& c : cases) {
-        auto updater = makeUpdater(backendOf(c.kind));
+        UpdateBackend backend = backendOf(c.kind);
+        backend.perUserInstall = c.perUserInstall;
+        auto updater = makeUpdater(backend);
         updater->checkForUpdates();
         EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Check for Updates | %1 | %2")
                                                 .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.guidance))});

@@ -55,6 +55,7 @@ TEST(UserInstall, IsAPerUserInstallTheUpdaterUpdatesOnceAFeedAndKeyAreGiven) {
 
     ASSERT_TRUE(installForUser(dataHome, build, {}));
     EXPECT_EQ(backendOfInstalledProgram(root).kind, Kind::notConfigured);
+    EXPECT_TRUE(backendOfInstalledProgram(root).perUserInstall);
 
     const QString key = QString::fromLatin1(QByteArray(32, 'k').toBase64());
     ASSERT_TRUE(installForUser(dataHome, build,

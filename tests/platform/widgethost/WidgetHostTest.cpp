@@ -244,3 +244,34 @@ TEST_F(PlacedWidgetTest, TheGalleryWearsTheApplicationsDarkLook) {
     ASSERT_TRUE(autostart);
     EXPECT_GT(autostart->palette().color(QPalette::WindowText).lightness(), 180);
 }
+
+// The gallery's pictures follow what the program publishes, as the placed widgets do.
+TEST_F(PlacedWidgetTest, TheGalleryShowsWhatThePlacedWidgetsShow) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    WidgetPlugin& plugin = *loaded[0].plugin;
+    const auto group = platform::bundle::BundleInfo::fromFile(QStringLiteral(WAYVISTA_INFO)).appGroup();
+    ASSERT_TRUE(group);
+    setAppGroup(*group);
+    WidgetHost host(plugin, QDir(home()).filePath("widgets.json"));
+    const QString kind = plugin.kinds()[0].kind;
+    PlacedWidget* placed = host.place({kind, Family::medium, QPoint(10, 10)});
+    host.showGallery();
+    GalleryWindow* gallery = host.gallery();
+    ASSERT_TRUE(gallery);
+
+    const auto placesIn = [&](const TimelineEntry& entry) {
+        return plugin.describe(entry).toObject().value("placesVisited").toInt(-1);
+    };
+    addVisit("z1", std::nullopt);
+    addVisit("z2", std::nullopt);
+    model->reload(context());
+    ASSERT_EQ(wayvista::WidgetBridge::publish(*model, group, sitemere::Date::now()),
+              wayvista::WidgetBridge::Outcome::written);
+    QTRY_COMPARE_WITH_TIMEOUT(placesIn(*placed->currentEntry()), 2, 5000);
+    for (const Family family : {Family::small, Family::medium}) {
+        const auto shown = gallery->shownEntry(kind, family);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(placesIn(*shown), 2) << familyName(family).toStdString();
+    }
+}

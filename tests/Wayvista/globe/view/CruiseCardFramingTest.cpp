@@ -3,6 +3,7 @@
 
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/screens/cruises/CruiseCards.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QTest>
 
 using apptest::settle;
 
@@ -138,5 +140,38 @@ TEST_F(CruiseCardFramingTest, TheCardCoversNeitherTheRouteNorItsStartEndLabel) {
             EXPECT_TRUE(QRectF(area).contains(label));
             EXPECT_FALSE(QRectF(card).intersects(label)) << label.x() << ", " << label.y();
         }
+    }
+}
+
+// A cruise chosen before the globe is on screen (the start's --select-cruise)
+// is framed once the Earth shows, beside its card as when chosen later.
+TEST_F(CruiseCardFramingTest, ACruiseChosenBeforeTheGlobeShowsIsFramedClearOfItsCard) {
+    const sitemere::Cruise cruise =
+        roundTrip("Inside Passage",
+                  {port("Seattle", 47.6, -122.33), port("Tracy Arm", 57.8, -133.6), port("Juneau", 58.3, -134.42),
+                   port("Skagway", 59.45, -135.32), port("Victoria", 48.43, -123.37)});
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    model->setCruisesShown(true);
+    model->selectCruise(cruise, true);
+    auto window = openWindow(storeReport);
+    auto* screen = window->findChild<wayvista::GlobeScreen*>();
+    ASSERT_TRUE(screen);
+    auto* view = qobject_cast<wayvista::GlobeView*>(screen->globeArea());
+    ASSERT_TRUE(view) << "the globe needs OpenGL 3.3 on this display";
+    waitForLayout(view);
+    QTRY_VERIFY_WITH_TIMEOUT(globe().scene().showsEarth(), 10000);
+    settle();
+    globe().tick();
+    globe().prepareFrame();
+
+    const QRect card = screen->cruiseCard()->geometry();
+    ASSERT_TRUE(screen->cruiseCard()->isVisible());
+    const auto through = globe().viewport();
+    ASSERT_TRUE(through);
+    for (const sitemere::Vector3& unit : cruise.routePath(0.08)) {
+        const auto at = through->visible(unit, 0);
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(view->rect().contains(at->toPoint())) << at->x() << ", " << at->y();
+        EXPECT_FALSE(card.contains(at->toPoint())) << at->x() << ", " << at->y();
     }
 }

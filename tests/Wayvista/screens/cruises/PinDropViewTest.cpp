@@ -3,7 +3,9 @@
 // the real offline geocoder, and "Use This Pin".
 #include "CruiseScreensFixture.h"
 
+#include "Wayvista/screens/cruises/CruiseEditor.h"
 #include "Wayvista/screens/cruises/PinDropView.h"
+#include "Wayvista/screens/cruises/PortPicker.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "platform/geocode/OfflineGeocoder.h"
 #include "platform/geocode/SeaNames.h"
@@ -175,9 +177,16 @@ TEST_F(PinDropViewTest, TheMapShowsItsPicturesWhenTheyArriveAndNotAfterTheViewCl
         QImage(), std::vector<platform::maps::MapOutline>{}, std::vector<platform::maps::MapPlaceLabel>{});
 
     auto open = openView({geocoder, layers});
+    // While the map says it is loading, a click there drops no pin over the words.
+    clickMap(*open, {0, 0});
+    EXPECT_FALSE(open->pin());
+    EXPECT_TRUE(open->map()->pins().empty());
     first.addResult(pictures);
     first.finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return open->map()->layers() == pictures; }));
+    clickMap(*open, {10, 20});
+    ASSERT_TRUE(open->pin());
+    EXPECT_NEAR(open->pin()->latitude, 10, 1);
 
     // A view closed while its map loads drops the answer.
     auto closed = openView({geocoder, layers});
@@ -187,6 +196,40 @@ TEST_F(PinDropViewTest, TheMapShowsItsPicturesWhenTheyArriveAndNotAfterTheViewCl
     second.finish();
     apptest::settle();
     EXPECT_EQ(pictures.use_count(), holders) << "a closed view's map took the answer";
+}
+
+// From the editor of a cruise, the map opens over its ports, not over the
+// whole world; a new cruise's map opens over the world.
+TEST_F(PinDropViewTest, TheMapOpensOverTheCruisesPorts) {
+    sitemere::Cruise alaska;
+    alaska.name = QStringLiteral("Alaska");
+    alaska.start = sitemere::CruisePort{
+        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+    alaska.calls = {sitemere::CruisePort{QStringLiteral("custom:b"), QStringLiteral("Skagway"), QStringLiteral("US"),
+                                         QString(), 59.45, -135.3}};
+    struct Case {
+        std::optional<sitemere::Cruise> cruise;
+        double latitude;
+        double longitude;
+        double widestDistance;
+    };
+    const Case cases[] = {
+        {stored(alaska), 53.8, -127.9, 8'000'000},
+        {std::nullopt, 25, -30, 16'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cruise ? "a cruise with ports" : "a new cruise");
+        auto editor = openEditor(c.cruise);
+        editor->openPicker(PortSlot::call);
+        ASSERT_TRUE(editor->picker());
+        editor->picker()->showPinDrop();
+        const platform::maps::MapCamera camera = editor->picker()->pinDropView()->map()->camera();
+        EXPECT_NEAR(camera.center.latitude, c.latitude, 1.5);
+        EXPECT_NEAR(camera.center.longitude, c.longitude, 1.5);
+        EXPECT_LE(camera.distance, c.widestDistance);
+        editor->picker()->reject();
+        apptest::settle();
+    }
 }
 
 } // namespace

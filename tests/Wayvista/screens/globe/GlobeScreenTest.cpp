@@ -251,30 +251,46 @@ TEST_F(GlobeScreenTest, TheLegendWrapsIntoEvenRowsSoEveryNameReadsInFull) {
 TEST_F(GlobeScreenTest, ALegendTooTallForASmallGlobeFoldsIntoAButtonThatShowsItAboveItself) {
     auto* fold = screen->findChild<QToolButton*>(QStringLiteral("legendFoldButton"));
     ASSERT_TRUE(fold) << "the legend has no button to fold into";
+    // The narrow one is the globe of the smallest window with the details
+    // open, where even the short cruise legend would cover the globe.
     const struct {
         QSize size;
+        bool cruises;
         bool folded;
-    } cases[] = {{{1000, 700}, false}, {{520, 230}, true}, {{1000, 700}, false}};
+    } cases[] = {{{1000, 700}, false, false},
+                 {{520, 230}, false, true},
+                 {{360, 560}, true, true},
+                 {{1000, 700}, false, false},
+                 {{1000, 700}, true, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size.height());
+        SCOPED_TRACE(QStringLiteral("%1x%2%3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.cruises ? ", cruises" : "")
+                         .toStdString());
+        model->setCruisesShown(c.cruises);
         screen->resize(c.size);
         apptest::settle();
+        QWidget* legend = c.cruises ? static_cast<QWidget*>(screen->cruiseLegend()) : screen->legend();
         const QRect area = screen->globeArea()->rect();
-        EXPECT_EQ(fold->isVisibleTo(screen.get()), c.folded);
-        EXPECT_EQ(screen->legend()->isVisibleTo(screen.get()), !c.folded);
+        EXPECT_EQ(fold->isVisibleTo(screen.get()), c.folded) << "a globe " << area.width() << " wide";
+        EXPECT_EQ(legend->isVisibleTo(screen.get()), !c.folded);
         if (!c.folded) {
-            EXPECT_LE(screen->legend()->height(), area.height() / 6);
+            EXPECT_LE(legend->height(), area.height() / 6);
             continue;
         }
         // Pressed, the legend shows above its button; pressed again, it goes.
         fold->click();
         apptest::settle();
-        EXPECT_TRUE(screen->legend()->isVisibleTo(screen.get()));
-        EXPECT_LT(screen->legend()->geometry().bottom(), fold->parentWidget()->geometry().top());
-        EXPECT_GE(screen->legend()->y(), 0);
-        EXPECT_TRUE(fold->accessibleDescription().startsWith("Legend: "));
+        EXPECT_TRUE(legend->isVisibleTo(screen.get()));
+        EXPECT_LT(legend->geometry().bottom(), fold->parentWidget()->geometry().top());
+        EXPECT_GE(legend->y(), 0);
+        EXPECT_EQ(fold->accessibleDescription(), legend->accessibleName());
+        if (!c.cruises) {
+            EXPECT_TRUE(fold->accessibleDescription().startsWith("Legend: "));
+        }
         fold->click();
         apptest::settle();
-        EXPECT_FALSE(screen->legend()->isVisibleTo(screen.get()));
+        EXPECT_FALSE(legend->isVisibleTo(screen.get()));
     }
 }

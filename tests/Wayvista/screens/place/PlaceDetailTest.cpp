@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -199,6 +200,14 @@ TEST_F(PlaceDetailTest, StarsSaveAndRemovingTheVisitAsksFirst) {
     EXPECT_EQ(titles, QStringList({"&Cancel", "&Remove"}));
     apptest::settle();
     EXPECT_GE(confirm->width(), kit::titleBarWidth(*confirm));
+    // Room to read: the question in bold over its consequence, each whole.
+    EXPECT_GE(confirm->width(), 420);
+    const auto* question = confirm->findChild<QLabel*>("qt_msgbox_label");
+    const auto* consequence = confirm->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_TRUE(question && consequence);
+    EXPECT_TRUE(question->font().bold());
+    for (const QLabel* words : {question, consequence})
+        EXPECT_GE(words->width(), words->fontMetrics().horizontalAdvance(words->text())) << words->text().toStdString();
     confirm->button(QMessageBox::Cancel)->click();
     apptest::settle();
     EXPECT_EQ(visits("zoo:denver").size(), 1u);

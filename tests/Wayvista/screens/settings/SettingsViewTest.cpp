@@ -12,9 +12,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using apptest::AppTest;
 using apptest::settle;
@@ -129,6 +131,19 @@ TEST_F(SettingsTest, TheSavedCSVIsTheDomainsCSVNewestFirstUndatedLast) {
     QFile saved(dir.filePath("export.csv"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), sitemere::VisitsCSV::make(rows).toUtf8());
+}
+
+// One way to save the CSV: the button; its share menu offers the others.
+TEST_F(SettingsTest, TheCSVIsSavedByOneControlOnly) {
+    auto view = open(recording);
+    QStringList ways;
+    for (QAction* action : view->findChild<QToolButton*>("exportCSV")->menu()->actions()) {
+        if (action->isVisible())
+            ways << action->text();
+    }
+    EXPECT_FALSE(ways.contains(QStringLiteral("Save\u2026"))) << ways.join(", ").toStdString();
+    EXPECT_TRUE(ways.contains(QStringLiteral("Copy")));
+    EXPECT_TRUE(view->findChild<QPushButton*>("saveCSV")->isVisible());
 }
 
 TEST_F(SettingsTest, AFailedCSVSaveIsShown) {

@@ -137,9 +137,22 @@ TEST_F(ShareScreens, SavingOffersTheFileNameAndAFailureIsShown) {
     ASSERT_TRUE(waitFor([&] { return view.png().has_value(); }));
     QTest::mouseClick(view.findChild<QPushButton*>("save"), Qt::LeftButton);
     ASSERT_EQ(service.calls.size(), 1u);
-    EXPECT_EQ(service.calls[0].item.fileName, "Wayvista \u2013 my places.png");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(service.calls[0].item.fileName, "Wayvista \u2013 my places (Post, " + today + ").png");
     EXPECT_EQ(service.calls[0].item.data, *view.png());
     EXPECT_EQ(model->toast(), QString("Saved \u201chere.png\u201d"));
+
+    // Each shape offers a name of its own, so that saving one after the
+    // other with the names offered keeps them all.
+    auto* shape = view.findChild<kit::SegmentedControl*>("shape");
+    const std::pair<int, const char*> shapes[] = {{1, "Square"}, {2, "Story"}};
+    for (const auto& [index, name] : shapes) {
+        QTest::mouseClick(shape->segment(index), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
+        QTest::mouseClick(view.findChild<QPushButton*>("save"), Qt::LeftButton);
+        EXPECT_EQ(service.calls.back().item.fileName,
+                  QString("Wayvista \u2013 my places (%1, %2).png").arg(QString::fromUtf8(name), today));
+    }
 
     service.saveOutcome = {platform::share::SaveOutcome::Status::failed, "/ro/x.png",
                            "Couldn't save \u201cx.png\u201d: Permission denied"};
