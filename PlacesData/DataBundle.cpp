@@ -1,8 +1,9 @@
 #include "PlacesData/DataBundle.h"
 
+#include "base/GuardedOptional.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QtGlobal>
 
 #include <dlfcn.h>
@@ -11,9 +12,8 @@ namespace placesdata {
 
 namespace {
 
-QMutex overrideMutex;
 // Set: the bundle of this process is replaced, by a folder or by none.
-std::optional<std::optional<QString>> bundleOverride;
+base::GuardedOptional<std::optional<QString>> bundleOverride;
 
 QString executableFolder() {
     const QFileInfo executable(QStringLiteral("/proc/self/exe"));
@@ -60,11 +60,8 @@ std::optional<QString> findBundle(const QStringList& candidates) {
 }
 
 std::optional<QString> bundlePath() {
-    {
-        QMutexLocker lock(&overrideMutex);
-        if (bundleOverride)
-            return *bundleOverride;
-    }
+    if (auto replaced = bundleOverride.value())
+        return *replaced;
     static const std::optional<QString> found = [] {
         const QStringList candidates = candidateFolders();
         const auto bundle = findBundle(candidates);
@@ -76,16 +73,14 @@ std::optional<QString> bundlePath() {
 }
 
 void setBundlePathForTesting(std::optional<QString> path) {
-    QMutexLocker lock(&overrideMutex);
     if (path)
-        bundleOverride.emplace(std::move(path));
+        bundleOverride.set(std::move(path));
     else
         bundleOverride.reset();
 }
 
 void setNoBundleForTesting() {
-    QMutexLocker lock(&overrideMutex);
-    bundleOverride.emplace(std::nullopt);
+    bundleOverride.set(std::nullopt);
 }
 
 } // namespace placesdata

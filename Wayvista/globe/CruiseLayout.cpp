@@ -1,6 +1,7 @@
 #include "Wayvista/globe/CruiseLayout.h"
 
 #include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/PinSizes.h"
 
 #include <algorithm>
 
@@ -9,8 +10,6 @@ namespace wayvista {
 namespace {
 
 constexpr double routeBulge = 0.08;
-constexpr double endPinSize = 0.048;
-constexpr double callPinSize = 0.0288;
 constexpr double cruiseLabelMargin = 0.02;
 constexpr double cruiseLabelRise = 26; // points above the port
 
@@ -60,7 +59,7 @@ bool CruiseLayout::setCruises(GlobeScene& scene, std::vector<sitemere::Cruise> c
             const sitemere::GeoPoint point{stops[j].latitude, stops[j].longitude};
             PinQuad pin;
             pin.center = point.unitVector();
-            pin.size = isEnd ? endPinSize : callPinSize;
+            pin.size = isEnd ? pinSizes::cruiseEnd : pinSizes::portOfCall;
             pin.uv = CruiseLayer::pinCell(portCell(isEnd, dimmed));
             (isEnd ? endPins : callPins).push_back(pin);
             (isEnd ? endHits : callHits).push_back({point, cruise->id});

@@ -1,21 +1,17 @@
 #include "Wayvista/globe/GlobeLook.h"
 
+#include "domain/support/RawValueTable.h"
+
 namespace wayvista::globeLook {
 
+static_assert(sitemere::rawvalues::inDeclarationOrder(table, &Entry::look));
+
 QString rawValue(GlobeLook look) {
-    for (const Entry& entry : table) {
-        if (entry.look == look)
-            return QString::fromLatin1(entry.raw);
-    }
-    return {};
+    return sitemere::rawvalues::rawValue(table, look);
 }
 
 std::optional<GlobeLook> fromRawValue(const QString& raw) {
-    for (const Entry& entry : table) {
-        if (raw == QLatin1String(entry.raw))
-            return entry.look;
-    }
-    return std::nullopt;
+    return sitemere::rawvalues::fromRawValue<GlobeLook>(table, raw);
 }
 
 } // namespace wayvista::globeLook

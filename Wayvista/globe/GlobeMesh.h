@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Wayvista/globe/PinSizes.h"
 #include "domain/geo/GeoPoint.h"
 #include "platform/scene/Geometry.h"
 
@@ -22,7 +23,7 @@ struct TextureRect {
 // One square sprite lying on the globe.
 struct PinQuad {
     sitemere::Vector3 center{0, 0, 1}; // unit vector of the pin's place
-    double size = 0.04;                // edge length in world units at pin scale 1
+    double size = pinSizes::place;     // edge length in world units at pin scale 1
     TextureRect uv;
 };
 

@@ -3,6 +3,7 @@
 #include "Wayvista/globe/CameraMotion.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/PinAtlas.h"
+#include "Wayvista/globe/PinSizes.h"
 
 #include <QThreadPool>
 #include <algorithm>
@@ -18,7 +19,6 @@ using sitemere::CollectionID;
 
 namespace {
 
-constexpr double basePinSize = 0.04;
 constexpr double levelBase = 1.18;
 constexpr double labelMargin = 0.05;
 constexpr size_t labelCandidateLimit = 140;
@@ -28,16 +28,17 @@ constexpr size_t labelLimit = 90;
 // count, up to 1.75 times a lone pin's at a hundred places.
 double pinSize(int count) {
     if (count <= 1)
-        return basePinSize;
+        return pinSizes::place;
     // Worked out once for the counts below the cap, as a relayout needs them.
     constexpr int tabled = 128;
     static const std::array<double, tabled> sizes = [] {
         std::array<double, tabled> table{};
         for (int c = 2; c < tabled; ++c)
-            table[size_t(c)] = basePinSize * std::min(1.15 + 0.3 * std::log10(double(c)), 1.75);
+            table[size_t(c)] = pinSizes::place * std::min(1.15 + 0.3 * std::log10(double(c)), 1.75);
         return table;
     }();
-    return count < tabled ? sizes[size_t(count)] : basePinSize * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
+    return count < tabled ? sizes[size_t(count)]
+                          : pinSizes::place * std::min(1.15 + 0.3 * std::log10(double(count)), 1.75);
 }
 
 // The atlas rectangle of a style (an atlas row) and column: the atlas's rows
@@ -118,7 +119,7 @@ void PinLayout::layout(double distance, double side, const std::optional<sitemer
     const double closeness = (2.6 - d) / 1.4;
     const double onScreen = closeness >= 0 ? 32 + 16 * std::min(closeness, 1.0) : 32;
     const double worldSize = (d - 1) * 2 * GlobeViewport::halfFieldTangent / side * onScreen;
-    const double pinScale = worldSize / basePinSize;
+    const double pinScale = worldSize / pinSizes::place;
     m_scene.pinMaterial()->pinScale = float(pinScale);
     m_scene.cruises().setPinScale(pinScale);
 

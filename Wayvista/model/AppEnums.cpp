@@ -1,23 +1,19 @@
 #include "Wayvista/model/AppEnums.h"
 
+#include "domain/support/RawValueTable.h"
+
 namespace wayvista {
 
 namespace visitFilter {
 
+static_assert(sitemere::rawvalues::inDeclarationOrder(table, &Entry::filter));
+
 QString rawValue(VisitFilter filter) {
-    for (const Entry& entry : table) {
-        if (entry.filter == filter)
-            return QString::fromLatin1(entry.raw);
-    }
-    return {};
+    return sitemere::rawvalues::rawValue(table, filter);
 }
 
 std::optional<VisitFilter> fromRawValue(const QString& raw) {
-    for (const Entry& entry : table) {
-        if (raw == QLatin1String(entry.raw))
-            return entry.filter;
-    }
-    return std::nullopt;
+    return sitemere::rawvalues::fromRawValue<VisitFilter>(table, raw);
 }
 
 } // namespace visitFilter

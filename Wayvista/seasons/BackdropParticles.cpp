@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wayvista {
 
@@ -11,6 +12,28 @@ namespace {
 constexpr double tanHalfFieldOfView = 0.2867453857588079; // tan 16°, half the camera's 32°
 constexpr float boxWidth = 9, boxHeight = 6, boxDepth = 1.5f;
 } // namespace
+
+ParticleSystemPtr backdropSystem(BackdropLook look) {
+    return ParticleSystem::make({
+        .image = std::move(look.image),
+        .warmupDuration = look.lifeSpan,
+        .lifeSpan = look.lifeSpan,
+        .lifeSpanVariation = 3,
+        .particleSize = look.size,
+        .particleSizeVariation = look.sizeVariation,
+        .velocity = look.speed,
+        .velocityVariation = look.speed / 2,
+        .angularVelocity = look.spin,
+        .spreadingAngle = look.spread,
+        .emittingDirection = Vec3(0, 1, 0),
+        .color = look.color,
+        .colorVariation = look.colorVariation,
+        .intensity = look.intensity,
+        .blendMode = BlendMode::add,
+        .isLocal = true,
+        .opacityOverLife = std::move(look.opacityOverLife),
+    });
+}
 
 BackdropParticles::BackdropParticles(ParticleSystemPtr system, float birthRate, float bandMargin)
     : m_system(std::move(system)), m_birthRate(birthRate), m_bandMargin(bandMargin) {

@@ -95,51 +95,53 @@ ChristmasScene::ChristmasScene() {
 }
 
 void ChristmasScene::configureTrail() {
-    ParticleSystem& t = *m_trail;
-    t.image = twinkleImage();
-    t.birthRate = trailBirthRate;
-    t.lifeSpan = 1.5f;
-    t.lifeSpanVariation = 0.5f;
-    t.particleSize = 0.012f;
-    t.particleSizeVariation = 0.006f;
-    t.velocity = 0;
-    t.velocityVariation = 0.004f;
-    t.spreadingAngle = 180;
-    t.emitterShape = EmitterShape::sphere(0.18f);
-    t.color = Vec4(1, 0.86f, 0.55f, 1);
-    t.colorVariation = Vec4(0.08f, 0.25f, 0.2f, 0);
-    t.intensity = 1.25f;
-    t.blendMode = BlendMode::add;
-    t.angularVelocity = 90;
-    t.angularVelocityVariation = 120;
-    // The glitter stays where it was shed, so it trails behind the sleigh.
-    t.isLocal = false;
-    t.opacityOverLife = keyframeController({0, 1, 0.7, 0}, {0, 0.08, 0.55, 1});
-    t.sizeOverLife = keyframeController({1, 0.75, 0.2}, {0, 0.5, 1});
+    m_trail->setSettings({
+        .image = twinkleImage(),
+        .birthRate = trailBirthRate,
+        .lifeSpan = 1.5f,
+        .lifeSpanVariation = 0.5f,
+        .particleSize = 0.012f,
+        .particleSizeVariation = 0.006f,
+        .velocity = 0,
+        .velocityVariation = 0.004f,
+        .angularVelocity = 90,
+        .angularVelocityVariation = 120,
+        .spreadingAngle = 180,
+        .emitterShape = EmitterShape::sphere(0.18f),
+        .color = Vec4(1, 0.86f, 0.55f, 1),
+        .colorVariation = Vec4(0.08f, 0.25f, 0.2f, 0),
+        .intensity = 1.25f,
+        .blendMode = BlendMode::add,
+        // The glitter stays where it was shed, so it trails behind the sleigh.
+        .isLocal = false,
+        .opacityOverLife = keyframeController({0, 1, 0.7, 0}, {0, 0.08, 0.55, 1}),
+        .sizeOverLife = keyframeController({1, 0.75, 0.2}, {0, 0.5, 1}),
+    });
 }
 
 void ChristmasScene::configureSnow() {
-    ParticleSystem& s = *m_snow;
-    s.image = snowflakeImage();
-    s.birthRate = snowBirthRate;
-    s.lifeSpan = 9;
-    s.lifeSpanVariation = 3;
-    s.particleSize = 0.035f;
-    s.particleSizeVariation = 0.02f;
-    s.emitterShape = EmitterShape::box(9, 6, 1.5f);
-    s.emittingDirection = Vec3(0, -1, 0);
-    s.spreadingAngle = 25;
-    s.velocity = 0.12f;
-    s.velocityVariation = 0.06f;
-    s.angularVelocity = 30;
-    s.angularVelocityVariation = 60;
-    s.color = Vec4(0.95f, 0.97f, 1, 0.85f);
-    s.blendMode = BlendMode::alpha;
     // The flakes move with their emitter in camera space, so the snow stays
     // put on screen while the globe turns; warmed up, the view starts full.
-    s.isLocal = true;
-    s.warmupDuration = 9;
-    s.opacityOverLife = keyframeController({0, 1, 1, 0}, {0, 0.15, 0.8, 1});
+    m_snow->setSettings({
+        .image = snowflakeImage(),
+        .birthRate = snowBirthRate,
+        .warmupDuration = 9,
+        .lifeSpan = 9,
+        .lifeSpanVariation = 3,
+        .particleSize = 0.035f,
+        .particleSizeVariation = 0.02f,
+        .velocity = 0.12f,
+        .velocityVariation = 0.06f,
+        .angularVelocity = 30,
+        .angularVelocityVariation = 60,
+        .spreadingAngle = 25,
+        .emittingDirection = Vec3(0, -1, 0),
+        .emitterShape = EmitterShape::box(9, 6, 1.5f),
+        .color = Vec4(0.95f, 0.97f, 1, 0.85f),
+        .blendMode = BlendMode::alpha,
+        .isLocal = true,
+        .opacityOverLife = keyframeController({0, 1, 1, 0}, {0, 0.15, 0.8, 1}),
+    });
 }
 
 void ChristmasScene::update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) {

@@ -306,23 +306,22 @@ void FireworksScene::showStills(const SeasonFrame& frame, const Vec3& cam) {
 }
 
 ParticleSystemPtr FireworksScene::trailSystem() {
-    ParticleSystemPtr trail = ParticleSystem::make();
-    ParticleSystem& t = *trail;
-    t.image = softDotImage();
-    t.birthRate = 0;
-    t.lifeSpan = 0.55f;
-    t.lifeSpanVariation = 0.2f;
-    t.particleSize = 0.006f;
-    t.velocity = 0.01f;
-    t.velocityVariation = 0.01f;
-    t.spreadingAngle = 180;
-    t.color = Vec4(1, 0.78f, 0.45f, 1);
-    t.intensity = 1.4f;
-    t.blendMode = BlendMode::add;
-    t.isLocal = false;
-    t.opacityOverLife = keyframeController({0.9, 0.5, 0}, {0, 0.4, 1});
-    t.sizeOverLife = keyframeController({1, 0.4}, {0, 1});
-    return trail;
+    return ParticleSystem::make({
+        .image = softDotImage(),
+        .birthRate = 0,
+        .lifeSpan = 0.55f,
+        .lifeSpanVariation = 0.2f,
+        .particleSize = 0.006f,
+        .velocity = 0.01f,
+        .velocityVariation = 0.01f,
+        .spreadingAngle = 180,
+        .color = Vec4(1, 0.78f, 0.45f, 1),
+        .intensity = 1.4f,
+        .blendMode = BlendMode::add,
+        .isLocal = false,
+        .opacityOverLife = keyframeController({0.9, 0.5, 0}, {0, 0.4, 1}),
+        .sizeOverLife = keyframeController({1, 0.4}, {0, 1}),
+    });
 }
 
 namespace {
@@ -341,51 +340,51 @@ std::pair<ParticleSystemPtr, ParticleSystemPtr> FireworksScene::burstSystems(int
     const float s = burstSpeed * scale;
     const Vec3 tint = kind == 2 ? Vec3(1, 0.78f, 0.38f) : color;
 
-    ParticleSystemPtr sparks = ParticleSystem::make();
-    ParticleSystem& m = *sparks;
-    m.image = softDotImage();
-    m.loops = false;
-    m.emissionDuration = 0.03f;
-    m.birthRate = kind == 1 ? 3000 : 3600;
-    m.emittingDirection = Vec3(0, 1, 0);
-    m.spreadingAngle = 180;
-    m.dampingFactor = sparkDamping;
-    m.velocity = 2.6f * s;
-    m.velocityVariation = (kind == 1 ? 0.06f : 0.12f) * s;
-    m.lifeSpan = kind == 2 ? 2.2f : 1.5f;
-    m.lifeSpanVariation = 0.4f;
-    m.particleSize = 0.006f * scale;
-    m.particleSizeVariation = 0.0015f * scale;
-    m.stretchFactor = kind == 1 ? 0 : 0.09f;
-    m.acceleration = (kind == 2 ? 0.07f : 0.025f) * scale * down;
-    m.color = Vec4(tint, 1);
-    m.colorVariation = Vec4(0.03f, 0.1f, 0.05f, 0);
-    m.intensity = 1.15f;
-    m.blendMode = BlendMode::add;
-    m.isLocal = false;
-    m.opacityOverLife = keyframeController({1, 1, 0.75, 0}, {0, 0.35, 0.7, 1});
-    m.sizeOverLife = keyframeController({1.3, 0.9, 0.4}, {0, 0.4, 1});
+    ParticleSystemPtr sparks = ParticleSystem::make({
+        .image = softDotImage(),
+        .birthRate = kind == 1 ? 3000.0f : 3600.0f,
+        .emissionDuration = 0.03f,
+        .loops = false,
+        .lifeSpan = kind == 2 ? 2.2f : 1.5f,
+        .lifeSpanVariation = 0.4f,
+        .particleSize = 0.006f * scale,
+        .particleSizeVariation = 0.0015f * scale,
+        .velocity = 2.6f * s,
+        .velocityVariation = (kind == 1 ? 0.06f : 0.12f) * s,
+        .spreadingAngle = 180,
+        .emittingDirection = Vec3(0, 1, 0),
+        .color = Vec4(tint, 1),
+        .colorVariation = Vec4(0.03f, 0.1f, 0.05f, 0),
+        .intensity = 1.15f,
+        .dampingFactor = sparkDamping,
+        .acceleration = (kind == 2 ? 0.07f : 0.025f) * scale * down,
+        .stretchFactor = kind == 1 ? 0 : 0.09f,
+        .blendMode = BlendMode::add,
+        .isLocal = false,
+        .opacityOverLife = keyframeController({1, 1, 0.75, 0}, {0, 0.35, 0.7, 1}),
+        .sizeOverLife = keyframeController({1.3, 0.9, 0.4}, {0, 0.4, 1}),
+    });
 
-    ParticleSystemPtr stars = ParticleSystem::make();
-    ParticleSystem& g = *stars;
-    g.image = twinkleImage();
-    g.loops = false;
-    g.emissionDuration = 0.25f;
-    g.birthRate = 110;
-    g.spreadingAngle = 180;
-    g.dampingFactor = 2;
-    g.velocity = 1.6f * s;
-    g.velocityVariation = 1.2f * s;
-    g.lifeSpan = 1.9f;
-    g.lifeSpanVariation = 0.6f;
-    g.particleSize = 0.008f * scale;
-    g.angularVelocity = 200;
-    g.acceleration = 0.03f * scale * down;
-    g.color = Vec4(1, 0.97f, 0.9f, 1);
-    g.intensity = 1.1f;
-    g.blendMode = BlendMode::add;
-    g.isLocal = false;
-    g.opacityOverLife = keyframeController({0, 1, 0.2, 1, 0.1, 0.8, 0}, {0, 0.2, 0.4, 0.55, 0.7, 0.85, 1});
+    ParticleSystemPtr stars = ParticleSystem::make({
+        .image = twinkleImage(),
+        .birthRate = 110,
+        .emissionDuration = 0.25f,
+        .loops = false,
+        .lifeSpan = 1.9f,
+        .lifeSpanVariation = 0.6f,
+        .particleSize = 0.008f * scale,
+        .velocity = 1.6f * s,
+        .velocityVariation = 1.2f * s,
+        .angularVelocity = 200,
+        .spreadingAngle = 180,
+        .color = Vec4(1, 0.97f, 0.9f, 1),
+        .intensity = 1.1f,
+        .dampingFactor = 2,
+        .acceleration = 0.03f * scale * down,
+        .blendMode = BlendMode::add,
+        .isLocal = false,
+        .opacityOverLife = keyframeController({0, 1, 0.2, 1, 0.1, 0.8, 0}, {0, 0.2, 0.4, 0.55, 0.7, 0.85, 1}),
+    });
     return {sparks, stars};
 }
 

@@ -1,7 +1,10 @@
 #include "Wayvista/seasons/Floater.h"
 
+#include "Wayvista/seasons/SeasonArt.h"
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wayvista {
 
@@ -61,6 +64,31 @@ void Floater::moveNode(const SeasonFrame& frame, double time) const {
     node->setPosition(at.position);
     node->setScale(platform::scene::Vec3(at.scale, at.scale, at.scale));
     node->opacity = at.opacity;
+}
+
+Floater scatteredFloater(const FloaterScatter& scatter, int index, int count, bool front,
+                         platform::scene::NodePtr node) {
+    const auto unit = [&](int key) { return unitRandom(index, scatter.firstKey + key); };
+    const auto at = [&](const FloaterScatter::Range& range, int key) { return range.base + range.spread * unit(key); };
+    Floater floater;
+    floater.node = std::move(node);
+    floater.x = scatter.halfWidth * (2 * unit(0) - 1);
+    floater.speed = at(scatter.speed, 1);
+    floater.sway = at(scatter.sway, 2);
+    floater.swayRate = at(scatter.swayRate, 3);
+    floater.phase = (index + scatter.phaseJitter * unit(4)) / count;
+    floater.front = front;
+    floater.size = at(front ? scatter.frontSize : scatter.backSize, 5);
+    floater.spin = at(scatter.spin, 6);
+    return floater;
+}
+
+platform::scene::NodePtr bodyWithHalo(platform::scene::NodePtr body, platform::scene::NodePtr halo, float haloDepth) {
+    platform::scene::NodePtr holder = platform::scene::Node::make();
+    holder->addChild(std::move(body));
+    halo->setPosition({0, 0, haloDepth});
+    holder->addChild(std::move(halo));
+    return holder;
 }
 
 } // namespace wayvista

@@ -28,4 +28,26 @@ struct Floater {
     void moveNode(const SeasonFrame& frame, double time) const;
 };
 
+// How a scene scatters its floaters: each quantity is `base` plus up to
+// `spread` more, drawn with unitRandom from the floater's number and keys
+// `firstKey` onwards, so the scene looks the same every time it is built.
+struct FloaterScatter {
+    struct Range {
+        double base = 0, spread = 0;
+    };
+    double halfWidth = 1; // x lies within ± this
+    Range speed, sway, swayRate;
+    double phaseJitter = 0; // of one floater's share of the cycle
+    Range frontSize, backSize, spin;
+    int firstKey = 0;
+};
+
+// Floater `index` of `count`, moving `node`.
+Floater scatteredFloater(const FloaterScatter& scatter, int index, int count, bool front,
+                         platform::scene::NodePtr node);
+
+// A floater's node: its body, with a glowing sprite `haloDepth` from it
+// (negative: behind it, seen from the camera).
+platform::scene::NodePtr bodyWithHalo(platform::scene::NodePtr body, platform::scene::NodePtr halo, float haloDepth);
+
 } // namespace wayvista

@@ -13,6 +13,24 @@
 
 namespace wayvista {
 
+// What a floater scene's background particles look like. They all rise,
+// spread around straight up, live `lifeSpan` seconds give or take three and
+// move at `speed` give or take half; they glow over what lies behind and
+// move with the camera, warmed up so that the view is full at once.
+struct BackdropLook {
+    QImage image;
+    float lifeSpan = 1;
+    float size = 1, sizeVariation = 0;
+    float speed = 0;
+    float spread = 0; // degrees
+    platform::scene::Vec4 color{1, 1, 1, 1}, colorVariation;
+    float intensity = 1;
+    float spin = 0; // degrees per second
+    platform::scene::Keyframes opacityOverLife;
+};
+
+platform::scene::ParticleSystemPtr backdropSystem(BackdropLook look);
+
 // The background particles of a floater scene: a box of particles behind the
 // globe that follows the camera distance and keeps to a band of the view.
 class BackdropParticles {

@@ -13,27 +13,15 @@ using pieces::addBetween;
 
 namespace {
 
+// The lanterns in front are all of one size.
+constexpr FloaterScatter lanternScatter{
+    0.9, {0.035, 0.025}, {0.025, 0.03}, {0.35, 0.35}, 0.6, {0.11, 0}, {0.075, 0.05}, {0.18, 0.2}, 11};
+
+// Golden sparks rising and turning behind the lanterns, each twinkling twice.
 ParticleSystemPtr sparkSystem() {
-    ParticleSystemPtr sparks = ParticleSystem::make();
-    ParticleSystem& s = *sparks;
-    s.image = twinkleImage();
-    s.lifeSpan = 10;
-    s.lifeSpanVariation = 3;
-    s.particleSize = 0.022f;
-    s.particleSizeVariation = 0.012f;
-    s.emittingDirection = Vec3(0, 1, 0);
-    s.spreadingAngle = 25;
-    s.velocity = 0.08f;
-    s.velocityVariation = 0.04f;
-    s.angularVelocity = 40;
-    s.color = Vec4(1, 0.78f, 0.38f, 1);
-    s.colorVariation = Vec4(0.03f, 0.15f, 0.1f, 0);
-    s.intensity = 1.2f;
-    s.blendMode = BlendMode::add;
-    s.isLocal = true;
-    s.warmupDuration = 10;
-    s.opacityOverLife = keyframeController({0, 1, 0.3, 1, 0}, {0, 0.15, 0.5, 0.75, 1}); // a double twinkle
-    return sparks;
+    return backdropSystem({twinkleImage(), 10, 0.022f, 0.012f, 0.08f, 25, Vec4(1, 0.78f, 0.38f, 1),
+                           Vec4(0.03f, 0.15f, 0.1f, 0), 1.2f, 40,
+                           keyframeController({0, 1, 0.3, 1, 0}, {0, 0.15, 0.5, 0.75, 1})});
 }
 
 } // namespace
@@ -68,26 +56,10 @@ LunarNewYearScene::LunarNewYearScene() : m_sparks(sparkSystem(), 10, 1.56f) {
     const NodePtr model = makeLantern();
     const QImage glow = glowImage(1, 0.5, 0.18, {0.7, 0.315, 0.084, 0});
     for (int i = 0; i < lanternCount; ++i) {
-        NodePtr holder = Node::make();
-        holder->addChild(model->clone());
         // A sprite of its own per lantern, so each flickers on its own.
-        NodePtr halo = billboardSprite(glow, 2.6, 0.5);
-        halo->setPosition({0, 0, -0.1f});
-        holder->addChild(halo);
+        NodePtr holder = bodyWithHalo(model->clone(), billboardSprite(glow, 2.6, 0.5), -0.1f);
         m_cameraRoot->addChild(holder);
-
-        const bool front = i % 4 == 3;
-        Floater lantern;
-        lantern.node = holder;
-        lantern.x = 0.9 * (2 * unitRandom(i, 11) - 1);
-        lantern.speed = 0.035 + 0.025 * unitRandom(i, 12);
-        lantern.sway = 0.025 + 0.03 * unitRandom(i, 13);
-        lantern.swayRate = 0.35 + 0.35 * unitRandom(i, 14);
-        lantern.phase = (i + 0.6 * unitRandom(i, 15)) / lanternCount;
-        lantern.front = front;
-        lantern.size = front ? 0.11 : 0.075 + 0.05 * unitRandom(i, 16);
-        lantern.spin = 0.18 + 0.2 * unitRandom(i, 17);
-        m_lanterns.push_back(lantern);
+        m_lanterns.push_back(scatteredFloater(lanternScatter, i, lanternCount, i % 4 == 3, holder));
     }
     m_cameraRoot->addChild(m_sparks.node());
 }

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <QTransform>
 #include <cmath>
 #include <numbers>
 
+#include "Wayvista/seasons/HeartOutline.h"
 #include "Wayvista/seasons/SeasonArt.h"
 #include "Wayvista/texture/TextureDrawing.h"
 
@@ -136,16 +138,9 @@ QImage drawSoftDot() {
     });
 }
 
+// The heart outline 39.68 pixels wide, centred in the 64-pixel sprite.
 QPainterPath heartPath() {
-    QPainterPath heart;
-    heart.moveTo(0, -19.84);
-    heart.cubicTo(-4.7616, -14.2848, -19.84, -6.3488, -19.84, 4.7616);
-    heart.cubicTo(-19.84, 18.2528, -3.1744, 20.6336, 0, 12.6976);
-    heart.cubicTo(3.1744, 20.6336, 19.84, 18.2528, 19.84, 4.7616);
-    heart.cubicTo(19.84, -6.3488, 4.7616, -14.2848, 0, -19.84);
-    heart.closeSubpath();
-    heart.setFillRule(Qt::WindingFill);
-    return heart.translated(32, 32);
+    return QTransform(39.68, 0, 0, 39.68, 32, 32).map(heartOutline());
 }
 
 QImage drawHeart() {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Wayvista/seasons/FloaterScenes.h"
+#include "Wayvista/seasons/HeartOutline.h"
 #include "Wayvista/seasons/SeasonArt.h"
 
 namespace wayvista {
@@ -14,38 +15,13 @@ const std::array<Vec3, 5> ValentineScene::heartColors = {Vec3(0.9f, 0.08f, 0.22f
 
 namespace {
 
-// One unit wide, about one high, centred on the origin, y up, tip down.
-QPainterPath heartOutline() {
-    QPainterPath p;
-    p.moveTo(0, -0.5);
-    p.cubicTo(-0.12, -0.36, -0.5, -0.16, -0.5, 0.12);
-    p.cubicTo(-0.5, 0.46, -0.08, 0.52, 0, 0.32);
-    p.cubicTo(0.08, 0.52, 0.5, 0.46, 0.5, 0.12);
-    p.cubicTo(0.5, -0.16, 0.12, -0.36, 0, -0.5);
-    p.closeSubpath();
-    p.setFillRule(Qt::WindingFill);
-    return p;
-}
+constexpr FloaterScatter heartScatter{0.92,          {0.05, 0.035}, {0.03, 0.04}, {0.5, 0.5}, 0.5,
+                                      {0.095, 0.03}, {0.07, 0.06},  {0.5, 0.6},   1};
 
+// Small pink hearts drifting up behind the big ones.
 ParticleSystemPtr driftSystem() {
-    ParticleSystemPtr drift = ParticleSystem::make();
-    ParticleSystem& d = *drift;
-    d.image = heartImage();
-    d.lifeSpan = 12;
-    d.lifeSpanVariation = 3;
-    d.particleSize = 0.05f;
-    d.particleSizeVariation = 0.025f;
-    d.emittingDirection = Vec3(0, 1, 0);
-    d.spreadingAngle = 20;
-    d.velocity = 0.1f;
-    d.velocityVariation = 0.05f;
-    d.color = Vec4(1, 0.72f, 0.82f, 0.9f);
-    d.colorVariation = Vec4(0.03f, 0.2f, 0.1f, 0);
-    d.blendMode = BlendMode::add;
-    d.isLocal = true;
-    d.warmupDuration = 12; // the background is full when the scene first shows
-    d.opacityOverLife = keyframeController({0, 0.8, 0.8, 0}, {0, 0.15, 0.8, 1});
-    return drift;
+    return backdropSystem({heartImage(), 12, 0.05f, 0.025f, 0.1f, 20, Vec4(1, 0.72f, 0.82f, 0.9f),
+                           Vec4(0.03f, 0.2f, 0.1f, 0), 1, 0, keyframeController({0, 0.8, 0.8, 0}, {0, 0.15, 0.8, 1})});
 }
 
 } // namespace
@@ -68,25 +44,9 @@ ValentineScene::ValentineScene() : m_drift(driftSystem(), 7, 2.25f) {
         GeometryPtr shape = Geometry::makeMesh(heartMesh);
         shape->setMaterials({material});
 
-        NodePtr holder = Node::make();
-        holder->addChild(Node::make(shape));
-        NodePtr halo = billboardSprite(glow, 2.1, 0.32);
-        halo->setPosition({0, 0, -0.3f}); // behind the heart, seen from the camera
-        holder->addChild(halo);
+        NodePtr holder = bodyWithHalo(Node::make(shape), billboardSprite(glow, 2.1, 0.32), -0.3f);
         m_cameraRoot->addChild(holder);
-
-        const bool front = i % 5 == 4;
-        Floater heart;
-        heart.node = holder;
-        heart.x = 0.92 * (2 * unitRandom(i, 1) - 1);
-        heart.speed = 0.05 + 0.035 * unitRandom(i, 2);
-        heart.sway = 0.03 + 0.04 * unitRandom(i, 3);
-        heart.swayRate = 0.5 + 0.5 * unitRandom(i, 4);
-        heart.phase = (i + 0.5 * unitRandom(i, 5)) / heartCount;
-        heart.front = front;
-        heart.size = front ? 0.095 + 0.03 * unitRandom(i, 6) : 0.07 + 0.06 * unitRandom(i, 6);
-        heart.spin = 0.5 + 0.6 * unitRandom(i, 7);
-        m_hearts.push_back(heart);
+        m_hearts.push_back(scatteredFloater(heartScatter, i, heartCount, i % 5 == 4, holder));
     }
     m_cameraRoot->addChild(m_drift.node());
 }

@@ -1,31 +1,22 @@
 #include "domain/cruises/CruiseStatus.h"
 
+#include "domain/support/RawValueTable.h"
+
 namespace sitemere::cruiseStatus {
 
-namespace {
-const Entry& entryOf(CruiseStatus status) {
-    for (const Entry& entry : table) {
-        if (entry.status == status)
-            return entry;
-    }
-    return table.front();
-}
-} // namespace
+// The lookups read the table in declaration order, which is also the display order.
+static_assert(rawvalues::inDeclarationOrder(table, &Entry::status));
 
 QString rawValue(CruiseStatus status) {
-    return QString::fromLatin1(entryOf(status).raw);
+    return rawvalues::rawValue(table, status);
 }
 
 QString title(CruiseStatus status) {
-    return QString::fromLatin1(entryOf(status).title);
+    return rawvalues::title(table, status);
 }
 
 std::optional<CruiseStatus> fromRawValue(const QString& raw) {
-    for (const Entry& entry : table) {
-        if (raw == QLatin1String(entry.raw))
-            return entry.status;
-    }
-    return std::nullopt;
+    return rawvalues::fromRawValue<CruiseStatus>(table, raw);
 }
 
 } // namespace sitemere::cruiseStatus

@@ -1,5 +1,7 @@
 #include "domain/geo/Continent.h"
 
+#include "domain/support/RawValueTable.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -7,13 +9,13 @@ namespace sitemere::continent {
 
 namespace {
 
-struct Entry {
+struct Names {
     Continent continent;
     const char* raw;
     const char* title;
 };
 
-constexpr Entry entries[] = {
+constexpr Names names[] = {
     {Continent::africa, "africa", "Africa"},
     {Continent::antarctica, "antarctica", "Antarctica"},
     {Continent::asia, "asia", "Asia"},
@@ -22,10 +24,7 @@ constexpr Entry entries[] = {
     {Continent::oceania, "oceania", "Oceania"},
     {Continent::southAmerica, "southAmerica", "South America"},
 };
-
-const Entry& entry(Continent c) {
-    return entries[static_cast<int>(c)];
-}
+static_assert(std::size(names) == allCases.size() && rawvalues::inDeclarationOrder(names, &Names::continent));
 
 // One row per continent, in the order the table is built.
 struct Row {
@@ -64,17 +63,14 @@ const QHash<QString, Continent>& table() {
 } // namespace
 
 QString rawValue(Continent c) {
-    return QString::fromLatin1(entry(c).raw);
+    return rawvalues::rawValue(names, c);
 }
 QString title(Continent c) {
-    return QString::fromLatin1(entry(c).title);
+    return rawvalues::title(names, c);
 }
 
 std::optional<Continent> fromRawValue(const QString& raw) {
-    for (const Entry& e : entries)
-        if (raw == QLatin1String(e.raw))
-            return e.continent;
-    return std::nullopt;
+    return rawvalues::fromRawValue<Continent>(names, raw);
 }
 
 std::optional<Continent> ofCountry(const QString& code) {

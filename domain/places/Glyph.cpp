@@ -1,6 +1,7 @@
 #include "domain/places/Glyph.h"
 
 #include "domain/support/Json.h"
+#include "domain/support/RawValueTable.h"
 
 namespace sitemere::glyph {
 
@@ -14,16 +15,11 @@ static_assert(std::size(rawValues) == allCases.size());
 } // namespace
 
 QString rawValue(Glyph glyph) {
-    const auto index = static_cast<std::size_t>(glyph);
-    return index < std::size(rawValues) ? QString::fromLatin1(rawValues[index]) : QString();
+    return rawvalues::rawValue(rawValues, glyph);
 }
 
 std::optional<Glyph> fromRawValue(const QString& raw) {
-    for (Glyph glyph : allCases) {
-        if (raw == QLatin1String(rawValues[static_cast<std::size_t>(glyph)]))
-            return glyph;
-    }
-    return std::nullopt;
+    return rawvalues::fromRawValue<Glyph>(rawValues, raw);
 }
 
 QJsonValue toJson(Glyph glyph) {

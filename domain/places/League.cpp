@@ -1,6 +1,7 @@
 #include "domain/places/League.h"
 
 #include "domain/support/RawValueRanks.h"
+#include "domain/support/RawValueTable.h"
 
 #include <iterator>
 
@@ -53,24 +54,19 @@ constexpr auto rankOfRow = rawValueRanks(rows);
 } // namespace
 
 QString rawValue(League league) {
-    return QString::fromLatin1(row(league).raw);
+    return rawvalues::rawValue(rows, league);
 }
 
 int rawValueRank(League league) {
-    const auto index = static_cast<std::size_t>(league);
-    return index < std::size(rows) ? rankOfRow[index] : -1;
+    return rankOf(rankOfRow, league);
 }
 
 std::optional<League> fromRawValue(const QString& raw) {
-    for (League league : allCases) {
-        if (raw == QLatin1String(row(league).raw))
-            return league;
-    }
-    return std::nullopt;
+    return rawvalues::fromRawValue<League>(rows, raw);
 }
 
 QString title(League league) {
-    return QString::fromUtf8(row(league).title);
+    return rawvalues::title(rows, league);
 }
 Sport sport(League league) {
     return row(league).sport;

@@ -1,5 +1,7 @@
 #include "domain/places/PlaceKind.h"
 
+#include "domain/support/RawValueTable.h"
+
 namespace sitemere::placeKind {
 
 namespace {
@@ -8,16 +10,11 @@ static_assert(std::size(rawValues) == allCases.size());
 } // namespace
 
 QString rawValue(PlaceKind kind) {
-    const auto index = static_cast<std::size_t>(kind);
-    return index < std::size(rawValues) ? QString::fromLatin1(rawValues[index]) : QString();
+    return rawvalues::rawValue(rawValues, kind);
 }
 
 std::optional<PlaceKind> fromRawValue(const QString& raw) {
-    for (PlaceKind kind : allCases) {
-        if (raw == QLatin1String(rawValues[static_cast<std::size_t>(kind)]))
-            return kind;
-    }
-    return std::nullopt;
+    return rawvalues::fromRawValue<PlaceKind>(rawValues, raw);
 }
 
 } // namespace sitemere::placeKind

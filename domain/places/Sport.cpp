@@ -2,6 +2,7 @@
 
 #include "domain/places/League.h"
 #include "domain/support/RawValueRanks.h"
+#include "domain/support/RawValueTable.h"
 
 #include <iterator>
 
@@ -39,24 +40,19 @@ constexpr auto rankOfRow = rawValueRanks(rows);
 } // namespace
 
 QString rawValue(Sport sport) {
-    return QString::fromLatin1(row(sport).raw);
+    return rawvalues::rawValue(rows, sport);
 }
 
 int rawValueRank(Sport sport) {
-    const auto index = static_cast<std::size_t>(sport);
-    return index < std::size(rows) ? rankOfRow[index] : -1;
+    return rankOf(rankOfRow, sport);
 }
 
 std::optional<Sport> fromRawValue(const QString& raw) {
-    for (Sport sport : allCases) {
-        if (raw == QLatin1String(row(sport).raw))
-            return sport;
-    }
-    return std::nullopt;
+    return rawvalues::fromRawValue<Sport>(rows, raw);
 }
 
 QString title(Sport sport) {
-    return QString::fromLatin1(row(sport).title);
+    return rawvalues::title(rows, sport);
 }
 std::uint32_t colorHex(Sport sport) {
     return row(sport).colorHex;

@@ -1,5 +1,7 @@
 #include "domain/seasons/Season.h"
 
+#include "domain/support/RawValueTable.h"
+
 namespace sitemere {
 namespace {
 
@@ -18,10 +20,7 @@ constexpr std::array<SeasonNames, 6> seasonNames = {{
     {Season::july4, "july4", "Fourth of July"},
     {Season::lunarNewYear, "lunarnewyear", "Lunar New Year"},
 }};
-
-const SeasonNames& namesOf(Season season) {
-    return seasonNames[static_cast<std::size_t>(season)];
-}
+static_assert(rawvalues::inDeclarationOrder(seasonNames, &SeasonNames::season));
 
 struct MotionNames {
     SeasonMotion motion;
@@ -32,23 +31,21 @@ constexpr std::array<MotionNames, 2> motionNames = {{
     {SeasonMotion::animated, "animated"},
     {SeasonMotion::still, "still"},
 }};
+static_assert(rawvalues::inDeclarationOrder(motionNames, &MotionNames::motion));
 
 } // namespace
 
 namespace season {
 
 QString rawValue(Season season) {
-    return QString::fromLatin1(namesOf(season).raw);
+    return rawvalues::rawValue(seasonNames, season);
 }
 QString title(Season season) {
-    return QString::fromUtf8(namesOf(season).title);
+    return rawvalues::title(seasonNames, season);
 }
 
 std::optional<Season> fromRawValue(const QString& raw) {
-    for (const SeasonNames& names : seasonNames)
-        if (raw == QLatin1String(names.raw))
-            return names.season;
-    return std::nullopt;
+    return rawvalues::fromRawValue<Season>(seasonNames, raw);
 }
 
 } // namespace season
@@ -56,14 +53,11 @@ std::optional<Season> fromRawValue(const QString& raw) {
 namespace seasonMotion {
 
 QString rawValue(SeasonMotion motion) {
-    return QString::fromLatin1(motionNames[static_cast<std::size_t>(motion)].raw);
+    return rawvalues::rawValue(motionNames, motion);
 }
 
 std::optional<SeasonMotion> fromRawValue(const QString& raw) {
-    for (const MotionNames& names : motionNames)
-        if (raw == QLatin1String(names.raw))
-            return names.motion;
-    return std::nullopt;
+    return rawvalues::fromRawValue<SeasonMotion>(motionNames, raw);
 }
 
 } // namespace seasonMotion

@@ -17,4 +17,12 @@ constexpr std::array<int, N> rawValueRanks(const Row (&rows)[N]) {
     return ranks;
 }
 
+// The rank of `value` among `ranks` (row i stands for case i); -1, before all,
+// for a value from outside the enumeration.
+template <std::size_t N, class Enum>
+constexpr int rankOf(const std::array<int, N>& ranks, Enum value) {
+    const auto index = static_cast<std::size_t>(value);
+    return index < N ? ranks[index] : -1;
+}
+
 } // namespace sitemere

@@ -1,27 +1,22 @@
 #include "moreapps/feed/MoreAppsHosts.h"
 
-#include <QMutex>
+#include "base/GuardedOptional.h"
 
 namespace fellbrook {
 
 namespace {
 
-QMutex hostsMutex;
-MoreAppsHosts& hostsSlot() {
-    static MoreAppsHosts hosts;
-    return hosts;
-}
+// None until the program (or a test) sets its hosts.
+base::GuardedOptional<MoreAppsHosts> hostsSet;
 
 } // namespace
 
 MoreAppsHosts MoreAppsHosts::current() {
-    QMutexLocker lock(&hostsMutex);
-    return hostsSlot();
+    return hostsSet.value().value_or(MoreAppsHosts{});
 }
 
 void MoreAppsHosts::setCurrent(const MoreAppsHosts& hosts) {
-    QMutexLocker lock(&hostsMutex);
-    hostsSlot() = MoreAppsHosts{hosts.maker.toLower()};
+    hostsSet.set(MoreAppsHosts{hosts.maker.toLower()});
 }
 
 } // namespace fellbrook

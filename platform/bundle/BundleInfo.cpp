@@ -1,21 +1,18 @@
 #include "platform/bundle/BundleInfo.h"
 
+#include "base/GuardedOptional.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 
 namespace platform::bundle {
 
 namespace {
 
-QMutex mainMutex;
-std::optional<BundleInfo>& mainSlot() {
-    static std::optional<BundleInfo> slot;
-    return slot;
-}
+base::GuardedOptional<BundleInfo> mainInfo;
 
 } // namespace
 
@@ -28,19 +25,15 @@ BundleInfo BundleInfo::fromFile(const QString& path) {
 }
 
 const BundleInfo& BundleInfo::main() {
-    QMutexLocker lock(&mainMutex);
-    auto& slot = mainSlot();
-    if (!slot) {
+    return mainInfo.valueOrSet([] {
         const QString folder =
             QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-        slot = fromFile(QDir(folder).filePath(QStringLiteral("Info.json")));
-    }
-    return *slot;
+        return fromFile(QDir(folder).filePath(QStringLiteral("Info.json")));
+    });
 }
 
 void BundleInfo::setMainForTesting(const BundleInfo& info) {
-    QMutexLocker lock(&mainMutex);
-    mainSlot() = info;
+    mainInfo.set(info);
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {

@@ -1,28 +1,22 @@
 #include "platform/bundle/Resources.h"
 
+#include "base/GuardedOptional.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 
 namespace platform::bundle {
 
 namespace {
 
-QMutex foldersMutex;
-std::optional<QStringList>& overrideSlot() {
-    static std::optional<QStringList> slot;
-    return slot;
-}
+base::GuardedOptional<QStringList> foldersOverride;
 
 } // namespace
 
 QStringList resourceFolders() {
-    {
-        QMutexLocker lock(&foldersMutex);
-        if (overrideSlot())
-            return *overrideSlot();
-    }
+    if (auto folders = foldersOverride.value())
+        return *folders;
     QStringList folders{QStringLiteral(WAYVISTA_INSTALL_SHARE)};
     if (QCoreApplication::instance()) {
         const QString executableFolder = QCoreApplication::applicationDirPath();
@@ -36,8 +30,7 @@ QStringList resourceFolders() {
 }
 
 void setResourceFoldersForTesting(const QStringList& folders) {
-    QMutexLocker lock(&foldersMutex);
-    overrideSlot() = folders;
+    foldersOverride.set(folders);
 }
 
 std::optional<QString> resourcePath(const QString& name, const QString& extension) {

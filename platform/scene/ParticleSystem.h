@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Material.h"
@@ -34,7 +35,34 @@ struct EmitterShape {
     }
 };
 
-class ParticleSystem {
+// How a particle system emits and draws: plain data, so that a preset can be
+// written as one designated initializer.
+struct ParticleSettings {
+    QImage image{};
+    float birthRate = 1.0f;        // per second; may change at any time
+    float emissionDuration = 1.0f; // seconds of each emission cycle
+    bool loops = true;
+    float warmupDuration = 0.0f; // simulated before the first frame that emits
+    float lifeSpan = 1.0f, lifeSpanVariation = 0.0f;
+    float particleSize = 1.0f, particleSizeVariation = 0.0f;
+    float velocity = 0.0f, velocityVariation = 0.0f;
+    float angularVelocity = 0.0f, angularVelocityVariation = 0.0f; // degrees per second
+    float spreadingAngle = 0.0f;                                   // degrees from the emitting direction
+    Vec3 emittingDirection{0, 0, 1};
+    EmitterShape emitterShape{};
+    Vec4 color{1, 1, 1, 1};
+    Vec4 colorVariation{}; // hue, saturation, brightness, alpha
+    float intensity = 1.0f;
+    float dampingFactor = 0.0f;
+    Vec3 acceleration{};
+    float stretchFactor = 0.0f;
+    BlendMode blendMode = BlendMode::add;
+    bool isLocal = false;        // simulated in the emitter's space
+    Keyframes opacityOverLife{}; // multiplies the colour's alpha
+    Keyframes sizeOverLife{};    // multiplies the size
+};
+
+class ParticleSystem : public ParticleSettings {
   public:
     struct Particle {
         Vec3 position; // emitter space when local, else world space
@@ -50,30 +78,14 @@ class ParticleSystem {
     static constexpr double kStep = 1.0 / 60.0;
     static constexpr std::size_t kMaxParticles = 200000;
 
-    QImage image;
-    float birthRate = 1.0f;        // per second; may change at any time
-    float emissionDuration = 1.0f; // seconds of each emission cycle
-    bool loops = true;
-    float warmupDuration = 0.0f; // simulated before the first frame that emits
-    float lifeSpan = 1.0f, lifeSpanVariation = 0.0f;
-    float particleSize = 1.0f, particleSizeVariation = 0.0f;
-    float velocity = 0.0f, velocityVariation = 0.0f;
-    float angularVelocity = 0.0f, angularVelocityVariation = 0.0f; // degrees per second
-    float spreadingAngle = 0.0f;                                   // degrees from the emitting direction
-    Vec3 emittingDirection{0, 0, 1};
-    EmitterShape emitterShape;
-    Vec4 color{1, 1, 1, 1};
-    Vec4 colorVariation; // hue, saturation, brightness, alpha
-    float intensity = 1.0f;
-    float dampingFactor = 0.0f;
-    Vec3 acceleration;
-    float stretchFactor = 0.0f;
-    BlendMode blendMode = BlendMode::add;
-    bool isLocal = false;      // simulated in the emitter's space
-    Keyframes opacityOverLife; // multiplies the colour's alpha
-    Keyframes sizeOverLife;    // multiplies the size
-
     static std::shared_ptr<ParticleSystem> make() { return std::make_shared<ParticleSystem>(); }
+    static std::shared_ptr<ParticleSystem> make(ParticleSettings settings) {
+        auto system = make();
+        system->setSettings(std::move(settings));
+        return system;
+    }
+    // Replaces every setting; the particles alive stay.
+    void setSettings(ParticleSettings settings) { static_cast<ParticleSettings&>(*this) = std::move(settings); }
 
     void setSeed(std::uint64_t seed);
     // Removes every particle and starts emission (and any warm-up) afresh.

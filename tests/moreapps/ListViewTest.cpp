@@ -3,7 +3,7 @@
 #include "moreapps/view/MoreAppsStrings.h"
 #include "moreapps/view/MoreAppsTiles.h"
 #include "tests/moreapps/FeedFixtures.h"
-#include "tests/moreapps/LinkCatcher.h"
+#include "tests/support/LinkCatcher.h"
 
 #include <QDesktopServices>
 #include <QLabel>

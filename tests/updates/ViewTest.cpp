@@ -1,4 +1,4 @@
-#include "tests/updates/LinkCatcher.h"
+#include "tests/support/LinkCatcher.h"
 #include "tests/updates/UpdateFixtures.h"
 #include "updates/host/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
@@ -14,10 +14,10 @@
 namespace {
 
 using namespace updatestest;
+using testsupport::LinkCatcher;
 using updates::UpdateBannerAction;
 using updates::UpdateBannerChoice;
 using updates::UpdateBannerView;
-using updatestest::LinkCatcher;
 
 class View : public BannerTest {
   protected:

@@ -4,11 +4,13 @@
 #include "Wayvista/model/VisitActions.h"
 #include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/CruiseTexts.h"
+#include "Wayvista/screens/kit/BlockLayout.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/FilledCard.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProminentButton.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/Tag.h"
 
@@ -34,14 +36,9 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
     : QScrollArea(parent), m_cruise(cruise), m_environment(environment) {
     setObjectName(QStringLiteral("cruiseDetail"));
     setAccessibleName(cruise.displayName());
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(16);
+    QVBoxLayout* layout = kit::pageColumn(this, QMargins(18, 18, 18, 18), 16);
+    QWidget* content = layout->parentWidget();
     layout->addWidget(buildHeader());
     layout->addWidget(buildStatus());
     layout->addWidget(buildRoute());
@@ -55,7 +52,6 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
     note->setTextColor(kit::tertiaryText(palette()));
     layout->addWidget(note);
     layout->addStretch(1);
-    setWidget(content);
 }
 
 QString CruiseDetailView::countLine(const sitemere::Cruise& cruise) {
@@ -96,9 +92,7 @@ QWidget* CruiseDetailView::buildHeader() {
 
 QWidget* CruiseDetailView::buildStatus() {
     auto* status = new QWidget;
-    auto* row = new QHBoxLayout(status);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    QHBoxLayout* row = kit::blockRow(status, 8);
     auto* tag =
         new kit::Tag(sitemere::cruiseStatus::title(m_cruise.status), cruisetexts::statusColor(m_cruise.status), status);
     tag->setObjectName(QStringLiteral("cruiseDetailStatus"));
@@ -148,9 +142,7 @@ QWidget* CruiseDetailView::buildRoute() {
 
 QWidget* CruiseDetailView::buildNotes() {
     auto* notes = new QWidget;
-    auto* column = new QVBoxLayout(notes);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    QVBoxLayout* column = kit::blockColumn(notes, 4);
     column->addWidget(new kit::Label(QStringLiteral("Notes"), kit::TextStyle::headline, notes));
     m_notes = new kit::Label(m_cruise.notes, kit::TextStyle::body, notes);
     m_notes->setObjectName(QStringLiteral("cruiseDetailNotes"));

@@ -14,10 +14,6 @@ QColor collectionColor(const sitemere::CollectionID& collection) {
     return rgbHex(collection.colorHex());
 }
 
-QColor brandAccent() {
-    return wayvista::brandAccent();
-}
-
 QColor cruiseColor() {
     return cruiseAccent();
 }

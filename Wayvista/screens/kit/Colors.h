@@ -9,6 +9,7 @@
 // Wayvista's own (the collections', the brand accent, cruises, navy) are here.
 #pragma once
 
+#include "Wayvista/AppIdentity.h"
 #include "domain/places/CollectionID.h"
 #include "platform/look/SemanticColors.h"
 
@@ -23,8 +24,8 @@ QColor collectionColor(const sitemere::CollectionID& collection);
 // 0xRRGGBB as an opaque colour.
 QColor rgbHex(unsigned hex);
 
-// (96, 165, 250): the interface's accent.
-QColor brandAccent();
+// (96, 165, 250): the interface's accent, defined with the program's identity.
+using wayvista::brandAccent;
 // (232, 121, 249): every cruise, on the globe and in the lists.
 QColor cruiseColor();
 // (11, 23, 52): glyphs on filled tiles.

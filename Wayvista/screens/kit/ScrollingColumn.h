@@ -6,6 +6,7 @@
 
 #include <QMargins>
 
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -13,5 +14,9 @@ namespace wayvista::kit {
 
 // Fills `screen` with a scroll area whose page holds the returned column.
 QVBoxLayout* scrollingColumn(QWidget* screen, const QMargins& margins, int spacing);
+
+// Makes `view`, a detail view that is itself the scroll area, frameless and
+// without side scrolling, and gives it a page that holds the returned column.
+QVBoxLayout* pageColumn(QScrollArea* view, const QMargins& margins, int spacing);
 
 } // namespace wayvista::kit

@@ -1,11 +1,13 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/kit/BlockLayout.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/LinkButton.h"
 #include "Wayvista/screens/kit/ProminentButton.h"
+#include "Wayvista/screens/kit/ScrollingColumn.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/WhenReady.h"
@@ -53,19 +55,13 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     : QScrollArea(parent), m_place(place), m_environment(environment) {
     setObjectName(QStringLiteral("placeDetail"));
     setAccessibleName(place.name);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes straight to the controls inside, and the view scrolls to the
     // one that has the keyboard: as a stop of its own the view showed no
     // ring and only said the place's name again. A click on its empty space
     // still takes the focus from wherever it was.
     setFocusPolicy(Qt::ClickFocus);
 
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(18);
+    QVBoxLayout* layout = kit::pageColumn(this, QMargins(18, 18, 18, 18), 18);
     layout->addWidget(buildHeader());
 
     auto* status = new QHBoxLayout;
@@ -91,7 +87,6 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     layout->addWidget(buildMap());
     layout->addWidget(buildSource());
     layout->addStretch(1);
-    setWidget(content);
 
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this);
@@ -119,9 +114,7 @@ PlaceDetailView::~PlaceDetailView() {
 
 QWidget* PlaceDetailView::buildHeader() {
     auto* header = new QWidget;
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout* column = kit::blockColumn(header, 8);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
@@ -167,9 +160,7 @@ QWidget* PlaceDetailView::buildHeader() {
     column->addWidget(new FlowTags(m_environment.model.catalog().collections(m_place), header));
 
     m_distanceRow = new QWidget(header);
-    auto* distance = new QHBoxLayout(m_distanceRow);
-    distance->setContentsMargins(0, 0, 0, 0);
-    distance->setSpacing(5);
+    QHBoxLayout* distance = kit::blockRow(m_distanceRow, 5);
     auto* house = new QLabel(m_distanceRow);
     house->setPixmap(kit::symbolIcon(kit::Symbol::house, kit::secondaryText(palette())).pixmap(QSize(13, 13)));
     distance->addWidget(house, 0, Qt::AlignTop);
@@ -184,9 +175,7 @@ QWidget* PlaceDetailView::buildHeader() {
 
 QWidget* PlaceDetailView::buildMap() {
     auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout* column = kit::blockColumn(block, 8);
 
     m_map = new platform::maps::MapView(platform::maps::MapView::Mode::still, block);
     m_map->setObjectName(QStringLiteral("placeMap"));
@@ -227,9 +216,7 @@ QWidget* PlaceDetailView::buildMap() {
 
 QWidget* PlaceDetailView::buildSource() {
     auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = kit::blockColumn(block, 6);
     m_report = linkButton(kit::Symbol::pencil, QStringLiteral("Report a wrong place"), block);
     m_report->setObjectName(QStringLiteral("reportWrongPlace"));
     connect(m_report, &QPushButton::clicked, this, [this] {

@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -80,10 +81,11 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk
         SCOPED_TRACE(start.arguments.join(' ').toStdString());
         model->setSheet(std::nullopt);
         settle();
+        QSignalSpy handled(&first, &SingleInstance::activationRequested);
         EXPECT_EQ(handOffFromAnotherStart(socket, start.arguments), SingleInstance::HandOff::taken);
-        QTest::qWait(50);
+        ASSERT_TRUE(handled.count() == 1 || handled.wait(5000));
         settle();
-        EXPECT_TRUE(start.shown());
+        EXPECT_TRUE(QTest::qWaitFor(start.shown, 5000));
         EXPECT_TRUE(window->isVisible());
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -142,7 +143,8 @@ TEST(PhotoScanTest, AnotherWindowsStartStopsThisScanWithANoteAndNeverWaitsForeve
     // Whatever the stuck scan still says reaches nobody.
     PhaseLog log(first);
     stuck.released = true;
-    QTest::qWait(300);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000)); // the stuck scan ends
+    QCoreApplication::processEvents();
     EXPECT_TRUE(log.phases.empty());
     EXPECT_EQ(first.result().photosRead, 0);
 
@@ -168,7 +170,8 @@ TEST(PhotoScanTest, ClosingTheScreenStopsTheScanWithoutANoteAndKeepsThePreviousR
     EXPECT_EQ(scan.phase().kind, Kind::intro);
     EXPECT_EQ(scan.stoppedNote(), std::nullopt);
     stuck.released = true;
-    QTest::qWait(200);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000)); // the cancelled scan ends
+    QCoreApplication::processEvents();
     EXPECT_EQ(scan.phase().kind, Kind::intro);
     EXPECT_EQ(scan.result().photosRead, 2);
 }

@@ -102,7 +102,7 @@ TEST_F(OneShotLocationTest, AReplayedDriveGivesOneFixWithItsCoordinateAndNoAccur
     Caller caller;
     location.request(&caller, caller.answer());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !caller.answers.empty(); }, 5000));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // the updates already queued
     ASSERT_EQ(caller.answers.size(), 1u);
     ASSERT_TRUE(caller.answers[0]);
     EXPECT_NEAR(caller.answers[0]->latitude, 51.5353, 1e-4);
@@ -164,7 +164,8 @@ TEST_F(OneShotLocationTest, ADestroyedServiceAnswersItsWaiterAndACallerThatLeftH
         QObject leaves;
         location.request(&leaves, [&](std::optional<LocationFix>) { answered = true; });
     }
-    QTest::qWait(300);
+    // The fix comes, and finds nobody to answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return location.access() == Access::allowed; }, 5000));
     EXPECT_FALSE(answered);
 }
 

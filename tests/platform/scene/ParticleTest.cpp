@@ -62,6 +62,27 @@ TEST(SceneParticles, SameSeedGivesTheSameParticles) {
     }
 }
 
+TEST(SceneParticles, SettingsGivenAsOnePresetEmitAsThoseSetOneByOne) {
+    auto preset = ParticleSystem::make({.birthRate = 60,
+                                        .lifeSpan = 1.0f,
+                                        .velocity = 1.0f,
+                                        .velocityVariation = 0.5f,
+                                        .spreadingAngle = 180,
+                                        .emitterShape = EmitterShape::sphere(0.5f)});
+    preset->setSeed(7);
+    auto oneByOne = steadySystem();
+    preset->advance(0.4, Mat4());
+    oneByOne->advance(0.4, Mat4());
+    ASSERT_EQ(preset->particles().size(), oneByOne->particles().size());
+    for (std::size_t i = 0; i < preset->particles().size(); ++i)
+        EXPECT_EQ(preset->particles()[i].position, oneByOne->particles()[i].position);
+
+    // New settings leave the living particles be.
+    preset->setSettings({.birthRate = 0, .lifeSpan = 1.0f});
+    EXPECT_EQ(preset->particles().size(), oneByOne->particles().size());
+    EXPECT_EQ(preset->birthRate, 0.0f);
+}
+
 TEST(SceneParticles, WorldParticlesStayWhereTheyWereBornAndControllersMultiply) {
     Scene scene;
     auto emitter = Node::make();

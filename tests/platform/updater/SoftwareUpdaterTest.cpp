@@ -386,9 +386,9 @@ TEST_F(UpdateCycle, ACancelledDownloadChangesNothing) {
     updater->checkForUpdates();
     finish(*updater);
     EXPECT_EQ(driver.steps, QStringList({"checking", "found", "download", "end"}));
-    // Whatever was still on its way is not reported.
-    QTest::qWait(200);
-    EXPECT_EQ(driver.steps.size(), 4);
+    // Whatever was still on its way is not reported. Nothing says that no more
+    // will come, so this watches for a late report for a short while.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return driver.steps.size() > 4; }, 200));
     EXPECT_EQ(current(), version("1.0"));
     EXPECT_FALSE(QFileInfo::exists(version("2.0")));
 }

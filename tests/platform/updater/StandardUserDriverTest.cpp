@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -141,6 +141,34 @@ TEST(UpdaterWindows, TheProgramsWindowsCloseThroughTheirOwnCloseHandling) {
     EXPECT_FALSE(platform::updater::launchDetached(QStringLiteral("/nonexistent/bin/Wayvista")));
 }
 
+// Whether the shell that starts `program` once `waitedFor` has ended runs a
+// `sleep` of its waiting loop: it looked and found `waitedFor` still running.
+bool waiterSleeps(qint64 waitedFor, const QString& program) {
+    const QDir processes(QStringLiteral("/proc"));
+    const QStringList ids = processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList waiters;
+    for (const QString& id : ids) {
+        QFile commandLine(processes.filePath(id + QStringLiteral("/cmdline")));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+        if (arguments.contains(QByteArray::number(waitedFor)) && arguments.contains(QFile::encodeName(program)))
+            waiters << id;
+    }
+    for (const QString& id : ids) {
+        QFile stat(processes.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state parent ..."
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.contains("(sleep)") && fields.size() > 1 && waiters.contains(QString::fromLatin1(fields[1])))
+            return true;
+    }
+    return false;
+}
+
 TEST(UpdaterWindows, TheNewProgramStartsOnlyOnceTheOldProcessHasEnded) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -156,15 +184,13 @@ TEST(UpdaterWindows, TheNewProgramStartsOnlyOnceTheOldProcessHasEnded) {
     oldProcess.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(oldProcess.waitForStarted());
     ASSERT_TRUE(platform::updater::launchDetachedAfter(program, oldProcess.processId()));
-    QTest::qWait(800);
+    // Its waiting loop sleeps only after it found the old process running.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiterSleeps(oldProcess.processId(), program); }, 10000));
     EXPECT_FALSE(QFile::exists(started)) << "started while the old process still ran";
 
     oldProcess.kill();
     ASSERT_TRUE(oldProcess.waitForFinished());
-    const QDeadlineTimer deadline(10000);
-    while (!QFile::exists(started) && !deadline.hasExpired())
-        QTest::qWait(50);
-    EXPECT_TRUE(QFile::exists(started));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 10000));
 }
 
 } // namespace

@@ -187,8 +187,7 @@ TEST_F(HomeEditorTest, AnAnswerAfterTheSheetClosedIsDropped) {
     QTest::keyClick(editor->field(), Qt::Key_Return);
     editor.reset();
     geocoder->answer(0, {{portland()}, false, std::nullopt});
-    QTest::qWait(50);
-    apptest::settle();
+    apptest::settle(); // the answer is queued to the gone editor
     EXPECT_FALSE(model->home());
     EXPECT_EQ(dismissed, 0);
 }

@@ -181,7 +181,7 @@ TEST_F(CheckInViewTest, AnAnswerAfterTheSheetClosedIsDropped) {
     EnabledChanges changes;
     view->findButton()->installEventFilter(&changes);
     view.reset();
-    QTest::qWait(300);
+    apptest::settle(); // whatever the closing sheet left queued
     EXPECT_EQ(changes.count, 0);
 }
 

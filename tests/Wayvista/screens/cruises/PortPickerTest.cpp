@@ -144,7 +144,7 @@ TEST_F(PortPickerTest, OnlyTheNewestSearchIsShownAndNoneAfterTheQueryChanged) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->mapResults().size() == 2; }));
     EXPECT_FALSE(picker->searchingMaps());
     FakeGeocoder::answer(geocoder->searches[0], cities(5));
-    QTest::qWait(50);
+    apptest::settle(); // the answer is queued
     EXPECT_EQ(picker->mapResults().size(), 2u) << "the older answer came last and is dropped";
 
     // An edit takes the hits with it, and the answer of a search still
@@ -159,7 +159,7 @@ TEST_F(PortPickerTest, OnlyTheNewestSearchIsShownAndNoneAfterTheQueryChanged) {
     EXPECT_TRUE(picker->mapResults().empty());
     EXPECT_FALSE(picker->searchingMaps());
     FakeGeocoder::answer(geocoder->searches[2], cities(4));
-    QTest::qWait(50);
+    apptest::settle(); // the answer is queued
     EXPECT_TRUE(picker->mapResults().empty());
     EXPECT_TRUE(picker->mapStatus().isEmpty());
 }
@@ -191,8 +191,7 @@ TEST_F(PortPickerTest, AnAnswerAfterThePickerClosedIsDropped) {
     EXPECT_FALSE(picker->isVisible());
     picker.reset();
     FakeGeocoder::answer(geocoder->searches[0], cities(3));
-    QTest::qWait(50);
-    apptest::settle();
+    apptest::settle(); // the answer is queued to the gone picker
     EXPECT_TRUE(picks.empty());
 }
 

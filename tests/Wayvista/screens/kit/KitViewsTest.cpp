@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -106,7 +107,8 @@ TEST(KitDataImage, UndecodableBytesShowThePlaceholderAndAnImageShows) {
 
     // The same bytes are not decoded again.
     view.setData(pngBytes({8, 4}));
-    QTest::qWait(50);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)); // any decoding it started
+    QCoreApplication::processEvents();
     EXPECT_EQ(decoded.count(), 2);
     EXPECT_EQ(view.state(), kit::DataImage::State::image);
 
@@ -120,7 +122,8 @@ TEST(KitDataImage, OnlyTheNewestBytesAreShown) {
     view.setData(pngBytes({30, 30}));
     view.setData(pngBytes({5, 7}));
     ASSERT_TRUE(decoded.wait(5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)); // the older decoding too
+    QCoreApplication::processEvents();
     EXPECT_EQ(decoded.count(), 1);
     EXPECT_EQ(view.image().size(), QSize(5, 7));
 }

@@ -59,8 +59,7 @@ class PlaceDetailTest : public placetest::PlaceScreenTest {
 
     // Waits for every card's photo batches.
     static void waitForPhotos(VisitCard* card) {
-        for (int i = 0; i < 200 && card->pendingBatches() > 0; ++i)
-            QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([card] { return card->pendingBatches() == 0; }, 4000));
     }
 };
 
@@ -370,7 +369,8 @@ TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
         auto view = open("zoo:denver");
         QTest::mouseClick(view->visitCards().front()->addPhotosButton(), Qt::LeftButton);
     }
-    QTest::qWait(300);
+    // The batch is read on the shared pool; its answer is queued to the gone card.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     apptest::settle();
     EXPECT_FALSE(context().hasChanges());
     EXPECT_TRUE(visits("zoo:denver").front().sortedPhotos().empty());

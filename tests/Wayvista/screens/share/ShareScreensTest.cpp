@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
@@ -125,7 +126,8 @@ TEST_F(ShareScreens, OnlyTheNewestShapesImageIsShown) {
     ASSERT_TRUE(waitFor([&] { return !view.rendering(); }));
     EXPECT_EQ(pngSize(view.png()).width(), 10 + int(ShareCard::Format::square));
     // The slower, older renders end later and change nothing.
-    QTest::qWait(800);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    settle();
     EXPECT_EQ(pngSize(view.png()).width(), 10 + int(ShareCard::Format::square));
     EXPECT_FALSE(view.rendering());
     EXPECT_FALSE(view.findChild<QProgressBar*>("rendering")->isVisibleTo(&view));

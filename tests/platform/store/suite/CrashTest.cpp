@@ -1,5 +1,5 @@
-#include "StoreTestSupport.h"
 #include "tests/platform/store/writer/KillDuringCreation.h"
+#include "tests/support/StoreHome.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class CrashTest : public storetest::TempHomeTest {};
+class CrashTest : public storetest::StoreHomeTest {};
 
 // The numbers the writer printed: each one a save that had returned.
 std::vector<int> confirmedSaves(const QByteArray& output) {
@@ -64,9 +64,9 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
         storetest::RawFile store(file);
         ASSERT_EQ(store.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         const qint64 stored = store
-                                  .text(QStringLiteral("SELECT count(*) FROM PlaceRecord p JOIN VisitEntry v ON "
-                                                       "v.record = p._pk AND v.note = p.placeID "
-                                                       "WHERE p.placeID LIKE '%1-%'")
+                                  .text(QStringLiteral("SELECT count(*) FROM Note n JOIN Line l ON "
+                                                       "l.note = n._pk AND l.body = n.title "
+                                                       "WHERE n.title LIKE '%1-%'")
                                             .arg(tag))
                                   .toLongLong();
         // Every returned save is there; at most the one cut off may be too.
@@ -75,8 +75,8 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasSaved) {
         for (size_t i = 0; i < saves.size(); ++i)
             ASSERT_EQ(saves[i], int(i));
         const qint64 halfSaved = store
-                                     .text(QStringLiteral("SELECT count(*) FROM PlaceRecord p WHERE NOT EXISTS "
-                                                          "(SELECT 1 FROM VisitEntry v WHERE v.record = p._pk)"))
+                                     .text(QStringLiteral("SELECT count(*) FROM Note n WHERE NOT EXISTS "
+                                                          "(SELECT 1 FROM Line l WHERE l.note = n._pk)"))
                                      .toLongLong();
         ASSERT_EQ(halfSaved, 0);
     }

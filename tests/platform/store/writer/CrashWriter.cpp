@@ -1,12 +1,11 @@
-// Saves one place record with a visit and a photo per transaction, and prints
+// Saves one note with a line and a blob per transaction, and prints
 // the number of each save once it has returned. Runs until it is killed.
 // With --announce it first prints "opening" just before it opens (or makes)
 // the store and "opened" once that returned, so that a kill can be aimed at
 // the opening.
 //
 //   store_crash_writer <store file> <tag> [--announce]
-#include "records/PlaceRecords.h"
-#include "records/StoreSchema.h"
+#include "tests/platform/store/writer/NotesSchema.h"
 
 #include "platform/store/Container.h"
 
@@ -30,7 +29,7 @@ int main(int argc, char** argv) {
         }
     };
     say("opening");
-    auto container = platform::store::Container::open(records::StoreSchema::schema(),
+    auto container = platform::store::Container::open(notesschema::schema(),
                                                       {platform::store::Configuration::Storage::onDisk, path, false});
     if (!container) {
         std::fprintf(stderr, "%s\n", qPrintable(container.error().message));
@@ -42,13 +41,9 @@ int main(int argc, char** argv) {
     const QByteArray image(48 * 1024, 'x');
     for (int n = 0; n < 1000000; ++n) {
         const QString id = QStringLiteral("%1-%2").arg(tag).arg(n);
-        records::PlaceRecord record(id);
-        records::VisitEntry visit(std::nullopt);
-        visit.setNote(id);
-        records::VisitPhoto photo(image, QByteArray("thumb"));
-        context.insert(record);
-        visit.setRecord(record);
-        photo.setVisit(visit);
+        const platform::store::Model note = notesschema::note(id);
+        context.insert(note);
+        notesschema::blob(image, QByteArray("thumb"), notesschema::line(id, note));
         const auto saved = context.save();
         if (!saved) {
             std::fprintf(stderr, "%s\n", qPrintable(saved.error().message));

@@ -2,8 +2,7 @@
 // Starts the crash writer on a store file that does not exist yet and kills it
 // a chosen time after it began to open (and so to make) the store; then opens
 // the store as the next launch would.
-#include "records/PlaceRecords.h"
-#include "records/StoreSchema.h"
+#include "tests/platform/store/writer/NotesSchema.h"
 
 #include "platform/store/Container.h"
 
@@ -94,12 +93,12 @@ inline Outcome run(const char* writer, const QString& storeFile, std::optional<s
     outcome.storeExisted = QFileInfo::exists(storeFile);
     {
         auto opened = platform::store::Container::open(
-            records::StoreSchema::schema(), {platform::store::Configuration::Storage::onDisk, storeFile, false});
+            notesschema::schema(), {platform::store::Configuration::Storage::onDisk, storeFile, false});
         if (!opened) {
             outcome.refused = opened.error().message;
         } else {
             auto& context = (*opened)->mainContext();
-            context.insert(records::PlaceRecord(QStringLiteral("after-kill")));
+            context.insert(notesschema::note(QStringLiteral("after-kill")));
             if (const auto saved = context.save(); !saved)
                 outcome.refused = saved.error().message;
         }

@@ -1,7 +1,5 @@
-// Stores in a temporary home for the store tests.
+// Store files in a temporary home for the tests of the store and of the records kept in it.
 #pragma once
-
-#include "records/StoreSchema.h"
 
 #include "platform/store/Container.h"
 #include "tests/support/TempHome.h"
@@ -20,7 +18,7 @@
 namespace storetest {
 
 // Points every XDG folder at a temporary folder for the length of a test.
-class TempHomeTest : public ::testing::Test {
+class StoreHomeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
@@ -31,16 +29,15 @@ class TempHomeTest : public ::testing::Test {
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString storePath() const { return path(QStringLiteral("XDG_DATA_HOME/group.test/Wayvista.store")); }
 
-    std::unique_ptr<platform::store::Container> open(const QString& file) {
-        auto opened = platform::store::Container::open(records::StoreSchema::schema(),
-                                                       {platform::store::Configuration::Storage::onDisk, file, false});
+    std::unique_ptr<platform::store::Container> open(const platform::store::Schema& schema, const QString& file) {
+        auto opened =
+            platform::store::Container::open(schema, {platform::store::Configuration::Storage::onDisk, file, false});
         if (!opened) {
             ADD_FAILURE() << opened.error().message.toStdString();
             return nullptr;
         }
         return std::move(opened).value();
     }
-    std::unique_ptr<platform::store::Container> open() { return open(storePath()); }
 
   private:
     QTemporaryDir m_dir;
