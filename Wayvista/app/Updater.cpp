@@ -4,8 +4,8 @@
 #include "platform/defaults/Suite.h"
 #include "platform/updater/StandardUserDriver.h"
 #include "platform/updater/UpdateTransport.h"
-#include "updates/driver/UpdateBannerController.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerController.h"
+#include "updates/view/UpdateBannerHost.h"
 
 #include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Mnemonics.h"

@@ -1,6 +1,6 @@
 #include "platform/bundle/BundleInfo.h"
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QJsonObject>

@@ -3,9 +3,9 @@
 #include "platform/updater/UpdaterWindows.h"
 #include "tests/updates/RecordingDriver.h"
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/driver/UpdateBannerController.h"
-#include "updates/driver/UpdateBannerUserDriver.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerController.h"
+#include "updates/view/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerUserDriver.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QMainWindow>

@@ -3,8 +3,8 @@
 
 #include "platform/badge/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
-#include "updates/UpdateStrings.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/logic/UpdateStrings.h"
+#include "updates/view/UpdateBannerHost.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "tests/updates/LinkCatcher.h"
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 #include "updates/view/UpdateNotesPopover.h"
 

@@ -1,10 +1,10 @@
-#include "updates/driver/UpdateBannerUserDriver.h"
+#include "updates/view/UpdateBannerUserDriver.h"
 
 #include "platform/bundle/BundleInfo.h"
-#include "updates/host/UpdateBannerHost.h"
 #include "updates/logic/ReleaseNotes.h"
+#include "updates/logic/UpdateBanner.h"
 #include "updates/logic/UpdateBannerLogic.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 namespace updates {

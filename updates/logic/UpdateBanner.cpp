@@ -1,4 +1,4 @@
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateBanner.h"
 
 #include "platform/badge/LauncherBadge.h"
 #include "platform/bundle/BundleInfo.h"

@@ -3,7 +3,7 @@
 
 #include "platform/updater/SoftwareUpdater.h"
 #include "platform/updater/StandardUserDriver.h"
-#include "updates/driver/UpdateBannerUserDriver.h"
+#include "updates/view/UpdateBannerUserDriver.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 // The state behind the update bar: the offer on show, the pending answer and the launcher badge.
 #pragma once
 
-#include "updates/state/UpdateOffer.h"
+#include "updates/logic/UpdateOffer.h"
 
 #include <QObject>
 

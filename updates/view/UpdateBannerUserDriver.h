@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/updater/UserDriver.h"
-#include "updates/state/UpdateOffer.h"
+#include "updates/logic/UpdateOffer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 
 #include "platform/badge/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
-#include "updates/UpdateStrings.h"
-#include "updates/host/WindowOrder.h"
 #include "updates/logic/UpdateBannerLogic.h"
+#include "updates/logic/UpdateStrings.h"
 #include "updates/view/UpdateBannerView.h"
+#include "updates/view/WindowOrder.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/updater/UpdaterWindows.h"
+#include "updates/logic/UpdateBanner.h"
 #include "updates/logic/UpdateBannerTypes.h"
-#include "updates/state/UpdateBanner.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "updates/driver/UpdateBannerController.h"
+#include "updates/view/UpdateBannerController.h"
 
 #include "platform/bundle/BundleInfo.h"
 #include "platform/updater/UpdaterWindows.h"
-#include "updates/host/UpdateBannerHost.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateBanner.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QApplication>
