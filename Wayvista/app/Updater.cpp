@@ -4,8 +4,8 @@
 #include "platform/defaults/Suite.h"
 #include "platform/updater/StandardUserDriver.h"
 #include "platform/updater/UpdateTransport.h"
-#include "updates/driver/UpdateBannerController.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/view/UpdateBannerController.h"
+#include "updates/view/UpdateBannerHost.h"
 
 #include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Mnemonics.h"
@@ -46,7 +46,7 @@ std::unique_ptr<Updater> Updater::make(platform::updater::UpdateBackend backend,
         std::move(settings), platform::updater::UpdaterRecords(platform::defaults::Suite::standard()),
         std::move(transport), platform::updater::SoftwareUpdater::Relaunch::standard()};
     auto controller =
-        std::make_unique<updates::UpdateBannerController>(true, std::move(setup), updates::UpdateBanner::shared());
+        std::make_unique<updates::UpdateBannerController>(true, std::move(setup), updates::UpdateBannerHost::shared());
     updates::UpdateBannerController* made = controller.get();
     auto service = std::make_unique<Updater>(
         std::move(backend), std::move(probe), [made] { made->checkForUpdates(); },
@@ -61,7 +61,7 @@ Updater::Updater(platform::updater::UpdateBackend backend, Probe probe, std::fun
       m_checksOnItsOwn(std::move(checksOnItsOwn)) {
     // The bar's state exists from the start, so it knows which window was
     // active last when an update arrives.
-    updates::UpdateBanner::shared();
+    updates::UpdateBannerHost::shared();
 }
 
 Updater::~Updater() {
@@ -171,7 +171,7 @@ void Updater::showResult(const QString& title, const QString& headline, const QS
 }
 
 void Updater::previewUpdateBar(const QString& version) {
-    updates::UpdateBanner::shared().preview(
+    updates::UpdateBannerHost::shared().banner().preview(
         version, QStringLiteral("Faster start-up on large place lists.\n\u2022 Cruise routes keep their colour "
                                 "after a reload.\n\u2022 The globe spins more smoothly on high-resolution screens."));
 }

@@ -7,12 +7,18 @@
 // the globe, and about once a second otherwise. The view is asked for a frame
 // only when what it shows changed. What a click means to the rest of the
 // program is reported by signals; the controller knows nothing of the app.
-// The camera, the place pins and the cruises are parts it owns; it paces
-// them, writes them into the scene and reports their changes. Main thread only.
+// Its parts own their shares: the view link (the view and the uploads that
+// wait for it), the camera, the place pins, the cruises, the seasons and the
+// picker (what a click hits). The controller owns them, paces them with its
+// timer and reports their changes. Main thread only.
 #include "Wayvista/globe/CameraMotion.h"
 #include "Wayvista/globe/CruiseLayout.h"
+#include "Wayvista/globe/GlobeCameraControl.h"
+#include "Wayvista/globe/GlobePicker.h"
 #include "Wayvista/globe/GlobePicking.h"
 #include "Wayvista/globe/GlobeScene.h"
+#include "Wayvista/globe/GlobeSeasonControl.h"
+#include "Wayvista/globe/GlobeViewLink.h"
 #include "Wayvista/globe/GlobeViewport.h"
 #include "Wayvista/globe/PinLayout.h"
 #include "domain/clustering/Clusterer.h"
@@ -99,24 +105,22 @@ class GlobeController : public QObject {
         wake();
     }
     // Seasonal scenes; a change is looked at on the next tick.
-    bool seasonalEnabled() const { return m_seasonalEnabled; }
+    bool seasonalEnabled() const { return m_seasons.enabled(); }
     void setSeasonalEnabled(bool enabled);
     // The place with the pulsing ring; it also stops the idle spin.
     const std::optional<sitemere::Place>& selected() const { return m_selected; }
     void setSelected(std::optional<sitemere::Place> place);
     // The band of the view the seasonal scene keeps to; none: its own choice.
     void setSeasonBand(std::optional<SeasonBand> band) {
-        if (band == m_seasonBand)
-            return;
-        m_seasonBand = band;
-        wake();
+        if (m_seasons.setBand(band))
+            wake();
     }
-    const std::optional<SeasonBand>& seasonBand() const { return m_seasonBand; }
+    const std::optional<SeasonBand>& seasonBand() const { return m_seasons.band(); }
 
     // --- Clocks ---------------------------------------------------------------
     double now() const { return m_clock(); }
     void setClock(Clock clock);
-    sitemere::Date seasonDate() const { return m_seasonClock(); }
+    sitemere::Date seasonDate() const { return m_seasons.date(); }
     // Defaults to SeasonalLayer::now().
     void setSeasonClock(SeasonClock clock);
     // A season forced for this run whatever the date, or the scenes forced
@@ -131,7 +135,7 @@ class GlobeController : public QObject {
     // driver has loaded, and the Earth's full map is decoded only once a
     // frame has shown its preview.
     void holdUploadsUntilAViewShows();
-    platform::gl::SceneView* view() const { return m_view.data(); }
+    platform::gl::SceneView* view() const { return m_viewLink.view(); }
     // Stops the timer (the host view goes away); a later attach starts it anew.
     void stopTimer();
     bool timerRunning() const { return m_timer.isActive(); }
@@ -146,11 +150,11 @@ class GlobeController : public QObject {
 
     // --- Camera ---------------------------------------------------------------
     Camera camera() const { return m_camera.camera(); }
-    const std::optional<Flight>& flight() const { return m_camera.flight(); }
-    const Velocity& velocity() const { return m_camera.velocity(); }
-    bool dragging() const { return m_camera.dragging(); }
+    const std::optional<Flight>& flight() const { return m_camera.motion().flight(); }
+    const Velocity& velocity() const { return m_camera.motion().velocity(); }
+    bool dragging() const { return m_camera.motion().dragging(); }
     // The first season with a target has turned the globe to it.
-    bool facedSeasonTarget() const { return m_facedSeasonTarget; }
+    bool facedSeasonTarget() const { return m_seasons.facedTarget(); }
 
     // Puts the camera there at once (the distance held within its limits) and
     // ends any flight and inertia.
@@ -166,7 +170,7 @@ class GlobeController : public QObject {
     void frame(const std::vector<sitemere::GeoPoint>& points, double margin);
     // The part of the view, in view points, that a card over the globe leaves
     // free for frame(); none: the whole view.
-    void setFramingArea(std::optional<QRectF> area) { m_framingArea = area; }
+    void setFramingArea(std::optional<QRectF> area) { m_camera.setFramingArea(area); }
     // A press on the globe: stops the camera and holds it for the drag.
     void beginDrag();
     // A pointer movement in view points (y down) pans the camera.
@@ -246,8 +250,8 @@ class GlobeController : public QObject {
     static constexpr double selectedCruiseBonus = GlobePicking::selectedCruiseBonus; // points nearer
     static constexpr double seasonalMinimumRadius = GlobePicking::seasonalMinimumRadius;
     // At or below this a click on a cluster lists its places.
-    static constexpr double clusterListDistance = minDistance + 0.06;
-    static constexpr double placeFlightDistance = 2.2;
+    static constexpr double clusterListDistance = GlobePicker::clusterListDistance;
+    static constexpr double placeFlightDistance = GlobePicker::placeFlightDistance;
 
     // A click at a view point (top left origin): the sleigh, then a cruise
     // pin, then a cluster of places. What it hit is reported by a signal.
@@ -276,7 +280,7 @@ class GlobeController : public QObject {
     bool spinning() const { return m_spinSpeed > 0; }
     // The Earth is on screen: its first texture has arrived.
     bool earthShown() const { return m_earthShown; }
-    const std::optional<QString>& seasonNote() const { return m_seasonNote; }
+    const std::optional<QString>& seasonNote() const { return m_seasons.note(); }
     const std::set<int>& coveredLabels() const { return m_coveredLabels; }
 
   signals:
@@ -304,13 +308,9 @@ class GlobeController : public QObject {
     void seasonalTapped(const QString& line);
 
   private:
-    // Writes the camera into the scene's rig and marks the layout stale.
-    void applyCamera();
     // The layout is stale: lay it out at the next tick or frame, whichever
     // comes first.
     void markDirty();
-    // Sends the uploads that waited for the view's first frame.
-    void runWaitingUploads();
     // Asks the view for a frame, unless one is being drawn right now.
     void requestFrame();
     // Back to the fast pace at once, when the timer runs slower.
@@ -321,7 +321,6 @@ class GlobeController : public QObject {
     // Whether a shown part of the scene animates by itself every frame: the
     // pulsing selection ring or an animated seasonal scene.
     bool sceneAnimates() const;
-    bool seasonAnimates() const;
     // Where the pulsing ring can reach on screen at its largest; none
     // without a view or when part of it is behind the camera.
     std::optional<QRectF> ringArea() const;
@@ -330,55 +329,46 @@ class GlobeController : public QObject {
     void pace(double mediaTime, bool preparing);
     // Whether the idle spin may turn the globe now.
     bool spinMayRun() const;
-    std::optional<double> seasonTarget(sitemere::Date date) const;
     // Keeps the 32° field on the narrower side of the view.
     void updateProjectionDirection();
-    // The season check once a second, the season frame, the covered labels.
-    void seasonTick(double mediaTime);
     void updateLabels();
     void updateCruiseLabels();
     void setMoving(bool moving);
-    void setSeasonNote(std::optional<QString> note);
     void setCoveredLabels(std::set<int> covered);
 
     Clock m_clock;
-    SeasonClock m_seasonClock;
-    sitemere::SeasonOverride m_seasonOverride;
     GlobeScene m_scene;
-    QPointer<platform::gl::SceneView> m_view;
-    // Whether the view has put a frame on screen yet, and the uploads ahead
-    // of drawing that wait for that.
-    bool m_viewShowedFrame = false;
-    std::vector<std::function<void()>> m_waitingUploads;
+    GlobeViewLink m_viewLink{m_scene, *this};
     QTimer m_timer;
 
     // What the app decided.
     bool m_spinAllowed = true;
-    bool m_seasonalEnabled = true;
     std::optional<sitemere::Place> m_selected;
-    std::optional<SeasonBand> m_seasonBand;
-    std::optional<QRectF> m_framingArea;
 
     // The owned parts.
-    CameraMotion m_camera;
+    GlobeCameraControl m_camera{
+        m_scene, m_viewLink, {[this] { return now(); }, [this] { markDirty(); }, [this] { wake(); }}};
     PinLayout m_pins{m_scene, [this] { markDirty(); }};
     CruiseLayout m_cruises;
+    GlobeSeasonControl m_seasons{
+        m_scene, m_viewLink, m_camera, {[this] { requestFrame(); }, [this] { emit seasonNoteChanged(); }}};
+    GlobePicker m_picker{{m_scene, m_viewLink, m_camera, m_seasons, m_pins, m_cruises, m_selected},
+                         {[this] { return now(); }, [this](const QString& placeID) { emit placeClicked(placeID); },
+                          [this](const std::vector<QString>& placeIDs) { emit clusterListRequested(placeIDs); },
+                          [this](const QUuid& cruiseID) { emit cruiseClicked(cruiseID); },
+                          [this](const QString& line) { emit seasonalTapped(line); }}};
 
     // The tick's bookkeeping.
-    double m_lastTick = 0;        // media time
-    double m_nextSeasonCheck = 0; // media time of the next season check; 0: next tick
-    bool m_facedSeasonTarget = false;
+    double m_lastTick = 0;               // media time
     bool m_dirty = true;                 // lay pins and labels out at the end of the next tick
     std::optional<QSizeF> m_laidOutSize; // the view's size at the last layout
     bool m_inFrame = false;              // prepareFrame is running
     double m_spinSpeed = 0;              // degrees per second of the last idle-spin step
     bool m_seasonWasPreparing = false;   // a seasonal scene was being prepared at the last tick
-    double m_fedAspect = 0;              // the view's aspect the seasonal scene last had
 
     // What observers see.
     bool m_moving = false;
     bool m_earthShown = false;
-    std::optional<QString> m_seasonNote;
     std::set<int> m_coveredLabels;
 };
 

@@ -33,6 +33,11 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"moreapps/feed/Feed.cpp", "platform/i18n/Strings.h", false},
         {"moreapps/feed/Feed.cpp", "domain/support/Json.h", true},
         {"updates/UpdateBar.cpp", "Wayvista/app/Application.h", true},
+        {"updates/view/UpdateBannerHost.cpp", "updates/logic/UpdateBanner.h", false},
+        {"updates/view/UpdateBannerHost.cpp", "platform/badge/Announcement.h", false},
+        {"updates/logic/UpdateBanner.cpp", "updates/view/UpdateBannerHost.h", true},
+        {"updates/logic/UpdateBanner.cpp", "updates/logic/UpdateOffer.h", false},
+        {"updates/later/Part.cpp", "updates/logic/UpdateBanner.h", true}, // a folder with no rule yet
         {"WayvistaWidget/drawing/Ring.cpp", "domain/places/Glyph.h", false},
         {"WayvistaWidget/drawing/Ring.cpp", "Wayvista/screens/kit/Colors.h", true},
         {"Wayvista/model/AppModel.cpp", "Wayvista/globe/GlobeController.h", true},

@@ -25,6 +25,9 @@ struct Rules {
     std::map<std::string, std::set<std::string>> programParts;
     // Single headers a part may include from a part it may not include.
     std::map<std::string, std::set<std::string>> singleHeaders;
+    // The parts of other top folders ("updates" -> "updates/view"…) and what
+    // each may include of its folder besides itself.
+    std::map<std::string, std::map<std::string, std::set<std::string>>> folderParts;
     // The folders of the globe engine, which may not include even the supports.
     std::set<std::string> globeEngine;
 };
@@ -59,13 +62,17 @@ std::vector<std::string> cells(const std::string& line) {
 
 Rules read(std::istream& map) {
     Rules rules;
-    enum class Section { other, topFolders, programParts } section = Section::other;
+    enum class Section { other, topFolders, programParts, folderParts } section = Section::other;
+    std::string folder; // whose parts a folderParts section names
     std::string line;
     while (std::getline(map, line)) {
         if (line.rfind("## ", 0) == 0) {
+            const std::vector<std::string> named = quotedNames(line);
+            folder = named.empty() ? std::string() : named.front();
             section = line.find("top folders") != std::string::npos    ? Section::topFolders
-                      : line.find("parts inside") != std::string::npos ? Section::programParts
-                                                                       : Section::other;
+                      : line.find("parts inside") == std::string::npos ? Section::other
+                      : folder == "Wayvista"                           ? Section::programParts
+                                                                       : Section::folderParts;
             continue;
         }
         if (line.rfind("**Globe engine:**", 0) == 0) {
@@ -79,6 +86,12 @@ Rules read(std::istream& map) {
         const std::vector<std::string> subject = quotedNames(row[0]);
         if (subject.empty())
             continue; // the table's head or its rule
+        if (section == Section::folderParts) {
+            auto& allowed = rules.folderParts[folder][subject.front()];
+            for (const std::string& name : quotedNames(row[2]))
+                allowed.insert(name);
+            continue;
+        }
         auto& allowed =
             section == Section::topFolders ? rules.topFolders[subject.front()] : rules.programParts[subject.front()];
         for (const std::string& name : quotedNames(row[2])) {
@@ -152,6 +165,18 @@ std::optional<std::string> wrongWay(const std::string& from, const std::string& 
     if (house.globeEngine.count(segment(from, 2)) && target == "Wayvista" &&
         !house.globeEngine.count(segment(included, 2)))
         return "the globe engine (" + segment(from, 2) + ") may not include the app's " + segment(included, 2);
+    if (const auto inside = house.folderParts.find(source); inside != house.folderParts.end() && target == source) {
+        const std::string part = segment(from, 2);
+        const std::string includedPart = segment(included, 2);
+        if (part == includedPart)
+            return std::nullopt;
+        const auto parts = inside->second.find(part);
+        if (parts == inside->second.end())
+            return (part.empty() ? from : part) + " has no place among the parts of " + source;
+        if (parts->second.count(includedPart))
+            return std::nullopt;
+        return part + " may not include " + (includedPart.empty() ? included : includedPart);
+    }
     if (source != "Wayvista" || target != "Wayvista")
         return std::nullopt;
     const std::string part = programPart(from);

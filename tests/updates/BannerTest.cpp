@@ -1,6 +1,6 @@
 #include "platform/bundle/BundleInfo.h"
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QJsonObject>
@@ -15,7 +15,7 @@ using updates::UpdateBannerChoice;
 class Banner : public BannerTest {};
 
 TEST_F(Banner, TellsObserversOnlyOfARealChange) {
-    QSignalSpy changes(banner.get(), &updates::UpdateBanner::offerChanged);
+    QSignalSpy changes(banner, &updates::UpdateBanner::offerChanged);
     banner->setOffer(sampleOffer());
     banner->setOffer(sampleOffer());
     EXPECT_EQ(changes.count(), 1);
@@ -42,7 +42,7 @@ TEST_F(Banner, AReplacedOfferIsAnsweredDismissOnceAndTheNewOneGetsTheChoice) {
 TEST_F(Banner, AnOfferStillWaitingWhenTheBannerGoesIsDismissed) {
     QList<UpdateBannerChoice> answers;
     banner->show(sampleOffer(), [&](UpdateBannerChoice choice) { answers.append(choice); });
-    banner.reset();
+    host.reset();
     EXPECT_EQ(answers, QList<UpdateBannerChoice>{UpdateBannerChoice::dismiss});
 }
 
@@ -82,7 +82,7 @@ TEST_F(Banner, AnnouncesTheOfferInTheInterfaceLanguage) {
     QApplication::setActiveWindow(&window);
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
     ASSERT_EQ(announced.size(), 1);
-    EXPECT_EQ(announced[0].first, static_cast<QWidget*>(banner->host().bar()));
+    EXPECT_EQ(announced[0].first, static_cast<QWidget*>(host->bar()));
     EXPECT_EQ(announced[0].second, "Wayvista 2.0 is available. The update bar is at the top of the window.");
 
     updates::UpdateStrings::setLanguageForTesting(QStringLiteral("es"));
@@ -97,16 +97,16 @@ TEST_F(Banner, KeepsTheFrameOfTheWindowThatHeldTheBar) {
     window->show();
     QApplication::setActiveWindow(window.get());
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
-    ASSERT_EQ(banner->host().window(), window.get());
+    ASSERT_EQ(host->window(), window.get());
     banner->finish(UpdateBannerChoice::install);
-    EXPECT_EQ(banner->lastFrame(), window->frameGeometry());
+    EXPECT_EQ(host->lastFrame(), window->frameGeometry());
 
     // The bar's window is gone by the time the user answers: the next one counts, else none.
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
     window.reset();
     settle();
     banner->finish(UpdateBannerChoice::later);
-    EXPECT_EQ(banner->lastFrame(), std::nullopt);
+    EXPECT_EQ(host->lastFrame(), std::nullopt);
 }
 
 TEST_F(Banner, OffersKnowWhetherTheyHaveNotes) {

@@ -3,9 +3,9 @@
 #include "platform/updater/UpdaterWindows.h"
 #include "tests/updates/RecordingDriver.h"
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/driver/UpdateBannerController.h"
-#include "updates/driver/UpdateBannerUserDriver.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerController.h"
+#include "updates/view/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerUserDriver.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QMainWindow>
@@ -47,8 +47,8 @@ class Driver : public BannerTest {
         return [this](UpdateChoice choice) { replies.append(choice); };
     }
     void click(UpdateBannerAction action) {
-        ASSERT_TRUE(banner->host().bar());
-        QPushButton* button = banner->host().bar()->button(action);
+        ASSERT_TRUE(host->bar());
+        QPushButton* button = host->bar()->button(action);
         ASSERT_TRUE(button);
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
@@ -56,7 +56,7 @@ class Driver : public BannerTest {
 
     QMainWindow main;
     RecordingDriver standard;
-    std::unique_ptr<UpdateBannerUserDriver> driver = std::make_unique<UpdateBannerUserDriver>(standard, *banner);
+    std::unique_ptr<UpdateBannerUserDriver> driver = std::make_unique<UpdateBannerUserDriver>(standard, *host);
     QList<UpdateChoice> replies;
 };
 
@@ -66,7 +66,7 @@ TEST_F(Driver, ABackgroundUpdateWaitsInTheBarAndInstallAnswersOnce) {
     ASSERT_TRUE(banner->offer());
     EXPECT_EQ(banner->offer()->version, "2.0");
     EXPECT_EQ(banner->offer()->notes, "Faster globe");
-    EXPECT_EQ(banner->host().window(), &main);
+    EXPECT_EQ(host->window(), &main);
     EXPECT_EQ(badge.label(), QStringLiteral("1"));
     EXPECT_EQ(announced.size(), 1);
     EXPECT_TRUE(replies.isEmpty());
@@ -138,7 +138,7 @@ TEST_F(Driver, OtherUpdatesGoToTheUpdatersOwnWindow) {
         settle();
         EXPECT_EQ(standard.steps, QStringList{"found 2.0"}) << c.name;
         EXPECT_FALSE(banner->offer()) << c.name;
-        EXPECT_FALSE(banner->host().bar()) << c.name;
+        EXPECT_FALSE(host->bar()) << c.name;
         EXPECT_EQ(badge.label(), c.badgeAfter) << c.name;
         EXPECT_FALSE(driver->isHolding()) << c.name;
         // The reply went to the updater's window as it was.
@@ -162,9 +162,9 @@ TEST_F(Driver, AReplacedOrEndedRequestIsAnsweredDismissOnce) {
     EXPECT_EQ(replies, QList<UpdateChoice>{UpdateChoice::dismiss});
     EXPECT_FALSE(banner->offer());
     EXPECT_FALSE(banner->hasHandler());
-    EXPECT_FALSE(banner->host().bar());
+    EXPECT_FALSE(host->bar());
     EXPECT_EQ(badge.label(), std::nullopt);
-    EXPECT_EQ(banner->lastFrame(), std::nullopt);
+    EXPECT_EQ(host->lastFrame(), std::nullopt);
     EXPECT_EQ(standard.steps, QStringList{"end"});
     driver->dismissUpdateInstallation();
     driver.reset();
@@ -224,7 +224,7 @@ class Controller : public Driver {
                 platform::updater::UpdaterRecords(platform::defaults::Suite(home.filePath("defaults.json"))),
                 std::make_shared<FailingTransport>(),
                 {}},
-            *banner);
+            *host);
     }
     QTemporaryDir home;
 };
@@ -254,7 +254,7 @@ TEST_F(Controller, AnUpdateAskedForShowsTheUpdatersDialogWithoutBarOrBadge) {
     auto controller = make();
     controller->userDriver().showUpdateFound(itemOf("2.0"), {true, 0}, recorder());
     settle();
-    EXPECT_FALSE(banner->host().bar());
+    EXPECT_FALSE(host->bar());
     EXPECT_EQ(badge.label(), std::nullopt);
     QMessageBox* box = controller->standardDriver().foundWindow();
     ASSERT_TRUE(box);

@@ -1,5 +1,5 @@
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QMainWindow>
@@ -37,8 +37,8 @@ TEST_F(Host, ATitledWindowCarriesOneBarBelowItsTitleBar) {
     auto* accessory = main->findChild<QToolBar*>(QStringLiteral("updateBannerAccessory"));
     ASSERT_TRUE(accessory);
     EXPECT_EQ(main->toolBarArea(accessory), Qt::TopToolBarArea);
-    EXPECT_GE(banner->host().bar()->height(), 30);
-    EXPECT_EQ(banner->host().bar()->width(), main->width());
+    EXPECT_GE(host->bar()->height(), 30);
+    EXPECT_EQ(host->bar()->width(), main->width());
 
     banner->finish(UpdateBannerChoice::later);
     settle();
@@ -55,7 +55,7 @@ TEST_F(Host, AWindowWithoutTitleBarGetsTheBarOverTheTopOfItsContent) {
     plain->show();
     QApplication::setActiveWindow(plain.get());
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
-    UpdateBannerView* bar = banner->host().bar();
+    UpdateBannerView* bar = host->bar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->parentWidget(), plain.get());
     EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
@@ -70,39 +70,39 @@ TEST_F(Host, TheBarMovesWhenItsWindowIsMinimisedOrHidden) {
     auto back = window({0, 0, 800, 600});
     auto front = window({50, 50, 800, 600});
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
-    ASSERT_EQ(banner->host().window(), front.get());
+    ASSERT_EQ(host->window(), front.get());
 
     // Another window going changes nothing.
     auto other = window({10, 10, 400, 300}, false);
     other->hide();
     settle();
-    EXPECT_EQ(banner->host().window(), front.get());
+    EXPECT_EQ(host->window(), front.get());
 
     front->setWindowState(Qt::WindowMinimized);
-    EXPECT_EQ(banner->host().window(), nullptr);
+    EXPECT_EQ(host->window(), nullptr);
     settle();
-    EXPECT_EQ(banner->host().window(), back.get());
+    EXPECT_EQ(host->window(), back.get());
     EXPECT_EQ(bars(*front), 0);
     EXPECT_EQ(bars(*back), 1);
 
     back->close();
     settle();
-    EXPECT_EQ(banner->host().window(), nullptr);
+    EXPECT_EQ(host->window(), nullptr);
 }
 
 TEST_F(Host, WithoutAnEligibleWindowTheBarWaitsForOneToBecomeActive) {
     auto small = window({0, 0, 300, 200});
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
-    EXPECT_EQ(banner->host().window(), nullptr);
+    EXPECT_EQ(host->window(), nullptr);
     EXPECT_EQ(badge.label(), QStringLiteral("1"));
-    banner->host().observeWindows();
-    EXPECT_TRUE(banner->host().isObserving());
+    host->observeWindows();
+    EXPECT_TRUE(host->isObserving());
 
     auto large = window({0, 0, 800, 600});
-    EXPECT_EQ(banner->host().window(), large.get());
+    EXPECT_EQ(host->window(), large.get());
 
     banner->finish(UpdateBannerChoice::later);
-    EXPECT_FALSE(banner->host().isObserving());
+    EXPECT_FALSE(host->isObserving());
     auto another = window({0, 0, 800, 600});
     EXPECT_EQ(bars(*another), 0);
 }
@@ -123,7 +123,7 @@ TEST_F(Host, UpdaterWindowsNeverCarryTheBarAndCanBeCentred) {
 TEST_F(Host, UpdaterWindowsAreTransientForTheBarsWindow) {
     auto main = window({0, 0, 800, 600});
     banner->show(sampleOffer(), [](UpdateBannerChoice) {});
-    QWidget* barWindow = banner->host().window();
+    QWidget* barWindow = host->window();
     ASSERT_EQ(barWindow, main.get());
     auto* download = new QWidget(nullptr, Qt::Dialog);
     UpdateBannerHost::adoptUpdaterWindow(download, barWindow);

@@ -1,10 +1,10 @@
-// A banner with its own badge and recorders, for the update bar tests.
+// A bar's host and state with their own badge and recorders, for the update bar tests.
 #pragma once
 
 #include "platform/badge/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
-#include "updates/UpdateStrings.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateStrings.h"
+#include "updates/view/UpdateBannerHost.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,8 +32,8 @@ inline updates::UpdateOffer sampleOffer(const QString& version = QStringLiteral(
     return offer;
 }
 
-// A banner with a badge of its own and a recorder in place of the spoken
-// announcement; closes every window left over.
+// A host and its banner with a badge of their own and a recorder in place of
+// the spoken announcement; closes every window left over.
 class BannerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -43,7 +43,7 @@ class BannerTest : public ::testing::Test {
         });
     }
     void TearDown() override {
-        banner.reset();
+        host.reset();
         platform::badge::setAnnouncer(previousAnnouncer);
         for (QWidget* window : QApplication::topLevelWidgets())
             window->close();
@@ -51,7 +51,8 @@ class BannerTest : public ::testing::Test {
     }
 
     platform::badge::LauncherBadge badge{QStringLiteral("test.wayvista")};
-    std::unique_ptr<updates::UpdateBanner> banner = std::make_unique<updates::UpdateBanner>(badge);
+    std::unique_ptr<updates::UpdateBannerHost> host = std::make_unique<updates::UpdateBannerHost>(badge);
+    updates::UpdateBanner* banner = &host->banner();
     QList<std::pair<QWidget*, QString>> announced;
     platform::badge::Announcer previousAnnouncer;
 };

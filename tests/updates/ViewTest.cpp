@@ -1,6 +1,6 @@
 #include "tests/support/LinkCatcher.h"
 #include "tests/updates/UpdateFixtures.h"
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 #include "updates/view/UpdateNotesPopover.h"
 
@@ -37,7 +37,7 @@ class View : public BannerTest {
     UpdateBannerView* show(const updates::UpdateOffer& offer) {
         banner->show(offer, [this](UpdateBannerChoice choice) { choices.append(choice); });
         settle();
-        return banner->host().bar();
+        return host->bar();
     }
     static QStringList buttonNames(UpdateBannerView* bar) {
         QStringList names;

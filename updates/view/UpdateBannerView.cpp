@@ -1,8 +1,8 @@
 #include "updates/view/UpdateBannerView.h"
 
 #include "platform/look/TextStyles.h"
-#include "updates/UpdateStrings.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateBanner.h"
+#include "updates/logic/UpdateStrings.h"
 #include "updates/view/UpdateNotesPopover.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "updates/view/UpdateNotesPopover.h"
 
 #include "platform/look/TextStyles.h"
-#include "updates/UpdateStrings.h"
+#include "updates/logic/UpdateStrings.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QDesktopServices>

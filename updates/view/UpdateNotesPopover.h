@@ -1,7 +1,7 @@
 // The release notes of an offered update, in a popup under the bar's What's New button.
 #pragma once
 
-#include "updates/state/UpdateOffer.h"
+#include "updates/logic/UpdateOffer.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 #include "platform/updater/UpdateTransport.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/support/LocalHttpsServer.h"
-#include "updates/driver/UpdateBannerController.h"
+#include "updates/view/UpdateBannerController.h"
 
 #include <QApplication>
 #include <QMessageBox>

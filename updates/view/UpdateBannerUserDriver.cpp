@@ -1,10 +1,10 @@
-#include "updates/driver/UpdateBannerUserDriver.h"
+#include "updates/view/UpdateBannerUserDriver.h"
 
 #include "platform/bundle/BundleInfo.h"
-#include "updates/host/UpdateBannerHost.h"
 #include "updates/logic/ReleaseNotes.h"
+#include "updates/logic/UpdateBanner.h"
 #include "updates/logic/UpdateBannerLogic.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 namespace updates {
@@ -14,8 +14,8 @@ using platform::updater::UpdateChoice;
 using platform::updater::UpdateItem;
 using platform::updater::UpdateState;
 
-UpdateBannerUserDriver::UpdateBannerUserDriver(platform::updater::UserDriver& standard, UpdateBanner& banner)
-    : m_standard(standard), m_banner(banner) {}
+UpdateBannerUserDriver::UpdateBannerUserDriver(platform::updater::UserDriver& standard, UpdateBannerHost& host)
+    : m_standard(standard), m_host(host), m_banner(host.banner()) {}
 
 UpdateBannerUserDriver::~UpdateBannerUserDriver() {
     // Whoever waits on the held request is not left hanging.
@@ -68,8 +68,8 @@ void UpdateBannerUserDriver::handleChoice(UpdateBannerChoice choice) {
     m_installWindow.clear();
     switch (choice) {
     case UpdateBannerChoice::install:
-        m_installFrame = m_banner.lastFrame();
-        m_installWindow = m_banner.lastWindow();
+        m_installFrame = m_host.lastFrame();
+        m_installWindow = m_host.lastWindow();
         held->reply(UpdateChoice::install);
         break;
     case UpdateBannerChoice::later:

@@ -1,29 +1,16 @@
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateBanner.h"
 
-#include "platform/badge/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
 #include "platform/bundle/BundleInfo.h"
-#include "updates/UpdateStrings.h"
-#include "updates/host/UpdateBannerHost.h"
 #include "updates/logic/UpdateBannerLogic.h"
-#include "updates/view/UpdateBannerView.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 namespace updates {
 
-UpdateBanner& UpdateBanner::shared() {
-    // Lives to the end of the program, like the updater that talks to it.
-    static UpdateBanner* const banner = new UpdateBanner(platform::badge::LauncherBadge::shared());
-    return *banner;
-}
-
 UpdateBanner::UpdateBanner(platform::badge::LauncherBadge& badge, QObject* parent) : QObject(parent), m_badge(badge) {}
 
 UpdateBanner::~UpdateBanner() {
-    if (m_host)
-        m_host->stop();
     if (Handler handler = std::exchange(m_handler, nullptr))
         handler(UpdateBannerChoice::dismiss);
 }
@@ -35,25 +22,11 @@ void UpdateBanner::setOffer(const std::optional<Offer>& offer) {
         emit offerChanged();
 }
 
-UpdateBannerHost& UpdateBanner::host() {
-    if (!m_host)
-        m_host = std::make_unique<UpdateBannerHost>(*this);
-    return *m_host;
-}
-
 void UpdateBanner::show(const Offer& offer, Handler handler) {
     setOffer(offer);
     Handler replaced = std::exchange(m_handler, std::move(handler));
     setDockBadge();
-    if (m_attachesToWindows) {
-        UpdateBannerHost& windows = host();
-        windows.detach();
-        windows.observeWindows();
-        if (QWidget* window = UpdateBannerHost::pickWindow())
-            windows.attach(window);
-    }
-    if (m_usesDockBadge)
-        announce(offer);
+    emit offerShown(offer);
     // Answered last, once this offer is in place, so whoever waited on the
     // old one can move on without seeing a half-made state.
     if (replaced)
@@ -62,14 +35,9 @@ void UpdateBanner::show(const Offer& offer, Handler handler) {
 
 void UpdateBanner::finish(UpdateBannerChoice choice) {
     Handler handler = std::exchange(m_handler, nullptr);
-    m_lastWindow = m_host && m_host->window() ? m_host->window() : UpdateBannerHost::pickWindow();
-    if (m_lastWindow)
-        m_lastFrame = m_lastWindow->frameGeometry();
-    else
-        m_lastFrame.reset();
+    emit offerAnswered();
     setOffer(std::nullopt);
-    if (m_host)
-        m_host->stop();
+    emit offerClosed();
     clearDockBadge();
     if (handler)
         handler(choice);
@@ -78,8 +46,7 @@ void UpdateBanner::finish(UpdateBannerChoice choice) {
 void UpdateBanner::withdraw() {
     m_handler = nullptr;
     setOffer(std::nullopt);
-    if (m_host)
-        m_host->stop();
+    emit offerClosed();
     clearDockBadge();
 }
 
@@ -99,13 +66,6 @@ void UpdateBanner::clearDockBadge() {
     if (UpdateBannerLogic::shouldClearDockBadge(m_badge.label(), m_badgeIsOurs))
         m_badge.setLabel(std::nullopt);
     m_badgeIsOurs = false;
-}
-
-void UpdateBanner::announce(const Offer& offer) {
-    QWidget* target = m_host ? m_host->bar() : nullptr;
-    if (!target)
-        target = QApplication::activeWindow();
-    platform::badge::announce(target, UpdateStrings::text(UpdateStrings::announcement, {offer.appName, offer.version}));
 }
 
 QString UpdateBanner::appName() {

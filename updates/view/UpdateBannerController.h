@@ -3,7 +3,7 @@
 
 #include "platform/updater/SoftwareUpdater.h"
 #include "platform/updater/StandardUserDriver.h"
-#include "updates/driver/UpdateBannerUserDriver.h"
+#include "updates/view/UpdateBannerUserDriver.h"
 
 #include <QObject>
 
@@ -11,7 +11,7 @@
 
 namespace updates {
 
-class UpdateBanner;
+class UpdateBannerHost;
 
 // Lives as long as the program's update service. The updater reports to the
 // bar's user driver, which passes what the bar does not show to the
@@ -29,7 +29,7 @@ class UpdateBannerController : public QObject {
 
     // With `startingUpdater`, starts the background checks; a start that
     // fails is logged and the program runs on without them.
-    UpdateBannerController(bool startingUpdater, Setup setup, UpdateBanner& banner);
+    UpdateBannerController(bool startingUpdater, Setup setup, UpdateBannerHost& host);
     ~UpdateBannerController() override;
 
     platform::updater::SoftwareUpdater& updater() { return *m_updater; }

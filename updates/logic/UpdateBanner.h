@@ -1,15 +1,11 @@
-// The state behind the update bar: the offer on show, the pending answer, the launcher badge and the announcement.
+// The state behind the update bar: the offer on show, the pending answer and the launcher badge.
 #pragma once
 
-#include "updates/state/UpdateOffer.h"
+#include "updates/logic/UpdateOffer.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QRect>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace platform::badge {
@@ -18,19 +14,15 @@ class LauncherBadge;
 
 namespace updates {
 
-class UpdateBannerHost;
-
 // Lives on the GUI thread. Holds at most one offer; whoever showed it gets
 // exactly one answer: the user's choice, or `dismiss` when the offer is
-// replaced or this object goes first.
+// replaced or this object goes first. It knows no window: whoever puts the
+// bar into one hears of each step by a signal.
 class UpdateBanner : public QObject {
     Q_OBJECT
   public:
     using Offer = UpdateOffer;
     using Handler = std::function<void(UpdateBannerChoice)>;
-
-    // The program's one banner, with the program's launcher badge.
-    static UpdateBanner& shared();
 
     explicit UpdateBanner(platform::badge::LauncherBadge& badge, QObject* parent = nullptr);
     ~UpdateBanner() override;
@@ -49,25 +41,18 @@ class UpdateBanner : public QObject {
     bool usesDockBadge() const { return m_usesDockBadge; }
     void setUsesDockBadge(bool uses) { m_usesDockBadge = uses; }
 
-    UpdateBannerHost& host();
-    // The frame of the window that held the bar when the last offer ended.
-    const std::optional<QRect>& lastFrame() const { return m_lastFrame; }
     bool badgeIsOurs() const { return m_badgeIsOurs; }
     bool hasHandler() const { return bool(m_handler); }
 
-    // Shows the offer: badge, bar in the window the rules pick (or the next
-    // one that becomes active), announcement. A handler waiting before is
+    // Shows the offer: badge, then `offerShown`. A handler waiting before is
     // answered `dismiss`.
     void show(const Offer& offer, Handler handler);
-    // Ends the offer: frame kept, bar taken out, badge cleared, then the
-    // handler called once with the choice.
+    // Ends the offer: `offerAnswered`, offer dropped, `offerClosed`, badge
+    // cleared, then the handler called once with the choice.
     void finish(UpdateBannerChoice choice);
     // Takes the offer away without an answer (its requester has gone):
-    // offer and handler dropped, bar taken out, our badge cleared; the last
-    // frame stays as it was.
+    // offer and handler dropped, `offerClosed`, our badge cleared.
     void withdraw();
-    // The window that held the bar when the last offer ended, while it exists.
-    QWidget* lastWindow() const { return m_lastWindow; }
 
     void setDockBadge();
     void clearDockBadge();
@@ -79,16 +64,17 @@ class UpdateBanner : public QObject {
 
   signals:
     void offerChanged();
+    // An offer is on show, its badge set; the bar goes into a window now.
+    void offerShown(const updates::UpdateOffer& offer);
+    // The person answered, while the offer and its bar are still in place.
+    void offerAnswered();
+    // The offer has ended or was taken away; the bar goes.
+    void offerClosed();
 
   private:
-    void announce(const Offer& offer);
-
     std::optional<Offer> m_offer;
     Handler m_handler;
     platform::badge::LauncherBadge& m_badge;
-    std::unique_ptr<UpdateBannerHost> m_host;
-    std::optional<QRect> m_lastFrame;
-    QPointer<QWidget> m_lastWindow;
     bool m_isEnabled = true;
     bool m_attachesToWindows = true;
     bool m_badgeIsOurs = false;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/updater/UserDriver.h"
-#include "updates/state/UpdateOffer.h"
+#include "updates/logic/UpdateOffer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +14,7 @@
 namespace updates {
 
 class UpdateBanner;
+class UpdateBannerHost;
 
 // Lives on the GUI thread. An update from a background check goes to the
 // bar when the bar is on and has a window; every other one, and every other
@@ -23,7 +24,7 @@ class UpdateBanner;
 class UpdateBannerUserDriver : public QObject, public platform::updater::UserDriver {
     Q_OBJECT
   public:
-    UpdateBannerUserDriver(platform::updater::UserDriver& standard, UpdateBanner& banner);
+    UpdateBannerUserDriver(platform::updater::UserDriver& standard, UpdateBannerHost& host);
     ~UpdateBannerUserDriver() override;
 
     void showUpdateFound(const platform::updater::UpdateItem& item, const platform::updater::UpdateState& state,
@@ -61,6 +62,7 @@ class UpdateBannerUserDriver : public QObject, public platform::updater::UserDri
     void centre();
 
     platform::updater::UserDriver& m_standard;
+    UpdateBannerHost& m_host;
     UpdateBanner& m_banner;
     std::optional<Held> m_held;
     quint64 m_generation = 0;

@@ -1,4 +1,4 @@
-#include "updates/host/WindowOrder.h"
+#include "updates/view/WindowOrder.h"
 
 #include <QApplication>
 #include <QEvent>

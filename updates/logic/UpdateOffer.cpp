@@ -1,4 +1,4 @@
-#include "updates/state/UpdateOffer.h"
+#include "updates/logic/UpdateOffer.h"
 
 #include "updates/logic/UpdateBannerLogic.h"
 

@@ -1,9 +1,11 @@
-#include "updates/host/UpdateBannerHost.h"
+#include "updates/view/UpdateBannerHost.h"
 
-#include "updates/host/WindowOrder.h"
+#include "platform/badge/Announcement.h"
+#include "platform/badge/LauncherBadge.h"
 #include "updates/logic/UpdateBannerLogic.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateStrings.h"
 #include "updates/view/UpdateBannerView.h"
+#include "updates/view/WindowOrder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -33,19 +35,55 @@ void discard(QWidget* widget) {
 
 } // namespace
 
-UpdateBannerHost::UpdateBannerHost(UpdateBanner& banner) : m_banner(banner) {
-    // Start keeping the order of activations now, if no one has.
-    WindowOrder::shared();
+UpdateBannerHost& UpdateBannerHost::shared() {
+    // Lives to the end of the program, like the updater that talks to it.
+    static UpdateBannerHost* const host = new UpdateBannerHost(platform::badge::LauncherBadge::shared());
+    return *host;
+}
+
+UpdateBannerHost::UpdateBannerHost(platform::badge::LauncherBadge& badge)
+    : m_banner(std::make_unique<UpdateBanner>(badge)) {
+    connect(m_banner.get(), &UpdateBanner::offerShown, this, &UpdateBannerHost::showOffer);
+    connect(m_banner.get(), &UpdateBanner::offerAnswered, this, &UpdateBannerHost::noteLastWindow);
+    connect(m_banner.get(), &UpdateBanner::offerClosed, this, &UpdateBannerHost::stop);
 }
 
 UpdateBannerHost::~UpdateBannerHost() {
     stop();
 }
 
+void UpdateBannerHost::showOffer(const UpdateOffer& offer) {
+    if (m_banner->attachesToWindows()) {
+        // Start keeping the order of activations now, if no one has.
+        WindowOrder::shared();
+        detach();
+        observeWindows();
+        if (QWidget* window = pickWindow())
+            attach(window);
+    }
+    if (m_banner->usesDockBadge())
+        announce(offer);
+}
+
+void UpdateBannerHost::noteLastWindow() {
+    m_lastWindow = m_window ? m_window.data() : pickWindow();
+    if (m_lastWindow)
+        m_lastFrame = m_lastWindow->frameGeometry();
+    else
+        m_lastFrame.reset();
+}
+
+void UpdateBannerHost::announce(const UpdateOffer& offer) {
+    QWidget* target = m_bar;
+    if (!target)
+        target = QApplication::activeWindow();
+    platform::badge::announce(target, UpdateStrings::text(UpdateStrings::announcement, {offer.appName, offer.version}));
+}
+
 void UpdateBannerHost::attach(QWidget* window) {
     if (!window)
         return;
-    auto* bar = new UpdateBannerView(m_banner);
+    auto* bar = new UpdateBannerView(*m_banner);
     const int height = std::max(minimumBarHeight, bar->sizeHint().height());
     bar->setFixedHeight(height);
     const auto placement = UpdateBannerLogic::placement(candidate(window).hasTitleBar);
@@ -136,7 +174,7 @@ void UpdateBannerHost::stop() {
 }
 
 void UpdateBannerHost::reattachIfNeeded() {
-    if (!m_banner.offer() || m_window)
+    if (!m_banner->offer() || m_window)
         return;
     if (QWidget* window = pickWindow())
         attach(window);

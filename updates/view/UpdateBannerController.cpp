@@ -1,16 +1,16 @@
-#include "updates/driver/UpdateBannerController.h"
+#include "updates/view/UpdateBannerController.h"
 
 #include "platform/bundle/BundleInfo.h"
 #include "platform/updater/UpdaterWindows.h"
-#include "updates/host/UpdateBannerHost.h"
-#include "updates/state/UpdateBanner.h"
+#include "updates/logic/UpdateBanner.h"
+#include "updates/view/UpdateBannerHost.h"
 #include "updates/view/UpdateBannerView.h"
 
 #include <QApplication>
 
 namespace updates {
 
-UpdateBannerController::UpdateBannerController(bool startingUpdater, Setup setup, UpdateBanner& banner) {
+UpdateBannerController::UpdateBannerController(bool startingUpdater, Setup setup, UpdateBannerHost& host) {
     platform::updater::StandardUserDriver::Options options;
     options.appName = UpdateBanner::appName();
     options.appVersion = platform::bundle::BundleInfo::main().shortVersion().value_or(QString());
@@ -24,7 +24,7 @@ UpdateBannerController::UpdateBannerController(bool startingUpdater, Setup setup
     };
     options.checksOnItsOwn = [this] { return m_updater && m_updater->backgroundChecksRun(); };
     m_standard = std::make_unique<platform::updater::StandardUserDriver>(std::move(options));
-    m_userDriver = std::make_unique<UpdateBannerUserDriver>(*m_standard, banner);
+    m_userDriver = std::make_unique<UpdateBannerUserDriver>(*m_standard, host);
     m_updater = std::make_unique<platform::updater::SoftwareUpdater>(
         std::move(setup.settings), std::move(setup.records), std::move(setup.transport), *m_userDriver,
         std::move(setup.relaunch));
