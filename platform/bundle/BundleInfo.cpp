@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -15,6 +16,18 @@ QMutex mainMutex;
 std::optional<BundleInfo>& mainSlot() {
     static std::optional<BundleInfo> slot;
     return slot;
+}
+
+// Info.json beside the program (the build tree, earlier installs), else in
+// the data folder of the prefix the program was installed into.
+QString mainInfoPath() {
+    if (!QCoreApplication::instance())
+        return QDir(QDir::currentPath()).filePath(QStringLiteral("Info.json"));
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString besideProgram = programFolder.filePath(QStringLiteral("Info.json"));
+    if (QFileInfo::exists(besideProgram))
+        return besideProgram;
+    return QDir::cleanPath(programFolder.filePath(QStringLiteral("../share/wayvista/Info.json")));
 }
 
 } // namespace
@@ -30,11 +43,8 @@ BundleInfo BundleInfo::fromFile(const QString& path) {
 const BundleInfo& BundleInfo::main() {
     QMutexLocker lock(&mainMutex);
     auto& slot = mainSlot();
-    if (!slot) {
-        const QString folder =
-            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-        slot = fromFile(QDir(folder).filePath(QStringLiteral("Info.json")));
-    }
+    if (!slot)
+        slot = fromFile(mainInfoPath());
     return *slot;
 }
 
