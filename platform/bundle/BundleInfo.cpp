@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -13,6 +14,18 @@ namespace platform::bundle {
 namespace {
 
 base::GuardedOptional<BundleInfo> mainInfo;
+
+// Info.json beside the program (the build tree, earlier installs), else in
+// the data folder of the prefix the program was installed into.
+QString mainInfoPath() {
+    if (!QCoreApplication::instance())
+        return QDir(QDir::currentPath()).filePath(QStringLiteral("Info.json"));
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString besideProgram = programFolder.filePath(QStringLiteral("Info.json"));
+    if (QFileInfo::exists(besideProgram))
+        return besideProgram;
+    return QDir::cleanPath(programFolder.filePath(QStringLiteral("../share/wayvista/Info.json")));
+}
 
 } // namespace
 
@@ -25,11 +38,7 @@ BundleInfo BundleInfo::fromFile(const QString& path) {
 }
 
 const BundleInfo& BundleInfo::main() {
-    return mainInfo.valueOrSet([] {
-        const QString folder =
-            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-        return fromFile(QDir(folder).filePath(QStringLiteral("Info.json")));
-    });
+    return mainInfo.valueOrSet([] { return fromFile(mainInfoPath()); });
 }
 
 void BundleInfo::setMainForTesting(const BundleInfo& info) {

@@ -9,8 +9,9 @@
 
 namespace platform::bundle {
 
-// The program's own information dictionary: Info.json installed beside each
-// program. Values of the wrong type read as absent.
+// The program's own information dictionary: Info.json beside the program in
+// the build tree, in "<prefix>/share/wayvista" when installed. Values of the
+// wrong type read as absent.
 class BundleInfo {
   public:
     BundleInfo() = default;
@@ -20,7 +21,8 @@ class BundleInfo {
     static BundleInfo fromFile(const QString& path);
 
     // The running program's dictionary, read once from Info.json in the
-    // executable's folder. Tests may replace it before first use.
+    // executable's folder or else in "../share/wayvista" from it. Tests may
+    // replace it before first use.
     static const BundleInfo& main();
     static void setMainForTesting(const BundleInfo& info);
 

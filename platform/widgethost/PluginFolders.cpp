@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(pluginLog, "widgethost.plugins")
 QStringList pluginFolders(const QString& programFolder) {
     const QDir program(programFolder);
     return {QDir::cleanPath(program.filePath(QStringLiteral("widgets"))),
-            QDir::cleanPath(program.filePath(QStringLiteral("../lib/wayvista/widgets")))};
+            QDir::cleanPath(program.filePath(QStringLiteral(WAYVISTA_INSTALLED_PLUGINS_FROM_PROGRAM)))};
 }
 
 std::vector<LoadedPlugin> loadPlugins(const QStringList& folders) {

@@ -13,8 +13,9 @@ class QPluginLoader;
 
 namespace platform::widgethost {
 
-// "<program folder>/widgets" (the build tree) and
-// "<program folder>/../lib/wayvista/widgets" (an installed prefix).
+// "<program folder>/widgets" (the build tree) and the installed plug-in
+// folder reached from the program's folder: "../lib/wayvista/widgets", or
+// "../lib/<triplet>/wayvista/widgets" in a Debian install.
 QStringList pluginFolders(const QString& programFolder);
 
 struct LoadedPlugin {

@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 id=app.wayvista.Wayvista
-for file in bin/Wayvista bin/Info.json \
+for file in bin/Wayvista share/wayvista/Info.json \
             share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
             share/icons/hicolor/256x256/apps/$id.png share/wayvista/earth-day-8k.jpg \
@@ -23,6 +23,9 @@ for file in bin/Wayvista bin/Info.json \
             share/applications/app.wayvista.WidgetHost.desktop; do
   [ -e "$prefix/$file" ] || fail "missing $file"
 done
+# The programs' folder holds programs only.
+data_in_bin="$(find "$prefix/bin" -type f ! -perm -u+x)"
+[ -z "$data_in_bin" ] || fail "data among the programs: $data_in_bin"
 # The entry's Exec, unescaped as a launcher reads it, names the installed program.
 exec_line="$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$prefix/share/applications/$id.desktop")"
 exec_path="$(printf '%s' "$exec_line" | sed -e 's/%%/%/g' -e 's/\\\\/\\/g' -e 's/\\\(["`$\\]\)/\1/g')"
@@ -61,6 +64,7 @@ for pair in "$id:Wayvista" "app.wayvista.WidgetHost:wayvista-widget-host"; do
   [ "$carried" = yes ] || fail "the windows of ${pair#*:} do not carry the class $wanted that its entry names"
 done
 
+# The installed program finds its Info.json (its version) in the prefix's data.
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/Wayvista" --version)"
 [ "$version" = "Wayvista 1.0.0" ] || fail "installed program said '$version'"
 # The installed widget host finds its plug-in in the prefix.

@@ -34,9 +34,9 @@ for file in applications/$id.desktop applications/app.wayvista.WidgetHost.deskto
             icons/hicolor/scalable/apps/$id.svg icons/hicolor/48x48/apps/$id.png; do
   [ -e "$data/$file" ] || fail "missing $file"
 done
-grep -q "\"WayvistaUpdateFeedURL\" *: *\"https://updates.wayvista.example/feed.json\"" "$root/current/bin/Info.json" ||
+grep -q "\"WayvistaUpdateFeedURL\" *: *\"https://updates.wayvista.example/feed.json\"" "$root/current/share/wayvista/Info.json" ||
   fail "the feed address is not in Info.json"
-grep -q "\"WayvistaUpdatePublicKey\" *: *\"$key\"" "$root/current/bin/Info.json" || fail "the key is not in Info.json"
+grep -q "\"WayvistaUpdatePublicKey\" *: *\"$key\"" "$root/current/share/wayvista/Info.json" || fail "the key is not in Info.json"
 
 entry="$data/applications/$id.desktop"
 grep -qxF "Exec=\"$root/current/bin/Wayvista\"" "$entry" || fail "the launcher does not start the program through current"
@@ -54,13 +54,13 @@ version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version)"
 fake="$work/fake build"
 mkdir -p "$fake"
 cat >"$fake/cmake_install.cmake" <<'EOF'
-file(WRITE "${CMAKE_INSTALL_PREFIX}/bin/Info.json" "{\"CFBundleShortVersionString\": \"$ENV{FAKE_VERSION}\"}")
+file(WRITE "${CMAKE_INSTALL_PREFIX}/share/wayvista/Info.json" "{\"CFBundleShortVersionString\": \"$ENV{FAKE_VERSION}\"}")
 file(WRITE "${CMAKE_INSTALL_PREFIX}/bin/Wayvista" "")
 EOF
 FAKE_VERSION=2.0.0 XDG_DATA_HOME="$data" "$install_for_user" --build-dir "$fake" >/dev/null
 [ "$(readlink "$root/current")" = versions/2.0.0 ] || fail "current did not move to 2.0.0"
 [ -d "$root/versions/1.0.0" ] || fail "1.0.0 was not kept"
-! grep -q WayvistaUpdate "$root/current/bin/Info.json" || fail "update settings written though none were given"
+! grep -q WayvistaUpdate "$root/current/share/wayvista/Info.json" || fail "update settings written though none were given"
 
 # Each refusal leaves everything as it was.
 snapshot() { (cd "$data" && find . -printf '%p %l\n' | sort); }

@@ -21,7 +21,8 @@ void writeStandInBuild(const QString& folder) {
     QDir().mkpath(folder);
     QFile script(QDir(folder).filePath("cmake_install.cmake"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(R"(file(WRITE "${CMAKE_INSTALL_PREFIX}/bin/Info.json" "{\"CFBundleShortVersionString\": \"1.2.0\"}")
+    script.write(
+        R"(file(WRITE "${CMAKE_INSTALL_PREFIX}/share/wayvista/Info.json" "{\"CFBundleShortVersionString\": \"1.2.0\"}")
 file(WRITE "${CMAKE_INSTALL_PREFIX}/bin/Wayvista" "")
 )");
 }
@@ -39,7 +40,7 @@ bool installForUser(const QString& dataHome, const QString& build, const QString
 }
 
 UpdateBackend backendOfInstalledProgram(const QString& root) {
-    const auto info = platform::bundle::BundleInfo::fromFile(root + "/current/bin/Info.json");
+    const auto info = platform::bundle::BundleInfo::fromFile(root + "/current/share/wayvista/Info.json");
     return UpdateBackend::choose(UpdateBackend::detect(info, root + "/current/bin/Wayvista"));
 }
 
