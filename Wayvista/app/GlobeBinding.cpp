@@ -91,11 +91,12 @@ void GlobeBinding::frameWaitingCruise() {
 }
 
 void GlobeBinding::frameCruise(const sitemere::Cruise& cruise) {
-    if (!m_globe->viewSize()) {
+    // Without a view there is neither its size nor the card beside it: frame
+    // now as well as we can, and again once the Earth shows.
+    if (m_globe->viewSize())
+        m_framingWaits.reset();
+    else
         m_framingWaits = cruise.id;
-        return;
-    }
-    m_framingWaits.reset();
     // Every fourth point of the route and its last one are enough to frame it.
     const std::vector<sitemere::Vector3> path = cruise.routePath(0.08);
     std::vector<sitemere::GeoPoint> points;
