@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using platform::updater::StandardUserDriver;
@@ -141,29 +143,31 @@ TEST(UpdaterWindows, TheProgramsWindowsCloseThroughTheirOwnCloseHandling) {
     EXPECT_FALSE(platform::updater::launchDetached(QStringLiteral("/nonexistent/bin/Wayvista")));
 }
 
-// Whether the shell that starts `program` once `waitedFor` has ended runs a
-// `sleep` of its waiting loop: it looked and found `waitedFor` still running.
-bool waiterSleeps(qint64 waitedFor, const QString& program) {
+// The shell that starts `program` once `waitedFor` has ended, if it runs.
+std::optional<QString> waiterOf(qint64 waitedFor, const QString& program) {
     const QDir processes(QStringLiteral("/proc"));
-    const QStringList ids = processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QStringList waiters;
-    for (const QString& id : ids) {
+    for (const QString& id : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile commandLine(processes.filePath(id + QStringLiteral("/cmdline")));
         if (!commandLine.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> arguments = commandLine.readAll().split('\0');
         if (arguments.contains(QByteArray::number(waitedFor)) && arguments.contains(QFile::encodeName(program)))
-            waiters << id;
+            return id;
     }
-    for (const QString& id : ids) {
-        QFile stat(processes.filePath(id + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state parent ..."
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (line.contains("(sleep)") && fields.size() > 1 && waiters.contains(QString::fromLatin1(fields[1])))
+    return std::nullopt;
+}
+
+// Whether that shell runs a `sleep` of its waiting loop: it looked and found
+// the old process still running. Its children are read straight from the
+// kernel, because each `sleep` lives only a fifth of a second, shorter than
+// a walk through every process on a busy machine.
+bool sleeps(const QString& waiter) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(waiter));
+    if (!children.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
+        if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "sleep")
             return true;
     }
     return false;
@@ -185,7 +189,14 @@ TEST(UpdaterWindows, TheNewProgramStartsOnlyOnceTheOldProcessHasEnded) {
     ASSERT_TRUE(oldProcess.waitForStarted());
     ASSERT_TRUE(platform::updater::launchDetachedAfter(program, oldProcess.processId()));
     // Its waiting loop sleeps only after it found the old process running.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waiterSleeps(oldProcess.processId(), program); }, 10000));
+    std::optional<QString> waiter;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!waiter)
+                waiter = waiterOf(oldProcess.processId(), program);
+            return waiter && sleeps(*waiter);
+        },
+        10000));
     EXPECT_FALSE(QFile::exists(started)) << "started while the old process still ran";
 
     oldProcess.kill();
