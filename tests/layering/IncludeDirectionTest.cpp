@@ -114,7 +114,8 @@ TEST(IncludeDirection, NoIncludeInTheTreePointsTheWrongWay) {
 TEST(IncludeDirection, TheMapNamesEveryFolderAndPartOfTheProgram) {
     namespace fs = std::filesystem;
     const fs::path root(WAYVISTA_SOURCE_DIR);
-    const std::set<std::string> notCode{"tests", "bench", "fuzz", "tools", "cmake", "build", "docs", "scripts", "packaging"};
+    const std::set<std::string> notCode{"tests", "bench", "fuzz",    "tools",    "cmake",
+                                        "build", "docs",  "scripts", "packaging"};
     const std::vector<std::string> tops = layering::topFolders();
     const std::vector<std::string> parts = layering::programParts();
     for (const auto& entry : fs::directory_iterator(root)) {
