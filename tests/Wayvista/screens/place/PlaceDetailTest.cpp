@@ -61,6 +61,27 @@ class PlaceDetailTest : public placetest::PlaceScreenTest {
     static void waitForPhotos(VisitCard* card) {
         EXPECT_TRUE(QTest::qWaitFor([card] { return card->pendingBatches() == 0; }, 4000));
     }
+
+    // Answers the cards' file picker with `files` until the test ends, even
+    // one that stops at a failed assertion.
+    static void pickFiles(const QStringList& files) {
+        VisitCard::setFilePickerForTesting([files](QWidget*) { return files; });
+    }
+    void TearDown() override {
+        VisitCard::setFilePickerForTesting({});
+        placetest::PlaceScreenTest::TearDown();
+    }
+
+    // The detail of an undated Denver visit whose card took `photos`.
+    std::unique_ptr<PlaceDetailView> openWithPhotos(const QStringList& photos) {
+        pickFiles(photos);
+        model->addVisit(place("zoo:denver"), std::nullopt, context());
+        auto view = open("zoo:denver");
+        VisitCard* card = view->visitCards().front();
+        QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
+        waitForPhotos(card);
+        return view;
+    }
 };
 
 TEST_F(PlaceDetailTest, BeenHereAddsAnUndatedVisitCardAndCtrlReturnAnother) {
@@ -264,13 +285,8 @@ TEST_F(PlaceDetailTest, EachVisitCardIsAGroupNamedByItsDay) {
 
 TEST_F(PlaceDetailTest, TheArrowKeysStepThroughTheVisitsPhotosInTheViewer) {
     PhotoFiles files;
-    const QStringList picked = files.write(3);
-    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
-    model->addVisit(place("zoo:denver"), std::nullopt, context());
-    auto view = open("zoo:denver");
+    auto view = openWithPhotos(files.write(3));
     VisitCard* card = view->visitCards().front();
-    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
-    waitForPhotos(card);
     ASSERT_EQ(card->photoButtons().size(), 3);
     QTest::mouseClick(card->photoButtons()[1], Qt::LeftButton);
     auto* viewer = view->window()->findChild<QDialog*>(QStringLiteral("photoViewer"));
@@ -293,7 +309,6 @@ TEST_F(PlaceDetailTest, TheArrowKeysStepThroughTheVisitsPhotosInTheViewer) {
         EXPECT_EQ(photo->accessibleName(), step.shown);
     }
     viewer->close();
-    VisitCard::setFilePickerForTesting({});
 }
 
 TEST_F(PlaceDetailTest, TheDateFieldShowsTheLocalesOrderAndTakesATypedMonthName) {
@@ -333,13 +348,8 @@ TEST_F(PlaceDetailTest, TheDateFieldShowsTheLocalesOrderAndTakesATypedMonthName)
 
 TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped) {
     PhotoFiles files;
-    const QStringList picked = files.write(3);
-    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
-    model->addVisit(place("zoo:denver"), std::nullopt, context());
-    auto view = open("zoo:denver");
+    auto view = openWithPhotos(files.write(3));
     VisitCard* card = view->visitCards().front();
-    QTest::mouseClick(card->addPhotosButton(), Qt::LeftButton);
-    waitForPhotos(card);
     ASSERT_EQ(card->photoButtons().size(), 3);
     EXPECT_EQ(visits("zoo:denver").front().sortedPhotos().size(), 3u);
     // Each photo says where it stands in the strip.
@@ -357,13 +367,11 @@ TEST_F(PlaceDetailTest, PhotosAreAddedInOrderAndABatchForARemovedVisitIsDropped)
     EXPECT_FALSE(context().hasChanges());
     model->reload(context());
     EXPECT_TRUE(visits("zoo:denver").empty());
-    VisitCard::setFilePickerForTesting({});
 }
 
 TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     PhotoFiles files;
-    const QStringList picked = files.write(2);
-    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
+    pickFiles(files.write(2));
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     {
         auto view = open("zoo:denver");
@@ -374,7 +382,6 @@ TEST_F(PlaceDetailTest, APhotoBatchAfterTheCardClosedIsDropped) {
     apptest::settle();
     EXPECT_FALSE(context().hasChanges());
     EXPECT_TRUE(visits("zoo:denver").front().sortedPhotos().empty());
-    VisitCard::setFilePickerForTesting({});
 }
 
 TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsNamed) {
@@ -387,8 +394,7 @@ TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsName
                                              QByteArray("\x40\x00\x80\x00\xC0\x00", 6).repeated(9000)));
     ASSERT_TRUE(testsupport::writeUniformPng(panorama, {40000, 30000, 1, testsupport::PngColor::grey},
                                              QByteArray(5000, char(0xAA))));
-    const QStringList picked{deep, panorama};
-    VisitCard::setFilePickerForTesting([&](QWidget*) { return picked; });
+    pickFiles({deep, panorama});
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     auto view = open("zoo:denver");
     VisitCard* card = view->visitCards().front();
@@ -405,7 +411,6 @@ TEST_F(PlaceDetailTest, ALargePhotoShowsProgressAndIsAddedWhileOneTooLargeIsName
     EXPECT_NEAR(stored.pixelColor(800, 700).blue(), 192, 6);
     EXPECT_TRUE(card->messageLabel()->isVisible());
     EXPECT_EQ(card->messageLabel()->text(), "Couldn't add 1 file: panorama.png (too large at 40,000 × 30,000 pixels).");
-    VisitCard::setFilePickerForTesting({});
 }
 
 // A real JPEG of one colour, with enough grain that it compresses like a photo.
