@@ -36,6 +36,15 @@ void write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Keeps one place record in the store the options open.
+void keepOnePlaceRecord(const records::ContainerOptions& options) {
+    auto opened = records::openModelContainer(options);
+    ASSERT_TRUE(opened.container);
+    records::PlaceRecord record(QStringLiteral("z1"));
+    ASSERT_TRUE(opened.container->mainContext().insert(record));
+    ASSERT_TRUE(opened.container->mainContext().save());
+}
+
 // Place records in the store the options open.
 int placeRecords(const records::ContainerOptions& options) {
     auto opened = records::openModelContainer(options);
@@ -73,13 +82,7 @@ TEST(StoreLocation, FormerRecordsMoveByRenameOrStayWhereTheyAre) {
         QTemporaryDir home;
         const QDir data(home.filePath("data"));
         records::ContainerOptions before{former, data.path(), false};
-        {
-            auto opened = records::openModelContainer(before);
-            ASSERT_TRUE(opened.container);
-            records::PlaceRecord record(QStringLiteral("z1"));
-            ASSERT_TRUE(opened.container->mainContext().insert(record));
-            ASSERT_TRUE(opened.container->mainContext().save());
-        }
+        ASSERT_NO_FATAL_FAILURE(keepOnePlaceRecord(before));
         write(data.filePath(former + "/shared-defaults.json"), "{}");
         start.prepare(data);
         const QString oldStore = data.filePath(former + "/Wayvista.store");
@@ -124,13 +127,7 @@ TEST(StoreLocation, AStoreAlreadyInTheGroupFolderWinsAndTheFormerOneIsLeftAlone)
 TEST_F(AppTest, EarlierRecordsLeftBesideAStoreOfItsOwnAreOfferedAndTakenAtTheNextStart) {
     const QDir data(dataHome());
     records::ContainerOptions before{former, data.path(), false};
-    {
-        auto opened = records::openModelContainer(before);
-        ASSERT_TRUE(opened.container);
-        records::PlaceRecord record(QStringLiteral("z1"));
-        ASSERT_TRUE(opened.container->mainContext().insert(record));
-        ASSERT_TRUE(opened.container->mainContext().save());
-    }
+    ASSERT_NO_FATAL_FAILURE(keepOnePlaceRecord(before));
     const ino_t formerInode = inode(data.filePath(former + "/Wayvista.store"));
     // The group's own store is open: it stays where it is this time.
     EXPECT_EQ(storeOptionsMovingFormerRecords(apptest::testGroup, former, data.path()).appGroup, apptest::testGroup);
