@@ -1,5 +1,7 @@
 #include "Wayvista/globe/GlobeTextures.h"
 
+#include "Wayvista/globe/NightLights.h"
+
 #include "platform/bundle/Resources.h"
 #include "platform/scene/Material.h"
 
@@ -8,10 +10,7 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <vector>
 
 namespace wayvista::globeTextures {
 
@@ -56,83 +55,6 @@ std::map<QString, QFuture<EarthTexture>>& previewCache() {
     return cache;
 }
 
-// The JPEG's blocks, whose edges show as a grid wherever the picture is
-// dark and smooth, as most of the night map is.
-constexpr int jpegBlock = 8;
-// A step across a block edge smaller than this is taken for a compression
-// artefact and spread out; a larger one is a real edge (a city's lights).
-constexpr int blockStepLimit = 28;
-
-// Turns the step between two neighbouring blocks into an even ramp over the
-// four texels on each side of their edge, one channel at a time. `at(i)`
-// gives the i-th texel of the line, `count` how many there are.
-template <typename Texel>
-void smoothBlockEdges(Texel at, int count) {
-    static constexpr int weights[4] = {7, 5, 3, 1}; // sixteenths of the step
-    for (int edge = jpegBlock; edge + 4 <= count; edge += jpegBlock) {
-        for (int channel = 0; channel < 3; ++channel) {
-            const int step = int(at(edge)[channel]) - int(at(edge - 1)[channel]);
-            if (step == 0 || std::abs(step) >= blockStepLimit)
-                continue;
-            for (int i = 0; i < 4; ++i) {
-                uchar& before = at(edge - 1 - i)[channel];
-                uchar& after = at(edge + i)[channel];
-                const int shift = (step * weights[i]) / 16;
-                before = uchar(std::clamp(int(before) + shift, 0, 255));
-                after = uchar(std::clamp(int(after) - shift, 0, 255));
-            }
-        }
-    }
-}
-
-// Smooths the block edges of an opaque 32-bit picture in place, along rows
-// and then along columns.
-void deblock(QImage& image) {
-    const int width = image.width(), height = image.height();
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        smoothBlockEdges([row](int x) { return row + 4 * x; }, width);
-    }
-    const qsizetype stride = image.bytesPerLine();
-    uchar* bits = image.bits();
-    for (int x = 0; x < width; ++x) {
-        uchar* column = bits + 4 * x;
-        smoothBlockEdges([column, stride](int y) { return column + stride * y; }, height);
-    }
-}
-
-// Blurs an opaque 32-bit picture in place by a 3 x 3 binomial kernel: the
-// night map's texel-sized speckle and stripes, which its compression left,
-// become the glow of the lights. The edges repeat their outermost texels.
-void soften(QImage& image) {
-    const int width = image.width(), height = image.height();
-    if (width < 3 || height < 3)
-        return;
-    std::vector<uchar> line(std::size_t(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        std::copy(row, row + line.size(), line.begin());
-        for (int x = 0; x < width; ++x) {
-            const int left = std::max(x - 1, 0) * 4, middle = x * 4, right = std::min(x + 1, width - 1) * 4;
-            for (int channel = 0; channel < 3; ++channel)
-                row[middle + channel] =
-                    uchar((line[left + channel] + 2 * line[middle + channel] + line[right + channel] + 2) / 4);
-        }
-    }
-    // Down the columns, keeping the row above as it was before this pass.
-    std::vector<uchar> above(image.constScanLine(0), image.constScanLine(0) + line.size());
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        const uchar* below = image.constScanLine(std::min(y + 1, height - 1));
-        std::copy(row, row + line.size(), line.begin()); // this row before the pass
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (i % 4 != 3)
-                row[i] = uchar((above[i] + 2 * line[i] + below[i] + 2) / 4);
-        }
-        above.swap(line);
-    }
-}
-
 EarthTexture makeEarthTexture(const QString& name, int divisor, GlobeLook look) {
     EarthTexture texture;
     QImage decoded = decode(name, divisor);
@@ -140,13 +62,10 @@ EarthTexture makeEarthTexture(const QString& name, int divisor, GlobeLook look) 
     // would add its 32 MiB to the peak of the start.
     if (!decoded.isNull())
         decoded.convertTo(decoded.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
-    // The night map is compressed hard: up close it shows the blocks and a
-    // speckle of single texels. The day map's do not show, and it is left as
-    // it is.
-    if (look == GlobeLook::night && divisor == 1 && decoded.format() == QImage::Format_RGBX8888) {
-        deblock(decoded);
-        soften(decoded);
-    }
+    // The preview too, so that the lights do not change colour when the
+    // full map takes its place.
+    if (look == GlobeLook::night)
+        nightLights::toCityLights(decoded, divisor == 1);
     texture.image = platform::scene::toTextureImage(decoded);
     return texture;
 }

@@ -37,6 +37,41 @@ double blockEdgeRatio(const QImage& image) {
 
 } // namespace
 
+namespace {
+
+// The mean colour of a box of texels around a place, on a map of any size.
+QColor meanAround(const QImage& map, double latitude, double longitude) {
+    const int cx = int((longitude + 180) / 360 * map.width()), cy = int((90 - latitude) / 180 * map.height());
+    const int half = map.width() / 256;
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int y = cy - half; y <= cy + half; ++y) {
+        for (int x = cx - half; x <= cx + half; ++x) {
+            const QColor c = map.pixelColor(x, y);
+            sum[0] += c.red();
+            sum[1] += c.green();
+            sum[2] += c.blue();
+            ++count;
+        }
+    }
+    return QColor(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count));
+}
+
+} // namespace
+
+TEST(NightTexture, ACityShowsWarmLightsOnThePreviewAndTheFullMapAlike) {
+    const QImage preview = globeTextures::takePreview(GlobeLook::night).result().image;
+    const QImage full = globeTextures::earth(GlobeLook::night).result().image;
+    ASSERT_FALSE(preview.isNull());
+    ASSERT_FALSE(full.isNull());
+    for (const QImage& map : {preview, full}) {
+        const QColor chicago = meanAround(map, 41.88, -87.63);
+        EXPECT_GT(chicago.red(), chicago.blue() + 15) << map.width();
+        const QColor sea = meanAround(map, 0, -30);
+        EXPECT_GT(sea.blue(), sea.red() + 15) << "the sea stays a night blue";
+    }
+}
+
 TEST(NightTexture, TheLoadedNightMapShowsNoGridOfCompressionBlocks) {
     // The file itself has the grid, so the measure can see it.
     QImage file = globeTextures::decode(QStringLiteral("earth-night-8k"));
