@@ -85,87 +85,80 @@ void splitLights(QImage& image, std::vector<uchar>& lights) {
     }
 }
 
-// A picture's texels as the blur sees them: `channels` values, `step` bytes
-// apart along a row.
+// A picture as the blur sees it: rows of `width` texels of `channels`
+// bytes each, side by side, every channel blurred alike.
 struct Plane {
     uchar* bits;
     int width, height;
     qsizetype bytesPerLine;
     int channels;
-    int step;
-    uchar* at(int x, int y) const { return bits + y * bytesPerLine + qsizetype(x) * step; }
+    std::size_t rowValues() const { return std::size_t(width) * channels; }
+    uchar* row(int y) const { return bits + y * bytesPerLine; }
 };
 
-// A box blur of `radius` along each row, which wraps around as longitude
+// The mean of the box of `Radius` texels on each side in `rows` (one
+// pointer a row, `step` bytes between texels along it), into `out`, for
+// `values` values. The sums are written out in full rather than slid along,
+// which lets the compiler do many values at once.
+template <int Radius>
+void boxMean(const uchar* const* rows, int step, uchar* out, std::size_t values) {
+    constexpr int span = 2 * Radius + 1;
+    for (std::size_t i = 0; i < values; ++i) {
+        unsigned sum = span / 2;
+        for (int k = 0; k < span; ++k)
+            sum += rows[k][std::ptrdiff_t(i) + (k - Radius) * step];
+        out[i] = uchar(sum / span);
+    }
+}
+
+// A box blur of `Radius` along each row, which wraps around as longitude
 // does.
-void blurRows(const Plane& plane, int radius) {
-    const int span = 2 * radius + 1, width = plane.width;
-    std::vector<int> row(std::size_t(width) * plane.channels);
-    const auto value = [&](int x, int c) {
-        return row[std::size_t(x < 0 ? x + width : x >= width ? x - width : x) * plane.channels + c];
-    };
+template <int Radius>
+void blurRows(const Plane& plane) {
+    const std::size_t values = plane.rowValues(), pad = std::size_t(Radius) * plane.channels;
+    // The row with `Radius` texels of wrap on each side.
+    std::vector<uchar> padded(values + 2 * pad);
     for (int y = 0; y < plane.height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < plane.channels; ++c)
-                row[std::size_t(x) * plane.channels + c] = plane.at(x, y)[c];
-        }
-        for (int c = 0; c < plane.channels; ++c) {
-            int sum = 0;
-            for (int x = -radius; x <= radius; ++x)
-                sum += value(x, c);
-            for (int x = 0; x < width; ++x) {
-                plane.at(x, y)[c] = uchar((sum + span / 2) / span);
-                sum += value(x + radius + 1, c) - value(x - radius, c);
-            }
-        }
+        uchar* row = plane.row(y);
+        std::copy_n(row + values - pad, pad, padded.begin());
+        std::copy_n(row, values, padded.begin() + std::ptrdiff_t(pad));
+        std::copy_n(row, pad, padded.begin() + std::ptrdiff_t(pad + values));
+        const uchar* middle = padded.data() + pad;
+        const uchar* rows[2 * Radius + 1];
+        std::fill(std::begin(rows), std::end(rows), middle);
+        boxMean<Radius>(rows, plane.channels, row, values);
     }
 }
 
-// A box blur of `radius` down each column, whose ends repeat. It goes row
+// A box blur of `Radius` down each column, whose ends repeat. It goes row
 // by row, which the cache likes far better than column by column, keeping
-// the rows above as they were before the pass.
-void blurColumns(const Plane& plane, int radius) {
-    const int span = 2 * radius + 1, height = plane.height;
-    const std::size_t rowValues = std::size_t(plane.width) * plane.channels;
-    std::vector<int> sums(rowValues, 0);
-    std::vector<uchar> kept(rowValues * std::size_t(radius + 1));
-    const auto addRow = [&](const uchar* values, int sign) {
-        for (std::size_t i = 0; i < rowValues; ++i)
-            sums[i] += sign * values[i];
-    };
-    // A row's values side by side, as the sums hold them.
-    std::vector<uchar> packed(rowValues);
-    const auto pack = [&](int y) {
-        for (int x = 0; x < plane.width; ++x) {
-            for (int c = 0; c < plane.channels; ++c)
-                packed[std::size_t(x) * plane.channels + c] = plane.at(x, y)[c];
-        }
-        return packed.data();
-    };
-    const auto keptRow = [&](int y) { return kept.data() + std::size_t(y % (radius + 1)) * rowValues; };
-    for (int i = -radius; i <= radius; ++i)
-        addRow(pack(std::clamp(i, 0, height - 1)), 1);
+// copies of the rows above as they were before the pass.
+template <int Radius>
+void blurColumns(const Plane& plane) {
+    const int height = plane.height;
+    const std::size_t values = plane.rowValues();
+    std::vector<uchar> kept(values * (Radius + 1));
+    const auto keptRow = [&](int y) { return kept.data() + std::size_t(y % (Radius + 1)) * values; };
     for (int y = 0; y < height; ++y) {
-        std::copy_n(pack(y), rowValues, keptRow(y));
-        for (int x = 0; x < plane.width; ++x) {
-            for (int c = 0; c < plane.channels; ++c)
-                plane.at(x, y)[c] = uchar((sums[std::size_t(x) * plane.channels + c] + span / 2) / span);
+        uchar* row = plane.row(y);
+        std::copy_n(row, values, keptRow(y));
+        // Above, only the kept copies are as they were; below, the rows are.
+        const uchar* rows[2 * Radius + 1];
+        for (int k = -Radius; k <= Radius; ++k) {
+            const int source = std::clamp(y + k, 0, height - 1);
+            rows[k + Radius] = source <= y ? keptRow(source) : plane.row(source);
         }
-        if (y + 1 == height)
-            break;
-        // Below is still as it was; above, only the kept copies are.
-        addRow(pack(std::min(y + radius + 1, height - 1)), 1);
-        const int leaving = y - radius;
-        addRow(keptRow(std::max(leaving, 0)), -1);
+        boxMean<Radius>(rows, 0, row, values);
     }
 }
 
-// Passes of a box blur come close to a Gaussian; three of radius r about
-// one of r * 1.2 texels.
-void blur(const Plane& plane, int radius, int passes) {
+// Passes of a box blur come close to a Gaussian: three of radius 2 to one
+// some two and a half texels wide.
+template <int Radius>
+void blur(const Plane& plane, int passes) {
     for (int pass = 0; pass < passes; ++pass) {
-        blurRows(plane, radius);
-        blurColumns(plane, radius);
+        blurRows<Radius>(plane);
+        blurColumns<Radius>(plane);
     }
 }
 
@@ -187,20 +180,21 @@ std::array<std::array<uchar, 3>, 256> warmRamp() {
 
 } // namespace
 
-void toCityLights(QImage& map, bool deblockFirst) {
+void toCityLights(QImage& map, bool fullSize) {
     if (map.format() != QImage::Format_RGBX8888 || map.width() < 3 || map.height() < 3)
         return;
-    if (deblockFirst)
+    if (fullSize)
         deblock(map);
     const int width = map.width(), height = map.height();
     std::vector<uchar> lights(std::size_t(width) * height);
     splitLights(map, lights);
-    // A blur some two texels wide on the full map, which takes the blocks
-    // and the speckle out of the land; less on a smaller picture.
-    const int landRadius = std::max(1, width / 2048);
-    blur({map.bits(), width, height, map.bytesPerLine(), 3, 4}, landRadius, 3);
+    // A blur some two and a half texels wide takes the blocks and the
+    // speckle out of the land. The fourth byte of each texel is opaque
+    // throughout and stays so.
+    if (fullSize)
+        blur<2>({map.bits(), width, height, map.bytesPerLine(), 4}, 3);
     // A city keeps its shape, with a glow of a texel around it.
-    blur({lights.data(), width, height, width, 1, 1}, 1, 1);
+    blur<1>({lights.data(), width, height, width, 1}, 1);
     static const auto ramp = warmRamp();
     for (int y = 0; y < height; ++y) {
         uchar* row = map.scanLine(y);

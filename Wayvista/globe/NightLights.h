@@ -8,11 +8,11 @@ namespace wayvista::nightLights {
 
 // Reworks an opaque RGBX8888 picture of the night map in place; any other
 // format is left as it is. Up close the map is drawn many times larger than
-// its texels, where its compression shows: the land's blocks and speckle
-// are blurred away and the faint noise under the lights goes to black,
-// while each city keeps its own shape and glows. `deblock` also spreads the
-// steps at the edges of the JPEG's 8 x 8 blocks, which only a picture
-// decoded at its full size has in place.
-void toCityLights(QImage& map, bool deblock);
+// its texels, where its compression shows: the faint noise under the lights
+// goes to black and the lights turn warm, each city keeping its own shape.
+// The map decoded at its full size (`fullSize`) also has the land's blocks
+// and speckle smoothed away; a smaller preview stands in only briefly and
+// is spared that work, which would hold up the start.
+void toCityLights(QImage& map, bool fullSize);
 
 } // namespace wayvista::nightLights

@@ -65,7 +65,7 @@ QImage nightFixture() {
 TEST(NightLights, TheCityGlowsWarmOverSmoothLandOfTheSameHue) {
     const QImage file = nightFixture();
     QImage shown = file;
-    nightLights::toCityLights(shown, false);
+    nightLights::toCityLights(shown, true);
 
     const QRect city(30, 30, 4, 4), land(2, 2, 14, 14);
     const Mean lights = meanOf(shown, city);
