@@ -4,6 +4,8 @@
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -109,6 +111,30 @@ TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(model->showDetail());
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
+}
+
+// Right after a cruise is picked in the search the keys are still in the
+// field, where a line edit's own Ctrl+E (to the line's end) would win.
+TEST_F(WindowFocusTest, CtrlEEditsACruisePickedInTheSearch) {
+    sitemere::Cruise cruise;
+    cruise.id = QUuid::createUuid();
+    cruise.name = QStringLiteral("Inside Passage");
+    cruise.start = sitemere::CruisePort{
+        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    wayvista::GlobeSearchField* field = globeScreen()->searchField();
+    field->setFocus(Qt::ShortcutFocusReason);
+    QTest::keyClicks(field, QStringLiteral("Inside"));
+    apptest::settle();
+    QAbstractItemView* suggestions = field->completer()->popup();
+    ASSERT_TRUE(suggestions->isVisible());
+    QTest::keyClick(suggestions, Qt::Key_Down);
+    QTest::keyClick(suggestions, Qt::Key_Return);
+    apptest::settle();
+    ASSERT_EQ(model->selectedCruiseID(), cruise.id);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(model->sheet(), wayvista::AppSheet::cruiseEditor(cruise.id));
 }
 
 TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
