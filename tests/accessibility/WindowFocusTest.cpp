@@ -158,6 +158,29 @@ TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
     }
 }
 
+// A cruise chosen elsewhere (handed over by a later start, say) while the
+// sidebar has the keyboard: the arrows go on from the cruise's row, not from
+// the collection that was shown, which would drop the cruise.
+TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowToACruiseChosenElsewhere) {
+    sitemere::Cruise cruise;
+    cruise.id = QUuid::createUuid();
+    cruise.name = QStringLiteral("Inside Passage");
+    cruise.start = sitemere::CruisePort{
+        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
+    ASSERT_TRUE(sidebar);
+    sidebar->setFocus(Qt::TabFocusReason);
+    model->setFocus(sitemere::CollectionID::zoos());
+    apptest::settle();
+
+    model->setCruisesShown(true);
+    model->selectCruise(cruise, true);
+    apptest::settle();
+    ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(sidebar->currentIndex(), sidebar->selectionModel()->selectedRows().front());
+}
+
 TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingToTheChosenOne) {
     auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
     ASSERT_TRUE(sidebar);
