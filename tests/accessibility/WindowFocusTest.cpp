@@ -4,6 +4,8 @@
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -111,6 +113,30 @@ TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
 }
 
+// Right after a cruise is picked in the search the keys are still in the
+// field, where a line edit's own Ctrl+E (to the line's end) would win.
+TEST_F(WindowFocusTest, CtrlEEditsACruisePickedInTheSearch) {
+    sitemere::Cruise cruise;
+    cruise.id = QUuid::createUuid();
+    cruise.name = QStringLiteral("Inside Passage");
+    cruise.start = sitemere::CruisePort{
+        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    wayvista::GlobeSearchField* field = globeScreen()->searchField();
+    field->setFocus(Qt::ShortcutFocusReason);
+    QTest::keyClicks(field, QStringLiteral("Inside"));
+    apptest::settle();
+    QAbstractItemView* suggestions = field->completer()->popup();
+    ASSERT_TRUE(suggestions->isVisible());
+    QTest::keyClick(suggestions, Qt::Key_Down);
+    QTest::keyClick(suggestions, Qt::Key_Return);
+    apptest::settle();
+    ASSERT_EQ(model->selectedCruiseID(), cruise.id);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(model->sheet(), wayvista::AppSheet::cruiseEditor(cruise.id));
+}
+
 TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
     model->addVisit(*model->catalog().place(QStringLiteral("zoo:bronx")), std::nullopt, context());
     model->setSelectedPlaceID(QStringLiteral("zoo:bronx"));
@@ -130,6 +156,29 @@ TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
         press(Qt::Key_Backtab);
         ASSERT_EQ(QApplication::focusWidget(), stop);
     }
+}
+
+// A cruise chosen elsewhere (handed over by a later start, say) while the
+// sidebar has the keyboard: the arrows go on from the cruise's row, not from
+// the collection that was shown, which would drop the cruise.
+TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowToACruiseChosenElsewhere) {
+    sitemere::Cruise cruise;
+    cruise.id = QUuid::createUuid();
+    cruise.name = QStringLiteral("Inside Passage");
+    cruise.start = sitemere::CruisePort{
+        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
+    ASSERT_TRUE(sidebar);
+    sidebar->setFocus(Qt::TabFocusReason);
+    model->setFocus(sitemere::CollectionID::zoos());
+    apptest::settle();
+
+    model->setCruisesShown(true);
+    model->selectCruise(cruise, true);
+    apptest::settle();
+    ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(sidebar->currentIndex(), sidebar->selectionModel()->selectedRows().front());
 }
 
 TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingToTheChosenOne) {

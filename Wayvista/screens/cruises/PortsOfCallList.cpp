@@ -3,6 +3,7 @@
 #include "Wayvista/screens/cruises/CruiseStopsList.h"
 #include "Wayvista/screens/cruises/PortTexts.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/FocusChain.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/Tag.h"
@@ -173,13 +174,26 @@ void PortsOfCallList::setCalls(const std::vector<sitemere::CruisePort>& calls) {
     m_rows.clear();
     m_dropLine->hide();
     const int count = int(calls.size());
+    // Rows made now would come last in the window's Tab order: they follow
+    // the Tab stop before the list instead, where they stand.
+    QWidget* previous = tabStopBefore();
     for (int index = 0; index < count; ++index) {
         auto* row = new PortOfCallRow(this, index, count, calls[size_t(index)]);
         m_layout->addWidget(row);
         m_rows.push_back(row);
+        previous = kit::chainAfter(previous, row);
     }
     setVisible(count > 0);
     updateGeometry();
+}
+
+QWidget* PortsOfCallList::tabStopBefore() const {
+    for (QWidget* widget = previousInFocusChain(); widget && widget != this && widget != window();
+         widget = widget->previousInFocusChain()) {
+        if (!isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    }
+    return nullptr;
 }
 
 QWidget* PortsOfCallList::row(int index) const {

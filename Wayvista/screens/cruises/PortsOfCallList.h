@@ -55,6 +55,8 @@ class PortsOfCallList : public QWidget {
 
   private:
     friend class PortOfCallRow;
+    // The last Tab stop of the window before the list, outside it.
+    QWidget* tabStopBefore() const;
     void dragMoved(int index, const QPoint& globalPosition);
     void dragEnded(int index, const QPoint& globalPosition);
     void showDropLine(int position);

@@ -88,6 +88,17 @@ void GlobeSearchField::clearSearch() {
     m_model->setQuery(QString(), m_environment.model.catalog(), {}, m_environment.model.log());
 }
 
+bool GlobeSearchField::event(QEvent* event) {
+    // Ctrl+E edits the cruise beside the globe from anywhere in the window;
+    // the line edit would keep it as "to the line's end", which End does too.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void GlobeSearchField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
         clearSearch();

@@ -30,6 +30,7 @@ class GlobeSearchField : public QLineEdit {
     void choose(const globesearch::Hit& hit);
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -44,7 +44,8 @@ std::vector<sitemere::Place> LocalMapSheet::nearbyPlaces(const std::vector<sitem
 
 LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment environment,
                              std::function<void()> dismiss, QWidget* parent, const QString& openedID)
-    : QWidget(parent), m_center(center), m_environment(environment), m_dismiss(std::move(dismiss)) {
+    : QWidget(parent), m_center(center), m_openedID(openedID), m_environment(environment),
+      m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("localMap"));
     setMinimumSize(minimumSheetSize);
     auto* layout = new QVBoxLayout(this);
@@ -92,7 +93,13 @@ void LocalMapSheet::refreshPins() {
         pool = model.catalog().places(*model.focus());
     if (pool.empty())
         pool = model.catalog().places();
-    const std::vector<sitemere::Place> nearby = nearbyPlaces(pool, m_center, radiusKm, pinLimit);
+    std::vector<sitemere::Place> nearby = nearbyPlaces(pool, m_center, radiusKm, pinLimit);
+    // The opened place stays on its own map when the sidebar shows a
+    // collection without it, as after choosing it in the search.
+    const sitemere::Place* opened = m_openedID.isEmpty() ? nullptr : model.catalog().place(m_openedID);
+    const auto isOpened = [this](const sitemere::Place& place) { return place.id == m_openedID; };
+    if (opened && std::none_of(nearby.begin(), nearby.end(), isOpened))
+        nearby.insert(nearby.begin(), *opened);
     std::vector<platform::maps::MapPin> pins;
     pins.reserve(nearby.size());
     // Farthest first, so the nearest pins are drawn on top and win a click.

@@ -25,7 +25,8 @@ class LocalMapSheet : public QWidget {
     static constexpr int pinLimit = 400;
     static constexpr QSize minimumSheetSize{900, 680};
 
-    // The place `openedID`, when given, is marked and named above all others.
+    // The place `openedID`, when given, is pinned whatever the focus
+    // collection, and marked and named above all others.
     LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment environment, std::function<void()> dismiss,
                   QWidget* parent = nullptr, const QString& openedID = {});
 
@@ -44,6 +45,7 @@ class LocalMapSheet : public QWidget {
     void pick(const QString& id);
 
     sitemere::GeoPoint m_center;
+    QString m_openedID;
     ScreenEnvironment m_environment;
     std::function<void()> m_dismiss;
     platform::maps::MapView* m_map;

@@ -107,6 +107,12 @@ PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()
         // an earlier result shows it without a word.
         if (m_scan->phase().kind == PhotoScanPhase::Kind::done)
             platform::badge::announce(m_results, m_results->summaryText());
+        // So is a scan that could open no folder: the keys stay on the
+        // sheet's buttons, away from the words that say so.
+        if (m_scan->phase().kind == PhotoScanPhase::Kind::denied) {
+            if (const auto* state = m_denied->findChild<kit::EmptyState*>())
+                platform::badge::announce(m_denied, state->accessibleName());
+        }
     });
     connect(m_scan, &PhotoScan::stoppedNoteChanged, this, &PhotoScanView::updateStoppedNote);
     connect(&m_environment.model, &AppModel::photoFoldersChanged, this, &PhotoScanView::rebuildFolders);

@@ -112,6 +112,9 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
                                                           : QStringLiteral("Licence: ") + credit.licence;
             auto* link = kit::linkButton(text, *credit.link, body);
             link->setObjectName(QStringLiteral("creditLink"));
+            // Read out of the page, one licence link sounds like the next.
+            if (!credit.licence.isEmpty())
+                link->setAccessibleName(credit.title + QStringLiteral(" licence: ") + credit.licence);
             connect(link, &QPushButton::clicked, this, [this, url = *credit.link] { open(url); });
             column->addWidget(link, 0, Qt::AlignLeft);
         }

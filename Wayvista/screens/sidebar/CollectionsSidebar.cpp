@@ -114,10 +114,17 @@ void CollectionsSidebar::followModel() {
     m_syncing = true;
     if (target.isValid()) {
         selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // With the keyboard here the current row stays where the user took
-        // it, unless it is a heading (the view starts on the first row), which
-        // shows no focus ring.
-        const bool keepCurrent = hasFocus() && m_model->item(currentIndex());
+        // With the keyboard here the current row stays on a row the user took
+        // it to that opens a sheet, and where the chosen row lies in a closed
+        // group (moving there would open it). A heading (the view starts on
+        // the first row) shows no focus ring, and a row shown on the globe
+        // that is not the chosen one was left behind by a choice made
+        // elsewhere: the arrows would go on from there and drop that choice.
+        bool targetInView = true;
+        for (QModelIndex parent = target.parent(); parent.isValid(); parent = parent.parent())
+            targetInView = targetInView && isExpanded(parent);
+        const std::optional<SidebarItem> current = m_model->item(currentIndex());
+        const bool keepCurrent = hasFocus() && current && (!current->showsOnGlobe() || !targetInView);
         if (currentIndex() != target && !keepCurrent)
             selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     } else {

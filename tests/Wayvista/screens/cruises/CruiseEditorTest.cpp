@@ -218,6 +218,24 @@ TEST_F(CruiseEditorTest, TheArrowsMoveACallAndAreOffAtTheEnds) {
     EXPECT_FALSE(list->button(0, PortsOfCallList::Button::down)->isEnabled());
 }
 
+// The rows' buttons are made after the rest of the editor, each time the
+// calls change; Tab still reaches them where they stand, above the add button.
+TEST_F(CruiseEditorTest, TabReachesThePortsOfCallInTheOrderTheyStand) {
+    auto editor = openEditor();
+    for (const char* name : {"Juneau", "Skagway"})
+        pickFromCatalog(*editor, editor->addCallButton(), QString::fromUtf8(name));
+    editor->roundTripToggle()->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    while (stops.size() < 10 && QApplication::focusWidget() != editor->addCallButton()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* stop = QApplication::focusWidget();
+        const auto* button = qobject_cast<const QAbstractButton*>(stop);
+        stops << (stop->accessibleName().isEmpty() && button ? button->text() : stop->accessibleName());
+    }
+    EXPECT_EQ(stops, (QStringList{"End port", "Move Juneau down", "Remove Juneau", "Move Skagway up", "Remove Skagway",
+                                  "Add a port of call"}));
+}
+
 TEST_F(CruiseEditorTest, AFailedSaveKeepsTheEditorOpenWithEverythingTyped) {
     auto editor = openEditor();
     QTest::keyClicks(editor->nameField(), QStringLiteral("Greek Isles"));

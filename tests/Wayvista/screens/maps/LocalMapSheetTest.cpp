@@ -84,6 +84,18 @@ TEST_F(LocalMapSheetTest, PinsTheFocusCollectionAndFallsBackToEverything) {
     EXPECT_GE(projection.metresPerPixel() * 680, 2 * LocalMapSheet::radiusKm * 1000);
 }
 
+TEST_F(LocalMapSheetTest, TheOpenedPlaceIsPinnedAndMarkedEvenOutsideTheFocusCollection) {
+    // A zoo opened from the search while the sidebar shows the aquariums.
+    model->setFocus(sitemere::CollectionID::aquariums());
+    LocalMapSheet sheet(
+        {39.75, -104.95}, environment(), [] {}, nullptr, QStringLiteral("zoo:denver"));
+    EXPECT_EQ(sheet.pinnedIDs(), (std::vector<QString>{"zoo:denver", "aq:denver"}));
+    EXPECT_EQ(sheet.map()->selectedPin(), QStringLiteral("zoo:denver"));
+    // Once, when the focus collection holds it too.
+    model->setFocus(sitemere::CollectionID::zoos());
+    EXPECT_EQ(sheet.pinnedIDs(), std::vector<QString>{"zoo:denver"});
+}
+
 TEST_F(LocalMapSheetTest, PickingAPinClosesSelectsAndFlies) {
     int dismissed = 0;
     LocalMapSheet sheet({39.75, -104.95}, environment(), [&] { ++dismissed; });

@@ -248,10 +248,19 @@ TEST_F(PhotoScanViewTest, AMissingPicturesFolderOffersAnotherFolderWhichTheNextS
     QDir().mkpath(trips);
     ASSERT_TRUE(phototestdata::writeJpeg(trips + QStringLiteral("/zoo.jpg"),
                                          TestPhoto{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
+    QList<QString> heard;
+    const platform::badge::Announcer previous =
+        platform::badge::setAnnouncer([&](QWidget*, const QString& text) { heard.append(text); });
     auto view = open();
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage()->objectName() == QStringLiteral("denied"); }, 5000));
     EXPECT_NE(view->currentPage()->findChild<QLabel*>(), nullptr);
+    // The keys stay on the sheet's buttons: what went wrong is read out once.
+    apptest::settle();
+    platform::badge::setAnnouncer(previous);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard.front().startsWith(PhotoScanView::deniedTitle + QStringLiteral(". ")))
+        << heard.front().toStdString();
 
     QPushButton* add = view->deniedAddFolderButton();
     ASSERT_NE(add, nullptr);

@@ -144,4 +144,10 @@ TEST_F(SourcesTest, EveryLicenceIsALinkThatLooksLikeOneAndOpensItsPage) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://creativecommons.org/licenses/by/4.0/")});
     for (const QPushButton* link : links)
         EXPECT_TRUE(link->accessibleDescription().startsWith("Opens https://")) << link->text().toStdString();
+    // Tabbing from link to link, a screen reader hears whose licence each is.
+    QStringList names;
+    for (const QPushButton* link : links)
+        names << link->accessibleName();
+    EXPECT_EQ(names, (QStringList{"Natural Earth licence: Public domain", "NASA Blue Marble licence: Public domain",
+                                  "NASA Earth at Night licence: Public domain", "GeoNames licence: CC BY 4.0"}));
 }
