@@ -366,11 +366,15 @@ int runApplication(int argc, char** argv) {
     MainWindow window(model, container.mainContext(), globe, store, updater);
     offerEarlierRecords(window, info.appGroup().value_or(QString()), formerStoreFolder);
     window.show();
-    whenTheGlobeShows(window, globe, [&window, programIcon](bool) {
+    whenTheGlobeShows(window, globe, [&window, &model, programIcon](bool) {
         giveTheIcon(window, programIcon);
         // What the start left free goes back before the Earth's full map is
         // decoded and put up in its preview's place, at the run's peak.
         QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
+        // The place search's index is made now rather than beside the
+        // window's first frame, which has no use for it; it is still ready
+        // before anyone can type.
+        QThreadPool::globalInstance()->start([places = model.catalog()] { places.prepareSearch(); });
     });
     // What building the window left free goes back too, off this thread,
     // while the GL driver loads and the first frame is drawn.
