@@ -284,6 +284,11 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
+    // The app model, and with it the window, waits for the catalogs: they
+    // need no application object and are read while it connects to the
+    // display.
+    AppModel::readSharedCatalogsAhead();
+
     QApplication application(argc, argv);
 
     // The first frame waits for the GL driver, the catalogs, the Earth's
@@ -291,7 +296,6 @@ int runApplication(int argc, char** argv) {
     // while this one sets the program up and builds the app model and the
     // window. (A start that hands over to a running program drops it.)
     platform::gl::SceneContextWarmUp glWarmUp;
-    AppModel::readSharedCatalogsAhead();
     globeTextures::prefetch(startingLook(*options));
     GlobeScene::drawSharedArtAhead();
     QFuture<QList<QImage>> programIcon = readProgramIconAhead();
