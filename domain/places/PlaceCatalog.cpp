@@ -163,13 +163,17 @@ void PlaceCatalog::prepareSearch() const {
 
 namespace {
 
-// The places of a plainly laid out file, parsed a few hundred kilobytes at a
+// The places of a plainly laid out file, parsed some tens of kilobytes at a
 // time: a catalog of tens of thousands of places never has its whole parsed
 // text in memory, nor takes fresh memory for it, beside the places made from
 // it. Nothing when the file is laid out otherwise or fails anywhere: the
 // whole file is then read at once, which names the fault as it always has.
 std::optional<std::pair<Header, std::vector<Place>>> decodeInRuns(const QByteArray& data) {
-    constexpr qsizetype runBytes = 256 * 1024;
+    // A run's text and its parsed form stay under the size for which the
+    // allocator maps memory of its own (128 KiB in this program), so each
+    // run reuses the room of the one before instead of faulting in pages
+    // that are handed back to the system at once.
+    constexpr qsizetype runBytes = 48 * 1024;
     const auto runs = base::json::chunkTopLevelArray(data, "places", runBytes);
     if (!runs)
         return std::nullopt;
