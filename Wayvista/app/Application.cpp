@@ -284,6 +284,11 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
+    // The app model, and with it the window, waits for the catalogs: they
+    // need no application object and are read while it connects to the
+    // display.
+    AppModel::readSharedCatalogsAhead();
+
     QApplication application(argc, argv);
 
     // The first frame waits for the GL driver, the catalogs, the Earth's
@@ -291,7 +296,6 @@ int runApplication(int argc, char** argv) {
     // while this one sets the program up and builds the app model and the
     // window. (A start that hands over to a running program drops it.)
     platform::gl::SceneContextWarmUp glWarmUp;
-    AppModel::readSharedCatalogsAhead();
     globeTextures::prefetch(startingLook(*options));
     GlobeScene::drawSharedArtAhead();
     QFuture<QList<QImage>> programIcon = readProgramIconAhead();
@@ -366,11 +370,15 @@ int runApplication(int argc, char** argv) {
     MainWindow window(model, container.mainContext(), globe, store, updater);
     offerEarlierRecords(window, info.appGroup().value_or(QString()), formerStoreFolder);
     window.show();
-    whenTheGlobeShows(window, globe, [&window, programIcon](bool) {
+    whenTheGlobeShows(window, globe, [&window, &model, programIcon](bool) {
         giveTheIcon(window, programIcon);
         // What the start left free goes back before the Earth's full map is
         // decoded and put up in its preview's place, at the run's peak.
         QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
+        // The place search's index is made now rather than beside the
+        // window's first frame, which has no use for it; it is still ready
+        // before anyone can type.
+        QThreadPool::globalInstance()->start([places = model.catalog()] { places.prepareSearch(); });
     });
     // What building the window left free goes back too, off this thread,
     // while the GL driver loads and the first frame is drawn.

@@ -2,17 +2,12 @@
 
 #include "Wayvista/Logging.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
 namespace wayvista {
 
 StartupCatalogs StartupCatalogs::fromBundle() {
-    StartupCatalogs catalogs = from(placesdata::loadPlaceCatalog(), placesdata::loadPortCatalog());
-    // The place search's index is made on the side: the start does not wait
-    // for it, and it is ready before anyone can type.
-    (void)QtConcurrent::run([places = catalogs.places] { places.prepareSearch(); });
-    return catalogs;
+    return from(placesdata::loadPlaceCatalog(), placesdata::loadPortCatalog());
 }
 
 StartupCatalogs StartupCatalogs::from(const base::Result<sitemere::PlaceCatalog, placesdata::PlaceLoadError>& places,

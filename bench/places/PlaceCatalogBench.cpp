@@ -1,6 +1,8 @@
 // Loading the place file and one keystroke of the globe's search field, over
-// the shipped file (what users meet) and over a generated file of 5,000 places.
+// the shipped file (what users meet) and over a generated file of 5,000
+// places; loading also the shipped places grown to 20,000.
 #include "PlacesData/DataBundle.h"
+#include "bench/support/GrownCatalog.h"
 #include "domain/places/PlaceCatalog.h"
 #include "domain/support/Json.h"
 
@@ -74,6 +76,19 @@ const QByteArray& shippedFile() {
     return bytes;
 }
 
+// The shipped places grown to 20,000, as bench_startgrowth starts the
+// program with; empty without a shipped file.
+const QByteArray& grownFile() {
+    static const QByteArray bytes = [] {
+        const auto shipped = PlaceCatalog::fromData(shippedFile());
+        if (!shipped)
+            return QByteArray();
+        const PlaceCatalog grown = benchsupport::grownCatalog(*shipped, 20000);
+        return json::encode(PlaceCatalog::File{1, grown.version(), grown.built(), grown.places()}.toJson());
+    }();
+    return bytes;
+}
+
 using PlaceFile = const QByteArray& (*)();
 
 const PlaceCatalog& catalogOf(PlaceFile placeFile) {
@@ -91,19 +106,22 @@ void loadPlaceFile(benchmark::State& state, PlaceFile placeFile) {
         state.SkipWithError("no place file");
         return;
     }
+    std::size_t places = 0;
     for (auto _ : state) {
         auto result = PlaceCatalog::fromData(bytes);
         benchmark::DoNotOptimize(result);
         // Dropping the catalog is not part of loading it.
         state.PauseTiming();
+        places = result ? result->places().size() : 0;
         { const auto dropped = std::move(result); }
         state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.counters["places"] = static_cast<double>(catalogOf(placeFile).places().size());
+    state.counters["places"] = static_cast<double>(places);
 }
 BENCHMARK_CAPTURE(loadPlaceFile, shipped, &shippedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadPlaceFile, generated, &generatedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadPlaceFile, grown, &grownFile)->Unit(benchmark::kMillisecond);
 
 // The globe's search field: 12 results over every place.
 void searchKeystroke(benchmark::State& state, PlaceFile placeFile, const char* query) {

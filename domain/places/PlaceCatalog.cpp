@@ -1,5 +1,6 @@
 #include "domain/places/PlaceCatalog.h"
 
+#include "base/JsonArrayChunks.h"
 #include "domain/places/PlaceDecoding.h"
 #include "domain/places/PlaceSearchIndex.h"
 #include "domain/support/Sorting.h"
@@ -8,7 +9,9 @@
 #include <QHash>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace sitemere {
 
@@ -28,26 +31,53 @@ struct PlaceCatalog::Data {
 
 namespace {
 
-std::vector<Place> decodePlaces(const QJsonArray& array) {
-    std::vector<Place> places;
-    places.reserve(static_cast<std::size_t>(array.size()));
+// Country and area codes repeat across thousands of places: each is held once
+// and shared, rather than once per place.
+class CodeStrings {
+  public:
+    void share(QString& code) {
+        if (code.isEmpty())
+            return;
+        const auto known = m_codes.constFind(code);
+        if (known != m_codes.cend())
+            code = *known;
+        else
+            m_codes.insert(code);
+    }
+
+  private:
+    QSet<QString> m_codes;
+};
+
+// Appends the records of `array`, the place file's records from `firstIndex`
+// on, to `places`.
+void decodePlaces(const QJsonArray& array, qsizetype firstIndex, std::vector<Place>& places, CodeStrings& codes) {
     const auto records = array.constBegin();
     for (qsizetype i = 0; i < array.size(); ++i) {
         // Most records are well formed and are read in place; the strict
         // decoder reads the rest to say what is wrong.
         const QJsonValueConstRef record = records[i];
-        if (record.type() == QJsonValue::Object) {
-            if (auto place = placedecoding::readWellFormed(record.toObject())) {
-                places.push_back(std::move(*place));
-                continue;
+        std::optional<Place> place;
+        if (record.type() == QJsonValue::Object)
+            place = placedecoding::readWellFormed(record.toObject());
+        if (!place) {
+            try {
+                place = Place::fromJson(array.at(i));
+            } catch (const json::DecodeFailure& failure) {
+                placedecoding::rethrowUnder(json::indexPath(QStringLiteral("places"), firstIndex + i), failure.error());
             }
         }
-        try {
-            places.push_back(Place::fromJson(array.at(i)));
-        } catch (const json::DecodeFailure& failure) {
-            placedecoding::rethrowUnder(json::indexPath(QStringLiteral("places"), i), failure.error());
-        }
+        codes.share(place->country);
+        codes.share(place->area);
+        places.push_back(std::move(*place));
     }
+}
+
+std::vector<Place> decodePlaces(const QJsonArray& array) {
+    std::vector<Place> places;
+    places.reserve(static_cast<std::size_t>(array.size()));
+    CodeStrings codes;
+    decodePlaces(array, 0, places, codes);
     return places;
 }
 
@@ -131,8 +161,55 @@ void PlaceCatalog::prepareSearch() const {
     searchIndex();
 }
 
+namespace {
+
+// The places of a plainly laid out file, parsed some tens of kilobytes at a
+// time: a catalog of tens of thousands of places never has its whole parsed
+// text in memory, nor takes fresh memory for it, beside the places made from
+// it. Nothing when the file is laid out otherwise or fails anywhere: the
+// whole file is then read at once, which names the fault as it always has.
+std::optional<std::pair<Header, std::vector<Place>>> decodeInRuns(const QByteArray& data) {
+    // A run's text and its parsed form stay under the size for which the
+    // allocator maps memory of its own (128 KiB in this program), so each
+    // run reuses the room of the one before instead of faulting in pages
+    // that are handed back to the system at once.
+    constexpr qsizetype runBytes = 48 * 1024;
+    const auto runs = base::json::chunkTopLevelArray(data, "places", runBytes);
+    if (!runs)
+        return std::nullopt;
+    try {
+        Header header = readHeader(json::parse(runs->outer));
+        if (!header.places.isEmpty())
+            return std::nullopt;
+        qsizetype count = 0;
+        for (const base::json::ArrayChunks::Chunk& run : runs->chunks)
+            count += run.count;
+        std::vector<Place> places;
+        places.reserve(static_cast<std::size_t>(count));
+        CodeStrings codes;
+        for (std::size_t k = 0; k < runs->chunks.size(); ++k) {
+            const QJsonArray records =
+                json::parse(runs->documentOf(data, k)).toObject().value(QLatin1String("places")).toArray();
+            if (records.size() != runs->chunks[k].count)
+                return std::nullopt;
+            decodePlaces(records, runs->chunks[k].firstIndex, places, codes);
+        }
+        return std::pair{std::move(header), std::move(places)};
+    } catch (const json::DecodeFailure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 base::Result<PlaceCatalog, PlaceCatalog::LoadError> PlaceCatalog::fromData(const QByteArray& data) {
     try {
+        if (auto read = decodeInRuns(data)) {
+            auto& [header, places] = *read;
+            if (header.format != 1)
+                return LoadError{CatalogError::unsupportedFormat(header.format)};
+            return PlaceCatalog(std::move(places), std::move(header.version), std::move(header.built));
+        }
         Header header = readHeader(json::parse(data));
         std::vector<Place> places = decodePlaces(header.places);
         if (header.format != 1)

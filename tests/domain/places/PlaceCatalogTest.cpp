@@ -1,6 +1,7 @@
 #include "domain/places/PlaceCatalog.h"
 
 #include "domain/places/SearchText.h"
+#include "domain/support/Json.h"
 #include "domain/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,31 @@ TEST(PlaceCatalogTest, FileEncodesAllFourKeysAndDecodesBack) {
     const auto catalog = PlaceCatalog::fromData(json::encode(json));
     ASSERT_TRUE(catalog);
     EXPECT_EQ(catalog->places(), original.places);
+}
+
+TEST(PlaceCatalogTest, ALongFileReadsAsAShortOneAndNamesAFaultWhereItLies) {
+    // Some megabyte of places: the file is read in parts of it.
+    QByteArray records;
+    for (int i = 0; i < 8000; ++i)
+        records += QByteArray(i ? "," : "") + R"({"i":"p)" + QByteArray::number(i) + R"(","n":"Place )" +
+                   QByteArray::number(i) + R"(","a":1,"o":2,"k":["venue"],"c":"US","r":"Ohio","t":[["T","nfl"]]})";
+    const PlaceCatalog catalog = load(file(records.constData()));
+    ASSERT_EQ(catalog.places().size(), 8000u);
+    EXPECT_EQ(catalog.places(), PlaceCatalog::File::fromJson(json::parse(file(records.constData()))).places);
+    EXPECT_EQ(catalog.count(CollectionID::league(League::nfl)), 8000);
+
+    const auto pathOf = [](const QByteArray& bytes) {
+        const auto result = PlaceCatalog::fromData(bytes);
+        return result || !result.error().decodeError() ? QStringLiteral("(none)") : result.error().decodeError()->path;
+    };
+    QByteArray badLate = records;
+    badLate.replace(R"("i":"p7001","n":"Place 7001","a":1)", R"("i":"p7001","n":"Place 7001","a":"x")");
+    EXPECT_EQ(pathOf(file(badLate.constData())), "places[7001].a");
+    // A place gone wrong early and text cut short late: the file is no JSON.
+    QByteArray badEarly = records;
+    badEarly.replace(R"("k":["venue"])", R"("k":[7])");
+    EXPECT_EQ(pathOf(file(badEarly.constData()).chopped(3)), "");
+    EXPECT_EQ(pathOf(file(badEarly.constData())), "places[0].k[0]");
 }
 
 TEST(PlaceCatalogTest, HugeFilesGiveAnErrorOrACatalogButNeverCrash) {
