@@ -479,12 +479,20 @@ void SceneView::paintReadBack(QPaintEvent*) {
 }
 
 bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
+    const std::optional<DrawnFrame> frame = drawFrame(pixels, dpr, area);
+    if (!frame)
+        return false;
+    readFrame(*frame);
+    return true;
+}
+
+std::optional<SceneView::DrawnFrame> SceneView::drawFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
     m_lastFrameArea.reset();
     m_sinceFrame.start();
     m_lastFramePointOfView = m_pointOfView ? m_pointOfView->worldTransform() : QMatrix4x4();
     const std::optional<double> scale = beginFrame();
     if (!scale)
-        return false;
+        return std::nullopt;
     // A view that moved changed everywhere.
     if (m_pointOfViewMoved || *scale < 1.0)
         area.reset();
@@ -503,7 +511,7 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
         if (!framebuffer->isValid()) {
             qCWarning(glLog, "no framebuffer for a frame of %dx%d", drawn.width(), drawn.height());
             framebuffer.reset();
-            return false;
+            return std::nullopt;
         }
     }
     QImage& image = reduced ? m_reducedFrame : m_lastFrame;
@@ -539,16 +547,25 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
         m_lastFrameLayers = FrameLayers::whole;
     }
     releaseIdleTexturesSoon();
-    if (area && m_renderer->lastFrameInArea()) {
-        framebuffer->read(image, *area);
-        m_lastFrameArea = area;
+    DrawnFrame frame;
+    frame.reduced = reduced;
+    if (area && m_renderer->lastFrameInArea())
+        frame.area = area;
+    return frame;
+}
+
+void SceneView::readFrame(const DrawnFrame& frame) {
+    ReadBackBuffer& framebuffer = *(frame.reduced ? m_reducedFramebuffer : m_framebuffer);
+    QImage& image = frame.reduced ? m_reducedFrame : m_lastFrame;
+    if (frame.area) {
+        framebuffer.read(image, *frame.area);
+        m_lastFrameArea = frame.area;
     } else {
-        framebuffer->read(image);
+        framebuffer.read(image);
     }
-    m_framebufferHoldsLastFrame = !reduced;
-    if (reduced)
+    m_framebufferHoldsLastFrame = !frame.reduced;
+    if (frame.reduced)
         scaleFrameUp(m_reducedFrame, m_lastFrame);
-    return true;
 }
 
 int SceneView::layeredWaitMs() const {

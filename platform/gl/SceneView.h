@@ -165,6 +165,16 @@ class SceneView : public QWidget {
     // and the point of view rests, and reads it into m_lastFrame; false
     // when there was nothing to draw.
     bool readBackFrame(QSize pixels, qreal devicePixelRatio, std::optional<QRect> area);
+    // What a frame drawn and not yet read back needs for the reading.
+    struct DrawnFrame {
+        bool reduced = false;
+        std::optional<QRect> area; // drawn in part
+    };
+    // The drawing half of readBackFrame: none when there was nothing to draw.
+    std::optional<DrawnFrame> drawFrame(QSize pixels, qreal devicePixelRatio, std::optional<QRect> area);
+    // The reading half, in the current context: waits for the renderer's
+    // threads to be done with the frame.
+    void readFrame(const DrawnFrame& frame);
     // The part of a frame of `pixels` that the areas asked for cover, when
     // the frame can be drawn in part.
     std::optional<QRect> requestedArea(QSize pixels) const;
