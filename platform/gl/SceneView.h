@@ -175,6 +175,16 @@ class SceneView : public QWidget {
     // The reading half, in the current context: waits for the renderer's
     // threads to be done with the frame.
     void readFrame(const DrawnFrame& frame);
+    // Sends a frame asked for to the renderer's threads and returns: it is
+    // read back and shown once they are done, and the window answers
+    // meanwhile. False when it cannot be drawn so.
+    bool sendFrameAhead(QSize pixels);
+    // Reads the frame sent ahead back once it is done, and shows it.
+    void collectFrameAhead();
+    // Reads the frame sent ahead back now, waiting for it if need be.
+    void finishFrameAhead();
+    // Forgets the frame sent ahead (its context current, or gone).
+    void dropFrameAhead();
     // The part of a frame of `pixels` that the areas asked for cover, when
     // the frame can be drawn in part.
     std::optional<QRect> requestedArea(QSize pixels) const;
@@ -236,6 +246,12 @@ class SceneView : public QWidget {
     bool m_frameRequested = true;
     bool m_lastFrameUnpainted = false; // drawn, not yet on its way to the window
     bool m_drawAheadQueued = false;
+    // A frame sent ahead and not yet read back: how to read it, what goes
+    // over it (recorded from the layout it was drawn with) and the fence
+    // that tells when the renderer's threads are done with it.
+    struct FrameAhead;
+    std::unique_ptr<FrameAhead> m_frameAhead;
+    QTimer m_collect;
 };
 
 } // namespace platform::gl

@@ -1,5 +1,6 @@
 #include "GlobeViewFixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -269,11 +270,14 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     EXPECT_TRUE(drawn.wait(5000));
     EXPECT_EQ(drawn.size(), 1);
 
-    // A turn too far for the kept globe is drawn at once.
+    // A turn too far for the kept globe is drawn at once: as soon as the
+    // frame before it is read back, well before the pace's next turn.
     drawn.clear();
     sceneView().setLayeredFramesPerSecond(1);
     turnBy(3);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(drawn.size() == 1 || drawn.wait(5000));
+    EXPECT_LT(waited.elapsed(), 500);
     EXPECT_EQ(drawn.size(), 1);
 }
