@@ -101,6 +101,8 @@ class SceneView : public QWidget {
     // frame by more than the kept rest could stand for (a drag).
     void setLayeredFramesPerSecond(int fps) { m_layeredIntervalMs = fps > 0 ? 1000 / std::min(fps, 240) : 0; }
     int layeredFrameIntervalMs() const { return m_layeredIntervalMs; }
+    // How long a frame asked for now waits for its turn at that pace.
+    int layeredWaitMs() const;
 
     // The part of the last frame drawn anew (pixels, from the top left);
     // none when it was drawn whole.
@@ -225,8 +227,6 @@ class SceneView : public QWidget {
     QTimer m_restAhead;            // the frame's turn after its rest was drawn ahead
     bool m_restDrawnAhead = false; // for the frame asked for now
     QTimer m_layeredPace;          // a frame's turn at the layered pace
-    // How long a frame asked for now waits for its turn at the layered pace.
-    int layeredWaitMs() const;
 
     // A GPU's presentation: the GL widget that covers this one.
     SceneSurface* m_surface = nullptr;

@@ -1,6 +1,5 @@
 #include "GlobeViewFixture.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -263,6 +262,7 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     // A slow pace, so that the wait is long on a busy machine too.
     sceneView().setLayeredFramesPerSecond(1);
     QSignalSpy drawn(&sceneView(), &platform::gl::SceneView::aboutToDraw);
+    QSignalSpy swapped(&sceneView(), &platform::gl::SceneView::frameSwapped);
     sceneView().requestFrame();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -270,14 +270,14 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     EXPECT_TRUE(drawn.wait(5000));
     EXPECT_EQ(drawn.size(), 1);
 
-    // A turn too far for the kept globe is drawn at once: as soon as the
-    // frame before it is read back, well before the pace's next turn.
+    // A turn too far for the kept globe does not wait for the pace's next
+    // turn: it is drawn as soon as the frame before it is on screen.
+    EXPECT_TRUE(swapped.size() > 0 || swapped.wait(5000));
     drawn.clear();
-    sceneView().setLayeredFramesPerSecond(1);
+    sceneView().requestFrame();
+    EXPECT_GT(sceneView().layeredWaitMs(), 0) << "a frame asked for with the globe where it was waits";
     turnBy(3);
-    QElapsedTimer waited;
-    waited.start();
+    EXPECT_EQ(sceneView().layeredWaitMs(), 0);
     EXPECT_TRUE(drawn.size() == 1 || drawn.wait(5000));
-    EXPECT_LT(waited.elapsed(), 500);
     EXPECT_EQ(drawn.size(), 1);
 }
