@@ -3,8 +3,10 @@
 // pointer input at the pace of a hand, and counts the frames that reach the
 // window (XDamage reports, one frame per burst). Prints one table row:
 // frames, the median and 90th percentile of the intervals between frames,
-// frames per second, the process's CPU (all its threads, in % of one core)
-// and its peak and current resident memory.
+// frames per second, the process's CPU (all its threads, in % of one core),
+// the part of it spent by its main thread, the CPU per frame (steadier than
+// the share of a core when a busy machine sways the frame rate) and its peak
+// and current resident memory.
 //
 //   frame-meter [--drag] [--settle S] [--seconds S] [--size WxH] [--at X,Y] [--label L]
 //               [--grab file.ppm] -- program [args...]
@@ -101,9 +103,10 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 
-// The process's CPU time in seconds, all threads, from /proc.
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// CPU time in seconds from a /proc stat file: a process's (all its threads)
+// or one thread's.
+double cpuSecondsIn(const std::string& path) {
+    std::ifstream stat(path);
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // Fields after the command name, which may hold spaces, closed by ')'.
     const auto close = text.rfind(')');
@@ -121,6 +124,15 @@ double cpuSeconds(pid_t pid) {
         }
     }
     return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double cpuSeconds(pid_t pid) {
+    return cpuSecondsIn("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// The main thread's alone: the one whose id is the process's.
+double mainThreadCpuSeconds(pid_t pid) {
+    return cpuSecondsIn("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
 }
 
 // A line of /proc/<pid>/status in MiB (VmHWM, VmRSS).
@@ -313,6 +325,7 @@ int main(int argc, char** argv) {
     double lastDamage = -1;
     const double begin = nowSeconds();
     const double cpuBegin = cpuSeconds(pid);
+    const double mainCpuBegin = mainThreadCpuSeconds(pid);
     double nextMotion = begin;
     const double reach = std::min(attributes.width, attributes.height) * 0.15;
     for (;;) {
@@ -349,6 +362,7 @@ int main(int argc, char** argv) {
     }
     const double spent = nowSeconds() - begin;
     const double cpu = cpuSeconds(pid) - cpuBegin;
+    const double mainCpu = mainThreadCpuSeconds(pid) - mainCpuBegin;
     if (options.drag) {
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
@@ -358,10 +372,11 @@ int main(int argc, char** argv) {
     std::vector<double> intervals;
     for (std::size_t i = 1; i < frames.size(); ++i)
         intervals.push_back((frames[i] - frames[i - 1]) * 1000);
-    std::printf("| %-28s | %-5s | %6zu | %8.1f | %8.1f | %6.1f | %6.0f %% | %7.0f | %7.0f |\n",
+    const double cpuPerFrameMs = frames.empty() ? 0.0 : 1000 * cpu / double(frames.size());
+    std::printf("| %-28s | %-5s | %6zu | %8.1f | %8.1f | %6.1f | %6.0f %% | %6.0f %% | %8.1f | %7.0f | %7.0f |\n",
                 options.label.empty() ? options.command[0] : options.label.c_str(), options.drag ? "drag" : "idle",
                 frames.size(), percentile(intervals, 0.5), percentile(intervals, 0.9), double(frames.size()) / spent,
-                100 * cpu / spent, peakAfterStart, statusMiB(pid, "VmRSS:"));
+                100 * cpu / spent, 100 * mainCpu / spent, cpuPerFrameMs, peakAfterStart, statusMiB(pid, "VmRSS:"));
     std::fflush(stdout);
     return finish(0);
 }

@@ -3,6 +3,7 @@
 #include "platform/gl/FrameScaling.h"
 #include "platform/gl/GlLogging.h"
 #include "platform/gl/GlSupport.h"
+#include "platform/gl/ImageRecording.h"
 #include "platform/gl/ReadBackBuffer.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SceneSurface.h"
@@ -12,11 +13,18 @@
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QWindow>
 
 namespace platform::gl {
+
+struct SceneView::FrameAhead {
+    DrawnFrame frame;
+    std::optional<ImageRecording> overScene;
+    GLsync fence = nullptr;
+};
 
 namespace {
 
@@ -85,6 +93,11 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent), m_presentation(defaultP
     m_restAhead.setTimerType(Qt::PreciseTimer);
     m_restAhead.setInterval(8);
     connect(&m_restAhead, &QTimer::timeout, this, &SceneView::queueDrawAhead);
+    // A frame sent ahead is looked at every millisecond until it is done:
+    // cheap, and it reaches the window no later than a blocking read would.
+    m_collect.setTimerType(Qt::PreciseTimer);
+    m_collect.setInterval(1);
+    connect(&m_collect, &QTimer::timeout, this, &SceneView::collectFrameAhead);
 }
 
 void SceneView::releaseIdleTexturesSoon() {
@@ -142,11 +155,14 @@ void SceneView::releaseRenderer() {
     if (!m_renderer)
         return;
     if (makeCurrent()) {
+        dropFrameAhead();
         m_renderer->release();
         m_framebuffer.reset();
         m_reducedFramebuffer.reset();
         doneCurrent();
     }
+    m_collect.stop();
+    m_frameAhead.reset(); // its fence went with the context
     m_renderer.reset();
     m_storageThread.reset();
 }
@@ -210,7 +226,7 @@ void SceneView::drawAhead() {
     // One frame ahead at most: a frame drawn and not yet shown is shown
     // first, and the repaint that shows it asks for this one again. Drawn
     // over, it would have cost a whole frame for nothing.
-    if (m_lastFrameUnpainted)
+    if (m_lastFrameUnpainted || m_frameAhead)
         return;
     if (const int wait = layeredWaitMs(); wait > 0) {
         m_layeredPace.start(wait);
@@ -220,6 +236,8 @@ void SceneView::drawAhead() {
     const QWindow* shownIn = window()->windowHandle();
     const bool drawsNow = isVisible() && shownIn && shownIn->isExposed() && pixels == m_lastFrame.size();
     if (drawsNow && !m_restDrawnAhead && drawRestAhead(pixels))
+        return;
+    if (drawsNow && sendFrameAhead(pixels))
         return;
     // Drawn here, before the repaint, rather than in it: a repaint first
     // waits for the window system to have taken the last frame, and that
@@ -418,6 +436,7 @@ void SceneView::paintEvent(QPaintEvent* event) {
 }
 
 void SceneView::drawReadBack(QSize pixels) {
+    finishFrameAhead(); // drawn over in the same framebuffer otherwise
     const qreal dpr = devicePixelRatioF();
     const std::optional<QRect> area = requestedArea(pixels);
     m_frameRequested = false;
@@ -458,11 +477,15 @@ void SceneView::paintReadBack(QPaintEvent*) {
     // as asked for now, not of the one the window has yet to show.
     const QPaintDevice* target = redirected(nullptr);
     const bool grabbed = target && target->devType() == QInternal::Pixmap;
+    // A frame sent ahead is shown once it is done, unless a picture is taken
+    // now or the view changed size: then it is waited for.
+    if (m_frameAhead && (grabbed || m_lastFrame.size() != pixels))
+        finishFrameAhead();
     const bool drawnAhead = !grabbed && m_lastFrameUnpainted && m_lastFrame.size() == pixels;
     // A frame that waits for its turn is drawn ahead once it comes.
     const bool waits = !grabbed && m_lastFrame.size() == pixels && layeredWaitMs() > 0;
-    if (!drawnAhead && !waits && (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) &&
-        !pixels.isEmpty())
+    if (!drawnAhead && !waits && !m_frameAhead &&
+        (m_frameRequested || m_requestedArea || m_lastFrame.size() != pixels) && !pixels.isEmpty())
         drawReadBack(pixels);
     if (m_lastFrameUnpainted) {
         m_lastFrameUnpainted = false;
@@ -479,12 +502,20 @@ void SceneView::paintReadBack(QPaintEvent*) {
 }
 
 bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
+    const std::optional<DrawnFrame> frame = drawFrame(pixels, dpr, area);
+    if (!frame)
+        return false;
+    readFrame(*frame);
+    return true;
+}
+
+std::optional<SceneView::DrawnFrame> SceneView::drawFrame(QSize pixels, qreal dpr, std::optional<QRect> area) {
     m_lastFrameArea.reset();
     m_sinceFrame.start();
     m_lastFramePointOfView = m_pointOfView ? m_pointOfView->worldTransform() : QMatrix4x4();
     const std::optional<double> scale = beginFrame();
     if (!scale)
-        return false;
+        return std::nullopt;
     // A view that moved changed everywhere.
     if (m_pointOfViewMoved || *scale < 1.0)
         area.reset();
@@ -503,7 +534,7 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
         if (!framebuffer->isValid()) {
             qCWarning(glLog, "no framebuffer for a frame of %dx%d", drawn.width(), drawn.height());
             framebuffer.reset();
-            return false;
+            return std::nullopt;
         }
     }
     QImage& image = reduced ? m_reducedFrame : m_lastFrame;
@@ -539,16 +570,125 @@ bool SceneView::readBackFrame(QSize pixels, qreal dpr, std::optional<QRect> area
         m_lastFrameLayers = FrameLayers::whole;
     }
     releaseIdleTexturesSoon();
-    if (area && m_renderer->lastFrameInArea()) {
-        framebuffer->read(image, *area);
-        m_lastFrameArea = area;
+    DrawnFrame frame;
+    frame.reduced = reduced;
+    if (area && m_renderer->lastFrameInArea())
+        frame.area = area;
+    return frame;
+}
+
+void SceneView::readFrame(const DrawnFrame& frame) {
+    ReadBackBuffer& framebuffer = *(frame.reduced ? m_reducedFramebuffer : m_framebuffer);
+    QImage& image = frame.reduced ? m_reducedFrame : m_lastFrame;
+    if (frame.area) {
+        framebuffer.read(image, *frame.area);
+        m_lastFrameArea = frame.area;
     } else {
-        framebuffer->read(image);
+        framebuffer.read(image);
     }
-    m_framebufferHoldsLastFrame = !reduced;
-    if (reduced)
+    m_framebufferHoldsLastFrame = !frame.reduced;
+    if (frame.reduced)
         scaleFrameUp(m_reducedFrame, m_lastFrame);
+}
+
+bool SceneView::sendFrameAhead(QSize pixels) {
+    // A moving view's smaller frames are quick to draw: they wait for it.
+    const bool moved = m_lastPointOfView && m_pointOfView && *m_lastPointOfView != m_pointOfView->worldTransform();
+    if ((moved && m_motionRenderScale < 1.0) || m_lastFrameReduced)
+        return false;
+    if (!ensureReadBackContext() || !makeCurrent())
+        return false;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context->format().version() < qMakePair(3, 2) && !context->hasExtension("GL_ARB_sync")) {
+        doneCurrent();
+        return false; // no fence to tell when it is done
+    }
+    const qreal dpr = devicePixelRatioF();
+    const std::optional<QRect> area = requestedArea(pixels);
+    m_frameRequested = false;
+    m_requestedArea.reset();
+    m_restDrawnAhead = false;
+    m_restAhead.stop();
+    m_lastFrame.setDevicePixelRatio(dpr);
+    const std::optional<DrawnFrame> frame = drawFrame(pixels, dpr, area);
+    if (!frame) {
+        doneCurrent();
+        m_lastFrame.fill(Qt::black);
+        m_lastFrameArea.reset();
+        m_framebufferHoldsLastFrame = false;
+        m_lastFrameUnpainted = true;
+        update();
+        return true;
+    }
+    auto ahead = std::make_unique<FrameAhead>();
+    ahead->frame = *frame;
+    ahead->fence = context->extraFunctions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    context->functions()->glFlush();
+    doneCurrent();
+    // What goes over the scene comes from the layout the frame was drawn
+    // with, not from the one current once the frame is done.
+    ahead->overScene.emplace(size());
+    {
+        QPainter painter(&*ahead->overScene);
+        paintOverScene(painter);
+    }
+    m_frameAhead = std::move(ahead);
+    m_collect.start();
     return true;
+}
+
+void SceneView::collectFrameAhead() {
+    if (!m_frameAhead || !makeCurrent()) {
+        m_collect.stop();
+        m_frameAhead.reset();
+        return;
+    }
+    // Left current while it is not done: a context made current anew costs
+    // the window system a round trip, many times what the look itself does.
+    const GLenum state =
+        QOpenGLContext::currentContext()->extraFunctions()->glClientWaitSync(m_frameAhead->fence, 0, 0);
+    if (state != GL_TIMEOUT_EXPIRED)
+        finishFrameAhead();
+}
+
+void SceneView::finishFrameAhead() {
+    if (!m_frameAhead)
+        return;
+    m_collect.stop();
+    const std::unique_ptr<FrameAhead> ahead = std::move(m_frameAhead);
+    if (!makeCurrent()) {
+        m_frameRequested = true; // lost with the context: drawn anew
+        return;
+    }
+    QOpenGLContext::currentContext()->extraFunctions()->glDeleteSync(ahead->fence);
+    readFrame(ahead->frame);
+    doneCurrent();
+    const qreal dpr = devicePixelRatioF();
+    {
+        QPainter painter(&m_lastFrame);
+        if (m_lastFrameArea)
+            painter.setClipRect(
+                QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr));
+        // Painted anew from the layout as it is now when it was more than
+        // pictures placed, which is all that is kept.
+        if (ahead->overScene->complete())
+            ahead->overScene->play(painter);
+        else
+            paintOverScene(painter);
+    }
+    m_lastFrameUnpainted = true;
+    if (m_lastFrameArea)
+        update(
+            QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr).toAlignedRect());
+    else
+        update();
+}
+
+void SceneView::dropFrameAhead() {
+    m_collect.stop();
+    if (m_frameAhead && QOpenGLContext::currentContext())
+        QOpenGLContext::currentContext()->extraFunctions()->glDeleteSync(m_frameAhead->fence);
+    m_frameAhead.reset();
 }
 
 int SceneView::layeredWaitMs() const {

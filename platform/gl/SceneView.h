@@ -101,6 +101,8 @@ class SceneView : public QWidget {
     // frame by more than the kept rest could stand for (a drag).
     void setLayeredFramesPerSecond(int fps) { m_layeredIntervalMs = fps > 0 ? 1000 / std::min(fps, 240) : 0; }
     int layeredFrameIntervalMs() const { return m_layeredIntervalMs; }
+    // How long a frame asked for now waits for its turn at that pace.
+    int layeredWaitMs() const;
 
     // The part of the last frame drawn anew (pixels, from the top left);
     // none when it was drawn whole.
@@ -165,6 +167,26 @@ class SceneView : public QWidget {
     // and the point of view rests, and reads it into m_lastFrame; false
     // when there was nothing to draw.
     bool readBackFrame(QSize pixels, qreal devicePixelRatio, std::optional<QRect> area);
+    // What a frame drawn and not yet read back needs for the reading.
+    struct DrawnFrame {
+        bool reduced = false;
+        std::optional<QRect> area; // drawn in part
+    };
+    // The drawing half of readBackFrame: none when there was nothing to draw.
+    std::optional<DrawnFrame> drawFrame(QSize pixels, qreal devicePixelRatio, std::optional<QRect> area);
+    // The reading half, in the current context: waits for the renderer's
+    // threads to be done with the frame.
+    void readFrame(const DrawnFrame& frame);
+    // Sends a frame asked for to the renderer's threads and returns: it is
+    // read back and shown once they are done, and the window answers
+    // meanwhile. False when it cannot be drawn so.
+    bool sendFrameAhead(QSize pixels);
+    // Reads the frame sent ahead back once it is done, and shows it.
+    void collectFrameAhead();
+    // Reads the frame sent ahead back now, waiting for it if need be.
+    void finishFrameAhead();
+    // Forgets the frame sent ahead (its context current, or gone).
+    void dropFrameAhead();
     // The part of a frame of `pixels` that the areas asked for cover, when
     // the frame can be drawn in part.
     std::optional<QRect> requestedArea(QSize pixels) const;
@@ -205,8 +227,6 @@ class SceneView : public QWidget {
     QTimer m_restAhead;            // the frame's turn after its rest was drawn ahead
     bool m_restDrawnAhead = false; // for the frame asked for now
     QTimer m_layeredPace;          // a frame's turn at the layered pace
-    // How long a frame asked for now waits for its turn at the layered pace.
-    int layeredWaitMs() const;
 
     // A GPU's presentation: the GL widget that covers this one.
     SceneSurface* m_surface = nullptr;
@@ -226,6 +246,12 @@ class SceneView : public QWidget {
     bool m_frameRequested = true;
     bool m_lastFrameUnpainted = false; // drawn, not yet on its way to the window
     bool m_drawAheadQueued = false;
+    // A frame sent ahead and not yet read back: how to read it, what goes
+    // over it (recorded from the layout it was drawn with) and the fence
+    // that tells when the renderer's threads are done with it.
+    struct FrameAhead;
+    std::unique_ptr<FrameAhead> m_frameAhead;
+    QTimer m_collect;
 };
 
 } // namespace platform::gl

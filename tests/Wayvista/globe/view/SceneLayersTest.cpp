@@ -262,6 +262,7 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     // A slow pace, so that the wait is long on a busy machine too.
     sceneView().setLayeredFramesPerSecond(1);
     QSignalSpy drawn(&sceneView(), &platform::gl::SceneView::aboutToDraw);
+    QSignalSpy swapped(&sceneView(), &platform::gl::SceneView::frameSwapped);
     sceneView().requestFrame();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -269,11 +270,14 @@ TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeWaitsForItsTurnAtTheScenesPace) {
     EXPECT_TRUE(drawn.wait(5000));
     EXPECT_EQ(drawn.size(), 1);
 
-    // A turn too far for the kept globe is drawn at once.
+    // A turn too far for the kept globe does not wait for the pace's next
+    // turn: it is drawn as soon as the frame before it is on screen.
+    EXPECT_TRUE(swapped.size() > 0 || swapped.wait(5000));
     drawn.clear();
-    sceneView().setLayeredFramesPerSecond(1);
+    sceneView().requestFrame();
+    EXPECT_GT(sceneView().layeredWaitMs(), 0) << "a frame asked for with the globe where it was waits";
     turnBy(3);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    EXPECT_EQ(sceneView().layeredWaitMs(), 0);
+    EXPECT_TRUE(drawn.size() == 1 || drawn.wait(5000));
     EXPECT_EQ(drawn.size(), 1);
 }
