@@ -2,7 +2,11 @@
 #include "tests/accessibility/WindowFocusFixture.h"
 
 #include "Wayvista/root/InspectorPanel.h"
+#include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/maps/LocalMapSheet.h"
+#include "Wayvista/screens/place/PlaceDetailView.h"
+#include "platform/maps/MapView.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -193,4 +197,43 @@ TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingT
     ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
     const QModelIndex chosen = sidebar->selectionModel()->selectedRows().front();
     EXPECT_EQ(sidebar->currentIndex(), chosen);
+}
+
+// A place picked on the local map from the keyboard closes the map; the
+// keyboard goes on in the chosen place's details, where it was before the
+// map opened, not in the window's first control.
+class LocalMapFocusTest : public WindowFocusTest {
+  protected:
+    // An aquarium near the Denver zoo, so that its local map has two pins.
+    std::vector<sitemere::Place> places() const override {
+        std::vector<sitemere::Place> all = WindowFocusTest::places();
+        all.push_back(place("aq:denver", "Downtown Aquarium", 39.75, -105.01));
+        return all;
+    }
+};
+
+TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails) {
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    apptest::settle();
+    auto* detail = qobject_cast<wayvista::PlaceDetailView*>(window->rootView()->inspector()->content());
+    ASSERT_TRUE(detail);
+    detail->lookCloserButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(window->rootView()->sheetRouter()->currentSheet());
+    QDialog* sheet = window->rootView()->sheetRouter()->currentSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* map = sheet->findChild<wayvista::LocalMapSheet*>()->map();
+    map->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(model->selectedPlaceID(), QStringLiteral("aq:denver"));
+    QTRY_VERIFY(!window->rootView()->sheetRouter()->currentSheet());
+    // As the desktop gives the window the keys back once its sheet is gone.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* chosen = window->rootView()->inspector()->content();
+    ASSERT_EQ(chosen->accessibleName(), QStringLiteral("Downtown Aquarium"));
+    // At once: a screen reader names whatever the keyboard lands on first.
+    EXPECT_EQ(QApplication::focusWidget(), chosen) << describe(QApplication::focusWidget());
 }
