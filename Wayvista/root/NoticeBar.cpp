@@ -32,6 +32,12 @@ void NoticeBar::setText(const QString& text) {
     findChild<QLabel*>(QStringLiteral("noticeText"))->setText(text);
 }
 
+void NoticeBar::focusText() {
+    auto* label = findChild<QLabel*>(QStringLiteral("noticeText"));
+    label->setFocusPolicy(Qt::TabFocus);
+    label->setFocus(Qt::OtherFocusReason);
+}
+
 QPushButton* NoticeBar::addButton(const QString& text) {
     auto* button = new QPushButton(text, this);
     static_cast<QHBoxLayout*>(layout())->addWidget(button, 0, Qt::AlignVCenter);
