@@ -271,4 +271,9 @@ TEST_F(WindowFocusTest, TheEarlierRecordsBarComesFirstAndKeepsTheKeyboardOnceUse
     EXPECT_EQ(bar->text(), wayvista::NoticeBar::earlierRecordsAskedNotice());
     EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget())) << describe(QApplication::focusWidget());
     EXPECT_EQ(heard, std::vector<QString>{wayvista::NoticeBar::earlierRecordsAskedNotice()});
+    // The text shows that it has the keyboard, as every stop does.
+    QWidget* text = QApplication::focusWidget();
+    const QImage focused = text->grab().toImage();
+    press(Qt::Key_Tab);
+    EXPECT_NE(text->grab().toImage(), focused);
 }
