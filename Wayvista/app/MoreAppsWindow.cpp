@@ -2,6 +2,7 @@
 
 #include "moreapps/feed/MoreAppsHosts.h"
 #include "moreapps/view/MoreAppsListView.h"
+#include "platform/access/AccessibleRole.h"
 #include "platform/bundle/BundleInfo.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,9 @@ QWidget* makeWindow() {
     auto* window =
         new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("moreApps"));
+    // A plain widget reaches screen readers as a filler; this is a small
+    // window of its own closed by Done, so a dialog, named by its title.
+    platform::access::setAccessibleRole(window, QAccessible::Dialog);
     window->setWindowTitle(fellbrook::MoreAppsListView::title());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setFixedSize(440, 400);

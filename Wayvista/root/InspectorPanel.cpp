@@ -51,6 +51,16 @@ void InspectorPanel::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// The content itself when it takes the keyboard (a place's details, named
+// by the place), else its first control, else the close button.
+QWidget* InspectorPanel::keyboardTarget() const {
+    if (m_content->focusPolicy() != Qt::NoFocus)
+        return m_content;
+    if (QWidget* first = m_close->nextInFocusChain(); m_content->isAncestorOf(first))
+        return first;
+    return m_close;
+}
+
 void InspectorPanel::refresh() {
     const AppModel& model = m_environment.model;
     Shown shown;
@@ -63,13 +73,7 @@ void InspectorPanel::refresh() {
         return;
     m_shown = shown;
 
-    if (m_content) {
-        // Hidden at once: its window shortcuts (Ctrl+E of a cruise) must not
-        // compete with the new content's until it is deleted.
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    QWidget* old = m_content;
     if (shown.cruise) {
         m_content = screens::cruiseDetail(*shown.cruise, m_environment, this);
     } else if (shown.place) {
@@ -86,6 +90,22 @@ void InspectorPanel::refresh() {
     // Made after the rest of the window, the content would come last in
     // the Tab order; it follows the close button, as on screen.
     kit::chainAfter(m_close, m_content);
+    if (!old)
+        return;
+    // The keyboard was in the details (or left there for a sheet opened
+    // from them, a local map whose pin chose this place): it goes on in the
+    // new details, which a screen reader then names, rather than falling
+    // to the window's first control as the old ones go.
+    if (QWidget* focused = window()->focusWidget(); focused && old->isAncestorOf(focused)) {
+        // Shown now, as the layout would do later: a hidden widget takes no focus.
+        m_content->show();
+        keyboardTarget()->setFocus(Qt::OtherFocusReason);
+    }
+    // Hidden at once: its window shortcuts (Ctrl+E of a cruise) must not
+    // compete with the new content's until it is deleted.
+    m_layout->removeWidget(old);
+    old->hide();
+    old->deleteLater();
 }
 
 } // namespace wayvista

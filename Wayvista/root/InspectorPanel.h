@@ -32,6 +32,8 @@ class InspectorPanel : public QWidget {
 
   private:
     void refresh();
+    // Where the keyboard goes when it was in the content just replaced.
+    QWidget* keyboardTarget() const;
 
     // What the panel shows; the content is rebuilt only when this changes.
     struct Shown {

@@ -11,8 +11,11 @@ namespace wayvista {
 
 NoticeBar::NoticeBar(const QString& objectName, const QString& text, QWidget* parent) : QFrame(parent) {
     setObjectName(objectName);
+    // The text's frame shows only while it has the keyboard, which it can
+    // once a button has done its work and gone (focusText).
     setStyleSheet(QStringLiteral("QFrame#%1 { background: #7c2d12; }"
-                                 " QFrame#%1 QLabel { color: #fff7ed; }")
+                                 " QFrame#%1 QLabel { color: #fff7ed; border: 1px solid transparent; }"
+                                 " QFrame#%1 QLabel:focus { border-color: #fff7ed; }")
                       .arg(objectName));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 8, 14, 8);
@@ -30,6 +33,12 @@ QString NoticeBar::text() const {
 
 void NoticeBar::setText(const QString& text) {
     findChild<QLabel*>(QStringLiteral("noticeText"))->setText(text);
+}
+
+void NoticeBar::focusText() {
+    auto* label = findChild<QLabel*>(QStringLiteral("noticeText"));
+    label->setFocusPolicy(Qt::TabFocus);
+    label->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* NoticeBar::addButton(const QString& text) {

@@ -21,6 +21,9 @@ class NoticeBar : public QFrame {
     void setText(const QString& text);
     // A button at the bar's end, for the one thing that settles the problem.
     QPushButton* addButton(const QString& text);
+    // Makes the text a Tab stop and gives it the keyboard, for when the
+    // button that had it goes.
+    void focusText();
 
     // The bar's text when the record store could only be opened in memory,
     // with the reasons the files could not be used, or when its photos are

@@ -7,6 +7,7 @@
 #include "Wayvista/root/ToastView.h"
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
+#include "platform/badge/Announcement.h"
 
 #include "PlacesData/PlacesData.h"
 
@@ -123,15 +124,35 @@ void RootView::offerEarlierRecords(const QString& folder, bool asked, std::funct
         return;
     QPushButton* button = bar->addButton(QStringLiteral("Use Them"));
     button->setObjectName(QStringLiteral("useEarlierRecords"));
+    // Made after the rest of the window, the button would be its last Tab
+    // stop; it comes first, as the bar stands above the window's parts.
+    putFirstInTabOrder(button);
     connect(button, &QPushButton::clicked, bar, [bar, button, folder, use = std::move(use)] {
         if (const std::optional<QString> error = use()) {
             bar->setText(NoticeBar::earlierRecordsNotice(folder) +
                          QStringLiteral(" They could not be set up for the next start: ") + *error);
-            return;
+        } else {
+            bar->setText(NoticeBar::earlierRecordsAskedNotice());
+            // The keyboard stays on the bar, on its new word, rather than
+            // falling to the sidebar as the button goes.
+            bar->focusText();
+            button->hide();
         }
-        bar->setText(NoticeBar::earlierRecordsAskedNotice());
-        button->hide();
+        // Read out once, as the toasts are: the new word is what changed.
+        platform::badge::announce(bar, bar->text());
     });
+}
+
+void RootView::putFirstInTabOrder(QWidget* stop) {
+    QWidget* first = window()->nextInFocusChain();
+    while (first != window() && (first == stop || !(first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    if (first == window())
+        return;
+    // Qt leaves alone an order that is right but for where the ring of stops
+    // starts, so the stop goes after the first one, then that one after it.
+    QWidget::setTabOrder(first, stop);
+    QWidget::setTabOrder(stop, first);
 }
 
 void RootView::showRegionsNotice(const QString& reason) {

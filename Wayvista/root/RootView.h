@@ -56,6 +56,8 @@ class RootView : public QWidget {
     void reload();
     // A bar that says why the maps have no borders, once.
     void showRegionsNotice(const QString& reason);
+    // Makes `stop` the window's first Tab stop, for a bar put above the rest.
+    void putFirstInTabOrder(QWidget* stop);
     void countsChanged();
     int countSum() const;
 

@@ -27,10 +27,8 @@ class WindowFocusTest : public apptest::AppTest {
   protected:
     void SetUp() override {
         apptest::AppTest::SetUp();
-        model = makeModel(wayvista::StartupCatalogs::of(sitemere::PlaceCatalog(
-            {place("zoo:bronx", "Bronx Zoo", 40.85, -73.88), place("zoo:denver", "Denver Zoo", 39.75, -104.95),
-             place("zoo:portland", "Oregon Zoo", 45.51, -122.72)},
-            QStringLiteral("1"), QStringLiteral("today"))));
+        model = makeModel(wayvista::StartupCatalogs::of(
+            sitemere::PlaceCatalog(places(), QStringLiteral("1"), QStringLiteral("today"))));
         model->reload(context());
         // No seasonal scene adds its note to what the globe says.
         globe().setSeasonOverride(sitemere::SeasonOverride::off());
@@ -42,6 +40,12 @@ class WindowFocusTest : public apptest::AppTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<wayvista::GlobeView*>(globeScreen()->globeArea()), 20000);
         apptest::settle();
+    }
+
+    // The catalog's places: three zoos far apart.
+    virtual std::vector<sitemere::Place> places() const {
+        return {place("zoo:bronx", "Bronx Zoo", 40.85, -73.88), place("zoo:denver", "Denver Zoo", 39.75, -104.95),
+                place("zoo:portland", "Oregon Zoo", 45.51, -122.72)};
     }
 
     void TearDown() override {

@@ -2,10 +2,17 @@
 #include "tests/accessibility/WindowFocusFixture.h"
 
 #include "Wayvista/root/InspectorPanel.h"
+#include "Wayvista/root/NoticeBar.h"
+#include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/maps/LocalMapSheet.h"
+#include "Wayvista/screens/place/PlaceDetailView.h"
+#include "platform/badge/Announcement.h"
+#include "platform/maps/MapView.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -193,4 +200,80 @@ TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowFromAHeadingT
     ASSERT_EQ(sidebar->selectionModel()->selectedRows().size(), 1);
     const QModelIndex chosen = sidebar->selectionModel()->selectedRows().front();
     EXPECT_EQ(sidebar->currentIndex(), chosen);
+}
+
+// A place picked on the local map from the keyboard closes the map; the
+// keyboard goes on in the chosen place's details, where it was before the
+// map opened, not in the window's first control.
+class LocalMapFocusTest : public WindowFocusTest {
+  protected:
+    // An aquarium near the Denver zoo, so that its local map has two pins.
+    std::vector<sitemere::Place> places() const override {
+        std::vector<sitemere::Place> all = WindowFocusTest::places();
+        all.push_back(place("aq:denver", "Downtown Aquarium", 39.75, -105.01));
+        return all;
+    }
+};
+
+TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails) {
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    apptest::settle();
+    auto* detail = qobject_cast<wayvista::PlaceDetailView*>(window->rootView()->inspector()->content());
+    ASSERT_TRUE(detail);
+    detail->lookCloserButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(window->rootView()->sheetRouter()->currentSheet());
+    QDialog* sheet = window->rootView()->sheetRouter()->currentSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* map = sheet->findChild<wayvista::LocalMapSheet*>()->map();
+    map->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(model->selectedPlaceID(), QStringLiteral("aq:denver"));
+    QTRY_VERIFY(!window->rootView()->sheetRouter()->currentSheet());
+    // As the desktop gives the window the keys back once its sheet is gone.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* chosen = window->rootView()->inspector()->content();
+    ASSERT_EQ(chosen->accessibleName(), QStringLiteral("Downtown Aquarium"));
+    // At once: a screen reader names whatever the keyboard lands on first.
+    EXPECT_EQ(QApplication::focusWidget(), chosen) << describe(QApplication::focusWidget());
+}
+
+// The bar across the top offering the earlier records is the first stop of
+// the window; once its button is used the keyboard stays on the bar, whose
+// new word is read out.
+TEST_F(WindowFocusTest, TheEarlierRecordsBarComesFirstAndKeepsTheKeyboardOnceUsed) {
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    window->rootView()->offerEarlierRecords(QStringLiteral("/home/earlier"), false, [] { return std::nullopt; });
+    apptest::settle();
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("earlierRecordsNotice"));
+    ASSERT_TRUE(bar);
+    auto* use = bar->findChild<QPushButton*>(QStringLiteral("useEarlierRecords"));
+    use->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+
+    // The window's first stop, where Tab starts when nothing has the keys.
+    const std::vector<QWidget*> controls = reachable();
+    QWidget* first = window->nextInFocusChain();
+    while (first != window.get() && std::find(controls.begin(), controls.end(), first) == controls.end())
+        first = first->nextInFocusChain();
+    EXPECT_EQ(first, use) << describe(first);
+    const std::vector<QWidget*> forward = round(Qt::Key_Tab);
+    EXPECT_TRUE(window->rootView()->sidebar()->isAncestorOf(forward.front())) << describe(forward.front());
+    EXPECT_EQ(forward.back(), use);
+
+    press(Qt::Key_Space);
+    platform::badge::setAnnouncer(before);
+    EXPECT_EQ(bar->text(), wayvista::NoticeBar::earlierRecordsAskedNotice());
+    EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget())) << describe(QApplication::focusWidget());
+    EXPECT_EQ(heard, std::vector<QString>{wayvista::NoticeBar::earlierRecordsAskedNotice()});
+    // The text shows that it has the keyboard, as every stop does.
+    QWidget* text = QApplication::focusWidget();
+    const QImage focused = text->grab().toImage();
+    press(Qt::Key_Tab);
+    EXPECT_NE(text->grab().toImage(), focused);
 }

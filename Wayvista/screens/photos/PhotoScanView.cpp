@@ -68,6 +68,27 @@ QString percentText(double progress) {
     return locale.toString(qRound(fraction(progress) * 100)) + locale.percent();
 }
 
+// What the denied page says: the folders that could not be opened, by
+// path (the home folder as ~), or the desktop's Pictures folder when the
+// scan had none to try.
+QString deniedMessage(const QStringList& folders) {
+    const QString home = QDir::homePath();
+    QStringList shown;
+    for (const QString& folder : folders) {
+        QString path = QDir::cleanPath(folder);
+        if (path.startsWith(home + QLatin1Char('/')))
+            path = QStringLiteral("~") + path.mid(home.size());
+        shown << QDir::toNativeSeparators(path);
+    }
+    const QString what =
+        shown.isEmpty() ? QStringLiteral("your Pictures folder") : QLocale().createSeparatedList(shown);
+    const QString check = shown.size() > 1 ? QStringLiteral("Check that they exist and that you may open them")
+                                           : QStringLiteral("Check that it exists and that you may open it");
+    return QStringLiteral("%1 can't open %2. %3, or add another folder. You can always mark places on the globe "
+                          "instead.")
+        .arg(wayvista::appDisplayName(), what, check);
+}
+
 } // namespace
 
 PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent)
@@ -303,12 +324,7 @@ QWidget* PhotoScanView::makeDenied() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 24);
     layout->addStretch(1);
-    auto* state = new kit::EmptyState(
-        kit::Symbol::photo, deniedTitle,
-        wayvista::appDisplayName() +
-            QStringLiteral(" can't open your Pictures folder. Check that it exists and that you may open it, or add "
-                           "another folder. You can always mark places on the globe instead."),
-        page);
+    auto* state = new kit::EmptyState(kit::Symbol::photo, deniedTitle, deniedMessage(folders().all()), page);
     layout->addWidget(state);
     // The way on: another folder, which takes the person back to the start.
     m_deniedAddFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), page);
@@ -380,6 +396,8 @@ void PhotoScanView::showPhase() {
         m_pages->setCurrentWidget(m_intro);
         break;
     case Kind::denied:
+        if (auto* state = m_denied->findChild<kit::EmptyState*>())
+            state->setTexts(deniedTitle, deniedMessage(folders().all()));
         m_pages->setCurrentWidget(m_denied);
         break;
     case Kind::reading:

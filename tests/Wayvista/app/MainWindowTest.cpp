@@ -14,6 +14,7 @@
 #include "moreapps/view/MoreAppsListView.h"
 #include "platform/gl/GlSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -477,6 +478,19 @@ TEST_F(AppTest, TheMoreAppsCommandShowsOneWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(first.front()));
     QTest::keyClick(first.front(), Qt::Key_Escape);
     EXPECT_FALSE(first.front()->isVisible());
+}
+
+TEST_F(AppTest, TheMoreAppsWindowReachesScreenReadersAsADialogNamedByItsTitle) {
+    auto window = openWindow(storeReport);
+    action(*window, "moreApps")->trigger();
+    settle();
+    QWidget* moreApps = wayvista::moreApps::window();
+    ASSERT_TRUE(moreApps);
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(moreApps);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->role(), QAccessible::Dialog);
+    EXPECT_EQ(seen->text(QAccessible::Name), QStringLiteral("More Apps"));
+    moreApps->close();
 }
 
 TEST(LaunchOptions, ReadTheScreenshotOptions) {

@@ -261,6 +261,9 @@ TEST_F(PhotoScanViewTest, AMissingPicturesFolderOffersAnotherFolderWhichTheNextS
     ASSERT_EQ(heard.size(), 1);
     EXPECT_TRUE(heard.front().startsWith(PhotoScanView::deniedTitle + QStringLiteral(". ")))
         << heard.front().toStdString();
+    // It names the folder it could not open, not the desktop's idea of one.
+    EXPECT_TRUE(heard.front().contains(QStringLiteral(" can't open ") + pictures + QStringLiteral(". ")))
+        << heard.front().toStdString();
 
     QPushButton* add = view->deniedAddFolderButton();
     ASSERT_NE(add, nullptr);
