@@ -435,14 +435,19 @@ void SceneView::paintEvent(QPaintEvent* event) {
         paintReadBack(event);
 }
 
-void SceneView::drawReadBack(QSize pixels) {
-    finishFrameAhead(); // drawn over in the same framebuffer otherwise
-    const qreal dpr = devicePixelRatioF();
+std::optional<QRect> SceneView::takeFrameRequest(QSize pixels) {
     const std::optional<QRect> area = requestedArea(pixels);
     m_frameRequested = false;
     m_requestedArea.reset();
     m_restDrawnAhead = false;
     m_restAhead.stop();
+    return area;
+}
+
+void SceneView::drawReadBack(QSize pixels) {
+    finishFrameAhead(); // drawn over in the same framebuffer otherwise
+    const qreal dpr = devicePixelRatioF();
+    const std::optional<QRect> area = takeFrameRequest(pixels);
     if (m_lastFrame.size() != pixels)
         m_lastFrame = QImage(pixels, QImage::Format_RGB32);
     m_lastFrame.setDevicePixelRatio(dpr);
@@ -604,11 +609,7 @@ bool SceneView::sendFrameAhead(QSize pixels) {
         return false; // no fence to tell when it is done
     }
     const qreal dpr = devicePixelRatioF();
-    const std::optional<QRect> area = requestedArea(pixels);
-    m_frameRequested = false;
-    m_requestedArea.reset();
-    m_restDrawnAhead = false;
-    m_restAhead.stop();
+    const std::optional<QRect> area = takeFrameRequest(pixels);
     m_lastFrame.setDevicePixelRatio(dpr);
     const std::optional<DrawnFrame> frame = drawFrame(pixels, dpr, area);
     if (!frame) {

@@ -190,6 +190,9 @@ class SceneView : public QWidget {
     // The part of a frame of `pixels` that the areas asked for cover, when
     // the frame can be drawn in part.
     std::optional<QRect> requestedArea(QSize pixels) const;
+    // The area asked for, as requestedArea(), for the frame about to be
+    // drawn; from then on nothing is asked for.
+    std::optional<QRect> takeFrameRequest(QSize pixels);
     bool ensureReadBackContext();
     void runPendingPrepares(std::size_t byteBudget);
     void releaseRenderer();
