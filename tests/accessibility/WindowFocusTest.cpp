@@ -123,12 +123,8 @@ TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
 // Right after a cruise is picked in the search the keys are still in the
 // field, where a line edit's own Ctrl+E (to the line's end) would win.
 TEST_F(WindowFocusTest, CtrlEEditsACruisePickedInTheSearch) {
-    sitemere::Cruise cruise;
-    cruise.id = QUuid::createUuid();
-    cruise.name = QStringLiteral("Inside Passage");
-    cruise.start = sitemere::CruisePort{
-        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
-    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    const sitemere::Cruise cruise = saveInsidePassage();
+    ASSERT_FALSE(cruise.id.isNull());
     wayvista::GlobeSearchField* field = globeScreen()->searchField();
     field->setFocus(Qt::ShortcutFocusReason);
     QTest::keyClicks(field, QStringLiteral("Inside"));
@@ -169,12 +165,8 @@ TEST_F(WindowFocusTest, EveryTabStopShowsThatItHasTheKeyboard) {
 // sidebar has the keyboard: the arrows go on from the cruise's row, not from
 // the collection that was shown, which would drop the cruise.
 TEST_F(WindowFocusTest, TheSidebarWithTheKeyboardMovesItsCurrentRowToACruiseChosenElsewhere) {
-    sitemere::Cruise cruise;
-    cruise.id = QUuid::createUuid();
-    cruise.name = QStringLiteral("Inside Passage");
-    cruise.start = sitemere::CruisePort{
-        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
-    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    const sitemere::Cruise cruise = saveInsidePassage();
+    ASSERT_FALSE(cruise.id.isNull());
     auto* sidebar = qobject_cast<QTreeView*>(window->rootView()->sidebar());
     ASSERT_TRUE(sidebar);
     sidebar->setFocus(Qt::TabFocusReason);

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -117,6 +118,19 @@ class AppTest : public ::testing::Test {
         ASSERT_TRUE(context().insert(visit));
         ASSERT_TRUE(visit.setRecord(record));
         ASSERT_TRUE(context().save());
+    }
+
+    // A cruise from Seattle, "Inside Passage", saved; its id is null when it
+    // could not be saved.
+    sitemere::Cruise saveInsidePassage() {
+        sitemere::Cruise cruise;
+        cruise.id = QUuid::createUuid();
+        cruise.name = QStringLiteral("Inside Passage");
+        cruise.start = sitemere::CruisePort{
+            QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
+        if (!model->saveCruise(cruise, context()))
+            cruise.id = QUuid();
+        return cruise;
     }
 
     platform::store::Context& context() { return container->mainContext(); }

@@ -93,12 +93,8 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk
 // A place handed over turns the globe to it, as the search does; a cruise
 // handed over shows the cruises, with their header.
 TEST_F(AppTest, ASecondStartsSelectionIsShownOnTheGlobeAndInTheHeader) {
-    sitemere::Cruise cruise;
-    cruise.id = QUuid::createUuid();
-    cruise.name = QStringLiteral("Inside Passage");
-    cruise.start = sitemere::CruisePort{
-        QStringLiteral("custom:a"), QStringLiteral("Seattle"), QStringLiteral("US"), QString(), 47.6, -122.3};
-    ASSERT_TRUE(model->saveCruise(cruise, context()));
+    const sitemere::Cruise cruise = saveInsidePassage();
+    ASSERT_FALSE(cruise.id.isNull());
     QTemporaryDir runtime;
     const QString socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
     SingleInstance first(socket);
