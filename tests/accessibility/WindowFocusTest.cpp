@@ -219,6 +219,8 @@ TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails)
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     auto* map = sheet->findChild<wayvista::LocalMapSheet*>()->map();
     map->setFocus(Qt::TabFocusReason);
+    // Both places in view, once the sheet has its size (late on a busy machine).
+    QTRY_COMPARE(map->placedPins().size(), std::size_t(2));
     apptest::settle();
 
     press(Qt::Key_PageDown);
