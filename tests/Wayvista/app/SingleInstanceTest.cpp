@@ -50,14 +50,35 @@ SingleInstance::HandOff handOffFromAnotherStart(const QString& socket, const QSt
 
 } // namespace
 
-TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk) {
-    QTemporaryDir runtime;
-    const QString socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
-    SingleInstance first(socket);
-    ASSERT_TRUE(first.listen());
-    auto window = openWindow(storeReport);
-    wayvista::answerLaterStarts(first, *model, globe(), *window);
+// A first start with its window open, listening for later starts and
+// answering them as the program does.
+class LaterStartTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(runtime.isValid());
+        socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
+        first.emplace(socket);
+        ASSERT_TRUE(first->listen());
+        window = openWindow(storeReport);
+        wayvista::answerLaterStarts(*first, *model, globe(), *window);
+    }
 
+    void TearDown() override {
+        window.reset();
+        first.reset();
+        AppTest::TearDown();
+    }
+
+    QTemporaryDir runtime;
+    QString socket;
+    std::optional<SingleInstance> first;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(LaterStartTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk) {
     window->showMinimized();
     EXPECT_EQ(handOffFromAnotherStart(socket, {}), SingleInstance::HandOff::taken);
     EXPECT_TRUE(window->isVisible());
@@ -81,7 +102,7 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk
         SCOPED_TRACE(start.arguments.join(' ').toStdString());
         model->setSheet(std::nullopt);
         settle();
-        QSignalSpy handled(&first, &SingleInstance::activationRequested);
+        QSignalSpy handled(&*first, &SingleInstance::activationRequested);
         EXPECT_EQ(handOffFromAnotherStart(socket, start.arguments), SingleInstance::HandOff::taken);
         ASSERT_TRUE(handled.count() == 1 || handled.wait(5000));
         settle();
@@ -92,15 +113,9 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndShowsWhatItsOptionsAsk
 
 // A place handed over turns the globe to it, as the search does; a cruise
 // handed over shows the cruises, with their header.
-TEST_F(AppTest, ASecondStartsSelectionIsShownOnTheGlobeAndInTheHeader) {
+TEST_F(LaterStartTest, ASecondStartsSelectionIsShownOnTheGlobeAndInTheHeader) {
     const sitemere::Cruise cruise = saveInsidePassage();
     ASSERT_FALSE(cruise.id.isNull());
-    QTemporaryDir runtime;
-    const QString socket = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
-    SingleInstance first(socket);
-    ASSERT_TRUE(first.listen());
-    auto window = openWindow(storeReport);
-    wayvista::answerLaterStarts(first, *model, globe(), *window);
     auto* title = window->findChild<QLabel*>(QStringLiteral("globeTitle"));
     ASSERT_TRUE(title);
 
