@@ -133,10 +133,10 @@ void MapLayers::finish(QImage texture) {
 
     // Counted first, then filled: one array for all the cells.
     constexpr int cellCount = cellColumns * cellRows;
-    std::vector<int> cellOf(m_labelCoordinates.size(), -1);
+    std::vector<int> cellOf(labelCount(), -1);
     m_cellStart.assign(cellCount + 1, 0);
-    for (std::size_t i = 0; i < m_labelCoordinates.size(); ++i) {
-        const Coordinates& label = m_labelCoordinates[i];
+    for (std::size_t i = 0; i < cellOf.size(); ++i) {
+        const Coordinates label = coordinates(i);
         if (!std::isfinite(label.latitude) || !std::isfinite(label.longitude))
             continue;
         const int column =
@@ -155,7 +155,14 @@ void MapLayers::finish(QImage texture) {
     }
 }
 
+std::size_t MapLayers::labelCount() const {
+    return m_labelSource ? m_labelSource->labelCount() : m_labelCoordinates.size();
+}
+
 MapLabel MapLayers::label(std::size_t index) const {
+    if (m_labelSource)
+        return {m_labelSource->labelName(index), m_labelSource->labelLatitude(index),
+                m_labelSource->labelLongitude(index)};
     const qsizetype start = m_labelStart[index];
     const qsizetype end = m_labelStart[index + 1];
     const Coordinates& at = m_labelCoordinates[index];
@@ -176,9 +183,15 @@ void MapLayers::Builder::reserveLabels(std::size_t count, qsizetype characters) 
 }
 
 void MapLayers::Builder::addLabel(QStringView name, double latitude, double longitude) {
+    Q_ASSERT(!m_layers.m_labelSource);
     m_layers.m_labelStart.push_back(std::uint32_t(m_layers.m_labelText.size()));
     m_layers.m_labelText.append(name);
     m_layers.m_labelCoordinates.push_back({latitude, longitude});
+}
+
+void MapLayers::Builder::shareLabels(std::shared_ptr<const MapLabelSource> source) {
+    Q_ASSERT(m_layers.m_labelCoordinates.empty());
+    m_layers.m_labelSource = std::move(source);
 }
 
 MapLayers MapLayers::Builder::finish(QImage texture) && {
@@ -218,7 +231,7 @@ std::vector<MapLabel> MapLayers::labelsIn(const QRectF& degrees, int limit) cons
                 const std::size_t cell = std::size_t(row * cellColumns + wrapped);
                 for (std::uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
                     const std::uint32_t index = m_cellLabels[at];
-                    const Coordinates& label = m_labelCoordinates[index];
+                    const Coordinates label = coordinates(index);
                     if (label.latitude >= south && label.latitude <= north && longitudeIn(label.longitude, west, east))
                         indices.push_back(index);
                 }
@@ -236,8 +249,9 @@ std::vector<MapLabel> MapLayers::labelsIn(const QRectF& degrees, int limit) cons
     }
 
     // Far out, the most important names come first in the list anyway.
-    for (std::size_t index = 0; index < m_labelCoordinates.size(); ++index) {
-        const Coordinates& label = m_labelCoordinates[index];
+    const std::size_t count = labelCount();
+    for (std::size_t index = 0; index < count; ++index) {
+        const Coordinates label = coordinates(index);
         if (label.latitude < south || label.latitude > north)
             continue;
         if (!wholeWorld && !longitudeIn(label.longitude, west, east))

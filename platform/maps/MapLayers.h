@@ -1,6 +1,8 @@
 // The pictures a map draws under its pins: texture, outlines and place labels.
 #pragma once
 
+#include "platform/maps/MapLabelSource.h"
+
 #include <QImage>
 #include <QList>
 #include <QPolygonF>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -101,7 +104,7 @@ class MapLayers {
     };
     const std::vector<WaterRing>& water() const { return m_water; }
 
-    std::size_t labelCount() const { return m_labelCoordinates.size(); }
+    std::size_t labelCount() const;
     MapLabel label(std::size_t index) const;
 
     // Ground metres covered by one texel along the equator; the map is not
@@ -121,6 +124,10 @@ class MapLayers {
         double longitude = 0;
     };
 
+    Coordinates coordinates(std::size_t index) const {
+        return m_labelSource ? Coordinates{m_labelSource->labelLatitude(index), m_labelSource->labelLongitude(index)}
+                             : m_labelCoordinates[index];
+    }
     void addOutline(MapOutline::Kind kind, const QPolygonF& ring);
     void addChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind, const QPolygonF& points);
     void finish(QImage texture);
@@ -136,6 +143,9 @@ class MapLayers {
     QString m_labelText;
     std::vector<std::uint32_t> m_labelStart; // per label into m_labelText, plus the end
     std::vector<Coordinates> m_labelCoordinates;
+    // Labels read where another part of the program keeps them, in place of
+    // the three members above.
+    std::shared_ptr<const MapLabelSource> m_labelSource;
     // Label indices by cells of cellDegrees, each cell in importance order, so
     // a close-up map looks only at the names near it.
     static constexpr int cellDegrees = 2;
@@ -155,6 +165,9 @@ class MapLayers::Builder {
     // Most important first.
     void addLabel(QStringView name, double latitude, double longitude);
     void reserveLabels(std::size_t count, qsizetype characters);
+    // Every label read from `source` where it is kept, in place of labels
+    // added one by one: a hundred thousand names are not held twice.
+    void shareLabels(std::shared_ptr<const MapLabelSource> source);
     MapLayers finish(QImage texture) &&;
 
   private:

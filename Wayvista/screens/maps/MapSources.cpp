@@ -103,6 +103,21 @@ void addLabels(platform::maps::MapLayers::Builder& layers, const platform::geoco
         layers.addLabel(gazetteer.name(index), gazetteer.latitude(index), gazetteer.longitude(index));
 }
 
+// The gazetteer's own names and positions as the map's labels.
+class GazetteerLabels final : public platform::maps::MapLabelSource {
+  public:
+    explicit GazetteerLabels(std::shared_ptr<const platform::geocode::Gazetteer> gazetteer)
+        : m_gazetteer(std::move(gazetteer)) {}
+
+    std::size_t labelCount() const override { return m_gazetteer->size(); }
+    QStringView labelName(std::size_t index) const override { return m_gazetteer->name(index); }
+    double labelLatitude(std::size_t index) const override { return m_gazetteer->latitude(index); }
+    double labelLongitude(std::size_t index) const override { return m_gazetteer->longitude(index); }
+
+  private:
+    std::shared_ptr<const platform::geocode::Gazetteer> m_gazetteer;
+};
+
 } // namespace
 
 platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
@@ -270,8 +285,9 @@ MapSources::Layers MapSources::loadLayers() {
     platform::maps::MapLayers::Builder builder;
     addOutlinesTo(builder);
     addLakes(builder);
+    // The gazetteer stays for the geocoder anyway: the labels read it in place.
     if (names.gazetteer)
-        addLabels(builder, *names.gazetteer);
+        builder.shareLabels(std::make_shared<const GazetteerLabels>(names.gazetteer));
     auto layers = std::make_shared<const platform::maps::MapLayers>(std::move(builder).finish(dayTexture()));
     memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);

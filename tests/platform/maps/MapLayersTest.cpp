@@ -97,3 +97,67 @@ TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
     EXPECT_LT(pointsAt(2), line.size() * 6 / 10);
     EXPECT_NE(layers.points(layers.outlineChunks(2)[0]).data(), layers.points(layers.outlineChunks(1)[0]).data());
 }
+
+namespace {
+
+// Labels kept in one text, as another part of the program would keep them.
+class KeptLabels final : public MapLabelSource {
+  public:
+    explicit KeptLabels(const std::vector<MapPlaceLabel>& labels) : m_labels(labels) {
+        for (const MapPlaceLabel& label : labels) {
+            m_start.push_back(m_text.size());
+            m_text.append(label.name);
+        }
+        m_start.push_back(m_text.size());
+    }
+    std::size_t labelCount() const override { return m_labels.size(); }
+    QStringView labelName(std::size_t index) const override {
+        return QStringView(m_text).sliced(m_start[index], m_start[index + 1] - m_start[index]);
+    }
+    double labelLatitude(std::size_t index) const override { return m_labels[index].latitude; }
+    double labelLongitude(std::size_t index) const override { return m_labels[index].longitude; }
+
+    const QString& text() const { return m_text; }
+
+  private:
+    std::vector<MapPlaceLabel> m_labels;
+    QString m_text;
+    std::vector<qsizetype> m_start;
+};
+
+std::vector<QString> namesIn(const MapLayers& layers, const QRectF& box, int limit) {
+    std::vector<QString> names;
+    for (const MapLabel& label : layers.labelsIn(box, limit))
+        names.push_back(label.name.toString());
+    return names;
+}
+
+} // namespace
+
+TEST(MapLayers, SharedLabelsAnswerAsCopiedOnesAndAreReadInPlace) {
+    const std::vector<MapPlaceLabel> labels{
+        {"Suva", -18.1, 178.4}, {"Far", 40, 10}, {"Apia", -13.8, -171.8}, {"Lautoka", -17.6, 177.4}};
+    const MapLayers copied({}, {}, labels);
+    const auto kept = std::make_shared<const KeptLabels>(labels);
+    MapLayers::Builder builder;
+    builder.shareLabels(kept);
+    const MapLayers shared = std::move(builder).finish(QImage());
+
+    ASSERT_EQ(shared.labelCount(), labels.size());
+    // Close up through the cells, and far out through the whole list.
+    const struct {
+        QRectF box;
+        int limit;
+    } boxes[] = {{QRectF(175, -20, 10, 10), 10},
+                 {QRectF(175, -20, 10, 10), 1},
+                 {QRectF(-200, -30, 400, 40), 10},
+                 {QRectF(-180, -90, 360, 180), 2},
+                 {QRectF(5, 35, 10, 10), 10}};
+    for (const auto& at : boxes)
+        EXPECT_EQ(namesIn(shared, at.box, at.limit), namesIn(copied, at.box, at.limit)) << at.box.x() << at.limit;
+
+    const MapLabel suva = shared.label(0);
+    EXPECT_EQ(suva.name, QStringLiteral("Suva"));
+    EXPECT_EQ(suva.name.data(), kept->text().constData());
+    EXPECT_DOUBLE_EQ(suva.latitude, -18.1);
+}
