@@ -80,13 +80,25 @@ void addOutlines(platform::maps::MapLayers::Builder& layers, const sitemere::Reg
     add(atlas.states(), MapOutline::Kind::state);
 }
 
-// The same outlines as from the atlas, each ring let go once cut up.
+// The freed rings' pages go back this often while the outlines are cut up.
+constexpr std::size_t pointsFreedBetweenReleases = 64 * 1024;
+
+// The same outlines as from the atlas, each ring let go once cut up. Rings
+// are small blocks among others, whose pages the allocator keeps when they
+// are freed: handed back as the cut-up points grow, the two are never held
+// whole together.
 void addOutlines(platform::maps::MapLayers::Builder& layers, sitemere::RegionOutlines&& outlines) {
     QPolygonF polygon;
+    std::size_t pointsFreed = 0;
     auto add = [&](std::vector<sitemere::GeoRegion::Ring>& rings, MapOutline::Kind kind) {
         for (sitemere::GeoRegion::Ring& ring : rings) {
             addRing(layers, polygon, kind, ring);
+            pointsFreed += ring.size();
             sitemere::GeoRegion::Ring().swap(ring);
+            if (pointsFreed >= pointsFreedBetweenReleases) {
+                memory::releaseFreedMemory();
+                pointsFreed = 0;
+            }
         }
         std::vector<sitemere::GeoRegion::Ring>().swap(rings);
     };
