@@ -60,10 +60,10 @@ using platform::maps::MapOutline;
 
 // Each ring passes through one buffer: the outlines are never all held
 // twice, as rings and again as the map's input.
-void addRing(platform::maps::MapLayers::Builder& layers, QPolygonF& polygon, MapOutline::Kind kind,
-             const sitemere::GeoRegion::Ring& ring) {
+template <typename Ring>
+void addRing(platform::maps::MapLayers::Builder& layers, QPolygonF& polygon, MapOutline::Kind kind, const Ring& ring) {
     polygon.clear();
-    for (const sitemere::GeoRegion::Vertex& vertex : ring)
+    for (const auto& vertex : ring)
         polygon.append(QPointF(vertex[0], vertex[1]));
     layers.addOutline(kind, polygon);
 }
@@ -90,17 +90,17 @@ constexpr std::size_t pointsFreedBetweenReleases = 64 * 1024;
 void addOutlines(platform::maps::MapLayers::Builder& layers, sitemere::RegionOutlines&& outlines) {
     QPolygonF polygon;
     std::size_t pointsFreed = 0;
-    auto add = [&](std::vector<sitemere::GeoRegion::Ring>& rings, MapOutline::Kind kind) {
-        for (sitemere::GeoRegion::Ring& ring : rings) {
+    auto add = [&](std::vector<sitemere::RegionOutlines::Ring>& rings, MapOutline::Kind kind) {
+        for (sitemere::RegionOutlines::Ring& ring : rings) {
             addRing(layers, polygon, kind, ring);
             pointsFreed += ring.size();
-            sitemere::GeoRegion::Ring().swap(ring);
+            sitemere::RegionOutlines::Ring().swap(ring);
             if (pointsFreed >= pointsFreedBetweenReleases) {
                 memory::releaseFreedMemory();
                 pointsFreed = 0;
             }
         }
-        std::vector<sitemere::GeoRegion::Ring>().swap(rings);
+        std::vector<sitemere::RegionOutlines::Ring>().swap(rings);
     };
     add(outlines.countries, MapOutline::Kind::country);
     add(outlines.states, MapOutline::Kind::state);
