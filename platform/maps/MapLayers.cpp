@@ -16,22 +16,33 @@ constexpr int fallbackTextureWidth = 4096;
 
 constexpr int chunkPoints = 256;
 
-// Drops points closer than `tolerance` to the last one kept; the first and
-// last points always stay so that a ring still closes.
-QPolygonF thinned(const QPolygonF& ring, double tolerance) {
-    if (tolerance <= 0 || ring.size() <= 3)
-        return ring;
-    QPolygonF kept;
-    kept.reserve(ring.size() / 2 + 2);
-    kept.append(ring.front());
+// The indices of the points kept when those closer than `tolerance` to the
+// last one kept are dropped; the first and last points always stay so that a
+// ring still closes.
+std::vector<std::uint32_t> thinned(const QPolygonF& ring, double tolerance) {
+    std::vector<std::uint32_t> kept;
+    if (tolerance <= 0 || ring.size() <= 3) {
+        kept.resize(std::size_t(ring.size()));
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            kept[i] = std::uint32_t(i);
+        return kept;
+    }
+    kept.reserve(std::size_t(ring.size()) / 2 + 2);
+    kept.push_back(0);
     const double squared = tolerance * tolerance;
     for (qsizetype i = 1; i + 1 < ring.size(); ++i) {
-        const QPointF step = ring[i] - kept.back();
+        const QPointF step = ring[i] - ring[kept.back()];
         if (step.x() * step.x() + step.y() * step.y() >= squared)
-            kept.append(ring[i]);
+            kept.push_back(std::uint32_t(i));
     }
-    kept.append(ring.back());
+    kept.push_back(std::uint32_t(ring.size() - 1));
     return kept;
+}
+
+// Where addChunks put a ring's point `index`, from the ring's first chunk on:
+// each chunk also repeats the next one's first point.
+std::uint32_t finestPosition(std::uint32_t index) {
+    return index / chunkPoints * (chunkPoints + 1) + index % chunkPoints;
 }
 
 bool longitudeIn(double longitude, double west, double east) {
@@ -68,20 +79,49 @@ MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vect
 void MapLayers::addOutline(MapOutline::Kind kind, const QPolygonF& ring) {
     if (ring.size() < 2)
         return;
-    QPolygonF keptAbove; // what the level above kept of this ring
-    for (int level = 0; level < detailLevels; ++level) {
+    // Level 0 holds every point; the coarser levels name the ones they keep.
+    const auto finestFirst = std::uint32_t(m_points.size());
+    addChunks(m_chunks[0], kind, ring);
+    std::vector<std::uint32_t> keptAbove = thinned(ring, 0); // what the level above kept of this ring
+    for (int level = 1; level < detailLevels; ++level) {
         std::vector<OutlineChunk>& chunks = m_chunks[level];
-        QPolygonF kept = thinned(ring, detailTolerance(level));
-        if (level > 0 && kept == keptAbove) {
+        std::vector<std::uint32_t> kept = thinned(ring, detailTolerance(level));
+        if (kept == keptAbove) {
             // Nothing more dropped (most rings one level down): the same
             // chunks, sharing their points with the level above.
             const std::vector<OutlineChunk>& above = m_chunks[level - 1];
             const auto count = std::ptrdiff_t((kept.size() + chunkPoints - 1) / chunkPoints);
             chunks.insert(chunks.end(), above.end() - count, above.end());
         } else {
-            addChunks(chunks, kind, kept);
+            addIndexedChunks(chunks, kind, kept, finestFirst);
         }
         keptAbove = std::move(kept);
+    }
+}
+
+void MapLayers::addIndexedChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind,
+                                 const std::vector<std::uint32_t>& kept, std::uint32_t finestFirst) {
+    // Cut as addChunks cuts, the last chunk closing the ring.
+    const auto count = qsizetype(kept.size());
+    for (qsizetype start = 0; start < count; start += chunkPoints) {
+        const qsizetype end = std::min(start + chunkPoints, count); // exclusive
+        OutlineChunk chunk;
+        chunk.kind = kind;
+        chunk.indexed = true;
+        chunk.first = std::uint32_t(m_pointIndices.size());
+        chunk.count = std::uint16_t(end - start + 1);
+        chunk.west = chunk.south = std::numeric_limits<float>::infinity();
+        chunk.east = chunk.north = -std::numeric_limits<float>::infinity();
+        for (qsizetype i = start; i <= end; ++i) {
+            const std::uint32_t at = finestFirst + finestPosition(kept[std::size_t(i % count)]);
+            m_pointIndices.append(at);
+            const OutlinePoint& point = m_points.at(at);
+            chunk.west = std::min(chunk.west, point.x);
+            chunk.east = std::max(chunk.east, point.x);
+            chunk.south = std::min(chunk.south, point.y);
+            chunk.north = std::max(chunk.north, point.y);
+        }
+        chunks.push_back(chunk);
     }
 }
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace platform::maps {
@@ -61,14 +60,53 @@ namespace platform::maps {
 // the layers' one array (MapLayers::points).
 struct OutlineChunk {
     float west = 0, south = 0, east = 0, north = 0; // bounds in degrees
-    std::uint32_t first = 0;                        // into MapLayers::outlinePoints()
+    std::uint32_t first = 0;                        // into the points, or their indices when `indexed`
     std::uint16_t count = 0;
+    // A coarser level's chunk names the finest level's points it keeps
+    // rather than holding copies of them.
+    bool indexed = false;
     MapOutline::Kind kind = MapOutline::Kind::country;
+
+    bool sharesPointsWith(const OutlineChunk& other) const {
+        return first == other.first && count == other.count && indexed == other.indexed;
+    }
 
     // Never empty: a chunk along one line of latitude still meets a view.
     QRectF bounds() const {
         return QRectF(west, south, std::max(double(east) - west, 1e-9), std::max(double(north) - south, 1e-9));
     }
+};
+
+// The points of one outline chunk, read where the layers keep them.
+class ChunkPoints {
+  public:
+    class Iterator {
+      public:
+        Iterator(const ChunkPoints* points, qsizetype index) : m_points(points), m_index(index) {}
+        OutlinePoint operator*() const { return (*m_points)[m_index]; }
+        Iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+      private:
+        const ChunkPoints* m_points;
+        qsizetype m_index;
+    };
+
+    ChunkPoints(const OutlinePoint* points, const std::uint32_t* indices, qsizetype count)
+        : m_points(points), m_indices(indices), m_count(count) {}
+
+    qsizetype size() const { return m_count; }
+    OutlinePoint operator[](qsizetype i) const { return m_indices ? m_points[m_indices[i]] : m_points[i]; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, m_count); }
+
+  private:
+    const OutlinePoint* m_points;   // the first point, or all of them when indexed
+    const std::uint32_t* m_indices; // null unless indexed
+    qsizetype m_count;
 };
 
 // Immutable once made, so one set can be shared by every map view and built
@@ -93,8 +131,9 @@ class MapLayers {
     static double detailTolerance(int level); // degrees
     const std::vector<OutlineChunk>& outlineChunks(int level) const { return m_chunks[level]; }
     // A chunk's points: an open polyline; the chunks of a ring join end to start.
-    std::span<const OutlinePoint> points(const OutlineChunk& chunk) const {
-        return std::span<const OutlinePoint>(m_points).subspan(chunk.first, chunk.count);
+    ChunkPoints points(const OutlineChunk& chunk) const {
+        return chunk.indexed ? ChunkPoints(m_points.constData(), m_pointIndices.constData() + chunk.first, chunk.count)
+                             : ChunkPoints(m_points.constData() + chunk.first, nullptr, chunk.count);
     }
     // Large lakes, each ring in (longitude, latitude) degrees, open; filled
     // together by the even-odd rule so that islands stay land.
@@ -130,6 +169,10 @@ class MapLayers {
     }
     void addOutline(MapOutline::Kind kind, const QPolygonF& ring);
     void addChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind, const QPolygonF& points);
+    // Chunks of the ring's points at `kept` (ring indices), naming the
+    // points its finest chunks, from `finestFirst` on, already hold.
+    void addIndexedChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind,
+                          const std::vector<std::uint32_t>& kept, std::uint32_t finestFirst);
     void finish(QImage texture);
 
     QImage m_texture;
@@ -137,6 +180,9 @@ class MapLayers {
     // A list rather than a vector: it grows in place, so the array is never
     // held twice while it is filled.
     QList<OutlinePoint> m_points;
+    // The finest level's points that coarser levels keep, by their place in
+    // m_points: half the memory of copies.
+    QList<std::uint32_t> m_pointIndices;
     std::vector<OutlineChunk> m_chunks[detailLevels];
     // Every name one after the other, so that a hundred thousand names take
     // no allocation each.

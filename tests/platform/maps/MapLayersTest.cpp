@@ -63,7 +63,7 @@ TEST_P(OutlineChunks, JoinBackIntoTheClosedRing) {
     // shares level 0's chunks rather than holding a copy.
     ASSERT_EQ(layers.outlineChunks(1).size(), layers.outlineChunks(0).size());
     for (std::size_t i = 0; i < layers.outlineChunks(0).size(); ++i)
-        EXPECT_EQ(layers.points(layers.outlineChunks(1)[i]).data(), layers.points(layers.outlineChunks(0)[i]).data());
+        EXPECT_TRUE(layers.outlineChunks(1)[i].sharesPointsWith(layers.outlineChunks(0)[i]));
 
     for (int level = 0; level < MapLayers::detailLevels; ++level) {
         ASSERT_FALSE(layers.outlineChunks(level).empty()) << level;
@@ -78,12 +78,12 @@ TEST_P(OutlineChunks, JoinBackIntoTheClosedRing) {
 INSTANTIATE_TEST_SUITE_P(RingSizes, OutlineChunks, testing::Values(3, 256, 257, 700));
 
 TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
-    // A hundred points 0.02° apart: level 1 (0.01°) keeps them all, level 2
-    // (0.04°) every other one.
+    // Points 0.02° apart, over several chunks: level 1 (0.01°) keeps them
+    // all, level 2 (0.04°) every other one.
     QPolygonF line;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 300; ++i)
         line.append(QPointF(i * 0.02, 0));
-    for (int i = 98; i > 0; --i)
+    for (int i = 298; i > 0; --i)
         line.append(QPointF(i * 0.02, 0.5));
     const MapLayers layers({}, {{MapOutline::Kind::country, line}}, {});
     const auto pointsAt = [&](int level) {
@@ -95,7 +95,24 @@ TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
     EXPECT_EQ(pointsAt(0), line.size());
     EXPECT_EQ(pointsAt(1), line.size());
     EXPECT_LT(pointsAt(2), line.size() * 6 / 10);
-    EXPECT_NE(layers.points(layers.outlineChunks(2)[0]).data(), layers.points(layers.outlineChunks(1)[0]).data());
+    EXPECT_FALSE(layers.outlineChunks(2)[0].sharesPointsWith(layers.outlineChunks(1)[0]));
+    // The points it keeps are the line's own, in order, at least its
+    // tolerance apart until the ring closes on the first.
+    QPolygonF joined;
+    for (const OutlineChunk& chunk : layers.outlineChunks(2))
+        joined.append(pointsOf(layers, chunk).mid(joined.isEmpty() ? 0 : 1));
+    ASSERT_GE(joined.size(), 3);
+    EXPECT_EQ(joined.back(), joined.front());
+    const QPolygonF kept = asKept(line);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < joined.size(); ++i) {
+        const qsizetype at = kept.indexOf(joined[i], from);
+        ASSERT_GE(at, from) << i;
+        from = at + 1;
+        if (i > 0 && i + 2 < joined.size()) {
+            EXPECT_GE(QLineF(joined[i - 1], joined[i]).length(), 0.04 - 1e-6) << i;
+        }
+    }
 }
 
 namespace {
