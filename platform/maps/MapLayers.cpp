@@ -3,8 +3,10 @@
 #include "platform/maps/MapProjection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace platform::maps {
 
@@ -112,14 +114,27 @@ void MapLayers::addIndexedChunks(std::vector<OutlineChunk>& chunks, MapOutline::
         chunk.count = std::uint16_t(end - start + 1);
         chunk.west = chunk.south = std::numeric_limits<float>::infinity();
         chunk.east = chunk.north = -std::numeric_limits<float>::infinity();
+        std::array<std::uint32_t, chunkPoints + 1> places{};
         for (qsizetype i = start; i <= end; ++i) {
             const std::uint32_t at = finestFirst + finestPosition(kept[std::size_t(i % count)]);
-            m_pointIndices.append(at);
+            places[std::size_t(i - start)] = at;
             const OutlinePoint& point = m_points.at(at);
             chunk.west = std::min(chunk.west, point.x);
             chunk.east = std::max(chunk.east, point.x);
             chunk.south = std::min(chunk.south, point.y);
             chunk.north = std::max(chunk.north, point.y);
+        }
+        const auto used = std::span(places).first(chunk.count);
+        const auto [lowest, highest] = std::minmax_element(used.begin(), used.end());
+        chunk.narrow = *highest - *lowest <= std::numeric_limits<std::uint16_t>::max();
+        if (chunk.narrow) {
+            chunk.base = *lowest;
+            chunk.first = std::uint32_t(m_pointOffsets.size());
+            for (const std::uint32_t at : used)
+                m_pointOffsets.append(std::uint16_t(at - chunk.base));
+        } else {
+            for (const std::uint32_t at : used)
+                m_pointIndices.append(at);
         }
         chunks.push_back(chunk);
     }

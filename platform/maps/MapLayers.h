@@ -63,12 +63,15 @@ struct OutlineChunk {
     std::uint32_t first = 0;                        // into the points, or their indices when `indexed`
     std::uint16_t count = 0;
     // A coarser level's chunk names the finest level's points it keeps
-    // rather than holding copies of them.
+    // rather than holding copies of them: by 16-bit steps from `base` when
+    // they lie that close together (`narrow`), else by their full places.
     bool indexed = false;
+    bool narrow = false;
     MapOutline::Kind kind = MapOutline::Kind::country;
+    std::uint32_t base = 0;
 
     bool sharesPointsWith(const OutlineChunk& other) const {
-        return first == other.first && count == other.count && indexed == other.indexed;
+        return first == other.first && count == other.count && indexed == other.indexed && narrow == other.narrow;
     }
 
     // Never empty: a chunk along one line of latitude still meets a view.
@@ -95,17 +98,20 @@ class ChunkPoints {
         qsizetype m_index;
     };
 
-    ChunkPoints(const OutlinePoint* points, const std::uint32_t* indices, qsizetype count)
-        : m_points(points), m_indices(indices), m_count(count) {}
+    ChunkPoints(const OutlinePoint* points, const std::uint32_t* indices, const std::uint16_t* offsets, qsizetype count)
+        : m_points(points), m_indices(indices), m_offsets(offsets), m_count(count) {}
 
     qsizetype size() const { return m_count; }
-    OutlinePoint operator[](qsizetype i) const { return m_indices ? m_points[m_indices[i]] : m_points[i]; }
+    OutlinePoint operator[](qsizetype i) const {
+        return m_offsets ? m_points[m_offsets[i]] : m_indices ? m_points[m_indices[i]] : m_points[i];
+    }
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, m_count); }
 
   private:
-    const OutlinePoint* m_points;   // the first point, or all of them when indexed
-    const std::uint32_t* m_indices; // null unless indexed
+    const OutlinePoint* m_points;   // the first point, or the one offsets count from
+    const std::uint32_t* m_indices; // null unless indexed by full places
+    const std::uint16_t* m_offsets; // null unless indexed by steps
     qsizetype m_count;
 };
 
@@ -132,8 +138,12 @@ class MapLayers {
     const std::vector<OutlineChunk>& outlineChunks(int level) const { return m_chunks[level]; }
     // A chunk's points: an open polyline; the chunks of a ring join end to start.
     ChunkPoints points(const OutlineChunk& chunk) const {
-        return chunk.indexed ? ChunkPoints(m_points.constData(), m_pointIndices.constData() + chunk.first, chunk.count)
-                             : ChunkPoints(m_points.constData() + chunk.first, nullptr, chunk.count);
+        if (!chunk.indexed)
+            return ChunkPoints(m_points.constData() + chunk.first, nullptr, nullptr, chunk.count);
+        if (chunk.narrow)
+            return ChunkPoints(m_points.constData() + chunk.base, nullptr, m_pointOffsets.constData() + chunk.first,
+                               chunk.count);
+        return ChunkPoints(m_points.constData(), m_pointIndices.constData() + chunk.first, nullptr, chunk.count);
     }
     // Large lakes, each ring in (longitude, latitude) degrees, open; filled
     // together by the even-odd rule so that islands stay land.
@@ -181,8 +191,10 @@ class MapLayers {
     // held twice while it is filled.
     QList<OutlinePoint> m_points;
     // The finest level's points that coarser levels keep, by their place in
-    // m_points: half the memory of copies.
+    // m_points or, for most chunks, by steps from the chunk's base: a
+    // quarter to a half of the memory of copies.
     QList<std::uint32_t> m_pointIndices;
+    QList<std::uint16_t> m_pointOffsets;
     std::vector<OutlineChunk> m_chunks[detailLevels];
     // Every name one after the other, so that a hundred thousand names take
     // no allocation each.

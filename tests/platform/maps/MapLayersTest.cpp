@@ -35,6 +35,27 @@ QPolygonF pointsOf(const MapLayers& layers, const OutlineChunk& chunk) {
     return points;
 }
 
+// The points a level keeps of `ring`, its only ring, are the ring's own, in
+// order, at least the level's tolerance apart until the ring closes on the
+// first.
+void expectThinnedFrom(const MapLayers& layers, int level, const QPolygonF& ring) {
+    QPolygonF joined;
+    for (const OutlineChunk& chunk : layers.outlineChunks(level))
+        joined.append(pointsOf(layers, chunk).mid(joined.isEmpty() ? 0 : 1));
+    ASSERT_GE(joined.size(), 3) << level;
+    EXPECT_EQ(joined.back(), joined.front()) << level;
+    const QPolygonF kept = asKept(ring);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < joined.size(); ++i) {
+        const qsizetype at = kept.indexOf(joined[i], from);
+        ASSERT_GE(at, from) << level << " " << i;
+        from = at + 1;
+        if (i > 0 && i + 2 < joined.size()) {
+            EXPECT_GE(QLineF(joined[i - 1], joined[i]).length(), MapLayers::detailTolerance(level) - 1e-6) << i;
+        }
+    }
+}
+
 class OutlineChunks : public testing::TestWithParam<int> {};
 
 } // namespace
@@ -96,23 +117,20 @@ TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
     EXPECT_EQ(pointsAt(1), line.size());
     EXPECT_LT(pointsAt(2), line.size() * 6 / 10);
     EXPECT_FALSE(layers.outlineChunks(2)[0].sharesPointsWith(layers.outlineChunks(1)[0]));
-    // The points it keeps are the line's own, in order, at least its
-    // tolerance apart until the ring closes on the first.
-    QPolygonF joined;
-    for (const OutlineChunk& chunk : layers.outlineChunks(2))
-        joined.append(pointsOf(layers, chunk).mid(joined.isEmpty() ? 0 : 1));
-    ASSERT_GE(joined.size(), 3);
-    EXPECT_EQ(joined.back(), joined.front());
-    const QPolygonF kept = asKept(line);
-    qsizetype from = 0;
-    for (qsizetype i = 0; i + 1 < joined.size(); ++i) {
-        const qsizetype at = kept.indexOf(joined[i], from);
-        ASSERT_GE(at, from) << i;
-        from = at + 1;
-        if (i > 0 && i + 2 < joined.size()) {
-            EXPECT_GE(QLineF(joined[i - 1], joined[i]).length(), 0.04 - 1e-6) << i;
-        }
-    }
+    expectThinnedFrom(layers, 2, line);
+}
+
+// A ring of seventy thousand points, far more than 16-bit steps span: the
+// coarse levels keep a few of them from all along it.
+TEST(OutlineChunksThinned, LevelsKeepPointsFromAllAlongAVeryLongRing) {
+    QPolygonF line;
+    for (int i = 0; i < 35000; ++i)
+        line.append(QPointF(i * 0.0002, 0));
+    for (int i = 34999; i > 0; --i)
+        line.append(QPointF(i * 0.0002, 0.5));
+    const MapLayers layers({}, {{MapOutline::Kind::state, line}}, {});
+    for (int level = 1; level < MapLayers::detailLevels; ++level)
+        expectThinnedFrom(layers, level, line);
 }
 
 namespace {
