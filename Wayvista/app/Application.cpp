@@ -107,7 +107,10 @@ void whenTheGlobeShows(QWidget& window, const GlobeController& globe, std::funct
 // handed every size of it, tens of milliseconds of work, so it waits until
 // the globe is on screen rather than hold up the window's first paint.
 void giveTheIcon(QWidget& window, QFuture<QList<QImage>> icon) {
-    icon.then(&window, [](const QList<QImage>& sizes) {
+    // Taken out of the future rather than read: the decoded sizes (over a
+    // megabyte) would otherwise stay with it for the run, beside the icon.
+    icon.then(&window, [](QFuture<QList<QImage>> read) {
+        const QList<QImage> sizes = read.takeResult();
         QIcon made;
         for (const QImage& image : sizes)
             made.addPixmap(QPixmap::fromImage(image));

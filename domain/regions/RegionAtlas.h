@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,17 @@ class RegionLayer;
 // builds over them: for drawing. In the order RegionAtlas::countries() and
 // states() give their regions' rings.
 struct RegionOutlines {
-    std::vector<GeoRegion::Ring> countries;
-    std::vector<GeoRegion::Ring> states;
+    // (longitude, latitude) in degrees, in single precision: good to about a
+    // metre, which is all a drawing needs, and half the memory while a whole
+    // file's rings are held.
+    using Vertex = std::array<float, 2>;
+    using Ring = std::vector<Vertex>;
+
+    std::vector<Ring> countries;
+    std::vector<Ring> states;
+
+    // The ring in single precision.
+    static Ring narrowed(const GeoRegion::Ring& ring);
 };
 
 // The built-in country and state outlines. Immutable once made; copies share

@@ -93,9 +93,12 @@ bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take) {
 base::Result<RegionOutlines, RegionAtlas::LoadError> RegionAtlas::outlinesFromData(const QByteArray& bytes) {
     RegionOutlines outlines;
     QString version;
+    // Each region's rings narrowed as it comes: the file's rings are never
+    // all held in double precision.
     const bool read = decodeInChunks(bytes, version, [&](GeoRegion&& region) {
         auto& rings = region.kind == GeoRegion::Kind::state ? outlines.states : outlines.countries;
-        std::move(region.rings.begin(), region.rings.end(), std::back_inserter(rings));
+        for (const GeoRegion::Ring& ring : region.rings)
+            rings.push_back(RegionOutlines::narrowed(ring));
     });
     if (read)
         return outlines;
@@ -103,11 +106,23 @@ base::Result<RegionOutlines, RegionAtlas::LoadError> RegionAtlas::outlinesFromDa
     auto atlas = fromData(bytes);
     if (!atlas)
         return atlas.error();
-    for (const GeoRegion& region : atlas->countries())
-        outlines.countries.insert(outlines.countries.end(), region.rings.begin(), region.rings.end());
-    for (const GeoRegion& region : atlas->states())
-        outlines.states.insert(outlines.states.end(), region.rings.begin(), region.rings.end());
+    for (const GeoRegion& region : atlas->countries()) {
+        for (const GeoRegion::Ring& ring : region.rings)
+            outlines.countries.push_back(RegionOutlines::narrowed(ring));
+    }
+    for (const GeoRegion& region : atlas->states()) {
+        for (const GeoRegion::Ring& ring : region.rings)
+            outlines.states.push_back(RegionOutlines::narrowed(ring));
+    }
     return outlines;
+}
+
+RegionOutlines::Ring RegionOutlines::narrowed(const GeoRegion::Ring& ring) {
+    Ring narrow;
+    narrow.reserve(ring.size());
+    for (const GeoRegion::Vertex& vertex : ring)
+        narrow.push_back({float(vertex[0]), float(vertex[1])});
+    return narrow;
 }
 
 base::Result<RegionAtlas, RegionAtlas::LoadError> RegionAtlas::fromData(const QByteArray& bytes) {

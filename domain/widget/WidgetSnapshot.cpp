@@ -42,12 +42,12 @@ WidgetSnapshot WidgetSnapshot::make(const PlaceCatalog& catalog, const VisitLog&
                                     const std::optional<QString>& latestPlace, Date now) {
     std::vector<Row> rows;
     for (const CollectionID& collection : collections) {
-        const std::vector<QString> ids = catalog.ids(collection);
-        if (ids.empty())
+        // Counted where the catalog keeps its members, without a list of their ids.
+        const CollectionProgress progress = catalog.progress(collection, log);
+        if (progress.total == 0)
             continue;
-        const auto visited = std::count_if(ids.begin(), ids.end(), [&](const QString& id) { return log.visited(id); });
-        rows.push_back({collection.title(), static_cast<qint64>(visited), static_cast<qint64>(ids.size()),
-                        collection.colorHex(), collection.glyph()});
+        rows.push_back(
+            {collection.title(), progress.visited, progress.total, collection.colorHex(), collection.glyph()});
     }
     rows = stableSorted(std::move(rows), displaysBefore);
     if (rows.size() > maximumRows)

@@ -3,8 +3,10 @@
 #include "platform/maps/MapProjection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace platform::maps {
 
@@ -16,22 +18,33 @@ constexpr int fallbackTextureWidth = 4096;
 
 constexpr int chunkPoints = 256;
 
-// Drops points closer than `tolerance` to the last one kept; the first and
-// last points always stay so that a ring still closes.
-QPolygonF thinned(const QPolygonF& ring, double tolerance) {
-    if (tolerance <= 0 || ring.size() <= 3)
-        return ring;
-    QPolygonF kept;
-    kept.reserve(ring.size() / 2 + 2);
-    kept.append(ring.front());
+// The indices of the points kept when those closer than `tolerance` to the
+// last one kept are dropped; the first and last points always stay so that a
+// ring still closes.
+std::vector<std::uint32_t> thinned(const QPolygonF& ring, double tolerance) {
+    std::vector<std::uint32_t> kept;
+    if (tolerance <= 0 || ring.size() <= 3) {
+        kept.resize(std::size_t(ring.size()));
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            kept[i] = std::uint32_t(i);
+        return kept;
+    }
+    kept.reserve(std::size_t(ring.size()) / 2 + 2);
+    kept.push_back(0);
     const double squared = tolerance * tolerance;
     for (qsizetype i = 1; i + 1 < ring.size(); ++i) {
-        const QPointF step = ring[i] - kept.back();
+        const QPointF step = ring[i] - ring[kept.back()];
         if (step.x() * step.x() + step.y() * step.y() >= squared)
-            kept.append(ring[i]);
+            kept.push_back(std::uint32_t(i));
     }
-    kept.append(ring.back());
+    kept.push_back(std::uint32_t(ring.size() - 1));
     return kept;
+}
+
+// Where addChunks put a ring's point `index`, from the ring's first chunk on:
+// each chunk also repeats the next one's first point.
+std::uint32_t finestPosition(std::uint32_t index) {
+    return index / chunkPoints * (chunkPoints + 1) + index % chunkPoints;
 }
 
 bool longitudeIn(double longitude, double west, double east) {
@@ -68,20 +81,62 @@ MapLayers::MapLayers(QImage texture, std::vector<MapOutline> outlines, std::vect
 void MapLayers::addOutline(MapOutline::Kind kind, const QPolygonF& ring) {
     if (ring.size() < 2)
         return;
-    QPolygonF keptAbove; // what the level above kept of this ring
-    for (int level = 0; level < detailLevels; ++level) {
+    // Level 0 holds every point; the coarser levels name the ones they keep.
+    const auto finestFirst = std::uint32_t(m_points.size());
+    addChunks(m_chunks[0], kind, ring);
+    std::vector<std::uint32_t> keptAbove = thinned(ring, 0); // what the level above kept of this ring
+    for (int level = 1; level < detailLevels; ++level) {
         std::vector<OutlineChunk>& chunks = m_chunks[level];
-        QPolygonF kept = thinned(ring, detailTolerance(level));
-        if (level > 0 && kept == keptAbove) {
+        std::vector<std::uint32_t> kept = thinned(ring, detailTolerance(level));
+        if (kept == keptAbove) {
             // Nothing more dropped (most rings one level down): the same
             // chunks, sharing their points with the level above.
             const std::vector<OutlineChunk>& above = m_chunks[level - 1];
             const auto count = std::ptrdiff_t((kept.size() + chunkPoints - 1) / chunkPoints);
             chunks.insert(chunks.end(), above.end() - count, above.end());
         } else {
-            addChunks(chunks, kind, kept);
+            addIndexedChunks(chunks, kind, kept, finestFirst);
         }
         keptAbove = std::move(kept);
+    }
+}
+
+void MapLayers::addIndexedChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind kind,
+                                 const std::vector<std::uint32_t>& kept, std::uint32_t finestFirst) {
+    // Cut as addChunks cuts, the last chunk closing the ring.
+    const auto count = qsizetype(kept.size());
+    for (qsizetype start = 0; start < count; start += chunkPoints) {
+        const qsizetype end = std::min(start + chunkPoints, count); // exclusive
+        OutlineChunk chunk;
+        chunk.kind = kind;
+        chunk.indexed = true;
+        chunk.first = std::uint32_t(m_pointIndices.size());
+        chunk.count = std::uint16_t(end - start + 1);
+        chunk.west = chunk.south = std::numeric_limits<float>::infinity();
+        chunk.east = chunk.north = -std::numeric_limits<float>::infinity();
+        std::array<std::uint32_t, chunkPoints + 1> places{};
+        for (qsizetype i = start; i <= end; ++i) {
+            const std::uint32_t at = finestFirst + finestPosition(kept[std::size_t(i % count)]);
+            places[std::size_t(i - start)] = at;
+            const OutlinePoint& point = m_points.at(at);
+            chunk.west = std::min(chunk.west, point.x);
+            chunk.east = std::max(chunk.east, point.x);
+            chunk.south = std::min(chunk.south, point.y);
+            chunk.north = std::max(chunk.north, point.y);
+        }
+        const auto used = std::span(places).first(chunk.count);
+        const auto [lowest, highest] = std::minmax_element(used.begin(), used.end());
+        chunk.narrow = *highest - *lowest <= std::numeric_limits<std::uint16_t>::max();
+        if (chunk.narrow) {
+            chunk.base = *lowest;
+            chunk.first = std::uint32_t(m_pointOffsets.size());
+            for (const std::uint32_t at : used)
+                m_pointOffsets.append(std::uint16_t(at - chunk.base));
+        } else {
+            for (const std::uint32_t at : used)
+                m_pointIndices.append(at);
+        }
+        chunks.push_back(chunk);
     }
 }
 
@@ -133,10 +188,10 @@ void MapLayers::finish(QImage texture) {
 
     // Counted first, then filled: one array for all the cells.
     constexpr int cellCount = cellColumns * cellRows;
-    std::vector<int> cellOf(m_labelCoordinates.size(), -1);
+    std::vector<int> cellOf(labelCount(), -1);
     m_cellStart.assign(cellCount + 1, 0);
-    for (std::size_t i = 0; i < m_labelCoordinates.size(); ++i) {
-        const Coordinates& label = m_labelCoordinates[i];
+    for (std::size_t i = 0; i < cellOf.size(); ++i) {
+        const Coordinates label = coordinates(i);
         if (!std::isfinite(label.latitude) || !std::isfinite(label.longitude))
             continue;
         const int column =
@@ -155,7 +210,14 @@ void MapLayers::finish(QImage texture) {
     }
 }
 
+std::size_t MapLayers::labelCount() const {
+    return m_labelSource ? m_labelSource->labelCount() : m_labelCoordinates.size();
+}
+
 MapLabel MapLayers::label(std::size_t index) const {
+    if (m_labelSource)
+        return {m_labelSource->labelName(index), m_labelSource->labelLatitude(index),
+                m_labelSource->labelLongitude(index)};
     const qsizetype start = m_labelStart[index];
     const qsizetype end = m_labelStart[index + 1];
     const Coordinates& at = m_labelCoordinates[index];
@@ -176,9 +238,15 @@ void MapLayers::Builder::reserveLabels(std::size_t count, qsizetype characters) 
 }
 
 void MapLayers::Builder::addLabel(QStringView name, double latitude, double longitude) {
+    Q_ASSERT(!m_layers.m_labelSource);
     m_layers.m_labelStart.push_back(std::uint32_t(m_layers.m_labelText.size()));
     m_layers.m_labelText.append(name);
     m_layers.m_labelCoordinates.push_back({latitude, longitude});
+}
+
+void MapLayers::Builder::shareLabels(std::shared_ptr<const MapLabelSource> source) {
+    Q_ASSERT(m_layers.m_labelCoordinates.empty());
+    m_layers.m_labelSource = std::move(source);
 }
 
 MapLayers MapLayers::Builder::finish(QImage texture) && {
@@ -218,7 +286,7 @@ std::vector<MapLabel> MapLayers::labelsIn(const QRectF& degrees, int limit) cons
                 const std::size_t cell = std::size_t(row * cellColumns + wrapped);
                 for (std::uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
                     const std::uint32_t index = m_cellLabels[at];
-                    const Coordinates& label = m_labelCoordinates[index];
+                    const Coordinates label = coordinates(index);
                     if (label.latitude >= south && label.latitude <= north && longitudeIn(label.longitude, west, east))
                         indices.push_back(index);
                 }
@@ -236,8 +304,9 @@ std::vector<MapLabel> MapLayers::labelsIn(const QRectF& degrees, int limit) cons
     }
 
     // Far out, the most important names come first in the list anyway.
-    for (std::size_t index = 0; index < m_labelCoordinates.size(); ++index) {
-        const Coordinates& label = m_labelCoordinates[index];
+    const std::size_t count = labelCount();
+    for (std::size_t index = 0; index < count; ++index) {
+        const Coordinates label = coordinates(index);
         if (label.latitude < south || label.latitude > north)
             continue;
         if (!wholeWorld && !longitudeIn(label.longitude, west, east))

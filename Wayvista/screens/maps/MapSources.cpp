@@ -60,10 +60,10 @@ using platform::maps::MapOutline;
 
 // Each ring passes through one buffer: the outlines are never all held
 // twice, as rings and again as the map's input.
-void addRing(platform::maps::MapLayers::Builder& layers, QPolygonF& polygon, MapOutline::Kind kind,
-             const sitemere::GeoRegion::Ring& ring) {
+template <typename Ring>
+void addRing(platform::maps::MapLayers::Builder& layers, QPolygonF& polygon, MapOutline::Kind kind, const Ring& ring) {
     polygon.clear();
-    for (const sitemere::GeoRegion::Vertex& vertex : ring)
+    for (const auto& vertex : ring)
         polygon.append(QPointF(vertex[0], vertex[1]));
     layers.addOutline(kind, polygon);
 }
@@ -80,15 +80,27 @@ void addOutlines(platform::maps::MapLayers::Builder& layers, const sitemere::Reg
     add(atlas.states(), MapOutline::Kind::state);
 }
 
-// The same outlines as from the atlas, each ring let go once cut up.
+// The freed rings' pages go back this often while the outlines are cut up.
+constexpr std::size_t pointsFreedBetweenReleases = 64 * 1024;
+
+// The same outlines as from the atlas, each ring let go once cut up. Rings
+// are small blocks among others, whose pages the allocator keeps when they
+// are freed: handed back as the cut-up points grow, the two are never held
+// whole together.
 void addOutlines(platform::maps::MapLayers::Builder& layers, sitemere::RegionOutlines&& outlines) {
     QPolygonF polygon;
-    auto add = [&](std::vector<sitemere::GeoRegion::Ring>& rings, MapOutline::Kind kind) {
-        for (sitemere::GeoRegion::Ring& ring : rings) {
+    std::size_t pointsFreed = 0;
+    auto add = [&](std::vector<sitemere::RegionOutlines::Ring>& rings, MapOutline::Kind kind) {
+        for (sitemere::RegionOutlines::Ring& ring : rings) {
             addRing(layers, polygon, kind, ring);
-            sitemere::GeoRegion::Ring().swap(ring);
+            pointsFreed += ring.size();
+            sitemere::RegionOutlines::Ring().swap(ring);
+            if (pointsFreed >= pointsFreedBetweenReleases) {
+                memory::releaseFreedMemory();
+                pointsFreed = 0;
+            }
         }
-        std::vector<sitemere::GeoRegion::Ring>().swap(rings);
+        std::vector<sitemere::RegionOutlines::Ring>().swap(rings);
     };
     add(outlines.countries, MapOutline::Kind::country);
     add(outlines.states, MapOutline::Kind::state);
@@ -102,6 +114,21 @@ void addLabels(platform::maps::MapLayers::Builder& layers, const platform::geoco
     for (std::size_t index = 0; index < gazetteer.size(); ++index)
         layers.addLabel(gazetteer.name(index), gazetteer.latitude(index), gazetteer.longitude(index));
 }
+
+// The gazetteer's own names and positions as the map's labels.
+class GazetteerLabels final : public platform::maps::MapLabelSource {
+  public:
+    explicit GazetteerLabels(std::shared_ptr<const platform::geocode::Gazetteer> gazetteer)
+        : m_gazetteer(std::move(gazetteer)) {}
+
+    std::size_t labelCount() const override { return m_gazetteer->size(); }
+    QStringView labelName(std::size_t index) const override { return m_gazetteer->name(index); }
+    double labelLatitude(std::size_t index) const override { return m_gazetteer->latitude(index); }
+    double labelLongitude(std::size_t index) const override { return m_gazetteer->longitude(index); }
+
+  private:
+    std::shared_ptr<const platform::geocode::Gazetteer> m_gazetteer;
+};
 
 } // namespace
 
@@ -270,8 +297,9 @@ MapSources::Layers MapSources::loadLayers() {
     platform::maps::MapLayers::Builder builder;
     addOutlinesTo(builder);
     addLakes(builder);
+    // The gazetteer stays for the geocoder anyway: the labels read it in place.
     if (names.gazetteer)
-        addLabels(builder, *names.gazetteer);
+        builder.shareLabels(std::make_shared<const GazetteerLabels>(names.gazetteer));
     auto layers = std::make_shared<const platform::maps::MapLayers>(std::move(builder).finish(dayTexture()));
     memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);

@@ -6,13 +6,18 @@ using namespace sitemere;
 
 namespace {
 
-// What outlinesFromData must give: the atlas's rings, countries then states.
+// What outlinesFromData must give: the atlas's rings in single precision,
+// countries then states.
 RegionOutlines ringsOf(const RegionAtlas& atlas) {
     RegionOutlines outlines;
-    for (const GeoRegion& region : atlas.countries())
-        outlines.countries.insert(outlines.countries.end(), region.rings.begin(), region.rings.end());
-    for (const GeoRegion& region : atlas.states())
-        outlines.states.insert(outlines.states.end(), region.rings.begin(), region.rings.end());
+    for (const GeoRegion& region : atlas.countries()) {
+        for (const GeoRegion::Ring& ring : region.rings)
+            outlines.countries.push_back(RegionOutlines::narrowed(ring));
+    }
+    for (const GeoRegion& region : atlas.states()) {
+        for (const GeoRegion::Ring& ring : region.rings)
+            outlines.states.push_back(RegionOutlines::narrowed(ring));
+    }
     return outlines;
 }
 
