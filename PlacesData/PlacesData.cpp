@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace placesdata {
 
@@ -91,8 +93,28 @@ base::Result<sitemere::RegionAtlas, RegionLoadError> loadRegionAtlas() {
 }
 
 base::Result<sitemere::RegionOutlines, RegionLoadError> loadRegionOutlines() {
-    return load<sitemere::RegionOutlines, sitemere::RegionAtlas::LoadError>(QStringLiteral("regions"),
-                                                                            &sitemere::RegionAtlas::outlinesFromData);
+    // The file is read from its mapping, and the pages of the parts not being
+    // read go back as it is decoded, so that its eight megabytes are not held
+    // whole beside the outlines they become.
+    const auto bundle = bundlePath();
+    QFile file(bundle ? QDir(*bundle).filePath(QStringLiteral("regions.json")) : QString());
+    const qint64 size = bundle && file.open(QIODevice::ReadOnly) ? file.size() : 0;
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped)
+        return load<sitemere::RegionOutlines, sitemere::RegionAtlas::LoadError>(
+            QStringLiteral("regions"),
+            [](const QByteArray& bytes) { return sitemere::RegionAtlas::outlinesFromData(bytes); });
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+    const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+    auto decoded = sitemere::RegionAtlas::outlinesFromData(bytes, [mapped, page](qsizetype begin, qsizetype end) {
+        // Only the pages the span covers whole.
+        const qsizetype first = (begin + page - 1) / page * page, last = end / page * page;
+        if (last > first)
+            madvise(mapped + first, std::size_t(last - first), MADV_DONTNEED);
+    });
+    if (!decoded)
+        return RegionLoadError{decoded.error(), file.fileName()};
+    return std::move(decoded).value();
 }
 
 std::optional<QString> regionAtlasFailure() {

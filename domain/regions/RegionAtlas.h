@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,11 @@ class RegionAtlas {
     // an outline fail the whole file.
     static base::Result<RegionAtlas, LoadError> fromData(const QByteArray& bytes);
     // The rings alone of the file fromData reads, or the same error.
-    static base::Result<RegionOutlines, LoadError> outlinesFromData(const QByteArray& bytes);
+    // `idle`, when given, is told of each span of `bytes` that is not being
+    // read for now (it may be read again later), so that a caller holding
+    // the file mapped can let those pages go.
+    using IdleSpan = std::function<void(qsizetype begin, qsizetype end)>;
+    static base::Result<RegionOutlines, LoadError> outlinesFromData(const QByteArray& bytes, const IdleSpan& idle = {});
 
     const QString& version() const { return m_version; }
     const std::vector<GeoRegion>& countries() const;

@@ -59,11 +59,14 @@ GeoRegion decodeRow(const QJsonValue& value, const QString& path, double scale) 
 // `take`. False when that way fails: the whole-file reading then gives the
 // same answer or names the fault as it always did.
 template <typename Take>
-bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take) {
+bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take, const RegionAtlas::IdleSpan& idle = {}) {
     constexpr qsizetype chunkBytes = 256 * 1024;
     const std::optional<base::json::ArrayChunks> chunks = base::json::chunkTopLevelArray(bytes, "r", chunkBytes);
     if (!chunks)
         return false;
+    // Cut up, the text is read again a run at a time.
+    if (idle)
+        idle(0, bytes.size());
     try {
         double scale = 0;
         {
@@ -75,8 +78,11 @@ bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take) {
         }
         for (std::size_t c = 0; c < chunks->chunks.size(); ++c) {
             const base::json::ArrayChunks::Chunk& chunk = chunks->chunks[c];
-            const QJsonArray rows = json::ObjectReader(json::parse(chunks->documentOf(bytes, c)), QString())
-                                        .requiredArray(QStringLiteral("r"));
+            QByteArray document = chunks->documentOf(bytes, c);
+            if (idle)
+                idle(chunk.begin, chunk.end);
+            const QJsonArray rows =
+                json::ObjectReader(json::parse(document), QString()).requiredArray(QStringLiteral("r"));
             if (rows.size() != chunk.count)
                 return false;
             for (qsizetype k = 0; k < rows.size(); ++k)
@@ -90,16 +96,20 @@ bool decodeInChunks(const QByteArray& bytes, QString& version, Take&& take) {
 
 } // namespace
 
-base::Result<RegionOutlines, RegionAtlas::LoadError> RegionAtlas::outlinesFromData(const QByteArray& bytes) {
+base::Result<RegionOutlines, RegionAtlas::LoadError> RegionAtlas::outlinesFromData(const QByteArray& bytes,
+                                                                                   const IdleSpan& idle) {
     RegionOutlines outlines;
     QString version;
     // Each region's rings narrowed as it comes: the file's rings are never
     // all held in double precision.
-    const bool read = decodeInChunks(bytes, version, [&](GeoRegion&& region) {
-        auto& rings = region.kind == GeoRegion::Kind::state ? outlines.states : outlines.countries;
-        for (const GeoRegion::Ring& ring : region.rings)
-            rings.push_back(RegionOutlines::narrowed(ring));
-    });
+    const bool read = decodeInChunks(
+        bytes, version,
+        [&](GeoRegion&& region) {
+            auto& rings = region.kind == GeoRegion::Kind::state ? outlines.states : outlines.countries;
+            for (const GeoRegion::Ring& ring : region.rings)
+                rings.push_back(RegionOutlines::narrowed(ring));
+        },
+        idle);
     if (read)
         return outlines;
     outlines = {};

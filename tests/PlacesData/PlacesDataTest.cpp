@@ -141,3 +141,43 @@ TEST(DataBundle, TheBuildTreeFindsTheShippedBundle) {
     EXPECT_TRUE(QFileInfo(*found).isDir());
     EXPECT_EQ(QFileInfo(*found).canonicalFilePath(), QFileInfo(shipped).canonicalFilePath());
 }
+
+TEST_F(TemporaryBundle, TheOutlinesAreTheAtlasRingsFromAFileOfManyRuns) {
+    // Rows enough for the file to be read in several runs, each with rings.
+    QByteArray rows;
+    for (int i = 0; i < 6000; ++i) {
+        if (i)
+            rows += ',';
+        rows += QStringLiteral(R"({"i":"r%1","n":"Region %1","k":"%2","p":[[%1,0,%1,10,%3,10,%1,0]]})")
+                    .arg(i)
+                    .arg(i % 3 ? QStringLiteral("c") : QStringLiteral("s"))
+                    .arg(i + 7)
+                    .toLatin1();
+    }
+    writeFile(QStringLiteral("regions.json"), R"({"v": "1", "s": 4, "r": [)" + rows + "]}");
+
+    const auto atlas = loadRegionAtlas();
+    const auto outlines = loadRegionOutlines();
+    ASSERT_TRUE(atlas.ok() && outlines.ok());
+    ASSERT_EQ(outlines->countries.size(), 4000u);
+    ASSERT_EQ(outlines->states.size(), 2000u);
+    for (std::size_t k = 0; k < outlines->countries.size(); ++k)
+        EXPECT_EQ(outlines->countries[k], sitemere::RegionOutlines::narrowed(atlas->countries()[k].rings.at(0)));
+    for (std::size_t k = 0; k < outlines->states.size(); ++k)
+        EXPECT_EQ(outlines->states[k], sitemere::RegionOutlines::narrowed(atlas->states()[k].rings.at(0)));
+}
+
+TEST_F(TemporaryBundle, OutlinesOfAMissingEmptyOrBadFileFailAsTheAtlasDoes) {
+    for (const char* bytes : {static_cast<const char*>(nullptr), "", R"({"v": "1", "s": 0, "r": []})"}) {
+        SCOPED_TRACE(bytes ? bytes : "(no file)");
+        QFile::remove(QDir(bundle).filePath(QStringLiteral("regions.json")));
+        if (bytes)
+            writeFile(QStringLiteral("regions.json"), bytes);
+        const auto atlas = loadRegionAtlas();
+        const auto outlines = loadRegionOutlines();
+        ASSERT_FALSE(atlas.ok());
+        ASSERT_FALSE(outlines.ok());
+        EXPECT_EQ(outlines.error().describe(), atlas.error().describe());
+        EXPECT_EQ(outlines.error().path, atlas.error().path);
+    }
+}

@@ -33,6 +33,18 @@ void expectOutlinesLikeTheAtlas(const QByteArray& bytes) {
     const RegionOutlines expected = ringsOf(*atlas);
     EXPECT_EQ(outlines->countries, expected.countries);
     EXPECT_EQ(outlines->states, expected.states);
+
+    // Told of the spans not being read for now, inside the text, a caller
+    // gets the same rings.
+    qsizetype told = 0;
+    const auto withSpans = RegionAtlas::outlinesFromData(bytes, [&](qsizetype begin, qsizetype end) {
+        EXPECT_TRUE(0 <= begin && begin <= end && end <= bytes.size());
+        told += end - begin;
+    });
+    ASSERT_TRUE(withSpans.ok());
+    EXPECT_EQ(withSpans->countries, expected.countries);
+    EXPECT_EQ(withSpans->states, expected.states);
+    EXPECT_GE(told, bytes.size());
 }
 
 } // namespace
