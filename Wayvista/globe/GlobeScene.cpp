@@ -270,7 +270,11 @@ void GlobeScene::softenNightLightsAsNeeded() {
 
 void GlobeScene::setEarthRadiusInPixels(double radius) {
     m_earthRadiusPixels = radius;
-    const int rows = !m_leanEarth ? earthRows : radius > 0 ? leanEarthRowsFor(radius) : leanEarthRows;
+    // A lean Earth keeps the sphere it has until it knows its size, rather
+    // than make (and keep) one for a size it may never have.
+    if (m_leanEarth && !(radius > 0))
+        return;
+    const int rows = m_leanEarth ? leanEarthRowsFor(radius) : earthRows;
     if (rows == m_earthRows && m_earth->geometry)
         return;
     m_earthRows = rows;

@@ -104,8 +104,8 @@ class GlobeScene {
     // A software renderer pays for every triangle, on its one drawing thread
     // as well, and those of the full sphere are only a few pixels large: a
     // lean Earth has as few rows as keep its outline within half a pixel of
-    // a circle of the radius it is drawn at, and 64 until that is known.
-    static constexpr int leanEarthRows = 64;
+    // a circle of the radius it is drawn at, and keeps the sphere it had
+    // until that is known.
     static int leanEarthRowsFor(double radiusPixels);
     void setLeanEarth(bool lean);
     bool leanEarth() const { return m_leanEarth; }

@@ -118,6 +118,12 @@ TEST(GlobeScene, ALeanEarthHasAsFewRowsAsKeepItsOutlineWithinHalfAPixel) {
     // Back at the first size, the sphere made for it before.
     scene.setEarthRadiusInPixels(100);
     EXPECT_EQ(scene.earth()->geometry, small);
+
+    // Made lean before its size is known, it keeps the sphere it has.
+    GlobeScene unsized;
+    const auto full = unsized.earth()->geometry;
+    unsized.setLeanEarth(true);
+    EXPECT_EQ(unsized.earth()->geometry, full);
 }
 
 TEST(GlobeScene, TwoStarfieldsAreIdentical) {
