@@ -98,14 +98,23 @@ TEST_P(OutlineChunks, JoinBackIntoTheClosedRing) {
 // Fewer points than a chunk, exactly one chunk, one more, several chunks.
 INSTANTIATE_TEST_SUITE_P(RingSizes, OutlineChunks, testing::Values(3, 256, 257, 700));
 
+namespace {
+// A long thin ring: `count` points `step` degrees apart along the equator,
+// and back half a degree north.
+QPolygonF thinRing(int count, double step) {
+    QPolygonF line;
+    for (int i = 0; i < count; ++i)
+        line.append(QPointF(i * step, 0));
+    for (int i = count - 2; i > 0; --i)
+        line.append(QPointF(i * step, 0.5));
+    return line;
+}
+} // namespace
+
 TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
     // Points 0.02° apart, over several chunks: level 1 (0.01°) keeps them
     // all, level 2 (0.04°) every other one.
-    QPolygonF line;
-    for (int i = 0; i < 300; ++i)
-        line.append(QPointF(i * 0.02, 0));
-    for (int i = 298; i > 0; --i)
-        line.append(QPointF(i * 0.02, 0.5));
+    const QPolygonF line = thinRing(300, 0.02);
     const MapLayers layers({}, {{MapOutline::Kind::country, line}}, {});
     const auto pointsAt = [&](int level) {
         qsizetype count = 0;
@@ -123,11 +132,7 @@ TEST(OutlineChunksThinned, ALevelThatDropsPointsHoldsItsOwnChunks) {
 // A ring of seventy thousand points, far more than 16-bit steps span: the
 // coarse levels keep a few of them from all along it.
 TEST(OutlineChunksThinned, LevelsKeepPointsFromAllAlongAVeryLongRing) {
-    QPolygonF line;
-    for (int i = 0; i < 35000; ++i)
-        line.append(QPointF(i * 0.0002, 0));
-    for (int i = 34999; i > 0; --i)
-        line.append(QPointF(i * 0.0002, 0.5));
+    const QPolygonF line = thinRing(35000, 0.0002);
     const MapLayers layers({}, {{MapOutline::Kind::state, line}}, {});
     for (int level = 1; level < MapLayers::detailLevels; ++level)
         expectThinnedFrom(layers, level, line);
