@@ -69,14 +69,15 @@ void BM_MakeMapLayers(benchmark::State& state) {
     QImageReader::setAllocationLimit(256);
     const auto atlas = placesdata::loadRegionAtlas();
     QString error;
-    const auto gazetteer = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error);
+    auto read = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error);
     const QImage texture = QImageReader(resource("earth-day-8k", "jpg")).read();
-    if (!atlas || !gazetteer || texture.isNull()) {
+    if (!atlas || !read || texture.isNull()) {
         state.SkipWithError("the map sources could not be read");
         return;
     }
+    const auto gazetteer = std::make_shared<const platform::geocode::Gazetteer>(std::move(*read));
     for (auto _ : state) {
-        auto layers = makeMapLayers(texture, &atlas.value(), &*gazetteer);
+        auto layers = makeMapLayers(texture, &atlas.value(), gazetteer);
         benchmark::DoNotOptimize(layers);
     }
 }
@@ -103,12 +104,13 @@ void BM_HeapHeldByEachPart(benchmark::State& state) {
         auto atlas = placesdata::loadRegionAtlas();
         const double afterAtlas = heapInUse();
         QString error;
-        auto gazetteer = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error);
-        const double afterGazetteer = heapInUse();
-        if (!atlas || !gazetteer) {
+        auto read = platform::geocode::GazetteerSource::fileLoader(resource("gazetteer", "json"))(&error);
+        if (!atlas || !read) {
             state.SkipWithError("the map sources could not be read");
             return;
         }
+        const auto gazetteer = std::make_shared<const platform::geocode::Gazetteer>(std::move(*read));
+        const double afterGazetteer = heapInUse();
         {
             auto outlines = makeMapLayers(QImage(), &atlas.value(), nullptr);
             outlineBytes = heapInUse() - afterGazetteer;
@@ -116,12 +118,12 @@ void BM_HeapHeldByEachPart(benchmark::State& state) {
         }
         const double beforeLabels = heapInUse();
         {
-            auto labels = makeMapLayers(QImage(), nullptr, &*gazetteer);
+            auto labels = makeMapLayers(QImage(), nullptr, gazetteer);
             labelBytes = heapInUse() - beforeLabels;
             benchmark::DoNotOptimize(labels);
         }
         const double beforeLayers = heapInUse();
-        auto layers = makeMapLayers(QImage(), &atlas.value(), &*gazetteer);
+        auto layers = makeMapLayers(QImage(), &atlas.value(), gazetteer);
         layersBytes = heapInUse() - beforeLayers;
         atlasBytes = afterAtlas - start;
         gazetteerBytes = afterGazetteer - afterAtlas;

@@ -231,12 +231,6 @@ void MapLayers::Builder::addWater(QPolygonF ring) {
     m_layers.m_water.push_back({std::move(ring), bounds});
 }
 
-void MapLayers::Builder::reserveLabels(std::size_t count, qsizetype characters) {
-    m_layers.m_labelText.reserve(characters);
-    m_layers.m_labelStart.reserve(count + 1);
-    m_layers.m_labelCoordinates.reserve(count);
-}
-
 void MapLayers::Builder::addLabel(QStringView name, double latitude, double longitude) {
     Q_ASSERT(!m_layers.m_labelSource);
     m_layers.m_labelStart.push_back(std::uint32_t(m_layers.m_labelText.size()));

@@ -222,7 +222,6 @@ class MapLayers::Builder {
     void addWater(QPolygonF ring);
     // Most important first.
     void addLabel(QStringView name, double latitude, double longitude);
-    void reserveLabels(std::size_t count, qsizetype characters);
     // Every label read from `source` where it is kept, in place of labels
     // added one by one: a hundred thousand names are not held twice.
     void shareLabels(std::shared_ptr<const MapLabelSource> source);

@@ -106,15 +106,6 @@ void addOutlines(platform::maps::MapLayers::Builder& layers, sitemere::RegionOut
     add(outlines.states, MapOutline::Kind::state);
 }
 
-void addLabels(platform::maps::MapLayers::Builder& layers, const platform::geocode::Gazetteer& gazetteer) {
-    qsizetype characters = 0;
-    for (std::size_t index = 0; index < gazetteer.size(); ++index)
-        characters += gazetteer.name(index).size();
-    layers.reserveLabels(gazetteer.size(), characters);
-    for (std::size_t index = 0; index < gazetteer.size(); ++index)
-        layers.addLabel(gazetteer.name(index), gazetteer.latitude(index), gazetteer.longitude(index));
-}
-
 // The gazetteer's own names and positions as the map's labels.
 class GazetteerLabels final : public platform::maps::MapLabelSource {
   public:
@@ -130,15 +121,21 @@ class GazetteerLabels final : public platform::maps::MapLabelSource {
     std::shared_ptr<const platform::geocode::Gazetteer> m_gazetteer;
 };
 
+// The gazetteer stays for the geocoder anyway: the labels read it in place.
+void addLabels(platform::maps::MapLayers::Builder& layers,
+               std::shared_ptr<const platform::geocode::Gazetteer> gazetteer) {
+    layers.shareLabels(std::make_shared<const GazetteerLabels>(std::move(gazetteer)));
+}
+
 } // namespace
 
 platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
-                                        const platform::geocode::Gazetteer* gazetteer) {
+                                        std::shared_ptr<const platform::geocode::Gazetteer> gazetteer) {
     platform::maps::MapLayers::Builder layers;
     if (atlas)
         addOutlines(layers, *atlas);
     if (gazetteer)
-        addLabels(layers, *gazetteer);
+        addLabels(layers, std::move(gazetteer));
     return std::move(layers).finish(std::move(texture));
 }
 
@@ -297,9 +294,8 @@ MapSources::Layers MapSources::loadLayers() {
     platform::maps::MapLayers::Builder builder;
     addOutlinesTo(builder);
     addLakes(builder);
-    // The gazetteer stays for the geocoder anyway: the labels read it in place.
     if (names.gazetteer)
-        builder.shareLabels(std::make_shared<const GazetteerLabels>(names.gazetteer));
+        addLabels(builder, names.gazetteer);
     auto layers = std::make_shared<const platform::maps::MapLayers>(std::move(builder).finish(dayTexture()));
     memory::releaseFreedMemory();
     QMutexLocker lock(&m_mutex);

@@ -24,7 +24,7 @@ namespace wayvista {
 // The outlines and names of the region atlas and the gazetteer, drawn over
 // the day texture.
 platform::maps::MapLayers makeMapLayers(QImage texture, const sitemere::RegionAtlas* atlas,
-                                        const platform::geocode::Gazetteer* gazetteer);
+                                        std::shared_ptr<const platform::geocode::Gazetteer> gazetteer);
 
 class MapSources {
   public:
