@@ -13,8 +13,8 @@ namespace placesdata {
 
 namespace {
 
-// The whole file "<name>.json" of the bundle.
-base::Result<QByteArray, FileError> readResource(const QString& name) {
+// Where the file "<name>.json" of the bundle is, or why it is not there.
+base::Result<QString, FileError> resourcePath(const QString& name) {
     const QString fileName = name + QStringLiteral(".json");
     const auto bundle = bundlePath();
     if (!bundle)
@@ -22,12 +22,20 @@ base::Result<QByteArray, FileError> readResource(const QString& name) {
     const QString path = QDir(*bundle).filePath(fileName);
     if (!QFileInfo::exists(path))
         return FileError{FileError::Code::fileNoSuchFile, path, QStringLiteral("no such file")};
-    QFile file(path);
+    return path;
+}
+
+// The whole file "<name>.json" of the bundle.
+base::Result<QByteArray, FileError> readResource(const QString& name) {
+    const auto path = resourcePath(name);
+    if (!path)
+        return path.error();
+    QFile file(path.value());
     if (!file.open(QIODevice::ReadOnly))
-        return FileError{FileError::Code::fileReadFailed, path, file.errorString()};
+        return FileError{FileError::Code::fileReadFailed, path.value(), file.errorString()};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return FileError{FileError::Code::fileReadFailed, path, file.errorString()};
+        return FileError{FileError::Code::fileReadFailed, path.value(), file.errorString()};
     return bytes;
 }
 
@@ -96,9 +104,9 @@ base::Result<sitemere::RegionOutlines, RegionLoadError> loadRegionOutlines() {
     // The file is read from its mapping, and the pages of the parts not being
     // read go back as it is decoded, so that its eight megabytes are not held
     // whole beside the outlines they become.
-    const auto bundle = bundlePath();
-    QFile file(bundle ? QDir(*bundle).filePath(QStringLiteral("regions.json")) : QString());
-    const qint64 size = bundle && file.open(QIODevice::ReadOnly) ? file.size() : 0;
+    const auto path = resourcePath(QStringLiteral("regions"));
+    QFile file(path ? path.value() : QString());
+    const qint64 size = path && file.open(QIODevice::ReadOnly) ? file.size() : 0;
     uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
     if (!mapped)
         return load<sitemere::RegionOutlines, sitemere::RegionAtlas::LoadError>(
