@@ -28,6 +28,11 @@ struct SceneView::FrameAhead {
 
 namespace {
 
+// A part of a frame, in pixels from the top left, in the widget's points.
+QRectF inPoints(const QRect& pixels, qreal dpr) {
+    return QRectF(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr);
+}
+
 std::optional<SceneView::Presentation>& presentationOverride() {
     static std::optional<SceneView::Presentation> chosen;
     return chosen;
@@ -245,8 +250,7 @@ void SceneView::drawAhead() {
     // first. Not for a window no one sees.
     const std::optional<QRect> area = requestedArea(pixels);
     if (area)
-        update(QRectF(QPointF(area->topLeft()) / devicePixelRatioF(), QSizeF(area->size()) / devicePixelRatioF())
-                   .toAlignedRect());
+        update(inPoints(*area, devicePixelRatioF()).toAlignedRect());
     else
         update();
     if (drawsNow) {
@@ -461,15 +465,12 @@ void SceneView::drawReadBack(QSize pixels) {
         // only; the rest still has it.
         QPainter painter(&m_lastFrame);
         if (m_lastFrameArea)
-            painter.setClipRect(
-                QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr));
+            painter.setClipRect(inPoints(*m_lastFrameArea, dpr));
         paintOverScene(painter);
+        m_lastFrameUnpainted = true;
     } else {
-        m_lastFrame.fill(Qt::black);
-        m_lastFrameArea.reset();
-        m_framebufferHoldsLastFrame = false;
+        showNoScene();
     }
-    m_lastFrameUnpainted = true;
 }
 
 void SceneView::paintReadBack(QPaintEvent*) {
@@ -614,10 +615,7 @@ bool SceneView::sendFrameAhead(QSize pixels) {
     const std::optional<DrawnFrame> frame = drawFrame(pixels, dpr, area);
     if (!frame) {
         doneCurrent();
-        m_lastFrame.fill(Qt::black);
-        m_lastFrameArea.reset();
-        m_framebufferHoldsLastFrame = false;
-        m_lastFrameUnpainted = true;
+        showNoScene();
         update();
         return true;
     }
@@ -668,8 +666,7 @@ void SceneView::finishFrameAhead() {
     {
         QPainter painter(&m_lastFrame);
         if (m_lastFrameArea)
-            painter.setClipRect(
-                QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr));
+            painter.setClipRect(inPoints(*m_lastFrameArea, dpr));
         // Painted anew from the layout as it is now when it was more than
         // pictures placed, which is all that is kept.
         if (ahead->overScene->complete())
@@ -679,10 +676,16 @@ void SceneView::finishFrameAhead() {
     }
     m_lastFrameUnpainted = true;
     if (m_lastFrameArea)
-        update(
-            QRectF(QPointF(m_lastFrameArea->topLeft()) / dpr, QSizeF(m_lastFrameArea->size()) / dpr).toAlignedRect());
+        update(inPoints(*m_lastFrameArea, dpr).toAlignedRect());
     else
         update();
+}
+
+void SceneView::showNoScene() {
+    m_lastFrame.fill(Qt::black);
+    m_lastFrameArea.reset();
+    m_framebufferHoldsLastFrame = false;
+    m_lastFrameUnpainted = true;
 }
 
 void SceneView::dropFrameAhead() {

@@ -187,6 +187,8 @@ class SceneView : public QWidget {
     void finishFrameAhead();
     // Forgets the frame sent ahead (its context current, or gone).
     void dropFrameAhead();
+    // A black frame, to be shown, where there is no scene to draw.
+    void showNoScene();
     // The part of a frame of `pixels` that the areas asked for cover, when
     // the frame can be drawn in part.
     std::optional<QRect> requestedArea(QSize pixels) const;
