@@ -388,8 +388,11 @@ int runApplication(int argc, char** argv) {
     QThreadPool::globalInstance()->start([] { memory::releaseFreedMemory(); });
     if (qEnvironmentVariableIsSet("WAYVISTA_EXIT_AFTER_FIRST_FRAME"))
         exitAfterFirstGlobeFrame(window, globe);
-    else
+    else {
+        // A map the options open waits for this read-ahead too.
+        MapSources::shared().holdReadingUntilWarmUp();
         QTimer::singleShot(mapWarmUpDelay, &window, [] { MapSources::shared().warmUp(); });
+    }
     if (options->previewUpdateVersion)
         updater.previewUpdateBar(*options->previewUpdateVersion);
     if (options->previewUpdaterWindow)

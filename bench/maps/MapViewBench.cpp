@@ -96,4 +96,25 @@ void BM_MapRepaintContinent(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRepaintContinent)->Unit(benchmark::kMillisecond);
 
+// The local map of a place on a great lake's shore (Chicago), panned a little
+// before every repaint: the lake's ring runs far beyond the view.
+void BM_MapRepaintLakeShore(benchmark::State& state) {
+    application();
+    const platform::maps::Coordinate chicago{41.95, -87.66};
+    MapView view(MapView::Mode::interactive);
+    view.resize(900, 680);
+    view.setLayers(MapSources::shared().layers().result());
+    view.setCamera({chicago, 345'000, 0, 0});
+    QImage target(view.size(), QImage::Format_RGB32);
+    long frame = 0;
+    for (auto _ : state) {
+        auto camera = view.camera();
+        camera.center.longitude = chicago.longitude + 0.01 * double(++frame % 20);
+        view.setCamera(camera);
+        view.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_MapRepaintLakeShore)->Unit(benchmark::kMillisecond);
+
 } // namespace

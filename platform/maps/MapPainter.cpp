@@ -1,5 +1,7 @@
 #include "platform/maps/MapPainter.h"
 
+#include "platform/maps/RingClipping.h"
+
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainterPath>
@@ -17,6 +19,8 @@ constexpr int maximumLabels = 28;
 constexpr int labelCandidates = 400;
 // How far, in points, a leading name may stand off its dot.
 constexpr double maximumStandOff = 150;
+// Farther off the view, in points, than a lake's shore line reaches into it.
+constexpr double shoreReach = 8;
 
 QColor outlineColor(MapOutline::Kind kind) {
     return kind == MapOutline::Kind::country ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 95);
@@ -55,7 +59,13 @@ void paintTexture(QPainter& painter, const MapProjection& projection, const QIma
     painter.resetTransform();
 }
 
-void paintWater(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible) {
+void paintWater(QPainter& painter, const MapProjection& projection, const MapLayers& layers, const QRectF& visible,
+                const QSizeF& size) {
+    // Each ring is cut to the view and a margin wider than the shore line:
+    // a great lake seen close up is neither filled nor stroked whole, and the
+    // painter, which keeps its working buffers as large as the largest path
+    // it was given for as long as the window lasts, keeps less.
+    const QRectF reach = QRectF(QPointF(0, 0), size).adjusted(-shoreReach, -shoreReach, shoreReach, shoreReach);
     QPainterPath water;
     water.setFillRule(Qt::OddEvenFill);
     const auto [first, last] = worldCopies(visible);
@@ -63,8 +73,11 @@ void paintWater(QPainter& painter, const MapProjection& projection, const MapLay
         const QRectF shown = visible.translated(-360.0 * copy, 0);
         const QTransform toView = projection.degreesToView(copy);
         for (const MapLayers::WaterRing& lake : layers.water()) {
-            if (lake.bounds.intersects(shown)) {
-                water.addPolygon(toView.map(lake.ring));
+            if (!lake.bounds.intersects(shown))
+                continue;
+            const QPolygonF near = clippedRing(toView.map(lake.ring), reach);
+            if (near.size() >= 3) {
+                water.addPolygon(near);
                 water.closeSubpath();
             }
         }
@@ -143,7 +156,7 @@ void paintBase(QPainter& painter, const MapProjection& projection, const QSizeF&
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintOutlines(painter, projection, *layers, visible, MapOutline::Kind::state);
-    paintWater(painter, projection, *layers, visible);
+    paintWater(painter, projection, *layers, visible, size);
     paintOutlines(painter, projection, *layers, visible, MapOutline::Kind::country);
     painter.restore();
 }

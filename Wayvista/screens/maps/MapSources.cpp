@@ -309,14 +309,38 @@ QFuture<MapSources::Layers> MapSources::layers() {
         QMutexLocker lock(&m_mutex);
         if (m_layers)
             return QtFuture::makeReadyFuture(*m_layers);
+        if (m_held) {
+            if (!m_heldLayers)
+                m_heldLayers = std::make_shared<QPromise<Layers>>();
+            return m_heldLayers->future();
+        }
     }
     return QtConcurrent::run([this] { return loadLayers(); });
 }
 
+void MapSources::holdReadingUntilWarmUp() {
+    QMutexLocker lock(&m_mutex);
+    m_held = !m_layers;
+}
+
 void MapSources::warmUp() {
     qCDebug(mapsLog, "reading the maps' sources ahead");
-    // The future is not needed: the layers stay here once made.
-    (void)layers();
+    std::shared_ptr<QPromise<Layers>> waiting;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held = false;
+        waiting = std::move(m_heldLayers);
+    }
+    if (!waiting) {
+        // The future is not needed: the layers stay here once made.
+        (void)layers();
+        return;
+    }
+    waiting->start();
+    (void)QtConcurrent::run([this, waiting] {
+        waiting->addResult(loadLayers());
+        waiting->finish();
+    });
 }
 
 std::shared_ptr<platform::geocode::Geocoder> MapSources::geocoder(const sitemere::PlaceCatalog& places,

@@ -15,6 +15,7 @@
 #include <QFuture>
 #include <QImage>
 #include <QMutex>
+#include <QPromise>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,11 @@ class MapSources {
     // Starts reading the layers and the gazetteer on a worker thread, so that
     // the first map a person opens paints at once. Returns at once.
     void warmUp();
+    // Until warmUp(), layers() starts no reading of its own: the maps that
+    // ask meanwhile (a place selected at start, its local map) get theirs
+    // from the read-ahead. Read beside the window's first frames and the
+    // Earth's full map, the layers leave about a megabyte more taken for good.
+    void holdReadingUntilWarmUp();
     // The geocoder over the gazetteer, whose reverse lookups take their
     // country and state from the region atlas and whose map search also
     // finds the catalog's places and ports. Made on the first call; later
@@ -77,6 +83,9 @@ class MapSources {
     std::shared_ptr<const sitemere::RegionAtlas> m_atlasKept;
     int m_lastLookup = 0;
     std::optional<Layers> m_layers;
+    // While held: the layers the maps wait for, started by warmUp().
+    bool m_held = false;
+    std::shared_ptr<QPromise<Layers>> m_heldLayers;
     std::shared_ptr<platform::geocode::Geocoder> m_geocoder;
 };
 

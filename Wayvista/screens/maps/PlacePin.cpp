@@ -89,7 +89,11 @@ QImage makeSprite(const PlacePinStyle& style, bool selected, double scale) {
         painter.setPen(QPen(QColor(255, 255, 255), 2.5));
         painter.drawEllipse(centre, radius + 5, radius + 5);
     }
-    return sprite;
+    painter.end();
+    // A picture painted on keeps its painter's working buffers for as long
+    // as it lasts; the sprites last to the end, so each is kept as a copy
+    // without them.
+    return sprite.copy();
 }
 
 } // namespace

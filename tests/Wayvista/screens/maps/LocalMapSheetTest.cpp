@@ -1,9 +1,11 @@
-// The local map sheet: which places it pins (radius, wrap, limit, focus) and what picking a pin does.
+// The local map sheet: which places it pins (radius, wrap, limit, focus), what picking a pin does
+// and when its pictures are read.
 #include "../HostileScreens.h"
 #include "../place/PlaceScreenFixture.h"
 
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/screens/maps/LocalMapSheet.h"
+#include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "platform/maps/MapView.h"
 
@@ -246,3 +248,23 @@ TEST_F(ShippedMapTest, LakeMichiganIsWaterWithAShoreInBothMaps) {
 }
 
 } // namespace
+
+TEST_F(LocalMapSheetTest, AMapOpenedBeforeTheReadAheadStartsNoReadingAndTakesWhatItReads) {
+    MapSources& sources = MapSources::shared();
+    sources.holdReadingUntilWarmUp();
+    if (sources.layers().isFinished())
+        GTEST_SKIP() << "an earlier test in this run already read the map's pictures";
+    LocalMapSheet sheet({39.75, -104.95}, environment(), [] {});
+    sheet.resize(900, 680);
+    sheet.show();
+    apptest::settle();
+    EXPECT_FALSE(sources.layers().isStarted());
+    EXPECT_EQ(sheet.map()->layers(), nullptr);
+
+    // What the read-ahead reads, the map shows.
+    const auto read = std::make_shared<const platform::maps::MapLayers>(
+        QImage(), std::vector<platform::maps::MapOutline>{}, std::vector<platform::maps::MapPlaceLabel>{});
+    sources.setLayersForTesting(read);
+    sources.warmUp();
+    QTRY_COMPARE(sheet.map()->layers(), read);
+}
