@@ -213,6 +213,12 @@ std::optional<Renderer::LayerLists> Renderer::layerLists(const Scene& scene, con
     return lists;
 }
 
+void Renderer::releaseKeptRest() {
+    // A frame's colour and depth, held for nothing until a layered frame
+    // needs them again.
+    m_kept = {};
+}
+
 bool Renderer::keepsRest(const Scene& scene, const LayerLists& lists, QSize pixelSize, const Target& target,
                          const Layers& layers, std::optional<std::vector<std::uint64_t>>& signature) const {
     signature = signatureOf(scene, lists.rest);
@@ -276,14 +282,14 @@ Renderer::LayeredFrame Renderer::renderLayers(const Scene& scene, const Node& po
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const std::optional<LayerLists> lists = layerLists(scene, pointOfView, pixelSize, dpr, target, layers);
     if (!lists) {
-        m_kept.valid = false;
+        releaseKeptRest();
         render(scene, pointOfView, pixelSize, devicePixelRatio, target);
         return LayeredFrame::whole;
     }
     const RenderList& above = lists->above;
     if (above.meshes.empty() && above.particles.empty()) {
         // Nothing moves by itself: the frame is drawn whole, as asked.
-        m_kept.valid = false;
+        releaseKeptRest();
         m_textures.beginFrame();
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glViewport(0, 0, pixelSize.width(), pixelSize.height());

@@ -92,8 +92,10 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // renderLayers then keeps it. False when nothing was drawn.
     bool drawRestAhead(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
                        qreal devicePixelRatio, const Target& target, const Layers& layers);
-    // Whether a layered frame would keep the rest as it is drawn: for tests.
+    // Whether a layered frame would keep the rest as it is drawn, and
+    // whether a copy of a rest is held at all: for tests.
     bool keepsLayer() const { return m_kept.valid; }
+    bool holdsKeptRest() const { return m_kept.buffer != nullptr; }
 
     // Uploads the meshes and textures below the nodes ahead of drawing, at
     // most about `byteBudget` bytes of texture in this call; true once all
@@ -172,6 +174,8 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     };
     std::optional<LayerLists> layerLists(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
                                          qreal dpr, const Target& target, const Layers& layers);
+    // Lets the kept rest and its buffer go, with a frame drawn whole.
+    void releaseKeptRest();
     // Whether the kept rest stands for this one; `signature` gets the rest's.
     bool keepsRest(const scene::Scene& scene, const LayerLists& lists, QSize pixelSize, const Target& target,
                    const Layers& layers, std::optional<std::vector<std::uint64_t>>& signature) const;

@@ -214,6 +214,37 @@ TEST_F(RenderTest, TheRestOfALayeredFrameIsDrawnAheadOnlyWhenItCanBeKept) {
     EXPECT_FALSE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
 }
 
+TEST_F(RenderTest, AFrameDrawnWholeLetsTheKeptRestGo) {
+    if (!renderer.renderer()->isSoftware())
+        GTEST_SKIP() << "only a software renderer draws frames in layers";
+    Stage stage;
+    auto globe = Node::make(Geometry::sphere(1, 32));
+    globe->geometry->setMaterials({flat({0, 0, 1, 1})});
+    stage.scene.rootNode()->addChild(globe);
+    auto ring = Node::make(Geometry::plane(0.2f, 0.2f));
+    ring->geometry->setMaterials({flat({1, 0, 0, 1})});
+    ring->setPosition({0, 0, 1.5f});
+    stage.scene.rootNode()->addChild(ring);
+    renderer.render(stage.scene, *stage.camera, kSize); // its context current from here on
+    platform::gl::Renderer& layered = *renderer.renderer();
+    platform::gl::Renderer::Target target;
+    target.hasDepth = true;
+    platform::gl::Renderer::Layers layers;
+    layers.above = {ring.get()};
+    using Frame = platform::gl::Renderer::LayeredFrame;
+    ASSERT_EQ(layered.renderLayers(stage.scene, *stage.camera, kSize, 1.0, target, layers), Frame::restDrawn);
+    EXPECT_TRUE(layered.holdsKeptRest());
+
+    // Nothing left above the rest: the frame is drawn whole, and the copy,
+    // a frame's colour and depth, goes until a layered frame needs it again.
+    ring->hidden = true;
+    EXPECT_EQ(layered.renderLayers(stage.scene, *stage.camera, kSize, 1.0, target, layers), Frame::whole);
+    EXPECT_FALSE(layered.holdsKeptRest());
+    ring->hidden = false;
+    EXPECT_EQ(layered.renderLayers(stage.scene, *stage.camera, kSize, 1.0, target, layers), Frame::restDrawn);
+    EXPECT_TRUE(layered.holdsKeptRest());
+}
+
 TEST_F(RenderTest, GpuMeshesAreFreedWhenTheirNodesGoAway) {
     Stage stage;
     auto node = Node::make(Geometry::box(1, 1, 1, 0.1f));
