@@ -58,14 +58,9 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
         setMotionRenderScale(m_controller && m_controller->spinning() ? 1.0 : movingScale);
         const SeasonScene* season = m_controller ? m_controller->scene().seasonal().scene() : nullptr;
         setLayeredFramesPerSecond(season ? season->framesPerSecond() : 0);
+        layerTheRing(season != nullptr);
     });
-    // A seasonal scene and the selected place's ring move in every frame,
-    // the rest of the globe only when the idle spin has turned it by a
-    // point: on a software renderer they alone are drawn over the globe as
-    // last drawn in between.
-    const SeasonalLayer& seasonal = controller.scene().seasonal();
-    setLayeredNodes({seasonal.root(), seasonal.cameraRoot(), controller.scene().selection()},
-                    [this](const QMatrix4x4& kept, const QMatrix4x4& now) { return keepsGlobe(kept, now); });
+    layerTheRing(false);
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
     connect(&controller, &GlobeController::areaRedrawNeeded, this, &SceneView::requestFrameIn);
     connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);
@@ -97,6 +92,24 @@ void GlobeSceneView::prepareToDraw(double renderScale) {
         const double distance = viewport->camera().distance;
         scene.setEarthPixelsPerRadian(radius * std::sqrt((distance + 1) / (distance - 1)));
     }
+}
+
+void GlobeSceneView::layerTheRing(bool layered) {
+    if (m_ringLayered == layered || !m_controller)
+        return;
+    m_ringLayered = layered;
+    // A seasonal scene moves in every frame, the rest of the globe only when
+    // the idle spin has turned it by a point: on a software renderer the
+    // scene alone is drawn over the globe as last drawn in between, and the
+    // selected place's ring, which pulses, with it. Without a scene the
+    // ring's pulse redraws its own square, and no copy of the globe is kept
+    // for it.
+    const GlobeScene& scene = m_controller->scene();
+    std::vector<platform::scene::NodePtr> nodes = {scene.seasonal().root(), scene.seasonal().cameraRoot()};
+    if (layered)
+        nodes.push_back(scene.selection());
+    setLayeredNodes(std::move(nodes),
+                    [this](const QMatrix4x4& kept, const QMatrix4x4& now) { return keepsGlobe(kept, now); });
 }
 
 bool GlobeSceneView::keepsGlobe(const QMatrix4x4& kept, const QMatrix4x4& now) const {

@@ -59,12 +59,16 @@ class GlobeSceneView : public platform::gl::SceneView {
     // Whether the globe drawn from the first camera still stands for the
     // second: it turned by less than the idle spin's step.
     bool keepsGlobe(const QMatrix4x4& kept, const QMatrix4x4& now) const;
+    // Whether the selected place's ring is drawn with the seasonal scene
+    // over the kept globe, as it is while a scene plays.
+    void layerTheRing(bool layered);
     void press(QMouseEvent* event, bool secondClick);
     void pinch(QNativeGestureEvent* event);
 
     QPointer<GlobeController> m_controller;
     GlobeOverlay* m_overlay = nullptr;
-    std::optional<QPointF> m_downAt; // none once the press can no longer be a click
+    std::optional<bool> m_ringLayered; // none before the first choice
+    std::optional<QPointF> m_downAt;   // none once the press can no longer be a click
     QPointF m_last;
     quint64 m_lastTime = 0; // event timestamp, milliseconds
     QPointF m_speed;        // points per second, smoothed

@@ -153,6 +153,31 @@ TEST_F(SceneLayersTest, TheSceneIsDrawnOverTheGlobeAsKeptUntilTheGlobeTurnsByAPo
     EXPECT_EQ(sceneView().lastFrameLayers(), Layers::whole);
 }
 
+TEST_F(SceneLayersTest, WithoutASceneASelectedPlacesRingPulsesOverAGlobeDrawnWhole) {
+    // Its pulse redraws only its own square; a copy of the whole globe kept
+    // for it would hold a frame's colour and depth for nothing.
+    open({place("z1", 10, -30)});
+    lookAt(10, -30, 4.4);
+    QElapsedTimer waited;
+    waited.start();
+    while (globe().scene().loading() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    globe().setSelected(place("z1", 10, -30));
+    for (int step = 0; step < 300 && (step < 3 || globe().moving()); ++step) {
+        clock += 1.0 / 30;
+        globe().tick();
+    }
+    ASSERT_FALSE(globe().moving());
+    ASSERT_FALSE(globe().scene().selection()->hidden);
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        SCOPED_TRACE(pulse);
+        frame();
+        EXPECT_EQ(sceneView().lastFrameLayers(), Layers::whole);
+        clock += 1.0 / 30;
+        globe().tick();
+    }
+}
+
 TEST_F(SceneLayersTest, AFrameOverTheKeptGlobeLooksAsOneDrawnWhole) {
     wayvista::ChristmasScene* scene = openKeptChristmas(true);
     if (!scene)
