@@ -8,6 +8,7 @@
 
 #include <QThread>
 #include <cmath>
+#include <optional>
 
 using namespace platform::scene;
 using platform::gl::OffscreenRenderer;
@@ -64,10 +65,52 @@ int countPixels(const QImage& image, const std::function<bool(QColor)>& test) {
     return n;
 }
 
+// A blue globe with a small red square in front of it, the square the layer
+// drawn above the rest; made with the renderer's context current.
+struct LayeredStage : Stage {
+    NodePtr globe = Node::make(Geometry::sphere(1, 32));
+    NodePtr above = Node::make(Geometry::plane(0.2f, 0.2f));
+    platform::gl::Renderer::Target target;
+    platform::gl::Renderer::Layers layers;
+    explicit LayeredStage(OffscreenRenderer& renderer) {
+        globe->geometry->setMaterials({flat({0, 0, 1, 1})});
+        scene.rootNode()->addChild(globe);
+        above->geometry->setMaterials({flat({1, 0, 0, 1})});
+        above->setPosition({0, 0, 1.5f});
+        scene.rootNode()->addChild(above);
+        renderer.render(scene, *camera, kSize); // its context current from here on
+        target.hasDepth = true;
+        layers.above = {above.get()};
+    }
+};
+
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(renderer.isValid()) << renderer.error().toStdString(); }
     OffscreenRenderer renderer;
+};
+
+// Frames drawn in layers, which only a software renderer draws, over a
+// layered stage.
+class LayeredRenderTest : public RenderTest {
+  protected:
+    using Frame = platform::gl::Renderer::LayeredFrame;
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!renderer.renderer()->isSoftware())
+            GTEST_SKIP() << "only a software renderer draws frames in layers";
+        stage.emplace(renderer);
+    }
+    platform::gl::Renderer& layered() { return *renderer.renderer(); }
+    bool drawRestAhead() {
+        return layered().drawRestAhead(stage->scene, *stage->camera, kSize, 1.0, stage->target, stage->layers);
+    }
+    Frame renderLayers() {
+        return layered().renderLayers(stage->scene, *stage->camera, kSize, 1.0, stage->target, stage->layers);
+    }
+    std::optional<LayeredStage> stage;
 };
 
 } // namespace
@@ -177,28 +220,11 @@ TEST_F(RenderTest, ParticlesAreHiddenBehindTheGlobeWithoutHidingEachOther) {
     EXPECT_GT(centre.blue(), 200);
 }
 
-TEST_F(RenderTest, TheRestOfALayeredFrameIsDrawnAheadOnlyWhenItCanBeKept) {
-    if (!renderer.renderer()->isSoftware())
-        GTEST_SKIP() << "only a software renderer draws frames in layers";
-    Stage stage;
-    auto globe = Node::make(Geometry::sphere(1, 32));
-    globe->geometry->setMaterials({flat({0, 0, 1, 1})});
-    stage.scene.rootNode()->addChild(globe);
-    auto sleigh = Node::make(Geometry::plane(0.2f, 0.2f));
-    sleigh->geometry->setMaterials({flat({1, 0, 0, 1})});
-    sleigh->setPosition({0, 0, 1.5f});
-    stage.scene.rootNode()->addChild(sleigh);
-    renderer.render(stage.scene, *stage.camera, kSize); // its context current from here on
-    platform::gl::Renderer& layered = *renderer.renderer();
-    platform::gl::Renderer::Target target;
-    target.hasDepth = true;
-    platform::gl::Renderer::Layers layers;
-    layers.above = {sleigh.get()};
-
-    EXPECT_TRUE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
-    EXPECT_TRUE(layered.keepsLayer());
+TEST_F(LayeredRenderTest, TheRestOfALayeredFrameIsDrawnAheadOnlyWhenItCanBeKept) {
+    EXPECT_TRUE(drawRestAhead());
+    EXPECT_TRUE(layered().keepsLayer());
     // Drawn already, it stands for the frame.
-    EXPECT_FALSE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
+    EXPECT_FALSE(drawRestAhead());
 
     // Snow falling in the rest changes it by itself: the frame draws it
     // anyway, so drawing it ahead would draw it twice.
@@ -208,41 +234,24 @@ TEST_F(RenderTest, TheRestOfALayeredFrameIsDrawnAheadOnlyWhenItCanBeKept) {
     snow->lifeSpan = 10;
     snow->emitterShape = EmitterShape::box(2, 2, 0.1f);
     emitter->addParticleSystem(snow);
-    stage.scene.rootNode()->addChild(emitter);
-    stage.scene.advance(1.0);
+    stage->scene.rootNode()->addChild(emitter);
+    stage->scene.advance(1.0);
     ASSERT_FALSE(snow->particles().empty());
-    EXPECT_FALSE(layered.drawRestAhead(stage.scene, *stage.camera, kSize, 1.0, target, layers));
+    EXPECT_FALSE(drawRestAhead());
 }
 
-TEST_F(RenderTest, AFrameDrawnWholeLetsTheKeptRestGo) {
-    if (!renderer.renderer()->isSoftware())
-        GTEST_SKIP() << "only a software renderer draws frames in layers";
-    Stage stage;
-    auto globe = Node::make(Geometry::sphere(1, 32));
-    globe->geometry->setMaterials({flat({0, 0, 1, 1})});
-    stage.scene.rootNode()->addChild(globe);
-    auto ring = Node::make(Geometry::plane(0.2f, 0.2f));
-    ring->geometry->setMaterials({flat({1, 0, 0, 1})});
-    ring->setPosition({0, 0, 1.5f});
-    stage.scene.rootNode()->addChild(ring);
-    renderer.render(stage.scene, *stage.camera, kSize); // its context current from here on
-    platform::gl::Renderer& layered = *renderer.renderer();
-    platform::gl::Renderer::Target target;
-    target.hasDepth = true;
-    platform::gl::Renderer::Layers layers;
-    layers.above = {ring.get()};
-    using Frame = platform::gl::Renderer::LayeredFrame;
-    ASSERT_EQ(layered.renderLayers(stage.scene, *stage.camera, kSize, 1.0, target, layers), Frame::restDrawn);
-    EXPECT_TRUE(layered.holdsKeptRest());
+TEST_F(LayeredRenderTest, AFrameDrawnWholeLetsTheKeptRestGo) {
+    ASSERT_EQ(renderLayers(), Frame::restDrawn);
+    EXPECT_TRUE(layered().holdsKeptRest());
 
     // Nothing left above the rest: the frame is drawn whole, and the copy,
     // a frame's colour and depth, goes until a layered frame needs it again.
-    ring->hidden = true;
-    EXPECT_EQ(layered.renderLayers(stage.scene, *stage.camera, kSize, 1.0, target, layers), Frame::whole);
-    EXPECT_FALSE(layered.holdsKeptRest());
-    ring->hidden = false;
-    EXPECT_EQ(layered.renderLayers(stage.scene, *stage.camera, kSize, 1.0, target, layers), Frame::restDrawn);
-    EXPECT_TRUE(layered.holdsKeptRest());
+    stage->above->hidden = true;
+    EXPECT_EQ(renderLayers(), Frame::whole);
+    EXPECT_FALSE(layered().holdsKeptRest());
+    stage->above->hidden = false;
+    EXPECT_EQ(renderLayers(), Frame::restDrawn);
+    EXPECT_TRUE(layered().holdsKeptRest());
 }
 
 TEST_F(RenderTest, GpuMeshesAreFreedWhenTheirNodesGoAway) {
