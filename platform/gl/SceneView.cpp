@@ -89,6 +89,9 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent), m_presentation(defaultP
     m_releaseIdle.setSingleShot(true);
     m_releaseIdle.setInterval(int(Renderer::largeTextureIdleMs) + 100);
     connect(&m_releaseIdle, &QTimer::timeout, this, &SceneView::releaseIdleTextures);
+    m_releaseReduced.setSingleShot(true);
+    m_releaseReduced.setInterval(reducedFrameIdleMs);
+    connect(&m_releaseReduced, &QTimer::timeout, this, &SceneView::releaseReducedFrame);
     m_layeredPace.setSingleShot(true);
     m_layeredPace.setTimerType(Qt::PreciseTimer);
     connect(&m_layeredPace, &QTimer::timeout, this, &SceneView::queueDrawAhead);
@@ -117,6 +120,15 @@ void SceneView::releaseIdleTextures() {
     doneCurrent();
     if (more)
         m_releaseIdle.start();
+}
+
+void SceneView::releaseReducedFrame() {
+    // Only a view at rest lets them go; frames drawn ahead are full-size.
+    if (m_lastFrameReduced || !m_reducedFramebuffer || !makeCurrent())
+        return;
+    m_reducedFramebuffer.reset();
+    doneCurrent();
+    m_reducedFrame = QImage();
 }
 
 SceneView::~SceneView() {
@@ -533,6 +545,13 @@ std::optional<SceneView::DrawnFrame> SceneView::drawFrame(QSize pixels, qreal dp
     const QSize drawn = reduced ? QSize(std::max(1, int(std::lround(pixels.width() * *scale))),
                                         std::max(1, int(std::lround(pixels.height() * *scale))))
                                 : pixels;
+    // A moving view's smaller frame keeps its buffers while the view moves
+    // and for a while after it rests, so they are not made anew every time
+    // it starts and stops, and not held for as long as it stays still.
+    if (reduced)
+        m_releaseReduced.stop();
+    else if (m_reducedFramebuffer && !m_releaseReduced.isActive())
+        m_releaseReduced.start();
     std::unique_ptr<ReadBackBuffer>& framebuffer = reduced ? m_reducedFramebuffer : m_framebuffer;
     if (!framebuffer || framebuffer->size() != drawn) {
         framebuffer.reset(); // its memory free before the next takes some

@@ -78,6 +78,8 @@ class SceneView : public QWidget {
     double motionRenderScale() const { return m_motionRenderScale; }
     // Whether the last frame was drawn at the reduced scale.
     bool lastFrameReduced() const { return m_lastFrameReduced; }
+    // Whether the buffers of a moving view's smaller frame are held: for tests.
+    bool holdsReducedFrame() const { return m_reducedFramebuffer != nullptr; }
     // Whether this view's context rasterises on the CPU; false before the
     // first frame.
     bool rendersInSoftware() const;
@@ -223,6 +225,10 @@ class SceneView : public QWidget {
     QTimer m_releaseIdle;
     void releaseIdleTextures();
     void releaseIdleTexturesSoon();
+    // Frees a moving view's smaller frame once the view has rested this long.
+    static constexpr int reducedFrameIdleMs = 2000;
+    QTimer m_releaseReduced;
+    void releaseReducedFrame();
     std::vector<scene::NodePtr> m_layeredNodes;
     PointOfViewTest m_keepsPointOfView;
     FrameLayers m_lastFrameLayers = FrameLayers::whole;

@@ -229,8 +229,19 @@ TEST(SceneView, AMovingViewDrawsSmallerInSoftwareAndSharpWhenItRests) {
     for (const QPoint edge : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99), QPoint(100, 99)})
         EXPECT_LT(QColor(reduced.pixel(edge)).red(), 40) << edge.x() << "," << edge.y();
     // Nobody asks for another frame: the view draws the sharp one itself.
+    EXPECT_TRUE(shown.view.holdsReducedFrame());
     ASSERT_TRUE(shown.waitFor([&] { return shown.draws > before + 1; }));
     EXPECT_FALSE(shown.view.lastFrameReduced());
+    // Once the view has rested a while, the smaller frame's buffers go; the
+    // next move makes them again.
+    EXPECT_TRUE(shown.waitFor([&] { return !shown.view.holdsReducedFrame(); }));
+    shown.camera->setPosition({0.3f, 0, 3});
+    const int rested = shown.draws;
+    shown.view.requestFrame();
+    ASSERT_TRUE(shown.waitFor([&] { return shown.draws > rested; }));
+    EXPECT_TRUE(shown.view.lastFrameReduced());
+    EXPECT_TRUE(shown.view.holdsReducedFrame());
+    EXPECT_GT(QColor(shown.view.grab().toImage().pixel(85, 50)).red(), 200);
 }
 
 TEST(SceneView, FramesAskedForTogetherAreDrawnOnceAndAHiddenViewDrawsNone) {
