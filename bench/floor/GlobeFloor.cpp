@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     Options options;
     const QStringList arguments = app.arguments();
-    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+    bool understood = arguments.size() % 2 == 1; // every option takes a value
+    for (qsizetype i = 1; understood && i + 1 < arguments.size(); i += 2) {
         const QString& name = arguments[i];
         const QString& value = arguments[i + 1];
         if (name == QLatin1String("--radius"))
@@ -187,8 +188,10 @@ int main(int argc, char** argv) {
             options.intervalMs = value.toInt();
         else if (name == QLatin1String("--map"))
             options.map = value;
+        else
+            understood = false;
     }
-    if (!(options.radius > 0) || options.rows < 2 || options.intervalMs <= 0) {
+    if (!understood || !(options.radius > 0) || options.rows < 2 || options.intervalMs <= 0) {
         std::fprintf(stderr, "usage: globe-floor [--radius PIXELS] [--rows N] [--interval MS] [--map FILE]\n");
         return 2;
     }
