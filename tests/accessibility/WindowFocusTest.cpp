@@ -9,6 +9,7 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "platform/badge/Announcement.h"
 #include "platform/maps/MapView.h"
+#include "tests/support/KeyboardHolder.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -216,7 +217,7 @@ TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails)
     press(Qt::Key_Space);
     QTRY_VERIFY(window->rootView()->sheetRouter()->currentSheet());
     QDialog* sheet = window->rootView()->sheetRouter()->currentSheet();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(testsupport::waitUntilHoldsKeyboard(sheet));
     auto* map = sheet->findChild<wayvista::LocalMapSheet*>()->map();
     map->setFocus(Qt::TabFocusReason);
     // Both places in view, once the sheet has its size (late on a busy machine).

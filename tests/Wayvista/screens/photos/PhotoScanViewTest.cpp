@@ -7,6 +7,7 @@
 #include "platform/badge/Announcement.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
+#include "tests/support/KeyboardHolder.h"
 #include "tests/support/ScopedDefaultLocale.h"
 #include "tools/photo-testdata/TestPhotos.h"
 
@@ -229,7 +230,7 @@ TEST_F(PhotoScanViewTest, ReturnInTheSheetStartsTheScanWhereverTheFocusIs) {
         auto* view = sheet->findChild<PhotoScanView*>();
         ASSERT_NE(view, nullptr);
         sheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        ASSERT_TRUE(testsupport::waitUntilHoldsKeyboard(sheet));
         if (QWidget* target = c.focus(*view))
             target->setFocus(Qt::TabFocusReason);
         apptest::settle();
