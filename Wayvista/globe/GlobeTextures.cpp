@@ -66,6 +66,10 @@ EarthTexture makeEarthTexture(const QString& name, int divisor, GlobeLook look) 
     // full map takes its place.
     if (look == GlobeLook::night)
         nightLights::toCityLights(decoded, divisor == 1);
+    // Kept for the run (maps and look switches take it from here) in three
+    // bytes a texel, also in place: 8 MiB less for the full map.
+    if (!decoded.isNull() && !decoded.hasAlphaChannel())
+        decoded.convertTo(QImage::Format_RGB888);
     texture.image = platform::scene::toTextureImage(decoded);
     return texture;
 }

@@ -47,38 +47,36 @@ MipBands::MipBands(QSize size, QImage::Format format) : m_size(size), m_format(f
         ++m_bandLevels;
     }
     m_bandRows = 1 << m_bandLevels;
-    if (m_bandLevels > 0)
-        m_lastBandLevel = QImage(width, height, format);
+    m_lastBandLevel = QImage(width, height, format);
 }
 
-std::size_t MipBands::addBand(const QImage& picture, int firstRow, const Sink& sink) {
+std::size_t MipBands::addBand(const QImage& band, int firstRow, const Sink& sink) {
     const int end = std::min(firstRow + m_bandRows, m_size.height());
     std::size_t bytes = 0;
-    QImage above; // the band of the level above, past the full picture
+    if (m_bandLevels == 0) // a picture one texel wide or high: gathered whole
+        for (int y = firstRow; y < end; ++y)
+            std::copy_n(band.constScanLine(y - firstRow), std::size_t(m_size.width()) * 4, m_lastBandLevel.scanLine(y));
+    QImage above = band; // the band of the level above
     for (int level = 1; level <= m_bandLevels; ++level) {
         const int first = firstRow >> level;
         const int rows = (end >> level) - first;
         const int width = m_size.width() >> level;
-        QImage band(width, std::max(rows, 0), m_format);
-        for (int y = 0; y < rows; ++y) {
-            // The rows above start at twice this band's first row.
-            const uchar* row0 = level == 1 ? picture.constScanLine(firstRow + y * 2) : above.constScanLine(y * 2);
-            const uchar* row1 =
-                level == 1 ? picture.constScanLine(firstRow + y * 2 + 1) : above.constScanLine(y * 2 + 1);
-            halveRows(row0, row1, band.scanLine(y), width);
-        }
+        QImage rowsBelow(width, std::max(rows, 0), m_format);
+        // Each row from two of the band above, which starts at twice its first row.
+        for (int y = 0; y < rows; ++y)
+            halveRows(above.constScanLine(y * 2), above.constScanLine(y * 2 + 1), rowsBelow.scanLine(y), width);
         if (rows > 0) {
-            sink(level, first, band);
-            bytes += std::size_t(band.sizeInBytes());
+            sink(level, first, rowsBelow);
+            bytes += std::size_t(rowsBelow.sizeInBytes());
         }
         if (level == m_bandLevels)
             for (int y = 0; y < rows; ++y)
-                std::copy_n(band.constScanLine(y), std::size_t(width) * 4, m_lastBandLevel.scanLine(first + y));
-        above = std::move(band);
+                std::copy_n(rowsBelow.constScanLine(y), std::size_t(width) * 4, m_lastBandLevel.scanLine(first + y));
+        above = std::move(rowsBelow);
     }
     if (end >= m_size.height()) {
         // The smallest levels, from the last level made in bands.
-        const std::vector<QImage> rest = scene::makeMipLevels(m_bandLevels > 0 ? m_lastBandLevel : picture);
+        const std::vector<QImage> rest = scene::makeMipLevels(m_lastBandLevel);
         for (std::size_t i = 0; i < rest.size(); ++i) {
             sink(m_bandLevels + 1 + int(i), 0, rest[i]);
             bytes += std::size_t(rest[i].sizeInBytes());

@@ -24,18 +24,19 @@ class MipBands {
     // Where a band's rows of one level go: the level (1 and up), the first
     // row and the rows themselves (their height is how many).
     using Sink = std::function<void(int level, int firstRow, const QImage& rows)>;
-    // Gives `sink` the rows of the levels below that the full picture's band
-    // starting at `firstRow` (a multiple of bandRows(), bands in order)
-    // covers; after the last band, the smallest levels as well. Returns the
-    // bytes handed to the sink.
-    std::size_t addBand(const QImage& picture, int firstRow, const Sink& sink);
+    // Gives `sink` the rows of the levels below that `band` covers: the full
+    // picture's rows from `firstRow` (a multiple of bandRows(), bands in
+    // order), as many as bandRows() or to the picture's end, in the format
+    // given above. After the last band, the smallest levels as well. Returns
+    // the bytes handed to the sink.
+    std::size_t addBand(const QImage& band, int firstRow, const Sink& sink);
 
   private:
     QSize m_size;
     QImage::Format m_format;
     int m_bandRows = 1;
     int m_bandLevels = 0;   // levels made band by band; the rest from the last of them at the end
-    QImage m_lastBandLevel; // the whole of that last level, gathered
+    QImage m_lastBandLevel; // the whole of that last level (or of the picture when no level is), gathered
 };
 
 } // namespace platform::gl

@@ -39,6 +39,19 @@ bool allocateAllLevels(GLsizei levels, GLsizei width, GLsizei height) {
     return true;
 }
 
+// Pictures of three bytes a texel (kept so by their owners to save a quarter
+// of their memory) go up through bands of four bytes a texel, made as they go.
+bool isPacked(const QImage& image) {
+    return image.format() == QImage::Format_RGB888;
+}
+
+// The rows of `image` from `firstRow`, in four bytes a texel: the picture's
+// own rows where it has that layout, otherwise a converted copy of them.
+QImage bandOf(const QImage& image, int firstRow, int rows) {
+    const QImage view(image.constScanLine(firstRow), image.width(), rows, image.bytesPerLine(), image.format());
+    return isPacked(image) ? view.convertToFormat(QImage::Format_RGBX8888) : view;
+}
+
 } // namespace
 
 TextureSet::GpuTexture* TextureSet::textureFor(const QImage& source,
@@ -61,15 +74,16 @@ TextureSet::GpuTexture* TextureSet::textureFor(const QImage& source,
     };
     if (!texture.id && !texture.storage) {
         texture.height = image.height();
-        texture.bytes = std::size_t(image.sizeInBytes()) * 4 / 3;
+        texture.bytes = std::size_t(image.width()) * std::size_t(image.height()) * 4 * 4 / 3;
         // Opaque pictures stored with an alpha channel still draw as opaque.
         texture.hasAlpha = hasTranslucentTexel(image);
         // A software renderer makes mipmaps far more slowly than the CPU does
         // (a tenth of a second for a small picture), so it gets them made
         // here, a band at a time as the picture's rows go up: no copy of all
         // the levels is held at any time.
-        if (!madeLevels && m_software && image.depth() == 32)
-            texture.madeBands = std::make_shared<MipBands>(image.size(), image.format());
+        if (!madeLevels && m_software && (image.depth() == 32 || isPacked(image)))
+            texture.madeBands =
+                std::make_shared<MipBands>(image.size(), isPacked(image) ? QImage::Format_RGBX8888 : image.format());
         const int below = levelsBelow();
         const bool large = byteBudget != SIZE_MAX && texture.bytes >= largeTextureBytes;
         // A large picture's room is made in a call of its own, on a thread
@@ -136,11 +150,12 @@ void TextureSet::uploadBands(GpuTexture& texture, const QImage& image, const std
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (!levels && !texture.madeBands) {
         // Without levels made ahead the whole picture goes up at once and
-        // the GPU makes the rest.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+        // the GPU makes the rest. A packed picture's rows are padded to four
+        // bytes, as the unpacking above expects.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, isPacked(image) ? 0 : GLint(image.bytesPerLine() / 4));
         // Rows go up top first, so v = 0 is the picture's top edge.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.constBits());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, isPacked(image) ? GL_RGB : GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.constBits());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glGenerateMipmap(GL_TEXTURE_2D);
         texture.complete = true;
@@ -157,11 +172,10 @@ void TextureSet::uploadBands(GpuTexture& texture, const QImage& image, const std
         };
         while (!texture.complete && spent < byteBudget) {
             const int rows = std::min(bands.bandRows(), image.height() - texture.row);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.row, image.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                            image.constScanLine(texture.row));
-            spent += std::size_t(image.bytesPerLine()) * std::size_t(rows);
-            spent += bands.addBand(image, texture.row, upload);
+            const QImage band = bandOf(image, texture.row, rows);
+            upload(0, texture.row, band);
+            spent += std::size_t(band.bytesPerLine()) * std::size_t(rows);
+            spent += bands.addBand(band, texture.row, upload);
             texture.row += rows;
             if (texture.row >= image.height()) {
                 texture.complete = true;

@@ -166,13 +166,14 @@ void MapLayers::addChunks(std::vector<OutlineChunk>& chunks, MapOutline::Kind ki
 }
 
 void MapLayers::finish(QImage texture) {
-    // Opaque 32-bit pictures are drawn as they come, so that a texture
-    // another part of the program holds is shared rather than copied.
+    // Opaque pictures of 32 or 24 bits are drawn as they come, so that a
+    // texture another part of the program holds is shared rather than copied.
     if (!texture.isNull()) {
         const QImage::Format format = texture.format();
-        m_texture = format == QImage::Format_RGB32 || format == QImage::Format_RGBX8888
-                        ? std::move(texture)
-                        : texture.convertToFormat(QImage::Format_RGB32);
+        m_texture =
+            format == QImage::Format_RGB32 || format == QImage::Format_RGBX8888 || format == QImage::Format_RGB888
+                ? std::move(texture)
+                : texture.convertToFormat(QImage::Format_RGB32);
     }
     // The layers stay as long as the program runs: no spare room. The
     // points are left as they are: their spare room at the end was never

@@ -5,7 +5,8 @@
 namespace platform::scene {
 
 QImage toTextureImage(const QImage& image) {
-    if (image.isNull() || image.format() == QImage::Format_RGBA8888_Premultiplied)
+    if (image.isNull() || image.format() == QImage::Format_RGBA8888_Premultiplied ||
+        image.format() == QImage::Format_RGB888)
         return image;
     // Opaque images stay opaque; RGBX keeps the same byte layout.
     if (!image.hasAlphaChannel())

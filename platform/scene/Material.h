@@ -78,7 +78,10 @@ class Material {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
-// Converts any image to the premultiplied RGBA layout used for textures.
+// Converts any image to a layout the renderer takes: premultiplied RGBA, or
+// RGBX for an opaque one. Opaque RGB888 stays as it is: a large picture kept
+// in three bytes a texel holds a quarter less, and goes up to the GPU in
+// bands converted as they go.
 QImage toTextureImage(const QImage& image);
 
 // The mipmap levels below an image in the texture layout: each the average of

@@ -38,7 +38,9 @@ TEST(MipBands, GiveTheTexelsOfTheLevelsMadeWhole) {
         std::vector<int> rowsMade(whole.size(), 0);
         std::size_t bytes = 0;
         for (int row = 0; row < size.height(); row += bands.bandRows()) {
-            bytes += bands.addBand(picture, row, [&](int level, int firstRow, const QImage& rows) {
+            // The band's rows alone, as a renderer converting them would hand them over.
+            const QImage band = picture.copy(0, row, size.width(), std::min(bands.bandRows(), size.height() - row));
+            bytes += bands.addBand(band, row, [&](int level, int firstRow, const QImage& rows) {
                 ASSERT_GE(level, 1);
                 ASSERT_LE(level, int(made.size()));
                 QImage& into = made[std::size_t(level - 1)];

@@ -410,23 +410,28 @@ TEST_F(RenderTest, APictureWithoutLevelsGoesUpInBandsAndDrawsAsWithLevelsMadeAhe
         wallWith(picture, std::make_shared<const std::vector<QImage>>(makeMipLevels(picture))));
     const QImage expected = renderer.render(ahead.scene, *ahead.camera, kSize);
 
-    const QImage copy = picture.copy(); // a texture of its own to the renderer
-    Stage banded;
-    auto wall = wallWith(copy, nullptr);
-    banded.scene.rootNode()->addChild(wall);
-    Stage empty;
-    renderer.render(empty.scene, *empty.camera, QSize(1, 1), false); // makes the context current
-    const std::size_t budget = 64 * 1024;
-    int calls = 1;
-    while (!renderer.renderer()->prepare({wall}, budget) && calls < 1000)
-        ++calls;
-    if (renderer.renderer()->isSoftware()) {
-        // Four bands of 64 rows, each more than the budget: one a call.
-        EXPECT_EQ(calls, 4);
+    // As it is, and kept in three bytes a texel, as a large picture may be.
+    for (const QImage::Format format : {QImage::Format_RGBX8888, QImage::Format_RGB888}) {
+        SCOPED_TRACE(format);
+        // A texture of its own to the renderer.
+        const QImage copy = format == picture.format() ? picture.copy() : picture.convertToFormat(format);
+        Stage banded;
+        auto wall = wallWith(copy, nullptr);
+        banded.scene.rootNode()->addChild(wall);
+        Stage empty;
+        renderer.render(empty.scene, *empty.camera, QSize(1, 1), false); // makes the context current
+        const std::size_t budget = 64 * 1024;
+        int calls = 1;
+        while (!renderer.renderer()->prepare({wall}, budget) && calls < 1000)
+            ++calls;
+        if (renderer.renderer()->isSoftware()) {
+            // Four bands of 64 rows, each more than the budget: one a call.
+            EXPECT_EQ(calls, 4);
+        }
+        EXPECT_LT(calls, 1000);
+        EXPECT_TRUE(renderer.renderer()->prepare({wall}, 0)); // nothing left to upload
+        EXPECT_EQ(renderer.render(banded.scene, *banded.camera, kSize), expected);
     }
-    EXPECT_LT(calls, 1000);
-    EXPECT_TRUE(renderer.renderer()->prepare({wall}, 0)); // nothing left to upload
-    EXPECT_EQ(renderer.render(banded.scene, *banded.camera, kSize), expected);
 }
 
 TEST_F(RenderTest, ALargePictureNoLongerDrawnIsFreedASecondLaterWithoutAnotherFrame) {

@@ -12,7 +12,8 @@ namespace {
 // edges of the JPEG's 8 x 8 blocks than inside them, along rows and
 // columns: about 1 for a picture without a block grid. Only the first three
 // channels count; a picture with no steps at all gives 1.
-double blockEdgeRatio(const QImage& image) {
+double blockEdgeRatio(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGBX8888);
     double edge = 0, inside = 0;
     qint64 edges = 0, insides = 0;
     const auto add = [&](const uchar* a, const uchar* b, bool onEdge) {
