@@ -347,8 +347,19 @@ void paintLoading(QPainter& painter, const QRectF& area) {
     QFont font = painter.font();
     font.setPixelSize(13);
     painter.setFont(font);
-    painter.setPen(QColor(255, 255, 255, 200));
-    painter.drawText(area, Qt::AlignCenter, QStringLiteral("Loading map…"));
+    // Across the foot, on a dark pill: the map opens on its place, whose pin
+    // and neighbours stand about the middle, and pins may stand anywhere.
+    const QString text = QStringLiteral("Loading map…");
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text) + 20, metrics.height() + 8);
+    const QRectF pill(area.center().x() - size.width() / 2, area.bottom() - 12 - size.height(), size.width(),
+                      size.height());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawRoundedRect(pill, size.height() / 2, size.height() / 2);
+    painter.setPen(QColor(255, 255, 255, 230));
+    painter.drawText(pill, Qt::AlignCenter, text);
     painter.restore();
 }
 

@@ -88,7 +88,7 @@ struct PinTitle {
 QFont pinTitleFont(QFont base);
 void paintPinTitles(QPainter& painter, const std::vector<PinTitle>& titles);
 
-// A word over a map whose pictures are still being read.
+// A word across the foot of a map whose pictures are still being read.
 void paintLoading(QPainter& painter, const QRectF& area);
 
 // The scale bar with its left end at `origin` (the bar's baseline).

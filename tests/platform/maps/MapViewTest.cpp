@@ -115,17 +115,37 @@ TEST_F(MapViewTest, TitlesAreWrittenUnderPinsWhereTheyDoNotCoverAnother) {
     EXPECT_EQ(pinOnly.copy(under), bare.copy(under));
 }
 
-TEST_F(MapViewTest, AMapWithoutItsPicturesSaysItIsLoading) {
-    // Until its layers arrive a map is sea with a word in the middle; then plain sea.
-    const QRect middle(view.width() / 2 - 60, view.height() / 2 - 10, 120, 20);
-    const QImage loading = picture().copy(middle);
-    view.setLayers(
-        std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
-    const QImage loaded = picture().copy(middle);
-    QImage sea(middle.size(), QImage::Format_RGB32);
-    sea.fill(painting::seaColor());
-    EXPECT_EQ(loaded, sea);
-    EXPECT_NE(loading, sea);
+TEST_F(MapViewTest, AMapWithoutItsPicturesSaysItIsLoadingClearOfThePinsAboutItsMiddle) {
+    // Until its layers arrive a map is sea with a word across its foot, away
+    // from its place's pin and its neighbours, which stand about the middle
+    // where the map opens; then plain sea. Wide and small alike.
+    for (const QSize size : {QSize(900, 680), QSize(320, 180)}) {
+        SCOPED_TRACE(size.width());
+        MapView map(MapView::Mode::still);
+        map.resize(size);
+        map.setCamera({{40.0, -3.5}, 345'000, 0, 0});
+        map.setPins({{"here", {40.0, -3.5}}});
+        map.setPinPainter([](QPainter& painter, const MapPin&, const QPointF& at, bool) {
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(at, 12, 12);
+        });
+        const auto shot = [&map] {
+            QImage image(map.size(), QImage::Format_RGB32);
+            map.render(&image);
+            return image;
+        };
+        const QRect middle(size.width() / 2 - 70, size.height() / 2 - 30, 140, 60);
+        const QRect foot(0, size.height() - 40, size.width(), 40);
+        const QImage loading = shot();
+        map.setLayers(
+            std::make_shared<const MapLayers>(QImage(), std::vector<MapOutline>{}, std::vector<MapPlaceLabel>{}));
+        const QImage loaded = shot();
+        EXPECT_EQ(loading.copy(middle), loaded.copy(middle));
+        EXPECT_NE(loading.copy(foot), loaded.copy(foot));
+        QImage sea(foot.size(), QImage::Format_RGB32);
+        sea.fill(painting::seaColor());
+        EXPECT_EQ(loaded.copy(foot), sea);
+    }
 }
 
 TEST_F(MapViewTest, APinAcrossTheAntimeridianIsFoundBesideTheCentre) {
