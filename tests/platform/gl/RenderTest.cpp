@@ -6,7 +6,7 @@
 
 #include <QOpenGLContext>
 
-#include <QThread>
+#include <QTest>
 #include <cmath>
 #include <optional>
 
@@ -454,9 +454,10 @@ TEST_F(RenderTest, ALargePictureNoLongerDrawnIsFreedASecondLaterWithoutAnotherFr
     EXPECT_TRUE(gl.releaseIdleTextures()); // too soon: kept a while in case it comes back
     EXPECT_EQ(gl.textureCount(), withFirst + 1);
 
-    QThread::msleep(platform::gl::Renderer::largeTextureIdleMs + 100);
-    // No frame since: the first picture goes, the one the last frame drew stays.
-    EXPECT_FALSE(gl.releaseIdleTextures());
+    // No frame since: once it has been idle long enough the first picture
+    // goes, and the one the last frame drew stays.
+    EXPECT_TRUE(QTest::qWaitFor([&gl] { return !gl.releaseIdleTextures(); },
+                                int(platform::gl::Renderer::largeTextureIdleMs) * 20));
     EXPECT_EQ(gl.textureCount(), withFirst);
     EXPECT_EQ(renderer.render(stage.scene, *stage.camera, kSize).pixelColor(kSize.width() / 2, kSize.height() / 2),
               QColor(0, 0, 255));

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QSemaphore>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -32,15 +32,19 @@ QImage plainEarth(int width) {
 
 TEST(EarthTextureCache, DecodesOncePerWidthAndSharesTheDecodeInFlight) {
     std::atomic<int> reads = 0;
-    EarthTextureCache cache([&reads](int width) {
-        ++reads;
-        QThread::msleep(50); // long enough for the second request to find it running
+    // The first read is held until the second request has been made, so that
+    // it finds the decode still running.
+    QSemaphore secondAsked;
+    EarthTextureCache cache([&reads, &secondAsked](int width) {
+        if (++reads == 1)
+            secondAsked.acquire();
         return plainEarth(width);
     });
     // Each waiter hangs its own continuation on its answer.
     EarthTextureCache::Texture a, b;
     cache.load(2048).then(qApp, [&a](EarthTextureCache::Texture texture) { a = texture; });
     cache.load(2048).then(qApp, [&b](EarthTextureCache::Texture texture) { b = texture; });
+    secondAsked.release();
     QElapsedTimer clock;
     clock.start();
     while ((!a || !b) && clock.elapsed() < 20000)

@@ -241,9 +241,13 @@ TEST_F(ShareScreens, PreviewsShowProgressAndKeepTheLastImageUntilTheNextIsShown)
     model->addVisit(*model->catalog().place("z2"), dayIn(2025, 1, 2), context());
     // Each image is one pixel wider than the one before.
     const auto counting = std::make_shared<std::atomic<int>>(0);
-    const ShareRenderer renderer = [counting](const ShareCard::Input&, ShareCard::Format, int,
-                                              const sitemere::EarthTexture*) {
-        QThread::msleep(200);
+    // Images are held back while the gate is shut, so the test sees the
+    // screen while one is being made.
+    const auto gateOpen = std::make_shared<std::atomic<bool>>(false);
+    const ShareRenderer renderer = [counting, gateOpen](const ShareCard::Input&, ShareCard::Format, int,
+                                                        const sitemere::EarthTexture*) {
+        while (!*gateOpen)
+            QThread::yieldCurrentThread();
         QImage image(10 + ++*counting, 5, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QByteArray bytes;
@@ -275,6 +279,7 @@ TEST_F(ShareScreens, PreviewsShowProgressAndKeepTheLastImageUntilTheNextIsShown)
          false},
     };
     for (const Screen& screen : screens) {
+        *gateOpen = false;
         std::unique_ptr<QWidget> view(screen.make());
         view->resize(600, 900);
         view->show();
@@ -285,6 +290,7 @@ TEST_F(ShareScreens, PreviewsShowProgressAndKeepTheLastImageUntilTheNextIsShown)
         EXPECT_TRUE(progress->isVisibleTo(view.get())) << screen.name;
         EXPECT_FALSE(view->findChild<QToolButton*>("share")->isEnabled()) << screen.name;
         EXPECT_FALSE(view->findChild<QPushButton*>("save")->isEnabled()) << screen.name;
+        *gateOpen = true;
         ASSERT_TRUE(waitFor([&] { return !preview->image().isNull(); })) << screen.name;
         settle();
         EXPECT_FALSE(progress->isVisibleTo(view.get())) << screen.name;
@@ -297,9 +303,11 @@ TEST_F(ShareScreens, PreviewsShowProgressAndKeepTheLastImageUntilTheNextIsShown)
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, watch);
         poll.start(0);
+        *gateOpen = false;
         screen.change(view.get());
         EXPECT_TRUE(progress->isVisibleTo(view.get())) << screen.name;
         EXPECT_EQ(view->findChild<QPushButton*>("save")->isEnabled(), screen.offersTheLastImage) << screen.name;
+        *gateOpen = true;
         ASSERT_TRUE(waitFor([&] { return preview->image().width() > firstWidth; })) << screen.name;
         settle();
         poll.stop();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
@@ -93,20 +94,26 @@ TEST(InstanceRequest, ARunningCopyAnswersMalformedPeersWithNo) {
 }
 
 // A running copy answers from its event loop, which a long frame or a busy
-// machine may hold for a moment.
+// machine may hold while a later start is already waiting on it.
 TEST(InstanceRequest, ARunningCopyBusyForAMomentStillTakesTheRequest) {
     QTemporaryDir runtime;
     const QString path = QDir(runtime.path()).filePath(QStringLiteral("test.socket"));
     SingleInstance running(path);
     ASSERT_TRUE(running.listen());
-    // The later start, on a thread of its own, waits for the answer while the
-    // running copy is busy for three seconds before its event loop turns again.
+    // The later start, on a thread of its own, connects and waits for the
+    // answer while the running copy is busy: its event loop turns again only
+    // once the later start is waiting on it.
     std::atomic<int> handOff{-1};
     std::thread later([&path, &handOff] {
         SingleInstance starting(path);
         handOff = int(starting.handOffToRunningInstance({QStringLiteral("--list")}));
     });
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    auto* server = running.findChild<QLocalServer*>();
+    ASSERT_TRUE(server);
+    // The running copy takes the connection as it comes, so it is not left pending.
+    bool timedOut = true;
+    server->waitForNewConnection(20000, &timedOut);
+    EXPECT_FALSE(timedOut);
     QElapsedTimer clock;
     clock.start();
     while (handOff < 0 && clock.elapsed() < 20000)
