@@ -69,9 +69,6 @@ class GlobeController : public QObject {
     using Velocity = CameraVelocity;
 
     static constexpr double minDistance = CameraMotion::minDistance;
-    static constexpr double maxDistance = CameraMotion::maxDistance;
-    static constexpr double maxLatitude = CameraMotion::maxLatitude;
-    static constexpr double halfFieldTangent = GlobeViewport::halfFieldTangent;
     static constexpr double tickInterval = 1.0 / 60.0;
     // The timer's pace, in milliseconds: while anything moves or animates;
     // while only a seasonal scene or the selection ring animates, which 30
@@ -244,14 +241,6 @@ class GlobeController : public QObject {
 
     // --- Picking and input --------------------------------------------------------
     static constexpr double pickMargin = GlobePicking::pickMargin;
-    static constexpr double placePickRadius = GlobePicking::placePickRadius;     // points, a cluster of one
-    static constexpr double clusterPickRadius = GlobePicking::clusterPickRadius; // points, two or more
-    static constexpr double cruisePinPickRadius = GlobePicking::cruisePinPickRadius;
-    static constexpr double selectedCruiseBonus = GlobePicking::selectedCruiseBonus; // points nearer
-    static constexpr double seasonalMinimumRadius = GlobePicking::seasonalMinimumRadius;
-    // At or below this a click on a cluster lists its places.
-    static constexpr double clusterListDistance = GlobePicker::clusterListDistance;
-    static constexpr double placeFlightDistance = GlobePicker::placeFlightDistance;
 
     // A click at a view point (top left origin): the sleigh, then a cruise
     // pin, then a cluster of places. What it hit is reported by a signal.
