@@ -14,9 +14,6 @@ namespace wayvista {
 // for cruises sailed, booked and wishlist in the same order.
 enum class VisitFilter { all, visited, notVisited, wantToGo };
 
-// The selected tab of the tabbed layout.
-enum class PhoneTab { globe, lists, bucket, me };
-
 namespace visitFilter {
 struct Entry {
     VisitFilter filter;
@@ -32,9 +29,5 @@ QString rawValue(VisitFilter filter);
 // Exactly the four raw values.
 std::optional<VisitFilter> fromRawValue(const QString& raw);
 } // namespace visitFilter
-
-namespace phoneTab {
-inline constexpr std::array<PhoneTab, 4> allCases{PhoneTab::globe, PhoneTab::lists, PhoneTab::bucket, PhoneTab::me};
-} // namespace phoneTab
 
 } // namespace wayvista

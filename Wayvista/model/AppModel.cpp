@@ -73,7 +73,6 @@ void AppModel::repeatSignals() {
     connect(&m_selection, &Selection::cruiseFocused, this, &AppModel::cruiseFocused);
 
     connect(&m_presentation, &Presentation::sheetChanged, this, &AppModel::sheetChanged);
-    connect(&m_presentation, &Presentation::tabChanged, this, &AppModel::tabChanged);
     connect(&m_presentation, &Presentation::showListChanged, this, &AppModel::showListChanged);
     connect(&m_presentation, &Presentation::toastChanged, this, &AppModel::toastChanged);
 

@@ -74,7 +74,6 @@ class AppModel : public QObject {
         OptionalUuid selectedCruiseID READ selectedCruiseID WRITE setSelectedCruiseID NOTIFY selectedCruiseIDChanged)
     Q_PROPERTY(bool showDetail READ showDetail WRITE setShowDetail NOTIFY showDetailChanged)
     Q_PROPERTY(OptionalSheet sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
-    Q_PROPERTY(wayvista::PhoneTab tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(bool showList READ showList WRITE setShowList NOTIFY showListChanged)
     Q_PROPERTY(OptionalString toast READ toast WRITE setToast NOTIFY toastChanged)
     Q_PROPERTY(wayvista::GlobeLook look READ look WRITE setLook NOTIFY lookChanged)
@@ -143,8 +142,6 @@ class AppModel : public QObject {
     void setShowDetail(bool shown) { m_selection.setShowDetail(shown); }
     const OptionalSheet& sheet() const { return m_presentation.sheet(); }
     void setSheet(const OptionalSheet& sheet) { m_presentation.setSheet(sheet); }
-    PhoneTab tab() const { return m_presentation.tab(); }
-    void setTab(PhoneTab tab) { m_presentation.setTab(tab); }
     bool showList() const { return m_presentation.showList(); }
     void setShowList(bool shown) { m_presentation.setShowList(shown); }
     const OptionalString& toast() const { return m_presentation.toast(); }
@@ -249,7 +246,6 @@ class AppModel : public QObject {
     void selectedCruiseIDChanged();
     void showDetailChanged();
     void sheetChanged();
-    void tabChanged();
     void showListChanged();
     void toastChanged();
     void lookChanged();

@@ -10,10 +10,6 @@ void Presentation::setSheet(const OptionalSheet& sheet) {
     assignAndNotify(this, m_sheet, sheet, &Presentation::sheetChanged);
 }
 
-void Presentation::setTab(PhoneTab tab) {
-    assignAndNotify(this, m_tab, tab, &Presentation::tabChanged);
-}
-
 void Presentation::setShowList(bool shown) {
     assignAndNotify(this, m_showList, shown, &Presentation::showListChanged);
 }

@@ -1,4 +1,4 @@
-// What is open in the window: the sheet, the phone tab, the list and the toast.
+// What is open in the window: the sheet, the list and the toast.
 #pragma once
 
 #include "Wayvista/model/AppEnums.h"
@@ -22,7 +22,6 @@ class Presentation : public QObject {
 
   private:
     Q_PROPERTY(OptionalSheet sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
-    Q_PROPERTY(wayvista::PhoneTab tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(bool showList READ showList WRITE setShowList NOTIFY showListChanged)
     Q_PROPERTY(OptionalString toast READ toast WRITE setToast NOTIFY toastChanged)
 
@@ -31,8 +30,6 @@ class Presentation : public QObject {
 
     const OptionalSheet& sheet() const { return m_sheet; }
     void setSheet(const OptionalSheet& sheet);
-    PhoneTab tab() const { return m_tab; }
-    void setTab(PhoneTab tab);
     bool showList() const { return m_showList; }
     void setShowList(bool shown);
     const OptionalString& toast() const { return m_toast; }
@@ -40,13 +37,11 @@ class Presentation : public QObject {
 
   signals:
     void sheetChanged();
-    void tabChanged();
     void showListChanged();
     void toastChanged();
 
   private:
     OptionalSheet m_sheet;
-    PhoneTab m_tab = PhoneTab::globe;
     bool m_showList = false;
     OptionalString m_toast;
 };

@@ -250,7 +250,6 @@ void CruiseListView::showCruise(const sitemere::Cruise& cruise) {
     AppModel& model = m_environment.model;
     model.setCruisesShown(true);
     model.setShowList(false);
-    model.setTab(PhoneTab::globe);
     model.selectCruise(cruise, true);
 }
 

@@ -104,11 +104,6 @@ TEST_F(AppModelTest, PlainFieldsNotifyOnlyOnARealChange) {
     model->setSheet(AppSheet::cluster({QStringLiteral("z1")}));
     EXPECT_EQ(sheetChanged.count(), 2);
 
-    appmodeltest::SignalCount tabChanged(model.get(), &AppModel::tabChanged);
-    model->setTab(PhoneTab::globe);
-    model->setTab(PhoneTab::me);
-    EXPECT_EQ(tabChanged.count(), 1);
-
     // Properties are reachable through the meta-object, as views read them.
     EXPECT_TRUE(model->setProperty("showList", true));
     EXPECT_TRUE(model->showList());
