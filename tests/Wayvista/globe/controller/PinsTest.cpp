@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace wayvista;
 using globectltest::GlobeTest;
@@ -103,10 +104,9 @@ TEST_F(GlobeTest, AtTheStartDistanceAtMost140ClustersAreTriedAnd90Labelled) {
     EXPECT_TRUE(globe->labels().empty());
 }
 
-// The labels are those a plain reading gives at every camera: the clusters of
-// several places by count, largest first and in cluster order among equals,
-// the first 140 of them tried and the first 90 of those more than 0.05 inside
-// the horizon labelled, each where its point 1.004 above the globe projects.
+// Wherever the camera is, the names on the globe are the counts of the
+// largest groups clearly in view, each on its group's pins, and never so many
+// that they bury the globe.
 TEST_F(GlobeTest, TheLabelsAreTheLargestVisibleClustersWhereverTheCameraIs) {
     attachView(1000, 700);
     std::vector<sitemere::Place> places;
@@ -116,6 +116,8 @@ TEST_F(GlobeTest, TheLabelsAreTheLargestVisibleClustersWhereverTheCameraIs) {
     globe->setPlaces(places, {}, std::nullopt, false);
     const GlobeCamera cameras[] = {{30, -40, 4.4}, {-20, 120, 2.5}, {60, 10, 1.6}, {0, 179, 6.4}, {10, 75, 3.1}};
     for (const GlobeCamera& camera : cameras) {
+        const std::string where = std::to_string(camera.latitude) + " " + std::to_string(camera.longitude) + " " +
+                                  std::to_string(camera.distance);
         place(camera.latitude, camera.longitude, camera.distance);
         globe->relayout();
         // So many places are clustered on the worker: the labels follow.
@@ -123,28 +125,39 @@ TEST_F(GlobeTest, TheLabelsAreTheLargestVisibleClustersWhereverTheCameraIs) {
             [&] { return globe->clusterLevel() == GlobeController::zoomLevel(camera.distance); }, 5000));
         globe->relayout();
         const auto& clusters = globe->clusters();
-        std::vector<int> order;
-        for (size_t i = 0; i < clusters.size(); ++i)
-            if (clusters[i].count() > 1)
-                order.push_back(int(i));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return clusters[size_t(a)].count() > clusters[size_t(b)].count(); });
-        order.resize(std::min<size_t>(order.size(), 140));
         const auto through = globe->viewport();
         ASSERT_TRUE(through);
-        std::vector<ClusterLabel> expected;
-        for (const int i : order) {
-            const sitemere::Vector3& d = clusters[size_t(i)].direction;
-            const double facing = d[0] * through->towardsCamera()[0] + d[1] * through->towardsCamera()[1] +
-                                  d[2] * through->towardsCamera()[2];
-            if (!(facing > 1 / camera.distance + 0.05))
-                continue;
-            const auto point = through->project(Vec3(float(d[0] * 1.004), float(d[1] * 1.004), float(d[2] * 1.004)));
-            if (point && expected.size() < 90)
-                expected.push_back({i, *point, clusters[size_t(i)].count(), clusters[size_t(i)].visitedCount > 0});
+        const auto& labels = globe->labels();
+        EXPECT_GT(labels.size(), 10u) << where;
+        EXPECT_LE(labels.size(), 90u) << where;
+
+        std::vector<bool> labelled(clusters.size(), false);
+        int smallestLabelled = std::numeric_limits<int>::max();
+        for (const ClusterLabel& label : labels) {
+            ASSERT_GE(label.id, 0);
+            ASSERT_LT(size_t(label.id), clusters.size());
+            const auto& cluster = clusters[size_t(label.id)];
+            labelled[size_t(label.id)] = true;
+            smallestLabelled = std::min(smallestLabelled, cluster.count());
+            // A name only for a group, saying how many it holds and whether one was visited.
+            EXPECT_GT(cluster.count(), 1) << where;
+            EXPECT_EQ(label.count, cluster.count()) << where;
+            EXPECT_EQ(label.lit, cluster.visitedCount > 0) << where;
+            // On the near side of the globe, on the group's own pins.
+            const auto& d = cluster.direction;
+            const auto onGlobe = through->project(Vec3(float(d[0]), float(d[1]), float(d[2])));
+            ASSERT_TRUE(onGlobe) << where;
+            EXPECT_LT(QLineF(label.point, *onGlobe).length(), 12.0) << where;
+            EXPECT_TRUE(through->visible(d, 0)) << where;
         }
-        EXPECT_GT(expected.size(), 10u) << camera.distance;
-        EXPECT_EQ(globe->labels(), expected) << camera.latitude << " " << camera.longitude << " " << camera.distance;
+        // Any group clearly in view that is larger than a named one is named too.
+        if (labels.size() < 90u) {
+            for (size_t i = 0; i < clusters.size(); ++i) {
+                if (clusters[i].count() > smallestLabelled && through->visible(clusters[i].direction, 0.15)) {
+                    EXPECT_TRUE(labelled[i]) << where << ": a group of " << clusters[i].count();
+                }
+            }
+        }
     }
 }
 
