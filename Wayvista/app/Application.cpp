@@ -207,7 +207,7 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
     if (options.selectPlaceID)
         selectPlace(model, globe, *options.selectPlaceID, options.showCruises);
     if (options.look)
-        model.setLook(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
+        model.showLookForThisRun(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
     if (options.distance)
         globe.jumpTo({globe.camera().latitude, globe.camera().longitude, *options.distance});
     if (options.lookAt)

@@ -42,7 +42,7 @@ constexpr OptionSpec programOptions[] = {
     {"--preview-updater", "window",
      "Show one of the updater's own windows with a sample update: found, checking, download or up-to-date."},
     {"--distance", "radii", "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5)."},
-    {"--look", "day|night", "Show the Earth by day or its night lights."},
+    {"--look", "day|night", "Show the Earth by day or its night lights, for this run only."},
 };
 
 // The sheets that --show can open, by their case names.
@@ -230,7 +230,8 @@ QString LaunchOptions::usage() {
             left += QStringLiteral(" <%1>").arg(QLatin1String(option.valueName));
         text += QStringLiteral("  %1  %2\n").arg(left, -28).arg(QLatin1String(option.description));
     }
-    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n"
+    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too. What the options show\n"
+                           "lasts for that run: none of them changes the saved settings.\n"
                            "While Wayvista runs, a second start brings its window forward and hands it --show,\n"
                            "--select, --select-cruise, --cruises, --list, --look, --look-at and --distance.\n");
     return text;

@@ -55,7 +55,7 @@ struct LaunchOptions {
     std::optional<QSize> resizeAndBack;
     // "--distance <radii>" puts the globe's camera that far from the Earth's
     // centre (before --look-at turns it), and "--look day|night" picks the
-    // Earth's look. For reviews.
+    // Earth's look for this run (the saved look stays as it is). For reviews.
     std::optional<double> distance;
     std::optional<QString> look;
 
