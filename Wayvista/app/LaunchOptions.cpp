@@ -2,9 +2,11 @@
 
 #include "Wayvista/app/SeasonOptions.h"
 #include "Wayvista/app/Updater.h"
+#include "Wayvista/globe/CameraMotion.h"
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -34,14 +36,17 @@ constexpr OptionSpec programOptions[] = {
     {"--select", "place id", "Select that catalog place at start."},
     {"--look-at", "lat,lon", "Turn the globe to this latitude and longitude at start."},
     {"--resize-and-back", "WxH",
-     "Shrink the window to this size during the screenshot delay, then give it its size back."},
+     "Shrink the window to this size during the screenshot delay, then give it its size back (a size larger than "
+     "the screen is held to the screen, with a word on the terminal)."},
     {"--select-cruise", "name", "Select the stored cruise of that name at start."},
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
     {"--preview-updater", "window",
      "Show one of the updater's own windows with a sample update: found, checking, download or up-to-date."},
-    {"--distance", "radii", "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5)."},
+    {"--distance", "radii",
+     "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5; a distance outside "
+     "is held to the nearer end, with a word on the terminal)."},
     {"--look", "day|night", "Show the Earth by day or its night lights, for this run only."},
 };
 
@@ -200,7 +205,14 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 *error = QStringLiteral("--distance takes a number of Earth radii, not \"%1\".").arg(value);
                 return std::nullopt;
             }
-            options.distance = distance;
+            options.distance = std::clamp(distance, CameraMotion::minDistance, CameraMotion::maxDistance);
+            if (*options.distance != distance)
+                options.notices << QStringLiteral("--distance %1 is outside %2 to %3 Earth radii; the globe is shown "
+                                                  "from %4.")
+                                       .arg(value)
+                                       .arg(CameraMotion::minDistance)
+                                       .arg(CameraMotion::maxDistance)
+                                       .arg(*options.distance);
         } else if (argument == QLatin1String("--look")) {
             if (value != QLatin1String("day") && value != QLatin1String("night")) {
                 *error = QStringLiteral("--look takes day or night, not \"%1\".").arg(value);

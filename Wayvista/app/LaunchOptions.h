@@ -54,8 +54,9 @@ struct LaunchOptions {
     std::optional<QPointF> lookAt; // latitude, longitude
     std::optional<QSize> resizeAndBack;
     // "--distance <radii>" puts the globe's camera that far from the Earth's
-    // centre (before --look-at turns it), and "--look day|night" picks the
-    // Earth's look for this run (the saved look stays as it is). For reviews.
+    // centre (before --look-at turns it), held to the distances the globe
+    // allows, and "--look day|night" picks the Earth's look for this run
+    // (the saved look stays as it is). For reviews.
     std::optional<double> distance;
     std::optional<QString> look;
 
@@ -63,6 +64,10 @@ struct LaunchOptions {
     // offer of that version, without any updater. For reviews.
     std::optional<QString> previewUpdateVersion;
     std::optional<QString> previewUpdaterWindow;
+
+    // What the start tells the person about values it took in another form
+    // than given (a distance held to the globe's range), one line each.
+    QStringList notices;
 
     // Reads the whole command line, Qt's own options (-platform, -style, ...)
     // included, before any application object exists. An unknown option or a
