@@ -33,12 +33,14 @@ constexpr OptionSpec programOptions[] = {
      "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan, map "
      "(the local map around the place given with --select), or cruiseEditor, portPicker or pinDrop (the editor "
      "of the newest cruise, else a new one, and its port picker)."},
-    {"--select", "place id", "Select that catalog place at start."},
+    {"--select", "place id",
+     "Select that catalog place at start. A place id is the prefix of its catalog (venue, zoo, aq, park, nps or f1) "
+     "and a short name, as in the place_id column of the CSV export: --select venue:fenway-park."},
     {"--look-at", "lat,lon", "Turn the globe to this latitude and longitude at start."},
     {"--resize-and-back", "WxH",
      "Shrink the window to this size during the screenshot delay, then give it its size back (a size larger than "
      "the screen is held to the screen, with a word on the terminal)."},
-    {"--select-cruise", "name", "Select the stored cruise of that name at start."},
+    {"--select-cruise", "name", "Select the stored cruise of that name, as the cruise list shows it, at start."},
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},

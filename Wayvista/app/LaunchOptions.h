@@ -32,7 +32,8 @@ struct LaunchOptions {
     std::optional<QString> showCruiseScreen;
 
     // "--select <place id>": selects that catalog place at start, and
-    // "--show map" then opens the local map around it. For reviews.
+    // "--show map" then opens the local map around it. For reviews. A place
+    // id is its catalog's prefix and a short name: "venue:fenway-park".
     std::optional<QString> selectPlaceID;
     bool showLocalMap = false;
     // "--select-cruise <name>": selects the stored cruise of that name once

@@ -59,6 +59,8 @@ TEST(CommandLine, VersionAndHelpPrintAndExitWithoutADisplay) {
     const ProgramRun help = runProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: Wayvista"))) << help.out.toStdString();
+    // A place id is shown as it is written.
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--select venue:fenway-park"))) << help.out.toStdString();
 }
 
 // Values the program cannot use as given are said on the terminal, and the
