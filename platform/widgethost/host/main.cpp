@@ -1,5 +1,6 @@
 // wayvista-widget-host: shows the widgets of the plug-ins beside it on the desktop, or renders one for a check.
 #include "platform/instance/SingleInstance.h"
+#include "platform/widgethost/Autostart.h"
 #include "platform/widgethost/HostLook.h"
 #include "platform/widgethost/PluginFolders.h"
 #include "platform/widgethost/WidgetHost.h"
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+
+    // A login entry written by an earlier version (or another copy) starts
+    // this one's command from the next login on.
+    keepAutostartCurrent(hostDesktopID, autostartCommand(QApplication::applicationFilePath()));
 
     applyDarkLook(application);
     // Placed widgets are tool windows; the host lives until asked to quit.
