@@ -1,6 +1,7 @@
 // The host's login entry: it starts the version in use, also after an update, and an entry another copy wrote is kept up.
 #include "platform/widgethost/Autostart.h"
 #include "platform/widgethost/GalleryWindow.h"
+#include "platform/widgethost/Placements.h"
 #include "platform/widgethost/PluginFolders.h"
 #include "tests/support/TempHome.h"
 
@@ -8,7 +9,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -141,4 +145,43 @@ TEST_F(AutostartTest, TheGalleryShowsAStaleEntryTickedAndRewritesIt) {
         QStringLiteral("\nExec=\"%1\"\n").arg(autostartCommand(QCoreApplication::applicationFilePath()))))
         << entry.toStdString();
     EXPECT_FALSE(entry.contains(QStringLiteral("0.9.0"))) << entry.toStdString();
+}
+
+// The real host, installed for this user and started as a login does, mends
+// the entry an earlier version wrote, with no gallery shown.
+TEST_F(AutostartTest, TheHostStartedFromAPerUserInstallMendsAStaleEntry) {
+    const QString installed = versioned(QStringLiteral("1.0.0"));
+    ASSERT_TRUE(QFile::remove(installed));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WIDGET_HOST_PROGRAM), installed));
+    const QDir plugins(QStringLiteral(WIDGET_PLUGIN_FOLDER));
+    const QDir besideHost(QFileInfo(installed).absoluteDir().filePath(QStringLiteral("widgets")));
+    ASSERT_TRUE(QDir().mkpath(besideHost.path()));
+    for (const QString& file : plugins.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(plugins.filePath(file), besideHost.filePath(file)));
+    const QByteArray stale = "[Desktop Entry]\nType=Application\nName=Wayvista Widgets\nExec=\"" +
+                             versioned(QStringLiteral("0.9.0")).toUtf8() + "\"\n";
+    writeFile(entryPath(), stale);
+    // A widget already on the desktop: the host shows it, and no gallery.
+    ASSERT_TRUE(
+        writePlacements(placementsFilePath(), {{QStringLiteral("WayvistaProgress"), Family::small, QPoint(40, 40)}}));
+
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(throughCurrent());
+    ASSERT_TRUE(host.waitForStarted());
+    const QByteArray mended =
+        "[Desktop Entry]\nType=Application\nName=Wayvista Widgets\nExec=\"" + throughCurrent().toUtf8() + "\"\n";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(entryPath()) == mended; }, 20000))
+        << readFile(entryPath()).toStdString() << host.readAllStandardError().toStdString();
+    host.terminate();
+    if (!host.waitForFinished(10000)) {
+        host.kill();
+        host.waitForFinished();
+    }
 }
