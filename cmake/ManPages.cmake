@@ -6,8 +6,10 @@ if(WAYVISTA_MAN_PAGES)
   find_program(WAYVISTA_GZIP gzip REQUIRED)
 endif()
 
-# wayvista_man_page(<program target> <one-line description>)
-function(wayvista_man_page program description)
+# wayvista_man_page(<program target> <one-line description> <sections file>)
+# The sections file holds what --help does not say (files, environment, keys,
+# see also) in help2man's include format.
+function(wayvista_man_page program description sections)
   if(NOT WAYVISTA_MAN_PAGES)
     return()
   endif()
@@ -20,9 +22,9 @@ function(wayvista_man_page program description)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen
             ${WAYVISTA_HELP2MAN} --no-info --version-string=${PROJECT_VERSION} --name=${description}
-            --output=${page} $<TARGET_FILE:${program}>
+            --include=${sections} --output=${page} $<TARGET_FILE:${program}>
     COMMAND ${WAYVISTA_GZIP} -9nf ${page}
-    DEPENDS ${program}
+    DEPENDS ${program} ${sections}
     COMMENT "Making the manual page of ${program}"
     VERBATIM)
   add_custom_target(${program}_man_page ALL DEPENDS ${page}.gz)

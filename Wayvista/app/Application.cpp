@@ -13,6 +13,7 @@
 #include "Wayvista/globe/GlobeTextures.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/AppSettings.h"
+#include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/root/RootView.h"
 #include "Wayvista/root/Screens.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
@@ -167,6 +169,22 @@ void exitAfterFirstGlobeFrame(QWidget& window, const GlobeController& globe) {
     });
 }
 
+// Tells the person at the terminal that an option named nothing there is.
+void sayNoSuch(const QString& what) {
+    std::fprintf(stderr, "Wayvista: %s\n", qPrintable(what));
+}
+
+QString noSuchPlace(const QString& id) {
+    return QStringLiteral("there is no place with the id \"%1\"; place ids look like venue:fenway-park (see --help).")
+        .arg(id);
+}
+
+// Says so when a catalog that could be read lacks the place.
+void sayWhenNoSuchPlace(const StartupCatalogs& catalogs, const QString& id) {
+    if (!catalogs.placesError && !catalogs.places.place(id))
+        sayNoSuch(noSuchPlace(id));
+}
+
 // Selects the cruise of that name among the cruises shown; false when there
 // is none.
 bool selectCruiseNamed(AppModel& model, const QString& name) {
@@ -184,13 +202,31 @@ bool selectCruiseNamed(AppModel& model, const QString& name) {
 
 // Selects the place and turns the globe to it, as choosing it in the search
 // does; the cruises make way for the places unless they were asked for too.
+// An id the catalog does not know is said on the terminal and selects
+// nothing.
 void selectPlace(AppModel& model, GlobeController& globe, const QString& id, bool cruisesAsked) {
     const sitemere::Place* place = model.catalog().place(id);
-    if (place && model.cruisesShown() && !cruisesAsked)
+    if (!place) {
+        sayNoSuch(noSuchPlace(id));
+        return;
+    }
+    if (model.cruisesShown() && !cruisesAsked)
         model.setCruisesShown(false);
     model.setSelectedPlaceID(id);
-    if (place)
-        globe.flyTo(place->latitude, place->longitude, GlobeSearchField::flyDistance);
+    globe.flyTo(place->latitude, place->longitude, GlobeSearchField::flyDistance);
+}
+
+// The size --resize-and-back asks for, held to the screen the window is on:
+// a window larger than the screen asks the window system for gigabytes.
+QSize resizeWithinScreen(const QSize& asked, const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return asked;
+    const QSize held = asked.boundedTo(screen->availableGeometry().size());
+    if (held != asked)
+        std::fprintf(stderr, "Wayvista: --resize-and-back %dx%d is larger than the screen; the window takes %dx%d.\n",
+                     asked.width(), asked.height(), held.width(), held.height());
+    return held;
 }
 
 } // namespace
@@ -207,20 +243,21 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
     if (options.selectPlaceID)
         selectPlace(model, globe, *options.selectPlaceID, options.showCruises);
     if (options.look)
-        model.setLook(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
+        model.showLookForThisRun(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
     if (options.distance)
         globe.jumpTo({globe.camera().latitude, globe.camera().longitude, *options.distance});
     if (options.lookAt)
         globe.jumpTo({options.lookAt->x(), options.lookAt->y(), globe.camera().distance});
     if (options.selectCruiseName && !selectCruiseNamed(model, *options.selectCruiseName)) {
-        // At start the cruises arrive with the first load of the store, after
-        // the window shows: look once more then.
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(&model, &AppModel::cruisesChanged, &window,
-                                       [&model, connection, name = *options.selectCruiseName] {
-                                           QObject::disconnect(*connection);
-                                           selectCruiseNamed(model, name);
-                                       });
+        // At start the cruises arrive with the first load of the store, which
+        // the window's showing has queued: look once more after it.
+        QMetaObject::invokeMethod(
+            &window,
+            [&model, name = *options.selectCruiseName] {
+                if (!selectCruiseNamed(model, name))
+                    sayNoSuch(QStringLiteral("there is no cruise named \"%1\".").arg(name));
+            },
+            Qt::QueuedConnection);
     }
     if (options.showSheet)
         QTimer::singleShot(0, &window, [&model, sheet = *options.showSheet] { model.setSheet(sheet); });
@@ -287,6 +324,9 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
 
+    for (const QString& notice : options->notices)
+        std::fprintf(stderr, "Wayvista: %s\n", qPrintable(notice));
+
     // The app model, and with it the window, waits for the catalogs: they
     // need no application object and are read while it connects to the
     // display.
@@ -343,6 +383,10 @@ int runApplication(int argc, char** argv) {
                        stderr);
             return 1;
         case SingleInstance::HandOff::taken:
+            // The running copy's answer is only yes or no: a place id the
+            // built-in catalog lacks is said here, where it was typed.
+            if (options->selectPlaceID)
+                sayWhenNoSuchPlace(StartupCatalogs::fromBundle(), *options->selectPlaceID);
             if (options->screenshotPath || options->resizeAndBack || options->previewUpdateVersion ||
                 options->previewUpdaterWindow) {
                 // The running copy shows what was asked, but saves no picture
@@ -409,10 +453,11 @@ int runApplication(int argc, char** argv) {
         // The middle third of the delay at the smaller size.
         const int third = options->screenshotDelayMilliseconds / 3;
         auto before = std::make_shared<QSize>();
-        QTimer::singleShot(third, &window, [&window, before, size = *options->resizeAndBack] {
-            *before = window.size();
-            window.resize(size);
-        });
+        QTimer::singleShot(third, &window,
+                           [&window, before, size = resizeWithinScreen(*options->resizeAndBack, window)] {
+                               *before = window.size();
+                               window.resize(size);
+                           });
         QTimer::singleShot(2 * third, &window, [&window, before] { window.resize(*before); });
     }
     if (options->screenshotPath) {

@@ -2,9 +2,11 @@
 
 #include "Wayvista/app/SeasonOptions.h"
 #include "Wayvista/app/Updater.h"
+#include "Wayvista/globe/CameraMotion.h"
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,18 +33,23 @@ constexpr OptionSpec programOptions[] = {
      "Open a sheet at start: share, recap, badges, bucket, settings, sources, checkIn, photoScan, map "
      "(the local map around the place given with --select), or cruiseEditor, portPicker or pinDrop (the editor "
      "of the newest cruise, else a new one, and its port picker)."},
-    {"--select", "place id", "Select that catalog place at start."},
+    {"--select", "place id",
+     "Select that catalog place at start. A place id is the prefix of its catalog (venue, zoo, aq, park, nps or f1) "
+     "and a short name, as in the place_id column of the CSV export: --select venue:fenway-park."},
     {"--look-at", "lat,lon", "Turn the globe to this latitude and longitude at start."},
     {"--resize-and-back", "WxH",
-     "Shrink the window to this size during the screenshot delay, then give it its size back."},
-    {"--select-cruise", "name", "Select the stored cruise of that name at start."},
+     "Shrink the window to this size during the screenshot delay, then give it its size back (a size larger than "
+     "the screen is held to the screen, with a word on the terminal)."},
+    {"--select-cruise", "name", "Select the stored cruise of that name, as the cruise list shows it, at start."},
     {"--cruises", nullptr, "Start with the cruises shown instead of the places."},
     {"--list", nullptr, "Start with the places (or the cruises) as a list instead of the globe."},
     {"--preview-update-bar", "version", "Show the update bar with a sample update of that version."},
     {"--preview-updater", "window",
      "Show one of the updater's own windows with a sample update: found, checking, download or up-to-date."},
-    {"--distance", "radii", "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5)."},
-    {"--look", "day|night", "Show the Earth by day or its night lights."},
+    {"--distance", "radii",
+     "Put the globe's camera this far from the Earth's centre, in Earth radii (1.08 to 6.5; a distance outside "
+     "is held to the nearer end, with a word on the terminal)."},
+    {"--look", "day|night", "Show the Earth by day or its night lights, for this run only."},
 };
 
 // The sheets that --show can open, by their case names.
@@ -200,7 +207,14 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 *error = QStringLiteral("--distance takes a number of Earth radii, not \"%1\".").arg(value);
                 return std::nullopt;
             }
-            options.distance = distance;
+            options.distance = std::clamp(distance, CameraMotion::minDistance, CameraMotion::maxDistance);
+            if (*options.distance != distance)
+                options.notices << QStringLiteral("--distance %1 is outside %2 to %3 Earth radii; the globe is shown "
+                                                  "from %4.")
+                                       .arg(value)
+                                       .arg(CameraMotion::minDistance)
+                                       .arg(CameraMotion::maxDistance)
+                                       .arg(*options.distance);
         } else if (argument == QLatin1String("--look")) {
             if (value != QLatin1String("day") && value != QLatin1String("night")) {
                 *error = QStringLiteral("--look takes day or night, not \"%1\".").arg(value);
@@ -230,7 +244,8 @@ QString LaunchOptions::usage() {
             left += QStringLiteral(" <%1>").arg(QLatin1String(option.valueName));
         text += QStringLiteral("  %1  %2\n").arg(left, -28).arg(QLatin1String(option.description));
     }
-    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too.\n"
+    text += QStringLiteral("\nQt's own options (-platform, -style, ...) are accepted too. What the options show\n"
+                           "lasts for that run: none of them changes the saved settings.\n"
                            "While Wayvista runs, a second start brings its window forward and hands it --show,\n"
                            "--select, --select-cruise, --cruises, --list, --look, --look-at and --distance.\n");
     return text;

@@ -32,7 +32,8 @@ struct LaunchOptions {
     std::optional<QString> showCruiseScreen;
 
     // "--select <place id>": selects that catalog place at start, and
-    // "--show map" then opens the local map around it. For reviews.
+    // "--show map" then opens the local map around it. For reviews. A place
+    // id is its catalog's prefix and a short name: "venue:fenway-park".
     std::optional<QString> selectPlaceID;
     bool showLocalMap = false;
     // "--select-cruise <name>": selects the stored cruise of that name once
@@ -54,8 +55,9 @@ struct LaunchOptions {
     std::optional<QPointF> lookAt; // latitude, longitude
     std::optional<QSize> resizeAndBack;
     // "--distance <radii>" puts the globe's camera that far from the Earth's
-    // centre (before --look-at turns it), and "--look day|night" picks the
-    // Earth's look. For reviews.
+    // centre (before --look-at turns it), held to the distances the globe
+    // allows, and "--look day|night" picks the Earth's look for this run
+    // (the saved look stays as it is). For reviews.
     std::optional<double> distance;
     std::optional<QString> look;
 
@@ -63,6 +65,10 @@ struct LaunchOptions {
     // offer of that version, without any updater. For reviews.
     std::optional<QString> previewUpdateVersion;
     std::optional<QString> previewUpdaterWindow;
+
+    // What the start tells the person about values it took in another form
+    // than given (a distance held to the globe's range), one line each.
+    QStringList notices;
 
     // Reads the whole command line, Qt's own options (-platform, -style, ...)
     // included, before any application object exists. An unknown option or a

@@ -151,6 +151,8 @@ class AppModel : public QObject {
     // globe takes it again), even when the value is the same.
     GlobeLook look() const { return m_settings.look(); }
     void setLook(GlobeLook look) { m_settings.setLook(look); }
+    // A look for this run only, as a start's options ask: not saved.
+    void showLookForThisRun(GlobeLook look) { m_settings.showLookForThisRun(look); }
     bool spin() const { return m_settings.spin(); }
     void setSpin(bool spin) { m_settings.setSpin(spin); }
     bool seasonal() const { return m_settings.seasonal(); }

@@ -28,6 +28,11 @@ void UserSettings::setLook(GlobeLook look) {
     emit lookAssigned();
 }
 
+void UserSettings::showLookForThisRun(GlobeLook look) {
+    assignAndNotify(this, m_look, look, &UserSettings::lookChanged);
+    emit lookAssigned();
+}
+
 void UserSettings::setSpin(bool spin) {
     assignAndNotify(this, m_spin, spin, &UserSettings::spinChanged);
     AppSettings::writeSpin(*m_defaults, m_spin);

@@ -31,6 +31,9 @@ class UserSettings : public QObject {
 
     GlobeLook look() const { return m_look; }
     void setLook(GlobeLook look);
+    // Shows a look for this run alone (one a start was asked for), announced
+    // as an assignment but not written: the saved choice stays the person's.
+    void showLookForThisRun(GlobeLook look);
     bool spin() const { return m_spin; }
     void setSpin(bool spin);
     bool seasonal() const { return m_seasonal; }

@@ -14,8 +14,6 @@ namespace platform::widgethost {
 
 namespace {
 
-const QString hostDesktopID = QStringLiteral("app.wayvista.WidgetHost");
-
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -65,10 +63,13 @@ GalleryWindow::GalleryWindow(const WidgetPlugin& plugin, QWidget* parent) : QWid
 
     auto* startWithDesktop = new QCheckBox(QStringLiteral("Show my widgets when I log in"), this);
     startWithDesktop->setObjectName(QStringLiteral("autostart"));
+    // An entry an earlier version or another copy wrote starts this one from
+    // now on, as the box shows it ticked.
+    const QString command = autostartCommand(QCoreApplication::applicationFilePath());
+    keepAutostartCurrent(hostDesktopID, command);
     startWithDesktop->setChecked(autostartEnabled(hostDesktopID));
-    connect(startWithDesktop, &QCheckBox::toggled, this, [startWithDesktop](bool on) {
-        if (!setAutostartEnabled(hostDesktopID, QCoreApplication::applicationFilePath(),
-                                 QStringLiteral("Wayvista Widgets"), on)) {
+    connect(startWithDesktop, &QCheckBox::toggled, this, [startWithDesktop, command](bool on) {
+        if (!setAutostartEnabled(hostDesktopID, command, QStringLiteral("Wayvista Widgets"), on)) {
             const QSignalBlocker blocker(startWithDesktop);
             startWithDesktop->setChecked(!on);
         }

@@ -1,5 +1,7 @@
 // wayvista-widget-host: shows the widgets of the plug-ins beside it on the desktop, or renders one for a check.
+#include "platform/bundle/BundleInfo.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/widgethost/Autostart.h"
 #include "platform/widgethost/HostLook.h"
 #include "platform/widgethost/PluginFolders.h"
 #include "platform/widgethost/WidgetHost.h"
@@ -19,7 +21,8 @@ const char* usage = "Usage: wayvista-widget-host [--render small|medium <file.pn
                     "Without options, shows the placed widgets (or the gallery to add one).\n"
                     "  --render <family> <file.png>  Draw the widget as it would show now into a PNG and exit.\n"
                     "  --timeline [family]           Print the widget's timeline as JSON and exit.\n"
-                    "  --help                        Show this help and exit.\n";
+                    "  --help                        Show this help and exit.\n"
+                    "  --version                     Show the version and exit.\n";
 
 int fail(const QString& message) {
     std::fprintf(stderr, "wayvista-widget-host: %s\n\n%s", qPrintable(message), usage);
@@ -40,6 +43,15 @@ int main(int argc, char** argv) {
     const bool timeline = arguments.contains(QStringLiteral("--timeline"));
     if (arguments.contains(QStringLiteral("--help"))) {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        // Wayvista's own version, from the info file the two programs are
+        // installed with; a build tree has none beside the host.
+        QCoreApplication core(argc, argv);
+        const auto version = platform::bundle::BundleInfo::main().shortVersion();
+        std::fprintf(stdout, "wayvista-widget-host %s\n",
+                     qPrintable(version.value_or(QStringLiteral(WAYVISTA_VERSION))));
         return 0;
     }
     // Mistakes are answered before anything needs a display.
@@ -135,6 +147,10 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+
+    // A login entry written by an earlier version (or another copy) starts
+    // this one's command from the next login on.
+    keepAutostartCurrent(hostDesktopID, autostartCommand(QApplication::applicationFilePath()));
 
     applyDarkLook(application);
     // Placed widgets are tool windows; the host lives until asked to quit.

@@ -2,8 +2,12 @@
 // answered on the terminal without a display or a window.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -13,16 +17,30 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun runProgram(const QStringList& arguments) {
+// The program with no display of any kind, or with `home` given, its files
+// in that home and its window on the display the tests run on (else off
+// screen).
+ProgramRun runProgram(const QStringList& arguments, const QString& home = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // No display of any kind: these answers must not need one.
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (home.isEmpty()) {
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    } else {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.insert(QString::fromLatin1(name), QDir(home).filePath(QString::fromLatin1(name)));
+        const QString runtime = QDir(home).filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariableIsEmpty("DISPLAY")
+                                                                  ? QStringLiteral("offscreen")
+                                                                  : QStringLiteral("xcb"));
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(WAYVISTA_PROGRAM), arguments);
-    if (!process.waitForFinished(20000)) {
+    if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
         return {};
@@ -41,6 +59,28 @@ TEST(CommandLine, VersionAndHelpPrintAndExitWithoutADisplay) {
     const ProgramRun help = runProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: Wayvista"))) << help.out.toStdString();
+    // A place id is shown as it is written.
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--select venue:fenway-park"))) << help.out.toStdString();
+}
+
+// Values the program cannot use as given are said on the terminal, and the
+// start goes on: a size larger than the screen is held to it (asked for
+// whole, it would take gigabytes), a distance to the globe's range, and a
+// place or cruise that does not exist selects nothing.
+TEST(CommandLine, WhatAStartCannotShowAsGivenIsSaidOnTheTerminal) {
+    QTemporaryDir home;
+    const QString shot = QDir(home.path()).filePath(QStringLiteral("shot.png"));
+    const ProgramRun run =
+        runProgram({"--resize-and-back", "99999x99999", "--distance", "10", "--distance", "-1", "--select", "nosuch",
+                    "--select-cruise", "No Such Cruise", "--screenshot", shot, "--screenshot-delay", "1500"},
+                   home.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shot));
+    for (const char* said : {"--resize-and-back 99999x99999 is larger than the screen",
+                             "--distance 10 is outside 1.08 to 6.5 Earth radii; the globe is shown from 6.5",
+                             "--distance -1 is outside 1.08 to 6.5 Earth radii; the globe is shown from 1.08",
+                             "there is no place with the id \"nosuch\"", "there is no cruise named \"No Such Cruise\""})
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(said))) << said << "\n" << run.err.toStdString();
 }
 
 TEST(CommandLine, AnUnknownOptionIsAnErrorWithTheUsage) {

@@ -201,20 +201,45 @@ TEST(SingleInstance, TheRealProgramStartedTwiceLeavesOneRunning) {
     // Options that show something go to the first program; a picture the
     // second start cannot take is an error, not a silent success.
     const QString picture = QDir(home.path()).filePath(QStringLiteral("second.png"));
-    const std::pair<QStringList, int> starts[] = {
-        {{QStringLiteral("--show"), QStringLiteral("settings")}, 0},
-        {{QStringLiteral("--screenshot"), picture}, 1},
+    // A place id that the catalog lacks is said by the later start itself.
+    struct Start {
+        QStringList arguments;
+        int exitCode;
+        QString said;
     };
-    for (const auto& [arguments, exitCode] : starts) {
+    const Start starts[] = {
+        {{QStringLiteral("--show"), QStringLiteral("settings")}, 0, {}},
+        {{QStringLiteral("--screenshot"), picture}, 1, {}},
+        {{QStringLiteral("--select"), QStringLiteral("nosuch"), QStringLiteral("--select-cruise"),
+          QStringLiteral("No Such Cruise")},
+         0,
+         QStringLiteral("no place with the id \"nosuch\"")},
+    };
+    for (const Start& start : starts) {
         QProcess second;
         second.setProcessEnvironment(environment);
-        second.start(QStringLiteral(WAYVISTA_PROGRAM), arguments);
+        second.start(QStringLiteral(WAYVISTA_PROGRAM), start.arguments);
         EXPECT_TRUE(second.waitForFinished(20000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.exitCode(), exitCode) << second.readAllStandardError().toStdString();
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_EQ(second.exitCode(), start.exitCode) << err.toStdString();
+        EXPECT_TRUE(err.contains(start.said)) << err.toStdString();
         EXPECT_EQ(first.state(), QProcess::Running);
     }
     EXPECT_FALSE(QFileInfo::exists(picture));
+    // The cruises are in the running program's store alone: it says there
+    // that the cruise does not exist (the hand-off's answer is only yes or
+    // no), and so it does for the place.
+    QString said;
+    clock.restart();
+    while (!(said.contains(QStringLiteral("no place with the id \"nosuch\"")) &&
+             said.contains(QStringLiteral("no cruise named \"No Such Cruise\""))) &&
+           clock.elapsed() < 10000) {
+        first.waitForReadyRead(100);
+        said += QString::fromUtf8(first.readAllStandardError());
+    }
+    EXPECT_TRUE(said.contains(QStringLiteral("no place with the id \"nosuch\""))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("no cruise named \"No Such Cruise\""))) << said.toStdString();
 
     first.terminate();
     if (!first.waitForFinished(10000)) {

@@ -57,6 +57,18 @@ TEST(WidgetHostProgram, RendersEachFamilyWithoutADisplayAndRefusesMistakes) {
     EXPECT_EQ(runHost({"--bogus"}, home.path()).exitCode, 2);
 }
 
+// The host says the version of the Wayvista it came with, as Wayvista does.
+TEST(WidgetHostProgram, SaysItsVersionAndListsTheOptionInItsHelp) {
+    QTemporaryDir home;
+    const QString version =
+        platform::bundle::BundleInfo::fromFile(QStringLiteral(WAYVISTA_INFO)).shortVersion().value_or(QString());
+    ASSERT_FALSE(version.isEmpty());
+    const HostRun run = runHost({"--version"}, home.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.out), QStringLiteral("wayvista-widget-host %1\n").arg(version));
+    EXPECT_TRUE(runHost({"--help"}, home.path()).out.contains("--version"));
+}
+
 TEST(WidgetHostPlugins, LoadOnlyFromThePluginFolderBesideTheProgram) {
     EXPECT_EQ(pluginFolders("/opt/w/bin"), (QStringList{"/opt/w/bin/widgets", "/opt/w/lib/wayvista/widgets"}));
     // Relative folders (the working folder) are never searched.
