@@ -25,6 +25,10 @@ constexpr int leadingLabels = 3;
 // A place's own town is the most important one within this distance: a
 // zoo or a stadium stands a few kilometres from the point its town is given at.
 constexpr double ownTownKilometres = 4;
+// Between a cluster's disc and the edge of its hit circle.
+constexpr double clusterHitMargin = 4;
+// A cluster's tooltip names this many of its places.
+constexpr int namedInCluster = 5;
 
 void paintDefaultPin(QPainter& painter, const MapPin&, const QPointF& at, bool selected) {
     painter.setPen(QPen(Qt::white, 2));
@@ -70,6 +74,7 @@ MapView::~MapView() = default;
 
 void MapView::setLayers(std::shared_ptr<const MapLayers> layers) {
     m_layers = std::move(layers);
+    forgetLayout();
     update();
 }
 
@@ -87,6 +92,7 @@ void MapView::setCamera(const MapCamera& camera) {
     if (next == m_camera)
         return;
     m_camera = next;
+    forgetLayout();
     if (m_compass)
         m_compass->setHeading(m_camera.heading);
     update();
@@ -117,6 +123,7 @@ QPointF MapView::point(const Coordinate& coordinate) const {
 
 void MapView::setPins(std::vector<MapPin> pins) {
     m_pins = std::move(pins);
+    forgetLayout();
     update();
 }
 
@@ -129,6 +136,7 @@ void MapView::setSelectedPin(const QString& id) {
     if (id == m_selected)
         return;
     m_selected = id;
+    forgetLayout();
     update();
 }
 
@@ -147,138 +155,89 @@ std::vector<size_t> MapView::paintOrder() const {
     return order;
 }
 
-std::vector<PlacedPin> MapView::placedPins() const {
-    const MapProjection mapping = projection();
+const std::vector<PlacedPin>& MapView::placedPins() const {
+    if (!m_placed)
+        m_placed = layOut(projection());
+    return *m_placed;
+}
+
+std::vector<PlacedPin> MapView::layOut(const MapProjection& mapping) const {
     const QRectF visible = QRectF(rect());
-    std::vector<PlacedPin> placed;
+    std::vector<PinSpot> spots;
+    PinLayoutRules rules;
     for (const size_t index : paintOrder()) {
         const MapPin& pin = m_pins[index];
         const QPointF at = mapping.point(pin.coordinate);
         const double margin = pin.hitRadius * 2 + 8;
-        if (visible.adjusted(-margin, -margin, margin, margin).contains(at))
-            placed.push_back({index, at, at});
+        if (!visible.adjusted(-margin, -margin, margin, margin).contains(at))
+            continue;
+        spots.push_back({index, at, pin.hitRadius});
+        if (!m_selected.isEmpty() && pin.id == m_selected)
+            rules.kept = index;
     }
-    spreadOverlappingPins(placed);
-    return placed;
+    const double shownDistance = mapping.metresPerPixel() * std::max(1, std::min(width(), height()));
+    rules.gather = shownDistance > minimumDistance() * 1.0001;
+    return layOutPins(spots, rules);
 }
 
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-// Whether two segments cross at a point inside both; segments that only
-// touch, or start at one point, do not.
-bool cross(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d) {
-    const auto side = [](const QPointF& from, const QPointF& to, const QPointF& point) {
-        const QPointF along = to - from, towards = point - from;
-        return along.x() * towards.y() - along.y() * towards.x();
-    };
-    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+void MapView::forgetLayout() {
+    m_placed.reset();
 }
 
-} // namespace
-
-void MapView::spreadOverlappingPins(std::vector<PlacedPin>& placed) const {
-    // Pins closer than most of a pin's width are grouped (union-find over
-    // the pairs: a local map holds a few hundred at most).
-    const size_t count = placed.size();
-    std::vector<size_t> group(count);
-    for (size_t i = 0; i < count; ++i)
-        group[i] = i;
-    const auto root = [&group](size_t i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
-    const auto overlap = [&](size_t i, size_t j, const QPointF& a, const QPointF& b) {
-        const double reach = 0.8 * (m_pins[placed[i].index].hitRadius + m_pins[placed[j].index].hitRadius);
-        const QPointF gap = a - b;
-        return gap.x() * gap.x() + gap.y() * gap.y() < reach * reach;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
-            if (overlap(i, j, placed[i].anchor, placed[j].anchor))
-                group[root(i)] = root(j);
-        }
+const PlacedPin* MapView::placedAt(const QPointF& point) const {
+    const std::vector<PlacedPin>& placed = placedPins();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        const QPointF offset = it->at - point;
+        if (std::hypot(offset.x(), offset.y()) <= it->hitRadius)
+            return &*it;
     }
-    // A group's circle may come over a pin beside it: the two then share
-    // one larger circle, until no pin covers another. Each round joins two
-    // groups at least, so there are fewer rounds than pins.
-    for (size_t round = 0; round < count; ++round) {
-        std::vector<std::vector<size_t>> members(count);
-        for (size_t i = 0; i < count; ++i)
-            members[root(i)].push_back(i);
-        for (const std::vector<size_t>& together : members) {
-            if (together.size() == 1)
-                placed[together.front()].at = placed[together.front()].anchor;
-            if (together.size() < 2)
-                continue;
-            QPointF centre;
-            double radius = 0;
-            for (const size_t i : together) {
-                centre += placed[i].anchor;
-                radius = std::max(radius, m_pins[placed[i].index].hitRadius);
-            }
-            centre /= double(together.size());
-            // Clockwise from the top, as the slots below go: each pin gets
-            // the slot on the side its true place lies towards. Pins on one
-            // spot keep their pin order, so the layout stays put while the
-            // map moves.
-            const auto bearing = [&](size_t i) {
-                const QPointF towards = placed[i].anchor - centre;
-                const double angle = std::atan2(towards.y(), towards.x());
-                return angle < -pi / 2 ? angle + 2 * pi : angle;
-            };
-            std::vector<size_t> byBearing = together;
-            std::sort(byBearing.begin(), byBearing.end(), [&](size_t a, size_t b) {
-                const double first = bearing(a), second = bearing(b);
-                return first != second ? first < second : placed[a].index < placed[b].index;
-            });
-            // Neighbours on the circle stand a little more than a pin's width apart.
-            const double circle = std::max(radius * 1.2, 2.2 * radius * double(byBearing.size()) / (2 * pi));
-            for (size_t k = 0; k < byBearing.size(); ++k) {
-                const double angle = -pi / 2 + 2 * pi * double(k) / double(byBearing.size());
-                placed[byBearing[k]].at = centre + circle * QPointF(std::cos(angle), std::sin(angle));
-            }
-            // Two lines that still cross swap their ends: that shortens
-            // them, so the swapping comes to an end.
-            for (bool swapped = true; swapped;) {
-                swapped = false;
-                for (size_t a = 0; a < byBearing.size(); ++a) {
-                    for (size_t b = a + 1; b < byBearing.size(); ++b) {
-                        PlacedPin& first = placed[byBearing[a]];
-                        PlacedPin& second = placed[byBearing[b]];
-                        if (cross(first.anchor, first.at, second.anchor, second.at)) {
-                            std::swap(first.at, second.at);
-                            swapped = true;
-                        }
-                    }
-                }
-            }
-        }
-        bool joined = false;
-        for (size_t i = 0; i < count; ++i) {
-            for (size_t j = i + 1; j < count; ++j) {
-                if (root(i) != root(j) && overlap(i, j, placed[i].at, placed[j].at)) {
-                    group[root(i)] = root(j);
-                    joined = true;
-                }
-            }
-        }
-        if (!joined)
+    return nullptr;
+}
+
+QString MapView::placedTitle(const PlacedPin& placed) const {
+    if (!placed.isCluster())
+        return m_pins[placed.index].title;
+    QStringList names;
+    for (const size_t member : placed.members) {
+        if (names.size() == namedInCluster)
             break;
+        if (!m_pins[member].title.isEmpty())
+            names.append(m_pins[member].title);
     }
+    QString title = QStringLiteral("%1 places").arg(placed.members.size());
+    if (names.isEmpty())
+        return title;
+    title += QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    if (placed.members.size() > size_t(names.size()))
+        title += QStringLiteral(" and %1 more").arg(placed.members.size() - size_t(names.size()));
+    return title;
+}
+
+void MapView::openCluster(const PlacedPin& cluster) {
+    if (!cluster.isCluster())
+        return;
+    const std::vector<size_t> members = cluster.members;
+    MapCamera next = m_camera;
+    next.center = coordinate(cluster.anchor);
+    next.distance = clampedDistance(m_camera.distance);
+    // Halving the distance until its pins no longer stand as one, as the
+    // zoom-in button would, so that the scale stays one of the usual steps.
+    const auto stillOne = [&](const MapCamera& camera) {
+        const std::vector<PlacedPin> placed = layOut(MapProjection(camera, QSizeF(size())));
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const PlacedPin& each) { return each.members == members; });
+    };
+    do {
+        next.distance = clampedDistance(next.distance / buttonZoomFactor);
+    } while (next.distance > minimumDistance() && stillOne(next));
+    setCamera(next);
 }
 
 std::optional<QString> MapView::pinAt(const QPointF& point) const {
-    const std::vector<PlacedPin> placed = placedPins();
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        const MapPin& pin = m_pins[it->index];
-        const QPointF offset = it->at - point;
-        if (std::hypot(offset.x(), offset.y()) <= pin.hitRadius)
-            return pin.id;
-    }
-    return std::nullopt;
+    const PlacedPin* placed = placedAt(point);
+    if (!placed || placed->isCluster())
+        return std::nullopt;
+    return m_pins[placed->index].id;
 }
 
 void MapView::setScaleUnit(ScaleUnit unit) {
@@ -349,15 +308,14 @@ bool MapView::event(QEvent* event) {
         return QWidget::event(event);
     // The name of the pin under the pointer, wherever its title found no room.
     const auto* help = static_cast<QHelpEvent*>(event);
-    const std::optional<QString> id = pinAt(QPointF(help->pos()));
-    const auto pin =
-        std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPin& each) { return id && each.id == *id; });
-    if (pin == m_pins.end() || pin->title.isEmpty()) {
+    const PlacedPin* placed = placedAt(QPointF(help->pos()));
+    const QString text = placed ? placedTitle(*placed) : QString();
+    if (text.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
         return true;
     }
-    QToolTip::showText(help->globalPos(), pin->title, this);
+    QToolTip::showText(help->globalPos(), text, this);
     return true;
 }
 
@@ -379,9 +337,13 @@ void MapView::paintEvent(QPaintEvent*) {
         }
     }
     for (const PlacedPin& each : placed) {
-        const MapPin& pin = m_pins[each.index];
         painter.save();
-        m_pinPainter(painter, pin, each.at, pin.id == m_selected && !m_selected.isEmpty());
+        if (each.isCluster()) {
+            painting::paintCluster(painter, each.at, each.hitRadius - clusterHitMargin, each.members.size());
+        } else {
+            const MapPin& pin = m_pins[each.index];
+            m_pinPainter(painter, pin, each.at, pin.id == m_selected && !m_selected.isEmpty());
+        }
         painter.restore();
     }
     painting::paintPinTitles(painter, letters.titles);
@@ -413,6 +375,7 @@ void MapView::focusOutEvent(QFocusEvent* event) {
 
 void MapView::selectNextPinInView(bool forward) {
     std::vector<PlacedPin> placed = placedPins();
+    std::erase_if(placed, [](const PlacedPin& each) { return each.isCluster(); });
     if (placed.empty())
         return;
     // Across the map from left to right, top first where two stand level.
@@ -441,7 +404,7 @@ MapView::Lettering MapView::lettering(const std::vector<PlacedPin>& placed) cons
     std::vector<QRectF> taken;
     taken.reserve(placed.size() * 2);
     for (const PlacedPin& each : placed) {
-        const double radius = m_pins[each.index].hitRadius;
+        const double radius = each.hitRadius;
         taken.emplace_back(each.at.x() - radius, each.at.y() - radius, 2 * radius, 2 * radius);
     }
     const size_t pinAreas = taken.size();
@@ -450,15 +413,15 @@ MapView::Lettering MapView::lettering(const std::vector<PlacedPin>& placed) cons
             lettering.titles.push_back(std::move(*title));
     };
     // The selected pin is drawn last; its name goes before all others.
-    const bool selectedInView =
-        !m_selected.isEmpty() && !placed.empty() && m_pins[placed.back().index].id == m_selected;
+    const bool selectedInView = !m_selected.isEmpty() && !placed.empty() && !placed.back().isCluster() &&
+                                m_pins[placed.back().index].id == m_selected;
     if (selectedInView)
         addTitle(placed.size() - 1);
     std::optional<painting::LabelPlacer> labels;
     if (m_layers) {
         labels.emplace(projection(), QSizeF(size()), *m_layers, font());
         // The town of the place the map is about: the selected pin's, or the only pin's.
-        if (selectedInView || placed.size() == 1)
+        if (selectedInView || (placed.size() == 1 && !placed.front().isCluster()))
             labels->placeNear(m_pins[placed.back().index].coordinate, ownTownKilometres, taken);
         labels->placeLeading(taken, leadingLabels);
     }
@@ -476,13 +439,13 @@ std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>
                                                     std::vector<QRectF>& taken, size_t pinAreas) const {
     const PlacedPin& each = placed[at];
     const MapPin& pin = m_pins[each.index];
-    if (pin.title.isEmpty())
+    if (each.isCluster() || pin.title.isEmpty())
         return std::nullopt;
     const QFontMetricsF metrics(painting::pinTitleFont(font()));
     const QString shown = metrics.elidedText(pin.title, Qt::ElideRight, 180);
     const double width = metrics.horizontalAdvance(shown) + 6;
     const double height = metrics.height() + 2;
-    const double reach = pin.hitRadius + 1;
+    const double reach = each.hitRadius + 1;
     enum Side { below, right, left, above, belowRight, belowLeft, aboveRight, aboveLeft };
     const auto box = [&](Side side, double gap) {
         const QPointF& centre = each.at;
@@ -542,6 +505,7 @@ std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>
 
 void MapView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    forgetLayout();
     placeControls();
 }
 
@@ -589,9 +553,14 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     setCursor(Qt::OpenHandCursor);
     if (drag != Drag::pending || event->button() != Qt::LeftButton)
         return;
-    if (const std::optional<QString> id = pinAt(event->position())) {
-        setSelectedPin(*id);
-        emit pinSelected(*id);
+    if (const PlacedPin* placed = placedAt(event->position())) {
+        if (placed->isCluster()) {
+            openCluster(PlacedPin(*placed));
+        } else {
+            const QString id = m_pins[placed->index].id;
+            setSelectedPin(id);
+            emit pinSelected(id);
+        }
     } else {
         emit mapClicked(coordinate(event->position()));
     }

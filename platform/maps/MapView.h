@@ -4,6 +4,7 @@
 
 #include "platform/maps/MapLayers.h"
 #include "platform/maps/MapPainter.h"
+#include "platform/maps/MapPinLayout.h"
 #include "platform/maps/MapProjection.h"
 
 #include <QPointer>
@@ -28,16 +29,6 @@ struct MapPin {
     Coordinate coordinate;
     double hitRadius = 14;
     QString title{};
-};
-
-// Where a pin is drawn: pins that would cover one another are spread on a
-// small circle around the point they share, so each can still be picked,
-// each on the side of the circle its true place lies towards so that the
-// lines back to those places do not cross.
-struct PlacedPin {
-    size_t index = 0; // into MapView::pins()
-    QPointF at;       // where the pin is drawn and picked
-    QPointF anchor;   // its true place on the map
 };
 
 class MapView : public QWidget {
@@ -83,11 +74,18 @@ class MapView : public QWidget {
     // Empty when no pin is selected. Setting it does not emit pinSelected.
     const QString& selectedPin() const { return m_selected; }
     void setSelectedPin(const QString& id);
-    // The pin a click at this point picks: the topmost whose hit circle holds it.
+    // The pin a click at this point picks: the topmost whose hit circle holds
+    // it; none over a cluster.
     std::optional<QString> pinAt(const QPointF& point) const;
-    // The pins in view, in paint order (the selected one last), where they
-    // are drawn.
-    std::vector<PlacedPin> placedPins() const;
+    // The pins and clusters in view, in paint order (the selected pin last,
+    // never in a cluster), where they are drawn (see layOutPins). At the
+    // closest zoom no pins are gathered: clusters open there at the latest.
+    const std::vector<PlacedPin>& placedPins() const;
+    // What a pin or cluster is called: a pin's title; for a cluster its count
+    // and the first of its places' titles.
+    QString placedTitle(const PlacedPin& placed) const;
+    // Zooms in on a cluster, centred on it, until it opens.
+    void openCluster(const PlacedPin& cluster);
 
     // What the map writes at its current camera and size: the names of the
     // layers' places and the pins' titles. The selected pin's title comes
@@ -148,7 +146,10 @@ class MapView : public QWidget {
     MapCamera withDistance(MapCamera camera) const;
     void placeControls();
     std::vector<size_t> paintOrder() const;
-    void spreadOverlappingPins(std::vector<PlacedPin>& placed) const;
+    std::vector<PlacedPin> layOut(const MapProjection& mapping) const;
+    // The topmost pin or cluster whose hit circle holds the point.
+    const PlacedPin* placedAt(const QPointF& point) const;
+    void forgetLayout();
     Lettering lettering(const std::vector<PlacedPin>& placed) const;
     // The title of the placed pin `at` (an index into `placed`) where it
     // fits, its box added to `taken`; `pinAreas` boxes at the front of
@@ -162,6 +163,8 @@ class MapView : public QWidget {
     std::vector<MapPin> m_pins;
     PinPainter m_pinPainter;
     QString m_selected;
+    // The layout for the current camera, size, pins and selection, once asked for.
+    mutable std::optional<std::vector<PlacedPin>> m_placed;
     ScaleUnit m_scaleUnit = ScaleUnit::kilometres;
 
     MapControlButton* m_zoomIn = nullptr;

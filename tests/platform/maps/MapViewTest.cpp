@@ -387,3 +387,32 @@ TEST_F(MapViewTest, HoveringAPinShowsItsNameAsATooltip) {
     QApplication::sendEvent(&view, &offPin);
     QTRY_VERIFY(!QToolTip::isVisible());
 }
+
+TEST_F(MapViewTest, ACrowdTooLargeToFanIsOneCountedClusterAtItsPlaceThatAClickOpens) {
+    // Thirty pins about one spot and one beside them, seen from far out.
+    std::vector<MapPin> pins;
+    for (int i = 0; i < 30; ++i)
+        pins.push_back({QString::number(i), {40.0 + 0.01 * (i % 6), -3.5 + 0.01 * (i / 6)}, 16});
+    pins.push_back({"apart", {44.0, 2.0}, 16});
+    view.setPins(pins);
+    view.setCamera({{41.0, -1.0}, 4'000'000, 0, 0});
+    std::vector<PlacedPin> placed = view.placedPins();
+    ASSERT_EQ(placed.size(), 2u);
+    const PlacedPin& crowd = placed.front().isCluster() ? placed.front() : placed.back();
+    ASSERT_TRUE(crowd.isCluster());
+    EXPECT_EQ(crowd.members.size(), 30u);
+    EXPECT_LT(QLineF(crowd.at, view.point({40.025, -3.48})).length(), 2);
+    EXPECT_EQ(view.pinAt(crowd.at), std::nullopt);
+    EXPECT_TRUE(view.placedTitle(crowd).startsWith("30 places"));
+
+    // A click zooms in on it until it opens.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, crowd.at.toPoint());
+    EXPECT_LT(view.camera().distance, 4'000'000);
+    EXPECT_NEAR(view.camera().center.latitude, 40.025, 0.01);
+    for (const PlacedPin& each : view.placedPins())
+        EXPECT_LT(each.members.size(), 30u);
+    // At the closest zoom nothing is gathered.
+    view.setCamera({{40.0, -3.5}, view.minimumDistance(), 0, 0});
+    for (const PlacedPin& each : view.placedPins())
+        EXPECT_FALSE(each.isCluster());
+}

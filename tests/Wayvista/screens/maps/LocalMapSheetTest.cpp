@@ -6,6 +6,7 @@
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/screens/maps/LocalMapSheet.h"
 #include "Wayvista/screens/maps/MapSources.h"
+#include "Wayvista/screens/maps/PlacePin.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "platform/maps/MapView.h"
 
@@ -196,6 +197,42 @@ TEST_F(ShippedMapTest, TheLocalMapNamesItsCityAndMarksAndNamesTheOpenedPlaceDown
             }
             map->zoomIn();
         }
+    }
+}
+
+TEST_F(ShippedMapTest, ZoomedOutACitysPlacesStayNearTheirOwnPlaces) {
+    // A few pin widths: a visited pin's side, three times.
+    const double fewPinWidths = 3 * PlacePinStyle{sitemere::Glyph::paw, {}, true}.size();
+    for (const char* id : {"venue:wrigley-field", "zoo:london-zoo"}) {
+        SCOPED_TRACE(id);
+        const sitemere::Place& opened = place(id);
+        LocalMapSheet sheet(
+            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
+        sheet.resize(LocalMapSheet::minimumSheetSize);
+        sheet.show();
+        platform::maps::MapView* map = sheet.map();
+        map->setScaleUnit(platform::maps::ScaleUnit::kilometres);
+        ASSERT_TRUE(waitForLayers(map));
+        std::vector<QString> scales;
+        // Out with the minus key, as far as the map goes.
+        for (double before = 0; map->camera().distance != before;) {
+            before = map->camera().distance;
+            const QString scale =
+                platform::maps::painting::scaleBar(map->projection().metresPerPixel(), 120, map->scaleUnit()).label;
+            scales.push_back(scale);
+            SCOPED_TRACE(qPrintable(scale));
+            for (const platform::maps::PlacedPin& drawn : map->placedPins()) {
+                QPointF truePlace;
+                const std::vector<size_t> pins = drawn.isCluster() ? drawn.members : std::vector<size_t>{drawn.index};
+                for (const size_t pin : pins)
+                    truePlace += map->point(map->pins()[pin].coordinate);
+                truePlace /= double(pins.size());
+                EXPECT_LE(QLineF(drawn.at, truePlace).length(), fewPinWidths) << qPrintable(map->placedTitle(drawn));
+            }
+            QTest::keyClick(map, Qt::Key_Minus);
+        }
+        for (const double km : {500.0, 2000.0})
+            EXPECT_TRUE(contains(scales, QLocale().toString(km, 'g', 6) + QStringLiteral(" km"))) << km;
     }
 }
 
