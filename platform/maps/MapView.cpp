@@ -81,7 +81,7 @@ void MapView::setLayers(std::shared_ptr<const MapLayers> layers) {
 void MapView::setCamera(const MapCamera& camera) {
     MapCamera next = camera;
     next.center.latitude =
-        std::clamp(camera.center.latitude, -MapProjection::maximumCenterLatitude, MapProjection::maximumCenterLatitude);
+        std::clamp(camera.center.latitude, -highestCenterLatitude(camera), highestCenterLatitude(camera));
     next.center.longitude = normalizedLongitude(camera.center.longitude);
     next.heading = std::fmod(camera.heading, 360.0);
     if (next.heading < 0)
@@ -290,7 +290,20 @@ void MapView::panBy(const QPointF& from, const QPointF& to) {
 
 MapCamera MapView::withDistance(MapCamera camera) const {
     camera.distance = clampedDistance(camera.distance);
+    camera.center.latitude =
+        std::clamp(camera.center.latitude, -highestCenterLatitude(camera), highestCenterLatitude(camera));
     return camera;
+}
+
+double MapView::highestCenterLatitude(const MapCamera& camera) const {
+    // Half the view's height in degrees of latitude, turned as the map is:
+    // the view's top and bottom stay within the poles, so no band of empty
+    // sea shows beyond them.
+    const double metresPerPixel = clampedDistance(camera.distance) / std::max(1, std::min(width(), height()));
+    const double turn = camera.heading * 3.14159265358979323846 / 180.0;
+    const double halfRows = std::abs(height() / 2.0 * std::cos(turn)) + std::abs(width() / 2.0 * std::sin(turn));
+    const double halfDegrees = halfRows * metresPerPixel / MapProjection::metresPerDegree;
+    return std::clamp(90.0 - halfDegrees, 0.0, MapProjection::maximumCenterLatitude);
 }
 
 void MapView::placeControls() {

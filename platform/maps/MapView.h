@@ -63,7 +63,8 @@ class MapView : public QWidget {
 
     const MapCamera& camera() const { return m_camera; }
     // The distance is held within the zoom limits for the current size when
-    // the map is drawn; the centre latitude within ±85°.
+    // the map is drawn; the centre latitude within ±85°, and where the view
+    // would reach beyond a pole, back so far that it ends at the pole.
     void setCamera(const MapCamera& camera);
     // The closest distance this view can show at its current size.
     double minimumDistance() const;
@@ -143,7 +144,10 @@ class MapView : public QWidget {
     double clampedDistance(double distance) const;
     void zoomBy(double factor, const QPointF& anchor);
     void panBy(const QPointF& from, const QPointF& to);
+    // The camera as drawn: its distance within the zoom limits and its
+    // centre far enough from the poles for the view to end at them.
     MapCamera withDistance(MapCamera camera) const;
+    double highestCenterLatitude(const MapCamera& camera) const;
     void placeControls();
     std::vector<size_t> paintOrder() const;
     std::vector<PlacedPin> layOut(const MapProjection& mapping) const;

@@ -416,3 +416,17 @@ TEST_F(MapViewTest, ACrowdTooLargeToFanIsOneCountedClusterAtItsPlaceThatAClickOp
     for (const PlacedPin& each : view.placedPins())
         EXPECT_FALSE(each.isCluster());
 }
+
+TEST_F(MapViewTest, ZoomedOutTheViewEndsAtThePoles) {
+    view.setLayers(halvesWorld());
+    view.setCamera({{42.0, -87.6}, 345'000, 0, 0});
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(&view, Qt::Key_Minus);
+        const double top = view.coordinate(QPointF(view.width() / 2.0, 0)).latitude;
+        EXPECT_LE(top, 90.0 + 1e-6);
+        EXPECT_GE(view.coordinate(QPointF(view.width() / 2.0, view.height())).latitude, -90.0 - 1e-6);
+        // No sea above the world's top edge.
+        EXPECT_NE(picture().pixelColor(view.width() / 2, 1), painting::seaColor());
+    }
+}
