@@ -54,16 +54,17 @@ MapView::MapView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode), m_
     }
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
+    // Made in the order they stand, top to bottom, which Tab follows.
+    m_compass = new MapControlButton(MapControlButton::Symbol::compass, this);
+    m_compass->setAccessibleName(QStringLiteral("Compass"));
+    m_compass->setAccessibleDescription(QStringLiteral("Turns the map back to north up"));
+    m_compass->setToolTip(QStringLiteral("Turn to North"));
     m_zoomIn = new MapControlButton(MapControlButton::Symbol::zoomIn, this);
     m_zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
     m_zoomIn->setToolTip(QStringLiteral("Zoom In"));
     m_zoomOut = new MapControlButton(MapControlButton::Symbol::zoomOut, this);
     m_zoomOut->setAccessibleName(QStringLiteral("Zoom out"));
     m_zoomOut->setToolTip(QStringLiteral("Zoom Out"));
-    m_compass = new MapControlButton(MapControlButton::Symbol::compass, this);
-    m_compass->setAccessibleName(QStringLiteral("Compass"));
-    m_compass->setAccessibleDescription(QStringLiteral("Turns the map back to north up"));
-    m_compass->setToolTip(QStringLiteral("Turn to North"));
     connect(m_zoomIn, &QAbstractButton::clicked, this, &MapView::zoomIn);
     connect(m_zoomOut, &QAbstractButton::clicked, this, &MapView::zoomOut);
     connect(m_compass, &QAbstractButton::clicked, this, &MapView::resetHeading);

@@ -430,3 +430,16 @@ TEST_F(MapViewTest, ZoomedOutTheViewEndsAtThePoles) {
         EXPECT_NE(picture().pixelColor(view.width() / 2, 1), painting::seaColor());
     }
 }
+
+TEST_F(MapViewTest, TabGoesFromTheMapToItsControlsTopToBottom) {
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{view.compassButton(), view.zoomInButton(), view.zoomOutButton()}));
+}
