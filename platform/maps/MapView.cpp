@@ -69,6 +69,7 @@ MapView::MapView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode), m_
     connect(m_zoomOut, &QAbstractButton::clicked, this, &MapView::zoomOut);
     connect(m_compass, &QAbstractButton::clicked, this, &MapView::resetHeading);
     placeControls();
+    updateZoomButtons();
 }
 
 MapView::~MapView() = default;
@@ -76,6 +77,7 @@ MapView::~MapView() = default;
 void MapView::setLayers(std::shared_ptr<const MapLayers> layers) {
     m_layers = std::move(layers);
     forgetLayout();
+    updateZoomButtons();
     update();
 }
 
@@ -94,6 +96,7 @@ void MapView::setCamera(const MapCamera& camera) {
         return;
     m_camera = next;
     forgetLayout();
+    updateZoomButtons();
     if (m_compass)
         m_compass->setHeading(m_camera.heading);
     update();
@@ -305,6 +308,14 @@ double MapView::highestCenterLatitude(const MapCamera& camera) const {
     const double halfRows = std::abs(height() / 2.0 * std::cos(turn)) + std::abs(width() / 2.0 * std::sin(turn));
     const double halfDegrees = halfRows * metresPerPixel / MapProjection::metresPerDegree;
     return std::clamp(90.0 - halfDegrees, 0.0, MapProjection::maximumCenterLatitude);
+}
+
+void MapView::updateZoomButtons() {
+    if (!m_zoomIn)
+        return;
+    const double shown = clampedDistance(m_camera.distance);
+    m_zoomIn->setEnabled(shown > minimumDistance() * (1 + 1e-9));
+    m_zoomOut->setEnabled(shown < maximumDistance * (1 - 1e-9));
 }
 
 void MapView::placeControls() {
@@ -521,6 +532,7 @@ void MapView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     forgetLayout();
     placeControls();
+    updateZoomButtons();
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {

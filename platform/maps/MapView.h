@@ -149,6 +149,8 @@ class MapView : public QWidget {
     MapCamera withDistance(MapCamera camera) const;
     double highestCenterLatitude(const MapCamera& camera) const;
     void placeControls();
+    // Each zoom button is enabled while the map can zoom its way.
+    void updateZoomButtons();
     std::vector<size_t> paintOrder() const;
     std::vector<PlacedPin> layOut(const MapProjection& mapping) const;
     // The topmost pin or cluster whose hit circle holds the point.

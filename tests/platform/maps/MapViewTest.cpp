@@ -443,3 +443,23 @@ TEST_F(MapViewTest, TabGoesFromTheMapToItsControlsTopToBottom) {
     }
     EXPECT_EQ(reached, (std::vector<QWidget*>{view.compassButton(), view.zoomInButton(), view.zoomOutButton()}));
 }
+
+TEST_F(MapViewTest, AZoomButtonIsDisabledWhereTheMapCanZoomNoFurther) {
+    view.show();
+    EXPECT_TRUE(view.zoomInButton()->isEnabled());
+    EXPECT_TRUE(view.zoomOutButton()->isEnabled());
+    for (int step = 0; step < 12; ++step)
+        view.zoomIn();
+    EXPECT_FALSE(view.zoomInButton()->isEnabled());
+    EXPECT_TRUE(view.zoomOutButton()->isEnabled());
+    view.zoomOutButton()->click();
+    EXPECT_TRUE(view.zoomInButton()->isEnabled());
+    for (int step = 0; step < 12; ++step)
+        view.zoomOut();
+    EXPECT_FALSE(view.zoomOutButton()->isEnabled());
+    // The limit follows the size: a smaller view shows the same ground closer.
+    view.setCamera({{40.0, -3.5}, view.minimumDistance(), 0, 0});
+    EXPECT_FALSE(view.zoomInButton()->isEnabled());
+    view.resize(view.width() / 2, view.height() / 2);
+    EXPECT_TRUE(view.zoomInButton()->isEnabled());
+}
