@@ -96,6 +96,8 @@ void paintLoading(QPainter& painter, const QRectF& area);
 
 // The scale bar with its left end at `origin` (the bar's baseline).
 void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin);
+// The box paintScaleBar fills, with the painter's font `base`.
+QRectF scaleBarBox(const ScaleBar& bar, const QPointF& origin, QFont base);
 
 } // namespace painting
 

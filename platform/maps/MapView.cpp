@@ -20,6 +20,8 @@ namespace {
 constexpr double clickSlop = 4.0;
 constexpr double buttonZoomFactor = 2.0;
 constexpr double controlMargin = 10.0;
+// The longest the scale bar is drawn, in points.
+constexpr double scaleBarLength = 120;
 // The most important places in view whose names go before the pins' titles.
 constexpr int leadingLabels = 3;
 // A place's own town is the most important one within this distance: a
@@ -310,6 +312,14 @@ double MapView::highestCenterLatitude(const MapCamera& camera) const {
     return std::clamp(90.0 - halfDegrees, 0.0, MapProjection::maximumCenterLatitude);
 }
 
+painting::ScaleBar MapView::scaleBar() const {
+    return painting::scaleBar(projection().metresPerPixel(), scaleBarLength, m_scaleUnit);
+}
+
+QPointF MapView::scaleBarOrigin() const {
+    return QPointF(controlMargin + 6, height() - controlMargin - 6);
+}
+
 void MapView::updateZoomButtons() {
     if (!m_zoomIn)
         return;
@@ -376,8 +386,7 @@ void MapView::paintEvent(QPaintEvent*) {
     if (!m_layers)
         painting::paintLoading(painter, QRectF(rect()));
     if (m_mode == Mode::interactive) {
-        const painting::ScaleBar bar = painting::scaleBar(mapping.metresPerPixel(), 120, m_scaleUnit);
-        painting::paintScaleBar(painter, bar, QPointF(controlMargin + 6, height() - controlMargin - 6));
+        painting::paintScaleBar(painter, scaleBar(), scaleBarOrigin());
     }
     // Keyboard focus, as the style shows it on other controls.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
@@ -433,6 +442,13 @@ MapView::Lettering MapView::lettering(const std::vector<PlacedPin>& placed) cons
         taken.emplace_back(each.at.x() - radius, each.at.y() - radius, 2 * radius, 2 * radius);
     }
     const size_t pinAreas = taken.size();
+    if (m_mode == Mode::interactive) {
+        // Names stay clear of the scale bar and the buttons drawn over them.
+        taken.push_back(painting::scaleBarBox(scaleBar(), scaleBarOrigin(), font()));
+        for (const QWidget* control :
+             {static_cast<QWidget*>(m_compass), static_cast<QWidget*>(m_zoomIn), static_cast<QWidget*>(m_zoomOut)})
+            taken.emplace_back(control->geometry());
+    }
     const auto addTitle = [&](size_t at) {
         if (std::optional<painting::PinTitle> title = pinTitle(placed, at, taken, pinAreas))
             lettering.titles.push_back(std::move(*title));

@@ -149,6 +149,9 @@ class MapView : public QWidget {
     MapCamera withDistance(MapCamera camera) const;
     double highestCenterLatitude(const MapCamera& camera) const;
     void placeControls();
+    // The scale bar of an interactive map, at the bottom left.
+    painting::ScaleBar scaleBar() const;
+    QPointF scaleBarOrigin() const;
     // Each zoom button is enabled while the map can zoom its way.
     void updateZoomButtons();
     std::vector<size_t> paintOrder() const;

@@ -463,3 +463,30 @@ TEST_F(MapViewTest, AZoomButtonIsDisabledWhereTheMapCanZoomNoFurther) {
     view.resize(view.width() / 2, view.height() / 2);
     EXPECT_TRUE(view.zoomInButton()->isEnabled());
 }
+
+TEST_F(MapViewTest, NamesStayClearOfTheScaleBarAndTheButtons) {
+    view.show();
+    // Towns right under the scale bar and the zoom buttons, and the compass.
+    const std::pair<const char*, QPointF> towns[] = {
+        {"Scaleton", QPointF(40, 655)}, {"Buttonville", QPointF(860, 640)}, {"Northcape", QPointF(860, 30)}};
+    std::vector<MapPlaceLabel> labels;
+    for (const auto& [name, at] : towns) {
+        const Coordinate where = view.coordinate(at);
+        labels.push_back({name, where.latitude, where.longitude});
+    }
+    view.setLayers(lakeWorld(labels));
+    const MapView::Lettering lettering = view.lettering();
+    const painting::ScaleBar bar = painting::scaleBar(view.projection().metresPerPixel(), 120, view.scaleUnit());
+    const QRectF scale = painting::scaleBarBox(bar, QPointF(16, view.height() - 16), view.font());
+    ASSERT_FALSE(scale.isEmpty());
+    // Each still named, beside the bar or the buttons.
+    EXPECT_EQ(lettering.labels.size(), 3u);
+    for (const painting::PlacedLabel& label : lettering.labels) {
+        SCOPED_TRACE(qPrintable(label.name));
+        EXPECT_FALSE(label.box.intersects(scale));
+        for (const QWidget* control :
+             {static_cast<QWidget*>(view.compassButton()), static_cast<QWidget*>(view.zoomInButton()),
+              static_cast<QWidget*>(view.zoomOutButton())})
+            EXPECT_FALSE(label.box.intersects(QRectF(control->geometry())));
+    }
+}
