@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wayvista {
 
@@ -77,6 +78,14 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     refreshPins();
     // Drawn over its neighbours with a ring, its name written first.
     m_map->setSelectedPin(openedID);
+}
+
+void LocalMapSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The map takes the keys as the sheet opens, so + and the arrows work at
+    // once; the window gives them to its focus widget when it is activated.
+    if (!std::exchange(m_shown, true))
+        m_map->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<QString> LocalMapSheet::pinnedIDs() const {

@@ -10,7 +10,9 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "platform/maps/MapView.h"
 
+#include <QDialog>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -109,6 +111,28 @@ TEST_F(LocalMapSheetTest, PickingAPinClosesSelectsAndFlies) {
     QTest::mouseClick(map, Qt::LeftButton, {}, map->point({40.34, -105.68}).toPoint());
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("nps:romo"));
+}
+
+TEST_F(LocalMapSheetTest, TheMapHasTheKeysAsItsSheetOpens) {
+    // In a dialog over a window, as the sheets are shown.
+    QWidget window;
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QDialog dialog(&window);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(
+        screens::sheet(AppSheet::localMap({39.75, -104.95}, QStringLiteral("Denver Zoo")), environment(), {}, &dialog));
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // As the desktop gives a new window the keys.
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    platform::maps::MapView* map = dialog.findChild<LocalMapSheet*>()->map();
+    ASSERT_EQ(QApplication::focusWidget(), map);
+    const double before = map->camera().distance;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    EXPECT_LT(map->camera().distance, before);
 }
 
 TEST_F(LocalMapSheetTest, PinsCarryTheirPlacesNamesAndNeighboursCanEachBePicked) {
