@@ -1,5 +1,7 @@
 #include "platform/maps/MapView.h"
 
+#include "platform/badge/Announcement.h"
+#include "platform/maps/MapAccessible.h"
 #include "platform/maps/MapControlButton.h"
 
 #include <QHelpEvent>
@@ -31,6 +33,8 @@ constexpr double ownTownKilometres = 4;
 constexpr double clusterHitMargin = 4;
 // A cluster's tooltip names this many of its places.
 constexpr int namedInCluster = 5;
+// Before the first member's id in a cluster's key.
+const QString clusterKeyPrefix = QStringLiteral("cluster of ");
 
 void paintDefaultPin(QPainter& painter, const MapPin&, const QPointF& at, bool selected) {
     painter.setPen(QPen(Qt::white, 2));
@@ -46,6 +50,7 @@ double angleDegrees(const QPointF& vector) {
 } // namespace
 
 MapView::MapView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode), m_pinPainter(paintDefaultPin) {
+    MapAccessible::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Map"));
     if (mode == Mode::still) {
@@ -255,10 +260,12 @@ void MapView::setScaleUnit(ScaleUnit unit) {
 
 void MapView::zoomIn() {
     zoomBy(1.0 / buttonZoomFactor, QPointF(width() / 2.0, height() / 2.0));
+    announce(scaleSpoken());
 }
 
 void MapView::zoomOut() {
     zoomBy(buttonZoomFactor, QPointF(width() / 2.0, height() / 2.0));
+    announce(scaleSpoken());
 }
 
 void MapView::resetHeading() {
@@ -382,6 +389,14 @@ void MapView::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     painting::paintPinTitles(painter, letters.titles);
+    // The current pin, ringed while the map has the keys.
+    if (hasFocus()) {
+        if (const std::optional<PlacedPin> current = currentPlaced()) {
+            painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(current->at, current->hitRadius + 3, current->hitRadius + 3);
+        }
+    }
 
     if (!m_layers)
         painting::paintLoading(painter, QRectF(rect()));
@@ -407,25 +422,123 @@ void MapView::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-void MapView::selectNextPinInView(bool forward) {
+std::vector<PlacedPin> MapView::placedWestToEast() const {
     std::vector<PlacedPin> placed = placedPins();
-    std::erase_if(placed, [](const PlacedPin& each) { return each.isCluster(); });
-    if (placed.empty())
-        return;
-    // Across the map from left to right, top first where two stand level.
     std::stable_sort(placed.begin(), placed.end(), [](const PlacedPin& a, const PlacedPin& b) {
         return a.at.x() != b.at.x() ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
     });
+    return placed;
+}
+
+QString MapView::placedKey(const PlacedPin& placed) const {
+    const QString& id = m_pins[placed.index].id;
+    return placed.isCluster() ? clusterKeyPrefix + id : id;
+}
+
+std::optional<PlacedPin> MapView::placedWithKey(const QString& key) const {
+    if (key.isEmpty())
+        return std::nullopt;
+    for (const PlacedPin& each : placedPins()) {
+        if (placedKey(each) == key)
+            return each;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlacedPin> MapView::placedAtPoint(const QPointF& point) const {
+    if (const PlacedPin* placed = placedAt(point))
+        return *placed;
+    return std::nullopt;
+}
+
+std::optional<PlacedPin> MapView::currentPlaced() const {
+    if (std::optional<PlacedPin> found = placedWithKey(m_current))
+        return found;
+    if (m_current.isEmpty())
+        return std::nullopt;
+    const QString id = m_current.startsWith(clusterKeyPrefix) ? m_current.mid(clusterKeyPrefix.size()) : m_current;
+    for (const PlacedPin& each : placedPins()) {
+        const auto holds = [&](size_t pin) { return m_pins[pin].id == id; };
+        if (holds(each.index) || std::any_of(each.members.begin(), each.members.end(), holds))
+            return each;
+    }
+    return std::nullopt;
+}
+
+QString MapView::placedDescription(const PlacedPin& placed) const {
+    if (placed.isCluster())
+        return QStringLiteral("Places together; picking them zooms in until they stand apart");
+    return m_pins[placed.index].description;
+}
+
+void MapView::activate(const PlacedPin& placed) {
+    if (placed.isCluster()) {
+        openCluster(placed);
+        announce(scaleSpoken());
+        return;
+    }
+    const QString id = m_pins[placed.index].id;
+    setSelectedPin(id);
+    emit pinSelected(id);
+}
+
+QString MapView::spoken(const PlacedPin& placed) const {
+    QString text = placedTitle(placed);
+    const QString description = placedDescription(placed);
+    if (!description.isEmpty())
+        text += QStringLiteral(", ") + description;
+    return text;
+}
+
+QString MapView::scaleSpoken() const {
+    QString text = QStringLiteral("Scale %1").arg(scaleBar().label);
+    const double shown = clampedDistance(m_camera.distance);
+    if (shown <= minimumDistance() * (1 + 1e-9))
+        text += QStringLiteral(", the closest zoom");
+    else if (shown >= maximumDistance * (1 - 1e-9))
+        text += QStringLiteral(", the farthest zoom");
+    const size_t inView = placedPins().size();
+    return text + QStringLiteral(". %1 in view.")
+                      .arg(inView == 1 ? QStringLiteral("1 place or cluster")
+                                       : QStringLiteral("%1 places or clusters").arg(inView));
+}
+
+QString MapView::accessibilityValue() const {
+    QString value = m_mode == Mode::interactive ? scaleSpoken() : QString();
+    if (m_mode == Mode::still) {
+        QStringList names;
+        for (const PlacedPin& each : placedWestToEast())
+            names.append(placedTitle(each));
+        value = names.isEmpty() ? QStringLiteral("No places in view.")
+                                : QStringLiteral("Shows %1.").arg(names.join(QStringLiteral(", ")));
+    }
+    if (const std::optional<PlacedPin> current = currentPlaced())
+        value += QStringLiteral(" Current: %1.").arg(placedTitle(*current));
+    return value;
+}
+
+void MapView::announce(const QString& text) {
+    if (m_mode == Mode::interactive)
+        platform::badge::announce(this, text);
+}
+
+void MapView::moveCurrent(bool forward) {
+    const std::vector<PlacedPin> placed = placedWestToEast();
+    if (placed.empty()) {
+        announce(QStringLiteral("No places in view."));
+        return;
+    }
     const auto count = std::ptrdiff_t(placed.size());
-    const auto current = std::find_if(placed.begin(), placed.end(), [this](const PlacedPin& pin) {
-        return !m_selected.isEmpty() && m_pins[pin.index].id == m_selected;
-    });
+    const std::optional<PlacedPin> now = currentPlaced();
+    const auto current = std::find_if(placed.begin(), placed.end(),
+                                      [&](const PlacedPin& each) { return now && placedKey(each) == placedKey(*now); });
     std::ptrdiff_t index = forward ? 0 : count - 1;
     if (current != placed.end())
         index = ((current - placed.begin()) + (forward ? 1 : count - 1)) % count;
-    const QString id = m_pins[placed[std::size_t(index)].index].id;
-    setSelectedPin(id);
-    emit pinSelected(id);
+    const PlacedPin& chosen = placed[std::size_t(index)];
+    m_current = placedKey(chosen);
+    update();
+    announce(spoken(chosen) + QStringLiteral(". %1 of %2.").arg(index + 1).arg(count));
 }
 
 MapView::Lettering MapView::lettering() const {
@@ -622,18 +735,25 @@ void MapView::wheelEvent(QWheelEvent* event) {
 void MapView::keyPressEvent(QKeyEvent* event) {
     const double stepX = width() / 8.0, stepY = height() / 8.0;
     const QPointF middle(width() / 2.0, height() / 2.0);
+    const auto pan = [&](const QPointF& by, const QString& way) {
+        panBy(middle, middle + by);
+        const size_t inView = placedPins().size();
+        announce(QStringLiteral("Moved %1. %2 in view.")
+                     .arg(way, inView == 1 ? QStringLiteral("1 place or cluster")
+                                           : QStringLiteral("%1 places or clusters").arg(inView)));
+    };
     switch (event->key()) {
     case Qt::Key_Left:
-        panBy(middle, middle + QPointF(stepX, 0));
+        pan(QPointF(stepX, 0), QStringLiteral("west"));
         break;
     case Qt::Key_Right:
-        panBy(middle, middle + QPointF(-stepX, 0));
+        pan(QPointF(-stepX, 0), QStringLiteral("east"));
         break;
     case Qt::Key_Up:
-        panBy(middle, middle + QPointF(0, stepY));
+        pan(QPointF(0, stepY), QStringLiteral("north"));
         break;
     case Qt::Key_Down:
-        panBy(middle, middle + QPointF(0, -stepY));
+        pan(QPointF(0, -stepY), QStringLiteral("south"));
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -644,7 +764,16 @@ void MapView::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
-        selectNextPinInView(event->key() == Qt::Key_PageDown);
+        moveCurrent(event->key() == Qt::Key_PageDown);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken even with nothing current, so that it never closes the
+        // sheet the map is in.
+        if (const std::optional<PlacedPin> current = currentPlaced())
+            activate(*current);
+        else
+            announce(QStringLiteral("No place is current: Page Down steps through the places in view."));
         break;
     default:
         QWidget::keyPressEvent(event);

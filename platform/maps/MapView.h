@@ -23,12 +23,14 @@ class MapControlButton;
 // A point the caller marks on the map. `hitRadius` is how far from its centre,
 // in view points, a click still picks it. A pin with a title has it written
 // beside it wherever it does not cover another pin or title, and shows it as
-// a tooltip under the pointer.
+// a tooltip under the pointer. Screen readers read the title and then the
+// description (what the place is, whether it was visited).
 struct MapPin {
     QString id;
     Coordinate coordinate;
     double hitRadius = 14;
     QString title{};
+    QString description{};
 };
 
 class MapView : public QWidget {
@@ -37,9 +39,11 @@ class MapView : public QWidget {
   public:
     // Still maps take no input at all, so they can sit in a scrolling panel.
     // Interactive maps pan by dragging and the arrow keys, zoom by the wheel,
-    // the buttons and +/−, turn by dragging with the right button, pick the
-    // next and previous pin in view with Page Down and Page Up as a click
-    // would, and show a scale bar and a compass that turns them back to north.
+    // the buttons and +/−, turn by dragging with the right button, and show a
+    // scale bar and a compass that turns them back to north. Page Down and
+    // Page Up move a current pin or cluster through those in view, west to
+    // east, and Return picks it as a click would; screen readers hear the
+    // current one, and the scale after a zoom from the keys or buttons.
     enum class Mode { still, interactive };
 
     // Paints one pin centred at `at`; called in pin order, the selected pin last.
@@ -87,6 +91,23 @@ class MapView : public QWidget {
     QString placedTitle(const PlacedPin& placed) const;
     // Zooms in on a cluster, centred on it, until it opens.
     void openCluster(const PlacedPin& cluster);
+
+    // For the keyboard and screen readers: the pins and clusters in view from
+    // west to east (north first where two stand level), each known by a key
+    // that lasts while it is in view.
+    std::vector<PlacedPin> placedWestToEast() const;
+    QString placedKey(const PlacedPin& placed) const;
+    std::optional<PlacedPin> placedWithKey(const QString& key) const;
+    std::optional<PlacedPin> placedAtPoint(const QPointF& point) const;
+    // A pin's description; for a cluster, that picking it zooms in.
+    QString placedDescription(const PlacedPin& placed) const;
+    // Picks a pin as a click does, or opens a cluster.
+    void activate(const PlacedPin& placed);
+    // The key of the current pin or cluster, empty before Page Down or Page Up.
+    const QString& currentKey() const { return m_current; }
+    // What the map shows, for screen readers: the scale, how many places are
+    // in view, and the current one.
+    QString accessibilityValue() const;
 
     // What the map writes at its current camera and size: the names of the
     // layers' places and the pins' titles. The selected pin's title comes
@@ -140,7 +161,13 @@ class MapView : public QWidget {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    void selectNextPinInView(bool forward);
+    void moveCurrent(bool forward);
+    // The current pin or cluster: the one with its key, else the cluster
+    // its pin went into, or the pin of the cluster that opened.
+    std::optional<PlacedPin> currentPlaced() const;
+    QString spoken(const PlacedPin& placed) const;
+    QString scaleSpoken() const;
+    void announce(const QString& text);
     double clampedDistance(double distance) const;
     void zoomBy(double factor, const QPointF& anchor);
     void panBy(const QPointF& from, const QPointF& to);
@@ -172,6 +199,7 @@ class MapView : public QWidget {
     std::vector<MapPin> m_pins;
     PinPainter m_pinPainter;
     QString m_selected;
+    QString m_current;
     // The layout for the current camera, size, pins and selection, once asked for.
     mutable std::optional<std::vector<PlacedPin>> m_placed;
     ScaleUnit m_scaleUnit = ScaleUnit::kilometres;

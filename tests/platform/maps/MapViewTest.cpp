@@ -1,7 +1,10 @@
 // The map widget through its events: pins, clicks, drags, zoom, the compass
 // and what it paints, across the antimeridian too.
 #include "platform/maps/MapView.h"
+#include "platform/badge/Announcement.h"
 #include "platform/maps/MapControlButton.h"
+
+#include <QAccessible>
 
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -244,24 +247,89 @@ TEST(StillMapView, TakesNoInput) {
 
 } // namespace
 
-TEST_F(MapViewTest, PageDownAndPageUpPickThePinsInViewFromWestToEastAsAClickWould) {
-    view.setPins({{"east", {40.0, -1.0}}, {"west", {40.0, -6.0}}, {"middle", {41.0, -3.5}}, {"away", {10.0, 100.0}}});
+// What the map says to screen readers, heard in place of the alerts.
+struct HeardAnnouncements {
+    std::vector<QString> heard;
+    platform::badge::Announcer before =
+        platform::badge::setAnnouncer([this](QWidget*, const QString& text) { heard.push_back(text); });
+    ~HeardAnnouncements() { platform::badge::setAnnouncer(before); }
+};
+
+TEST_F(MapViewTest, PageDownAndPageUpMoveACurrentPinWestToEastThatIsAnnouncedAndReturnPicksIt) {
+    view.setPins({{"east", {40.0, -1.0}, 14, "East Zoo", "Zoo, visited"},
+                  {"west", {40.0, -6.0}, 14, "West Park"},
+                  {"middle", {41.0, -3.5}, 14, "Middle Arena"},
+                  {"away", {10.0, 100.0}, 14, "Away"}});
     QSignalSpy picked(&view, &MapView::pinSelected);
+    HeardAnnouncements announcements;
     const struct {
         Qt::Key key;
-        const char* pin;
-    } presses[] = {{Qt::Key_PageDown, "west"},
-                   {Qt::Key_PageDown, "middle"},
-                   {Qt::Key_PageDown, "east"},
-                   {Qt::Key_PageDown, "west"},
-                   {Qt::Key_PageUp, "east"}};
+        const char* current;
+        const char* heard;
+    } presses[] = {{Qt::Key_PageDown, "west", "West Park. 1 of 3."},
+                   {Qt::Key_PageDown, "middle", "Middle Arena. 2 of 3."},
+                   {Qt::Key_PageDown, "east", "East Zoo, Zoo, visited. 3 of 3."},
+                   {Qt::Key_PageDown, "west", "West Park. 1 of 3."},
+                   {Qt::Key_PageUp, "east", "East Zoo, Zoo, visited. 3 of 3."}};
     for (const auto& press : presses) {
-        SCOPED_TRACE(press.pin);
+        SCOPED_TRACE(press.current);
         QTest::keyClick(&view, press.key);
-        EXPECT_EQ(view.selectedPin(), QString::fromLatin1(press.pin));
-        ASSERT_FALSE(picked.isEmpty());
-        EXPECT_EQ(picked.takeLast().at(0).toString(), QString::fromLatin1(press.pin));
+        EXPECT_EQ(view.currentKey(), QString::fromLatin1(press.current));
+        ASSERT_FALSE(announcements.heard.empty());
+        EXPECT_EQ(announcements.heard.back(), QString::fromLatin1(press.heard));
     }
+    // Stepping picks nothing; Return picks the current pin, as a click would.
+    EXPECT_TRUE(picked.isEmpty());
+    EXPECT_TRUE(view.selectedPin().isEmpty());
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toString(), "east");
+    EXPECT_EQ(view.selectedPin(), "east");
+}
+
+TEST_F(MapViewTest, AZoomFromTheKeysOrButtonsSaysTheNewScale) {
+    view.show();
+    HeardAnnouncements announcements;
+    QTest::keyClick(&view, Qt::Key_Plus);
+    ASSERT_EQ(announcements.heard.size(), 1u);
+    const QString scale = painting::scaleBar(view.projection().metresPerPixel(), 120, view.scaleUnit()).label;
+    EXPECT_TRUE(announcements.heard.back().startsWith("Scale " + scale)) << qPrintable(announcements.heard.back());
+    view.zoomOutButton()->click();
+    ASSERT_EQ(announcements.heard.size(), 2u);
+    EXPECT_NE(announcements.heard.back(), announcements.heard.front());
+    for (int step = 0; step < 12; ++step)
+        view.zoomInButton()->click();
+    EXPECT_TRUE(announcements.heard.back().contains("the closest zoom")) << qPrintable(announcements.heard.back());
+    EXPECT_TRUE(view.accessibilityValue().startsWith(announcements.heard.back()));
+}
+
+TEST_F(MapViewTest, ScreenReadersFindThePinsInViewAsPressableChildrenAfterTheControls) {
+    view.setPins({{"east", {40.0, -1.0}, 14, "East Zoo", "Zoo, visited"},
+                  {"west", {40.0, -6.0}, 14, "West Park", "National park, not visited"},
+                  {"away", {10.0, 100.0}, 14, "Away"}});
+    QAccessibleInterface* map = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->childCount(), 5);
+    std::vector<QString> names;
+    for (int i = 0; i < map->childCount(); ++i)
+        names.push_back(map->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(names, (std::vector<QString>{"Compass", "Zoom in", "Zoom out", "West Park", "East Zoo"}));
+    QAccessibleInterface* west = map->child(3);
+    EXPECT_EQ(west->role(), QAccessible::Button);
+    EXPECT_EQ(west->text(QAccessible::Description), "National park, not visited");
+    EXPECT_EQ(west->parent(), map);
+    EXPECT_EQ(map->indexOfChild(west), 3);
+    EXPECT_EQ(map->child(3), west); // the same element each time it is asked for
+    // Pressed, it is picked as a click picks it.
+    QSignalSpy picked(&view, &MapView::pinSelected);
+    west->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toString(), "west");
+    EXPECT_TRUE(west->state().selected);
+    // Out of view, it is gone from the children.
+    view.setCamera({{40.0, -1.0}, 345'000, 0, 0});
+    EXPECT_EQ(map->childCount(), 4);
+    EXPECT_FALSE(west->isValid());
 }
 
 TEST_F(MapViewTest, KeyboardFocusIsShownAsARingRoundTheMap) {

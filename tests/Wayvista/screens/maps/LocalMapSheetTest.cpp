@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
 
 using namespace wayvista;
 using placetest::makePlace;
@@ -111,6 +112,19 @@ TEST_F(LocalMapSheetTest, PickingAPinClosesSelectsAndFlies) {
     QTest::mouseClick(map, Qt::LeftButton, {}, map->point({40.34, -105.68}).toPoint());
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("nps:romo"));
+}
+
+TEST_F(LocalMapSheetTest, ScreenReadersHearWhatTheMapIsAroundAndWhatEachPinIs) {
+    model->addVisit(place("aq:denver"), std::nullopt, context());
+    LocalMapSheet sheet(
+        {39.75, -104.95}, environment(), [] {}, nullptr, QStringLiteral("zoo:denver"));
+    EXPECT_EQ(sheet.map()->accessibleName(), QStringLiteral("Map around Denver Zoo"));
+    std::map<QString, QString> described;
+    for (const platform::maps::MapPin& pin : sheet.map()->pins())
+        described[pin.id] = pin.description;
+    EXPECT_EQ(described, (std::map<QString, QString>{{"zoo:denver", "Zoo, not visited"},
+                                                     {"aq:denver", "Aquarium, visited"},
+                                                     {"nps:romo", "National park, not visited"}}));
 }
 
 TEST_F(LocalMapSheetTest, TheMapHasTheKeysAsItsSheetOpens) {
