@@ -91,7 +91,7 @@ void MapView::setLayers(std::shared_ptr<const MapLayers> layers) {
 void MapView::setCamera(const MapCamera& camera) {
     MapCamera next = camera;
     next.center.latitude =
-        std::clamp(camera.center.latitude, -highestCenterLatitude(camera), highestCenterLatitude(camera));
+        std::clamp(camera.center.latitude, -MapProjection::maximumCenterLatitude, MapProjection::maximumCenterLatitude);
     next.center.longitude = normalizedLongitude(camera.center.longitude);
     next.heading = std::fmod(camera.heading, 360.0);
     if (next.heading < 0)
@@ -259,13 +259,21 @@ void MapView::setScaleUnit(ScaleUnit unit) {
 }
 
 void MapView::zoomIn() {
-    zoomBy(1.0 / buttonZoomFactor, QPointF(width() / 2.0, height() / 2.0));
+    zoomAtMiddle(1.0 / buttonZoomFactor);
     announce(scaleSpoken());
 }
 
 void MapView::zoomOut() {
-    zoomBy(buttonZoomFactor, QPointF(width() / 2.0, height() / 2.0));
+    zoomAtMiddle(buttonZoomFactor);
     announce(scaleSpoken());
+}
+
+void MapView::zoomAtMiddle(double factor) {
+    // The centre is kept as it was set, even where the view is held off a
+    // pole: zooming out and back in returns to the same place.
+    MapCamera next = m_camera;
+    next.distance = clampedDistance(clampedDistance(m_camera.distance) * factor);
+    setCamera(next);
 }
 
 void MapView::resetHeading() {
@@ -279,7 +287,7 @@ void MapView::zoomBy(double factor, const QPointF& anchor) {
     const Coordinate before = coordinate(anchor);
     MapCamera next = m_camera;
     next.distance = clampedDistance(clampedDistance(m_camera.distance) * factor);
-    const Coordinate after = MapProjection(next, QSizeF(size())).coordinate(anchor);
+    const Coordinate after = MapProjection(withDistance(next), QSizeF(size())).coordinate(anchor);
     next.center.latitude += before.latitude - after.latitude;
     next.center.longitude += normalizedLongitude(before.longitude - after.longitude);
     setCamera(next);

@@ -66,9 +66,10 @@ class MapView : public QWidget {
     const std::shared_ptr<const MapLayers>& layers() const { return m_layers; }
 
     const MapCamera& camera() const { return m_camera; }
-    // The distance is held within the zoom limits for the current size when
-    // the map is drawn; the centre latitude within ±85°, and where the view
-    // would reach beyond a pole, back so far that it ends at the pole.
+    // The centre latitude is held within ±85°. When the map is drawn the
+    // distance is held within the zoom limits for the current size, and the
+    // centre, where the view would reach beyond a pole, so far back that the
+    // view ends at the pole.
     void setCamera(const MapCamera& camera);
     // The closest distance this view can show at its current size.
     double minimumDistance() const;
@@ -170,6 +171,7 @@ class MapView : public QWidget {
     void announce(const QString& text);
     double clampedDistance(double distance) const;
     void zoomBy(double factor, const QPointF& anchor);
+    void zoomAtMiddle(double factor);
     void panBy(const QPointF& from, const QPointF& to);
     // The camera as drawn: its distance within the zoom limits and its
     // centre far enough from the poles for the view to end at them.

@@ -497,6 +497,12 @@ TEST_F(MapViewTest, ZoomedOutTheViewEndsAtThePoles) {
         // No sea above the world's top edge.
         EXPECT_NE(picture().pixelColor(view.width() / 2, 1), painting::seaColor());
     }
+    // Back in, the map comes back to where it was.
+    for (int step = 0; step < 6; ++step)
+        QTest::keyClick(&view, Qt::Key_Plus);
+    const Coordinate middle = view.coordinate(QPointF(view.width() / 2.0, view.height() / 2.0));
+    EXPECT_NEAR(middle.latitude, 42.0, 1e-6);
+    EXPECT_NEAR(middle.longitude, -87.6, 1e-6);
 }
 
 TEST_F(MapViewTest, TabGoesFromTheMapToItsControlsTopToBottom) {
