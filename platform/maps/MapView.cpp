@@ -43,6 +43,13 @@ void paintDefaultPin(QPainter& painter, const MapPin&, const QPointF& at, bool s
     painter.drawEllipse(at, radius, radius);
 }
 
+// How far a point lies from a box; none inside it.
+double distanceToBox(const QRectF& box, const QPointF& point) {
+    const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
+    const double dy = std::max({box.top() - point.y(), 0.0, point.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
 double angleDegrees(const QPointF& vector) {
     return std::atan2(vector.y(), vector.x()) * 180.0 / 3.14159265358979323846;
 }
@@ -643,13 +650,23 @@ std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>
         sides.insert(sides.begin(), first);
     }
     const QRectF view = QRectF(rect());
+    // A title stands nearer its own pin than any other, so that it is never
+    // read as another's.
+    const auto nearestIsOwn = [&](const QRectF& candidate) {
+        const double own = distanceToBox(candidate, each.at);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (i != at && distanceToBox(candidate, placed[i].at) < own)
+                return false;
+        }
+        return true;
+    };
     for (const double gap : {0.0, 8.0, 16.0}) {
         for (const Side side : sides) {
             const QRectF candidate = box(side, gap);
             bool clear = view.contains(candidate);
             for (size_t i = 0; clear && i < taken.size(); ++i)
                 clear = (i == at && i < pinAreas) || !taken[i].intersects(candidate);
-            if (clear) {
+            if (clear && nearestIsOwn(candidate)) {
                 taken.push_back(candidate);
                 return painting::PinTitle{shown, candidate};
             }

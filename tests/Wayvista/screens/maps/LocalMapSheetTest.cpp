@@ -274,6 +274,43 @@ TEST_F(ShippedMapTest, ZoomedOutACitysPlacesStayNearTheirOwnPlaces) {
     }
 }
 
+// How far a box lies from a point; none inside it.
+double distance(const QRectF& box, const QPointF& point) {
+    const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
+    const double dy = std::max({box.top() - point.y(), 0.0, point.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
+TEST_F(ShippedMapTest, EachPinsNameStandsNearerItsOwnPinThanAnyOther) {
+    for (const char* id : {"venue:wrigley-field", "zoo:london-zoo"}) {
+        SCOPED_TRACE(id);
+        const sitemere::Place& opened = place(id);
+        LocalMapSheet sheet(
+            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
+        sheet.resize(LocalMapSheet::minimumSheetSize);
+        sheet.show();
+        platform::maps::MapView* map = sheet.map();
+        ASSERT_TRUE(waitForLayers(map));
+        map->zoomOut();
+        for (int zoom = 0; zoom < 4; ++zoom, map->zoomIn()) {
+            SCOPED_TRACE(zoom);
+            const std::vector<platform::maps::PlacedPin>& placed = map->placedPins();
+            for (const platform::maps::painting::PinTitle& title : map->lettering().titles) {
+                const auto own = std::find_if(placed.begin(), placed.end(), [&](const auto& pin) {
+                    return !pin.isCluster() && map->pins()[pin.index].title.startsWith(title.text.chopped(1));
+                });
+                ASSERT_NE(own, placed.end()) << qPrintable(title.text);
+                for (const platform::maps::PlacedPin& other : placed) {
+                    if (&other != &*own) {
+                        EXPECT_GE(distance(title.box, other.at), distance(title.box, own->at))
+                            << qPrintable(title.text) << " beside " << qPrintable(map->placedTitle(other));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ShippedMapTest, ThePlacesMiniMapNamesItsOwnCity) {
     const struct {
         const char* place;
