@@ -21,6 +21,9 @@ void MapControlButton::setHeading(double heading) {
 void MapControlButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A button that can do nothing more (zoomed in or out all the way) is faint.
+    if (!isEnabled())
+        painter.setOpacity(0.45);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(hasFocus() ? QPen(palette().highlight().color(), 2) : QPen(QColor(255, 255, 255, 60), 1));
     painter.setBrush(isDown() ? QColor(30, 41, 59, 240) : QColor(15, 23, 42, 200));

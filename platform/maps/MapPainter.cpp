@@ -342,6 +342,27 @@ void paintPinTitles(QPainter& painter, const std::vector<PinTitle>& titles) {
     painter.restore();
 }
 
+void paintCluster(QPainter& painter, const QPointF& at, double radius, size_t count) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A soft shadow, a dark disc with a white ring, and the count, so that it
+    // reads as many places over land and sea alike and apart from any one pin.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 90));
+    painter.drawEllipse(at, radius + 3, radius + 3);
+    painter.setBrush(QColor(30, 58, 138, 235));
+    painter.setPen(QPen(QColor(255, 255, 255, 240), 2));
+    painter.drawEllipse(at, radius, radius);
+    QFont font = painter.font();
+    font.setPixelSize(count < 100 ? 13 : 12);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawText(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
+                     QLocale().toString(qulonglong(count)));
+    painter.restore();
+}
+
 void paintLoading(QPainter& painter, const QRectF& area) {
     painter.save();
     QFont font = painter.font();
@@ -363,20 +384,33 @@ void paintLoading(QPainter& painter, const QRectF& area) {
     painter.restore();
 }
 
+namespace {
+
+QFont scaleBarFont(QFont base) {
+    base.setPixelSize(11);
+    return base;
+}
+
+} // namespace
+
+QRectF scaleBarBox(const ScaleBar& bar, const QPointF& origin, QFont base) {
+    if (bar.pixels <= 0)
+        return {};
+    const QFontMetricsF metrics(scaleBarFont(std::move(base)));
+    const double width = std::max(bar.pixels, metrics.horizontalAdvance(bar.label)) + 12;
+    return QRectF(origin.x() - 6, origin.y() - metrics.height() - 8, width, metrics.height() + 14);
+}
+
 void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin) {
     if (bar.pixels <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double width = std::max(bar.pixels, metrics.horizontalAdvance(bar.label)) + 12;
+    const QRectF box = scaleBarBox(bar, origin, painter.font());
+    painter.setFont(scaleBarFont(painter.font()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 140));
-    painter.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - metrics.height() - 8, width, metrics.height() + 14), 5,
-                            5);
+    painter.drawRoundedRect(box, 5, 5);
     QPen pen(QColor(255, 255, 255, 230), 2);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);

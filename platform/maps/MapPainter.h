@@ -88,11 +88,16 @@ struct PinTitle {
 QFont pinTitleFont(QFont base);
 void paintPinTitles(QPainter& painter, const std::vector<PinTitle>& titles);
 
+// A cluster of `count` pins: a disc of `radius` points with the count in it.
+void paintCluster(QPainter& painter, const QPointF& at, double radius, size_t count);
+
 // A word across the foot of a map whose pictures are still being read.
 void paintLoading(QPainter& painter, const QRectF& area);
 
 // The scale bar with its left end at `origin` (the bar's baseline).
 void paintScaleBar(QPainter& painter, const ScaleBar& bar, const QPointF& origin);
+// The box paintScaleBar fills, with the painter's font `base`.
+QRectF scaleBarBox(const ScaleBar& bar, const QPointF& origin, QFont base);
 
 } // namespace painting
 

@@ -1,5 +1,7 @@
 #include "platform/maps/MapView.h"
 
+#include "platform/badge/Announcement.h"
+#include "platform/maps/MapAccessible.h"
 #include "platform/maps/MapControlButton.h"
 
 #include <QHelpEvent>
@@ -20,17 +22,32 @@ namespace {
 constexpr double clickSlop = 4.0;
 constexpr double buttonZoomFactor = 2.0;
 constexpr double controlMargin = 10.0;
+// The longest the scale bar is drawn, in points.
+constexpr double scaleBarLength = 120;
 // The most important places in view whose names go before the pins' titles.
 constexpr int leadingLabels = 3;
 // A place's own town is the most important one within this distance: a
 // zoo or a stadium stands a few kilometres from the point its town is given at.
 constexpr double ownTownKilometres = 4;
+// Between a cluster's disc and the edge of its hit circle.
+constexpr double clusterHitMargin = 4;
+// A cluster's tooltip names this many of its places.
+constexpr int namedInCluster = 5;
+// Before the first member's id in a cluster's key.
+const QString clusterKeyPrefix = QStringLiteral("cluster of ");
 
 void paintDefaultPin(QPainter& painter, const MapPin&, const QPointF& at, bool selected) {
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(QColor(239, 68, 68));
     const double radius = selected ? 8 : 6;
     painter.drawEllipse(at, radius, radius);
+}
+
+// How far a point lies from a box; none inside it.
+double distanceToBox(const QRectF& box, const QPointF& point) {
+    const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
+    const double dy = std::max({box.top() - point.y(), 0.0, point.y() - box.bottom()});
+    return std::hypot(dx, dy);
 }
 
 double angleDegrees(const QPointF& vector) {
@@ -40,6 +57,7 @@ double angleDegrees(const QPointF& vector) {
 } // namespace
 
 MapView::MapView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode), m_pinPainter(paintDefaultPin) {
+    MapAccessible::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Map"));
     if (mode == Mode::still) {
@@ -50,26 +68,30 @@ MapView::MapView(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode), m_
     }
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
+    // Made in the order they stand, top to bottom, which Tab follows.
+    m_compass = new MapControlButton(MapControlButton::Symbol::compass, this);
+    m_compass->setAccessibleName(QStringLiteral("Compass"));
+    m_compass->setAccessibleDescription(QStringLiteral("Turns the map back to north up"));
+    m_compass->setToolTip(QStringLiteral("Turn to North"));
     m_zoomIn = new MapControlButton(MapControlButton::Symbol::zoomIn, this);
     m_zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
     m_zoomIn->setToolTip(QStringLiteral("Zoom In"));
     m_zoomOut = new MapControlButton(MapControlButton::Symbol::zoomOut, this);
     m_zoomOut->setAccessibleName(QStringLiteral("Zoom out"));
     m_zoomOut->setToolTip(QStringLiteral("Zoom Out"));
-    m_compass = new MapControlButton(MapControlButton::Symbol::compass, this);
-    m_compass->setAccessibleName(QStringLiteral("Compass"));
-    m_compass->setAccessibleDescription(QStringLiteral("Turns the map back to north up"));
-    m_compass->setToolTip(QStringLiteral("Turn to North"));
     connect(m_zoomIn, &QAbstractButton::clicked, this, &MapView::zoomIn);
     connect(m_zoomOut, &QAbstractButton::clicked, this, &MapView::zoomOut);
     connect(m_compass, &QAbstractButton::clicked, this, &MapView::resetHeading);
     placeControls();
+    updateZoomButtons();
 }
 
 MapView::~MapView() = default;
 
 void MapView::setLayers(std::shared_ptr<const MapLayers> layers) {
     m_layers = std::move(layers);
+    forgetLayout();
+    updateZoomButtons();
     update();
 }
 
@@ -87,6 +109,8 @@ void MapView::setCamera(const MapCamera& camera) {
     if (next == m_camera)
         return;
     m_camera = next;
+    forgetLayout();
+    updateZoomButtons();
     if (m_compass)
         m_compass->setHeading(m_camera.heading);
     update();
@@ -117,6 +141,7 @@ QPointF MapView::point(const Coordinate& coordinate) const {
 
 void MapView::setPins(std::vector<MapPin> pins) {
     m_pins = std::move(pins);
+    forgetLayout();
     update();
 }
 
@@ -129,6 +154,7 @@ void MapView::setSelectedPin(const QString& id) {
     if (id == m_selected)
         return;
     m_selected = id;
+    forgetLayout();
     update();
 }
 
@@ -147,138 +173,89 @@ std::vector<size_t> MapView::paintOrder() const {
     return order;
 }
 
-std::vector<PlacedPin> MapView::placedPins() const {
-    const MapProjection mapping = projection();
+const std::vector<PlacedPin>& MapView::placedPins() const {
+    if (!m_placed)
+        m_placed = layOut(projection());
+    return *m_placed;
+}
+
+std::vector<PlacedPin> MapView::layOut(const MapProjection& mapping) const {
     const QRectF visible = QRectF(rect());
-    std::vector<PlacedPin> placed;
+    std::vector<PinSpot> spots;
+    PinLayoutRules rules;
     for (const size_t index : paintOrder()) {
         const MapPin& pin = m_pins[index];
         const QPointF at = mapping.point(pin.coordinate);
         const double margin = pin.hitRadius * 2 + 8;
-        if (visible.adjusted(-margin, -margin, margin, margin).contains(at))
-            placed.push_back({index, at, at});
+        if (!visible.adjusted(-margin, -margin, margin, margin).contains(at))
+            continue;
+        spots.push_back({index, at, pin.hitRadius});
+        if (!m_selected.isEmpty() && pin.id == m_selected)
+            rules.kept = index;
     }
-    spreadOverlappingPins(placed);
-    return placed;
+    const double shownDistance = mapping.metresPerPixel() * std::max(1, std::min(width(), height()));
+    rules.gather = shownDistance > minimumDistance() * 1.0001;
+    return layOutPins(spots, rules);
 }
 
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-// Whether two segments cross at a point inside both; segments that only
-// touch, or start at one point, do not.
-bool cross(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d) {
-    const auto side = [](const QPointF& from, const QPointF& to, const QPointF& point) {
-        const QPointF along = to - from, towards = point - from;
-        return along.x() * towards.y() - along.y() * towards.x();
-    };
-    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+void MapView::forgetLayout() {
+    m_placed.reset();
 }
 
-} // namespace
-
-void MapView::spreadOverlappingPins(std::vector<PlacedPin>& placed) const {
-    // Pins closer than most of a pin's width are grouped (union-find over
-    // the pairs: a local map holds a few hundred at most).
-    const size_t count = placed.size();
-    std::vector<size_t> group(count);
-    for (size_t i = 0; i < count; ++i)
-        group[i] = i;
-    const auto root = [&group](size_t i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
-    const auto overlap = [&](size_t i, size_t j, const QPointF& a, const QPointF& b) {
-        const double reach = 0.8 * (m_pins[placed[i].index].hitRadius + m_pins[placed[j].index].hitRadius);
-        const QPointF gap = a - b;
-        return gap.x() * gap.x() + gap.y() * gap.y() < reach * reach;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
-            if (overlap(i, j, placed[i].anchor, placed[j].anchor))
-                group[root(i)] = root(j);
-        }
+const PlacedPin* MapView::placedAt(const QPointF& point) const {
+    const std::vector<PlacedPin>& placed = placedPins();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        const QPointF offset = it->at - point;
+        if (std::hypot(offset.x(), offset.y()) <= it->hitRadius)
+            return &*it;
     }
-    // A group's circle may come over a pin beside it: the two then share
-    // one larger circle, until no pin covers another. Each round joins two
-    // groups at least, so there are fewer rounds than pins.
-    for (size_t round = 0; round < count; ++round) {
-        std::vector<std::vector<size_t>> members(count);
-        for (size_t i = 0; i < count; ++i)
-            members[root(i)].push_back(i);
-        for (const std::vector<size_t>& together : members) {
-            if (together.size() == 1)
-                placed[together.front()].at = placed[together.front()].anchor;
-            if (together.size() < 2)
-                continue;
-            QPointF centre;
-            double radius = 0;
-            for (const size_t i : together) {
-                centre += placed[i].anchor;
-                radius = std::max(radius, m_pins[placed[i].index].hitRadius);
-            }
-            centre /= double(together.size());
-            // Clockwise from the top, as the slots below go: each pin gets
-            // the slot on the side its true place lies towards. Pins on one
-            // spot keep their pin order, so the layout stays put while the
-            // map moves.
-            const auto bearing = [&](size_t i) {
-                const QPointF towards = placed[i].anchor - centre;
-                const double angle = std::atan2(towards.y(), towards.x());
-                return angle < -pi / 2 ? angle + 2 * pi : angle;
-            };
-            std::vector<size_t> byBearing = together;
-            std::sort(byBearing.begin(), byBearing.end(), [&](size_t a, size_t b) {
-                const double first = bearing(a), second = bearing(b);
-                return first != second ? first < second : placed[a].index < placed[b].index;
-            });
-            // Neighbours on the circle stand a little more than a pin's width apart.
-            const double circle = std::max(radius * 1.2, 2.2 * radius * double(byBearing.size()) / (2 * pi));
-            for (size_t k = 0; k < byBearing.size(); ++k) {
-                const double angle = -pi / 2 + 2 * pi * double(k) / double(byBearing.size());
-                placed[byBearing[k]].at = centre + circle * QPointF(std::cos(angle), std::sin(angle));
-            }
-            // Two lines that still cross swap their ends: that shortens
-            // them, so the swapping comes to an end.
-            for (bool swapped = true; swapped;) {
-                swapped = false;
-                for (size_t a = 0; a < byBearing.size(); ++a) {
-                    for (size_t b = a + 1; b < byBearing.size(); ++b) {
-                        PlacedPin& first = placed[byBearing[a]];
-                        PlacedPin& second = placed[byBearing[b]];
-                        if (cross(first.anchor, first.at, second.anchor, second.at)) {
-                            std::swap(first.at, second.at);
-                            swapped = true;
-                        }
-                    }
-                }
-            }
-        }
-        bool joined = false;
-        for (size_t i = 0; i < count; ++i) {
-            for (size_t j = i + 1; j < count; ++j) {
-                if (root(i) != root(j) && overlap(i, j, placed[i].at, placed[j].at)) {
-                    group[root(i)] = root(j);
-                    joined = true;
-                }
-            }
-        }
-        if (!joined)
+    return nullptr;
+}
+
+QString MapView::placedTitle(const PlacedPin& placed) const {
+    if (!placed.isCluster())
+        return m_pins[placed.index].title;
+    QStringList names;
+    for (const size_t member : placed.members) {
+        if (names.size() == namedInCluster)
             break;
+        if (!m_pins[member].title.isEmpty())
+            names.append(m_pins[member].title);
     }
+    QString title = QStringLiteral("%1 places").arg(placed.members.size());
+    if (names.isEmpty())
+        return title;
+    title += QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    if (placed.members.size() > size_t(names.size()))
+        title += QStringLiteral(" and %1 more").arg(placed.members.size() - size_t(names.size()));
+    return title;
+}
+
+void MapView::openCluster(const PlacedPin& cluster) {
+    if (!cluster.isCluster())
+        return;
+    const std::vector<size_t> members = cluster.members;
+    MapCamera next = m_camera;
+    next.center = coordinate(cluster.anchor);
+    next.distance = clampedDistance(m_camera.distance);
+    // Halving the distance until its pins no longer stand as one, as the
+    // zoom-in button would, so that the scale stays one of the usual steps.
+    const auto stillOne = [&](const MapCamera& camera) {
+        const std::vector<PlacedPin> placed = layOut(MapProjection(camera, QSizeF(size())));
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const PlacedPin& each) { return each.members == members; });
+    };
+    do {
+        next.distance = clampedDistance(next.distance / buttonZoomFactor);
+    } while (next.distance > minimumDistance() && stillOne(next));
+    setCamera(next);
 }
 
 std::optional<QString> MapView::pinAt(const QPointF& point) const {
-    const std::vector<PlacedPin> placed = placedPins();
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        const MapPin& pin = m_pins[it->index];
-        const QPointF offset = it->at - point;
-        if (std::hypot(offset.x(), offset.y()) <= pin.hitRadius)
-            return pin.id;
-    }
-    return std::nullopt;
+    const PlacedPin* placed = placedAt(point);
+    if (!placed || placed->isCluster())
+        return std::nullopt;
+    return m_pins[placed->index].id;
 }
 
 void MapView::setScaleUnit(ScaleUnit unit) {
@@ -289,11 +266,21 @@ void MapView::setScaleUnit(ScaleUnit unit) {
 }
 
 void MapView::zoomIn() {
-    zoomBy(1.0 / buttonZoomFactor, QPointF(width() / 2.0, height() / 2.0));
+    zoomAtMiddle(1.0 / buttonZoomFactor);
+    announce(scaleSpoken());
 }
 
 void MapView::zoomOut() {
-    zoomBy(buttonZoomFactor, QPointF(width() / 2.0, height() / 2.0));
+    zoomAtMiddle(buttonZoomFactor);
+    announce(scaleSpoken());
+}
+
+void MapView::zoomAtMiddle(double factor) {
+    // The centre is kept as it was set, even where the view is held off a
+    // pole: zooming out and back in returns to the same place.
+    MapCamera next = m_camera;
+    next.distance = clampedDistance(clampedDistance(m_camera.distance) * factor);
+    setCamera(next);
 }
 
 void MapView::resetHeading() {
@@ -307,7 +294,7 @@ void MapView::zoomBy(double factor, const QPointF& anchor) {
     const Coordinate before = coordinate(anchor);
     MapCamera next = m_camera;
     next.distance = clampedDistance(clampedDistance(m_camera.distance) * factor);
-    const Coordinate after = MapProjection(next, QSizeF(size())).coordinate(anchor);
+    const Coordinate after = MapProjection(withDistance(next), QSizeF(size())).coordinate(anchor);
     next.center.latitude += before.latitude - after.latitude;
     next.center.longitude += normalizedLongitude(before.longitude - after.longitude);
     setCamera(next);
@@ -331,7 +318,36 @@ void MapView::panBy(const QPointF& from, const QPointF& to) {
 
 MapCamera MapView::withDistance(MapCamera camera) const {
     camera.distance = clampedDistance(camera.distance);
+    camera.center.latitude =
+        std::clamp(camera.center.latitude, -highestCenterLatitude(camera), highestCenterLatitude(camera));
     return camera;
+}
+
+double MapView::highestCenterLatitude(const MapCamera& camera) const {
+    // Half the view's height in degrees of latitude, turned as the map is:
+    // the view's top and bottom stay within the poles, so no band of empty
+    // sea shows beyond them.
+    const double metresPerPixel = clampedDistance(camera.distance) / std::max(1, std::min(width(), height()));
+    const double turn = camera.heading * 3.14159265358979323846 / 180.0;
+    const double halfRows = std::abs(height() / 2.0 * std::cos(turn)) + std::abs(width() / 2.0 * std::sin(turn));
+    const double halfDegrees = halfRows * metresPerPixel / MapProjection::metresPerDegree;
+    return std::clamp(90.0 - halfDegrees, 0.0, MapProjection::maximumCenterLatitude);
+}
+
+painting::ScaleBar MapView::scaleBar() const {
+    return painting::scaleBar(projection().metresPerPixel(), scaleBarLength, m_scaleUnit);
+}
+
+QPointF MapView::scaleBarOrigin() const {
+    return QPointF(controlMargin + 6, height() - controlMargin - 6);
+}
+
+void MapView::updateZoomButtons() {
+    if (!m_zoomIn)
+        return;
+    const double shown = clampedDistance(m_camera.distance);
+    m_zoomIn->setEnabled(shown > minimumDistance() * (1 + 1e-9));
+    m_zoomOut->setEnabled(shown < maximumDistance * (1 - 1e-9));
 }
 
 void MapView::placeControls() {
@@ -349,15 +365,14 @@ bool MapView::event(QEvent* event) {
         return QWidget::event(event);
     // The name of the pin under the pointer, wherever its title found no room.
     const auto* help = static_cast<QHelpEvent*>(event);
-    const std::optional<QString> id = pinAt(QPointF(help->pos()));
-    const auto pin =
-        std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPin& each) { return id && each.id == *id; });
-    if (pin == m_pins.end() || pin->title.isEmpty()) {
+    const PlacedPin* placed = placedAt(QPointF(help->pos()));
+    const QString text = placed ? placedTitle(*placed) : QString();
+    if (text.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
         return true;
     }
-    QToolTip::showText(help->globalPos(), pin->title, this);
+    QToolTip::showText(help->globalPos(), text, this);
     return true;
 }
 
@@ -379,18 +394,29 @@ void MapView::paintEvent(QPaintEvent*) {
         }
     }
     for (const PlacedPin& each : placed) {
-        const MapPin& pin = m_pins[each.index];
         painter.save();
-        m_pinPainter(painter, pin, each.at, pin.id == m_selected && !m_selected.isEmpty());
+        if (each.isCluster()) {
+            painting::paintCluster(painter, each.at, each.hitRadius - clusterHitMargin, each.members.size());
+        } else {
+            const MapPin& pin = m_pins[each.index];
+            m_pinPainter(painter, pin, each.at, pin.id == m_selected && !m_selected.isEmpty());
+        }
         painter.restore();
     }
     painting::paintPinTitles(painter, letters.titles);
+    // The current pin, ringed while the map has the keys.
+    if (hasFocus()) {
+        if (const std::optional<PlacedPin> current = currentPlaced()) {
+            painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(current->at, current->hitRadius + 3, current->hitRadius + 3);
+        }
+    }
 
     if (!m_layers)
         painting::paintLoading(painter, QRectF(rect()));
     if (m_mode == Mode::interactive) {
-        const painting::ScaleBar bar = painting::scaleBar(mapping.metresPerPixel(), 120, m_scaleUnit);
-        painting::paintScaleBar(painter, bar, QPointF(controlMargin + 6, height() - controlMargin - 6));
+        painting::paintScaleBar(painter, scaleBar(), scaleBarOrigin());
     }
     // Keyboard focus, as the style shows it on other controls.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
@@ -411,24 +437,123 @@ void MapView::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-void MapView::selectNextPinInView(bool forward) {
+std::vector<PlacedPin> MapView::placedWestToEast() const {
     std::vector<PlacedPin> placed = placedPins();
-    if (placed.empty())
-        return;
-    // Across the map from left to right, top first where two stand level.
     std::stable_sort(placed.begin(), placed.end(), [](const PlacedPin& a, const PlacedPin& b) {
         return a.at.x() != b.at.x() ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
     });
+    return placed;
+}
+
+QString MapView::placedKey(const PlacedPin& placed) const {
+    const QString& id = m_pins[placed.index].id;
+    return placed.isCluster() ? clusterKeyPrefix + id : id;
+}
+
+std::optional<PlacedPin> MapView::placedWithKey(const QString& key) const {
+    if (key.isEmpty())
+        return std::nullopt;
+    for (const PlacedPin& each : placedPins()) {
+        if (placedKey(each) == key)
+            return each;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlacedPin> MapView::placedAtPoint(const QPointF& point) const {
+    if (const PlacedPin* placed = placedAt(point))
+        return *placed;
+    return std::nullopt;
+}
+
+std::optional<PlacedPin> MapView::currentPlaced() const {
+    if (std::optional<PlacedPin> found = placedWithKey(m_current))
+        return found;
+    if (m_current.isEmpty())
+        return std::nullopt;
+    const QString id = m_current.startsWith(clusterKeyPrefix) ? m_current.mid(clusterKeyPrefix.size()) : m_current;
+    for (const PlacedPin& each : placedPins()) {
+        const auto holds = [&](size_t pin) { return m_pins[pin].id == id; };
+        if (holds(each.index) || std::any_of(each.members.begin(), each.members.end(), holds))
+            return each;
+    }
+    return std::nullopt;
+}
+
+QString MapView::placedDescription(const PlacedPin& placed) const {
+    if (placed.isCluster())
+        return QStringLiteral("Places together; picking them zooms in until they stand apart");
+    return m_pins[placed.index].description;
+}
+
+void MapView::activate(const PlacedPin& placed) {
+    if (placed.isCluster()) {
+        openCluster(placed);
+        announce(scaleSpoken());
+        return;
+    }
+    const QString id = m_pins[placed.index].id;
+    setSelectedPin(id);
+    emit pinSelected(id);
+}
+
+QString MapView::spoken(const PlacedPin& placed) const {
+    QString text = placedTitle(placed);
+    const QString description = placedDescription(placed);
+    if (!description.isEmpty())
+        text += QStringLiteral(", ") + description;
+    return text;
+}
+
+QString MapView::scaleSpoken() const {
+    QString text = QStringLiteral("Scale %1").arg(scaleBar().label);
+    const double shown = clampedDistance(m_camera.distance);
+    if (shown <= minimumDistance() * (1 + 1e-9))
+        text += QStringLiteral(", the closest zoom");
+    else if (shown >= maximumDistance * (1 - 1e-9))
+        text += QStringLiteral(", the farthest zoom");
+    const size_t inView = placedPins().size();
+    return text + QStringLiteral(". %1 in view.")
+                      .arg(inView == 1 ? QStringLiteral("1 place or cluster")
+                                       : QStringLiteral("%1 places or clusters").arg(inView));
+}
+
+QString MapView::accessibilityValue() const {
+    QString value = m_mode == Mode::interactive ? scaleSpoken() : QString();
+    if (m_mode == Mode::still) {
+        QStringList names;
+        for (const PlacedPin& each : placedWestToEast())
+            names.append(placedTitle(each));
+        value = names.isEmpty() ? QStringLiteral("No places in view.")
+                                : QStringLiteral("Shows %1.").arg(names.join(QStringLiteral(", ")));
+    }
+    if (const std::optional<PlacedPin> current = currentPlaced())
+        value += QStringLiteral(" Current: %1.").arg(placedTitle(*current));
+    return value;
+}
+
+void MapView::announce(const QString& text) {
+    if (m_mode == Mode::interactive)
+        platform::badge::announce(this, text);
+}
+
+void MapView::moveCurrent(bool forward) {
+    const std::vector<PlacedPin> placed = placedWestToEast();
+    if (placed.empty()) {
+        announce(QStringLiteral("No places in view."));
+        return;
+    }
     const auto count = std::ptrdiff_t(placed.size());
-    const auto current = std::find_if(placed.begin(), placed.end(), [this](const PlacedPin& pin) {
-        return !m_selected.isEmpty() && m_pins[pin.index].id == m_selected;
-    });
+    const std::optional<PlacedPin> now = currentPlaced();
+    const auto current = std::find_if(placed.begin(), placed.end(),
+                                      [&](const PlacedPin& each) { return now && placedKey(each) == placedKey(*now); });
     std::ptrdiff_t index = forward ? 0 : count - 1;
     if (current != placed.end())
         index = ((current - placed.begin()) + (forward ? 1 : count - 1)) % count;
-    const QString id = m_pins[placed[std::size_t(index)].index].id;
-    setSelectedPin(id);
-    emit pinSelected(id);
+    const PlacedPin& chosen = placed[std::size_t(index)];
+    m_current = placedKey(chosen);
+    update();
+    announce(spoken(chosen) + QStringLiteral(". %1 of %2.").arg(index + 1).arg(count));
 }
 
 MapView::Lettering MapView::lettering() const {
@@ -441,24 +566,31 @@ MapView::Lettering MapView::lettering(const std::vector<PlacedPin>& placed) cons
     std::vector<QRectF> taken;
     taken.reserve(placed.size() * 2);
     for (const PlacedPin& each : placed) {
-        const double radius = m_pins[each.index].hitRadius;
+        const double radius = each.hitRadius;
         taken.emplace_back(each.at.x() - radius, each.at.y() - radius, 2 * radius, 2 * radius);
     }
     const size_t pinAreas = taken.size();
+    if (m_mode == Mode::interactive) {
+        // Names stay clear of the scale bar and the buttons drawn over them.
+        taken.push_back(painting::scaleBarBox(scaleBar(), scaleBarOrigin(), font()));
+        for (const QWidget* control :
+             {static_cast<QWidget*>(m_compass), static_cast<QWidget*>(m_zoomIn), static_cast<QWidget*>(m_zoomOut)})
+            taken.emplace_back(control->geometry());
+    }
     const auto addTitle = [&](size_t at) {
         if (std::optional<painting::PinTitle> title = pinTitle(placed, at, taken, pinAreas))
             lettering.titles.push_back(std::move(*title));
     };
     // The selected pin is drawn last; its name goes before all others.
-    const bool selectedInView =
-        !m_selected.isEmpty() && !placed.empty() && m_pins[placed.back().index].id == m_selected;
+    const bool selectedInView = !m_selected.isEmpty() && !placed.empty() && !placed.back().isCluster() &&
+                                m_pins[placed.back().index].id == m_selected;
     if (selectedInView)
         addTitle(placed.size() - 1);
     std::optional<painting::LabelPlacer> labels;
     if (m_layers) {
         labels.emplace(projection(), QSizeF(size()), *m_layers, font());
         // The town of the place the map is about: the selected pin's, or the only pin's.
-        if (selectedInView || placed.size() == 1)
+        if (selectedInView || (placed.size() == 1 && !placed.front().isCluster()))
             labels->placeNear(m_pins[placed.back().index].coordinate, ownTownKilometres, taken);
         labels->placeLeading(taken, leadingLabels);
     }
@@ -476,13 +608,13 @@ std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>
                                                     std::vector<QRectF>& taken, size_t pinAreas) const {
     const PlacedPin& each = placed[at];
     const MapPin& pin = m_pins[each.index];
-    if (pin.title.isEmpty())
+    if (each.isCluster() || pin.title.isEmpty())
         return std::nullopt;
     const QFontMetricsF metrics(painting::pinTitleFont(font()));
     const QString shown = metrics.elidedText(pin.title, Qt::ElideRight, 180);
     const double width = metrics.horizontalAdvance(shown) + 6;
     const double height = metrics.height() + 2;
-    const double reach = pin.hitRadius + 1;
+    const double reach = each.hitRadius + 1;
     enum Side { below, right, left, above, belowRight, belowLeft, aboveRight, aboveLeft };
     const auto box = [&](Side side, double gap) {
         const QPointF& centre = each.at;
@@ -518,13 +650,23 @@ std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>
         sides.insert(sides.begin(), first);
     }
     const QRectF view = QRectF(rect());
+    // A title stands nearer its own pin than any other, so that it is never
+    // read as another's.
+    const auto nearestIsOwn = [&](const QRectF& candidate) {
+        const double own = distanceToBox(candidate, each.at);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (i != at && distanceToBox(candidate, placed[i].at) < own)
+                return false;
+        }
+        return true;
+    };
     for (const double gap : {0.0, 8.0, 16.0}) {
         for (const Side side : sides) {
             const QRectF candidate = box(side, gap);
             bool clear = view.contains(candidate);
             for (size_t i = 0; clear && i < taken.size(); ++i)
                 clear = (i == at && i < pinAreas) || !taken[i].intersects(candidate);
-            if (clear) {
+            if (clear && nearestIsOwn(candidate)) {
                 taken.push_back(candidate);
                 return painting::PinTitle{shown, candidate};
             }
@@ -542,7 +684,9 @@ std::optional<painting::PinTitle> MapView::pinTitle(const std::vector<PlacedPin>
 
 void MapView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    forgetLayout();
     placeControls();
+    updateZoomButtons();
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
@@ -589,9 +733,14 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     setCursor(Qt::OpenHandCursor);
     if (drag != Drag::pending || event->button() != Qt::LeftButton)
         return;
-    if (const std::optional<QString> id = pinAt(event->position())) {
-        setSelectedPin(*id);
-        emit pinSelected(*id);
+    if (const PlacedPin* placed = placedAt(event->position())) {
+        if (placed->isCluster()) {
+            openCluster(PlacedPin(*placed));
+        } else {
+            const QString id = m_pins[placed->index].id;
+            setSelectedPin(id);
+            emit pinSelected(id);
+        }
     } else {
         emit mapClicked(coordinate(event->position()));
     }
@@ -611,18 +760,25 @@ void MapView::wheelEvent(QWheelEvent* event) {
 void MapView::keyPressEvent(QKeyEvent* event) {
     const double stepX = width() / 8.0, stepY = height() / 8.0;
     const QPointF middle(width() / 2.0, height() / 2.0);
+    const auto pan = [&](const QPointF& by, const QString& way) {
+        panBy(middle, middle + by);
+        const size_t inView = placedPins().size();
+        announce(QStringLiteral("Moved %1. %2 in view.")
+                     .arg(way, inView == 1 ? QStringLiteral("1 place or cluster")
+                                           : QStringLiteral("%1 places or clusters").arg(inView)));
+    };
     switch (event->key()) {
     case Qt::Key_Left:
-        panBy(middle, middle + QPointF(stepX, 0));
+        pan(QPointF(stepX, 0), QStringLiteral("west"));
         break;
     case Qt::Key_Right:
-        panBy(middle, middle + QPointF(-stepX, 0));
+        pan(QPointF(-stepX, 0), QStringLiteral("east"));
         break;
     case Qt::Key_Up:
-        panBy(middle, middle + QPointF(0, stepY));
+        pan(QPointF(0, stepY), QStringLiteral("north"));
         break;
     case Qt::Key_Down:
-        panBy(middle, middle + QPointF(0, -stepY));
+        pan(QPointF(0, -stepY), QStringLiteral("south"));
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -633,7 +789,16 @@ void MapView::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
-        selectNextPinInView(event->key() == Qt::Key_PageDown);
+        moveCurrent(event->key() == Qt::Key_PageDown);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken even with nothing current, so that it never closes the
+        // sheet the map is in.
+        if (const std::optional<PlacedPin> current = currentPlaced())
+            activate(*current);
+        else
+            announce(QStringLiteral("No place is current: Page Down steps through the places in view."));
         break;
     default:
         QWidget::keyPressEvent(event);

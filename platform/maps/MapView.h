@@ -4,6 +4,7 @@
 
 #include "platform/maps/MapLayers.h"
 #include "platform/maps/MapPainter.h"
+#include "platform/maps/MapPinLayout.h"
 #include "platform/maps/MapProjection.h"
 
 #include <QPointer>
@@ -22,22 +23,14 @@ class MapControlButton;
 // A point the caller marks on the map. `hitRadius` is how far from its centre,
 // in view points, a click still picks it. A pin with a title has it written
 // beside it wherever it does not cover another pin or title, and shows it as
-// a tooltip under the pointer.
+// a tooltip under the pointer. Screen readers read the title and then the
+// description (what the place is, whether it was visited).
 struct MapPin {
     QString id;
     Coordinate coordinate;
     double hitRadius = 14;
     QString title{};
-};
-
-// Where a pin is drawn: pins that would cover one another are spread on a
-// small circle around the point they share, so each can still be picked,
-// each on the side of the circle its true place lies towards so that the
-// lines back to those places do not cross.
-struct PlacedPin {
-    size_t index = 0; // into MapView::pins()
-    QPointF at;       // where the pin is drawn and picked
-    QPointF anchor;   // its true place on the map
+    QString description{};
 };
 
 class MapView : public QWidget {
@@ -46,9 +39,11 @@ class MapView : public QWidget {
   public:
     // Still maps take no input at all, so they can sit in a scrolling panel.
     // Interactive maps pan by dragging and the arrow keys, zoom by the wheel,
-    // the buttons and +/−, turn by dragging with the right button, pick the
-    // next and previous pin in view with Page Down and Page Up as a click
-    // would, and show a scale bar and a compass that turns them back to north.
+    // the buttons and +/−, turn by dragging with the right button, and show a
+    // scale bar and a compass that turns them back to north. Page Down and
+    // Page Up move a current pin or cluster through those in view, west to
+    // east, and Return picks it as a click would; screen readers hear the
+    // current one, and the scale after a zoom from the keys or buttons.
     enum class Mode { still, interactive };
 
     // Paints one pin centred at `at`; called in pin order, the selected pin last.
@@ -71,8 +66,10 @@ class MapView : public QWidget {
     const std::shared_ptr<const MapLayers>& layers() const { return m_layers; }
 
     const MapCamera& camera() const { return m_camera; }
-    // The distance is held within the zoom limits for the current size when
-    // the map is drawn; the centre latitude within ±85°.
+    // The centre latitude is held within ±85°. When the map is drawn the
+    // distance is held within the zoom limits for the current size, and the
+    // centre, where the view would reach beyond a pole, so far back that the
+    // view ends at the pole.
     void setCamera(const MapCamera& camera);
     // The closest distance this view can show at its current size.
     double minimumDistance() const;
@@ -83,11 +80,35 @@ class MapView : public QWidget {
     // Empty when no pin is selected. Setting it does not emit pinSelected.
     const QString& selectedPin() const { return m_selected; }
     void setSelectedPin(const QString& id);
-    // The pin a click at this point picks: the topmost whose hit circle holds it.
+    // The pin a click at this point picks: the topmost whose hit circle holds
+    // it; none over a cluster.
     std::optional<QString> pinAt(const QPointF& point) const;
-    // The pins in view, in paint order (the selected one last), where they
-    // are drawn.
-    std::vector<PlacedPin> placedPins() const;
+    // The pins and clusters in view, in paint order (the selected pin last,
+    // never in a cluster), where they are drawn (see layOutPins). At the
+    // closest zoom no pins are gathered: clusters open there at the latest.
+    const std::vector<PlacedPin>& placedPins() const;
+    // What a pin or cluster is called: a pin's title; for a cluster its count
+    // and the first of its places' titles.
+    QString placedTitle(const PlacedPin& placed) const;
+    // Zooms in on a cluster, centred on it, until it opens.
+    void openCluster(const PlacedPin& cluster);
+
+    // For the keyboard and screen readers: the pins and clusters in view from
+    // west to east (north first where two stand level), each known by a key
+    // that lasts while it is in view.
+    std::vector<PlacedPin> placedWestToEast() const;
+    QString placedKey(const PlacedPin& placed) const;
+    std::optional<PlacedPin> placedWithKey(const QString& key) const;
+    std::optional<PlacedPin> placedAtPoint(const QPointF& point) const;
+    // A pin's description; for a cluster, that picking it zooms in.
+    QString placedDescription(const PlacedPin& placed) const;
+    // Picks a pin as a click does, or opens a cluster.
+    void activate(const PlacedPin& placed);
+    // The key of the current pin or cluster, empty before Page Down or Page Up.
+    const QString& currentKey() const { return m_current; }
+    // What the map shows, for screen readers: the scale, how many places are
+    // in view, and the current one.
+    QString accessibilityValue() const;
 
     // What the map writes at its current camera and size: the names of the
     // layers' places and the pins' titles. The selected pin's title comes
@@ -141,14 +162,32 @@ class MapView : public QWidget {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    void selectNextPinInView(bool forward);
+    void moveCurrent(bool forward);
+    // The current pin or cluster: the one with its key, else the cluster
+    // its pin went into, or the pin of the cluster that opened.
+    std::optional<PlacedPin> currentPlaced() const;
+    QString spoken(const PlacedPin& placed) const;
+    QString scaleSpoken() const;
+    void announce(const QString& text);
     double clampedDistance(double distance) const;
     void zoomBy(double factor, const QPointF& anchor);
+    void zoomAtMiddle(double factor);
     void panBy(const QPointF& from, const QPointF& to);
+    // The camera as drawn: its distance within the zoom limits and its
+    // centre far enough from the poles for the view to end at them.
     MapCamera withDistance(MapCamera camera) const;
+    double highestCenterLatitude(const MapCamera& camera) const;
     void placeControls();
+    // The scale bar of an interactive map, at the bottom left.
+    painting::ScaleBar scaleBar() const;
+    QPointF scaleBarOrigin() const;
+    // Each zoom button is enabled while the map can zoom its way.
+    void updateZoomButtons();
     std::vector<size_t> paintOrder() const;
-    void spreadOverlappingPins(std::vector<PlacedPin>& placed) const;
+    std::vector<PlacedPin> layOut(const MapProjection& mapping) const;
+    // The topmost pin or cluster whose hit circle holds the point.
+    const PlacedPin* placedAt(const QPointF& point) const;
+    void forgetLayout();
     Lettering lettering(const std::vector<PlacedPin>& placed) const;
     // The title of the placed pin `at` (an index into `placed`) where it
     // fits, its box added to `taken`; `pinAreas` boxes at the front of
@@ -162,6 +201,9 @@ class MapView : public QWidget {
     std::vector<MapPin> m_pins;
     PinPainter m_pinPainter;
     QString m_selected;
+    QString m_current;
+    // The layout for the current camera, size, pins and selection, once asked for.
+    mutable std::optional<std::vector<PlacedPin>> m_placed;
     ScaleUnit m_scaleUnit = ScaleUnit::kilometres;
 
     MapControlButton* m_zoomIn = nullptr;

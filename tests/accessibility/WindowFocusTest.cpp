@@ -219,12 +219,18 @@ TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails)
     QDialog* sheet = window->rootView()->sheetRouter()->currentSheet();
     ASSERT_TRUE(testsupport::waitUntilHoldsKeyboard(sheet));
     auto* map = sheet->findChild<wayvista::LocalMapSheet*>()->map();
-    map->setFocus(Qt::TabFocusReason);
+    // The map has the keys as it opens.
+    QTRY_COMPARE(QApplication::focusWidget(), map);
     // Both places in view, once the sheet has its size (late on a busy machine).
     QTRY_COMPARE(map->placedPins().size(), std::size_t(2));
     apptest::settle();
 
-    press(Qt::Key_PageDown);
+    // Page Down steps to the aquarium, which Return picks.
+    for (int step = 0; step < 2 && map->currentKey() != QStringLiteral("aq:denver"); ++step)
+        press(Qt::Key_PageDown);
+    ASSERT_EQ(map->currentKey(), QStringLiteral("aq:denver"));
+    ASSERT_NE(model->selectedPlaceID(), QStringLiteral("aq:denver"));
+    press(Qt::Key_Return);
     ASSERT_EQ(model->selectedPlaceID(), QStringLiteral("aq:denver"));
     QTRY_VERIFY(!window->rootView()->sheetRouter()->currentSheet());
     // As the desktop gives the window the keys back once its sheet is gone.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wayvista {
 
@@ -21,6 +22,32 @@ namespace {
 constexpr double openingSpanFactor = 2.3;
 // The globe's distance for a selected place.
 constexpr double flightDistance = 1.9;
+
+// What a screen reader says of a pin after its name: "Zoo and aquarium, visited".
+QString spokenKind(const sitemere::Place& place, bool visited) {
+    QStringList kinds;
+    for (const sitemere::PlaceKind kind : place.kinds) {
+        switch (kind) {
+        case sitemere::PlaceKind::zoo:
+            kinds.append(QStringLiteral("zoo"));
+            break;
+        case sitemere::PlaceKind::aquarium:
+            kinds.append(QStringLiteral("aquarium"));
+            break;
+        case sitemere::PlaceKind::nationalPark:
+            kinds.append(QStringLiteral("national park"));
+            break;
+        case sitemere::PlaceKind::venue:
+            kinds.append(QStringLiteral("stadium"));
+            break;
+        }
+    }
+    QString text = kinds.join(QStringLiteral(" and "));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    const QString seen = visited ? QStringLiteral("visited") : QStringLiteral("not visited");
+    return text.isEmpty() ? seen : text + QStringLiteral(", ") + seen;
+}
 
 } // namespace
 
@@ -51,7 +78,8 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_map = new platform::maps::MapView(platform::maps::MapView::Mode::interactive, this);
-    m_map->setAccessibleName(QStringLiteral("Map of the places within %1 km").arg(int(radiusKm)));
+    const sitemere::Place* opened = openedID.isEmpty() ? nullptr : environment.model.catalog().place(openedID);
+    m_map->setAccessibleName(opened ? QStringLiteral("Map around %1").arg(opened->name) : QStringLiteral("Local map"));
     m_map->setCamera({{center.latitude, center.longitude}, radiusKm * 1000 * openingSpanFactor, 0, 0});
     m_map->setScaleUnit(environment.model.useMiles() ? platform::maps::ScaleUnit::miles
                                                      : platform::maps::ScaleUnit::kilometres);
@@ -79,6 +107,14 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     m_map->setSelectedPin(openedID);
 }
 
+void LocalMapSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The map takes the keys as the sheet opens, so + and the arrows work at
+    // once; the window gives them to its focus widget when it is activated.
+    if (!std::exchange(m_shown, true))
+        m_map->setFocus(Qt::OtherFocusReason);
+}
+
 std::vector<QString> LocalMapSheet::pinnedIDs() const {
     std::vector<QString> ids;
     for (auto it = m_map->pins().rbegin(); it != m_map->pins().rend(); ++it)
@@ -104,8 +140,9 @@ void LocalMapSheet::refreshPins() {
     pins.reserve(nearby.size());
     // Farthest first, so the nearest pins are drawn on top and win a click.
     for (auto it = nearby.rbegin(); it != nearby.rend(); ++it) {
-        const PlacePinStyle style{it->glyph(), {}, model.log().visited(it->id)};
-        pins.push_back({it->id, {it->latitude, it->longitude}, style.hitRadius(), it->name});
+        const bool visited = model.log().visited(it->id);
+        const PlacePinStyle style{it->glyph(), {}, visited};
+        pins.push_back({it->id, {it->latitude, it->longitude}, style.hitRadius(), it->name, spokenKind(*it, visited)});
     }
     m_map->setPins(std::move(pins));
 }

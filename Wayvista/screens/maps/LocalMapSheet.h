@@ -40,6 +40,9 @@ class LocalMapSheet : public QWidget {
     // The ids of the pins on the map, nearest first.
     std::vector<QString> pinnedIDs() const;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void refreshPins();
     void pick(const QString& id);
@@ -49,6 +52,7 @@ class LocalMapSheet : public QWidget {
     ScreenEnvironment m_environment;
     std::function<void()> m_dismiss;
     platform::maps::MapView* m_map;
+    bool m_shown = false;
 };
 
 } // namespace wayvista

@@ -1,7 +1,10 @@
 // The map widget through its events: pins, clicks, drags, zoom, the compass
 // and what it paints, across the antimeridian too.
 #include "platform/maps/MapView.h"
+#include "platform/badge/Announcement.h"
 #include "platform/maps/MapControlButton.h"
+
+#include <QAccessible>
 
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -244,24 +247,89 @@ TEST(StillMapView, TakesNoInput) {
 
 } // namespace
 
-TEST_F(MapViewTest, PageDownAndPageUpPickThePinsInViewFromWestToEastAsAClickWould) {
-    view.setPins({{"east", {40.0, -1.0}}, {"west", {40.0, -6.0}}, {"middle", {41.0, -3.5}}, {"away", {10.0, 100.0}}});
+// What the map says to screen readers, heard in place of the alerts.
+struct HeardAnnouncements {
+    std::vector<QString> heard;
+    platform::badge::Announcer before =
+        platform::badge::setAnnouncer([this](QWidget*, const QString& text) { heard.push_back(text); });
+    ~HeardAnnouncements() { platform::badge::setAnnouncer(before); }
+};
+
+TEST_F(MapViewTest, PageDownAndPageUpMoveACurrentPinWestToEastThatIsAnnouncedAndReturnPicksIt) {
+    view.setPins({{"east", {40.0, -1.0}, 14, "East Zoo", "Zoo, visited"},
+                  {"west", {40.0, -6.0}, 14, "West Park"},
+                  {"middle", {41.0, -3.5}, 14, "Middle Arena"},
+                  {"away", {10.0, 100.0}, 14, "Away"}});
     QSignalSpy picked(&view, &MapView::pinSelected);
+    HeardAnnouncements announcements;
     const struct {
         Qt::Key key;
-        const char* pin;
-    } presses[] = {{Qt::Key_PageDown, "west"},
-                   {Qt::Key_PageDown, "middle"},
-                   {Qt::Key_PageDown, "east"},
-                   {Qt::Key_PageDown, "west"},
-                   {Qt::Key_PageUp, "east"}};
+        const char* current;
+        const char* heard;
+    } presses[] = {{Qt::Key_PageDown, "west", "West Park. 1 of 3."},
+                   {Qt::Key_PageDown, "middle", "Middle Arena. 2 of 3."},
+                   {Qt::Key_PageDown, "east", "East Zoo, Zoo, visited. 3 of 3."},
+                   {Qt::Key_PageDown, "west", "West Park. 1 of 3."},
+                   {Qt::Key_PageUp, "east", "East Zoo, Zoo, visited. 3 of 3."}};
     for (const auto& press : presses) {
-        SCOPED_TRACE(press.pin);
+        SCOPED_TRACE(press.current);
         QTest::keyClick(&view, press.key);
-        EXPECT_EQ(view.selectedPin(), QString::fromLatin1(press.pin));
-        ASSERT_FALSE(picked.isEmpty());
-        EXPECT_EQ(picked.takeLast().at(0).toString(), QString::fromLatin1(press.pin));
+        EXPECT_EQ(view.currentKey(), QString::fromLatin1(press.current));
+        ASSERT_FALSE(announcements.heard.empty());
+        EXPECT_EQ(announcements.heard.back(), QString::fromLatin1(press.heard));
     }
+    // Stepping picks nothing; Return picks the current pin, as a click would.
+    EXPECT_TRUE(picked.isEmpty());
+    EXPECT_TRUE(view.selectedPin().isEmpty());
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toString(), "east");
+    EXPECT_EQ(view.selectedPin(), "east");
+}
+
+TEST_F(MapViewTest, AZoomFromTheKeysOrButtonsSaysTheNewScale) {
+    view.show();
+    HeardAnnouncements announcements;
+    QTest::keyClick(&view, Qt::Key_Plus);
+    ASSERT_EQ(announcements.heard.size(), 1u);
+    const QString scale = painting::scaleBar(view.projection().metresPerPixel(), 120, view.scaleUnit()).label;
+    EXPECT_TRUE(announcements.heard.back().startsWith("Scale " + scale)) << qPrintable(announcements.heard.back());
+    view.zoomOutButton()->click();
+    ASSERT_EQ(announcements.heard.size(), 2u);
+    EXPECT_NE(announcements.heard.back(), announcements.heard.front());
+    for (int step = 0; step < 12; ++step)
+        view.zoomInButton()->click();
+    EXPECT_TRUE(announcements.heard.back().contains("the closest zoom")) << qPrintable(announcements.heard.back());
+    EXPECT_TRUE(view.accessibilityValue().startsWith(announcements.heard.back()));
+}
+
+TEST_F(MapViewTest, ScreenReadersFindThePinsInViewAsPressableChildrenAfterTheControls) {
+    view.setPins({{"east", {40.0, -1.0}, 14, "East Zoo", "Zoo, visited"},
+                  {"west", {40.0, -6.0}, 14, "West Park", "National park, not visited"},
+                  {"away", {10.0, 100.0}, 14, "Away"}});
+    QAccessibleInterface* map = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->childCount(), 5);
+    std::vector<QString> names;
+    for (int i = 0; i < map->childCount(); ++i)
+        names.push_back(map->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(names, (std::vector<QString>{"Compass", "Zoom in", "Zoom out", "West Park", "East Zoo"}));
+    QAccessibleInterface* west = map->child(3);
+    EXPECT_EQ(west->role(), QAccessible::Button);
+    EXPECT_EQ(west->text(QAccessible::Description), "National park, not visited");
+    EXPECT_EQ(west->parent(), map);
+    EXPECT_EQ(map->indexOfChild(west), 3);
+    EXPECT_EQ(map->child(3), west); // the same element each time it is asked for
+    // Pressed, it is picked as a click picks it.
+    QSignalSpy picked(&view, &MapView::pinSelected);
+    west->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toString(), "west");
+    EXPECT_TRUE(west->state().selected);
+    // Out of view, it is gone from the children.
+    view.setCamera({{40.0, -1.0}, 345'000, 0, 0});
+    EXPECT_EQ(map->childCount(), 4);
+    EXPECT_FALSE(west->isValid());
 }
 
 TEST_F(MapViewTest, KeyboardFocusIsShownAsARingRoundTheMap) {
@@ -386,4 +454,113 @@ TEST_F(MapViewTest, HoveringAPinShowsItsNameAsATooltip) {
     QHelpEvent offPin(QEvent::ToolTip, QPoint(50, 50), view.mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(&view, &offPin);
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+TEST_F(MapViewTest, ACrowdTooLargeToFanIsOneCountedClusterAtItsPlaceThatAClickOpens) {
+    // Thirty pins about one spot and one beside them, seen from far out.
+    std::vector<MapPin> pins;
+    for (int i = 0; i < 30; ++i)
+        pins.push_back({QString::number(i), {40.0 + 0.01 * (i % 6), -3.5 + 0.01 * (i / 6)}, 16});
+    pins.push_back({"apart", {44.0, 2.0}, 16});
+    view.setPins(pins);
+    view.setCamera({{41.0, -1.0}, 4'000'000, 0, 0});
+    std::vector<PlacedPin> placed = view.placedPins();
+    ASSERT_EQ(placed.size(), 2u);
+    const PlacedPin& crowd = placed.front().isCluster() ? placed.front() : placed.back();
+    ASSERT_TRUE(crowd.isCluster());
+    EXPECT_EQ(crowd.members.size(), 30u);
+    EXPECT_LT(QLineF(crowd.at, view.point({40.025, -3.48})).length(), 2);
+    EXPECT_EQ(view.pinAt(crowd.at), std::nullopt);
+    EXPECT_TRUE(view.placedTitle(crowd).startsWith("30 places"));
+
+    // A click zooms in on it until it opens.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, crowd.at.toPoint());
+    EXPECT_LT(view.camera().distance, 4'000'000);
+    EXPECT_NEAR(view.camera().center.latitude, 40.025, 0.01);
+    for (const PlacedPin& each : view.placedPins())
+        EXPECT_LT(each.members.size(), 30u);
+    // At the closest zoom nothing is gathered.
+    view.setCamera({{40.0, -3.5}, view.minimumDistance(), 0, 0});
+    for (const PlacedPin& each : view.placedPins())
+        EXPECT_FALSE(each.isCluster());
+}
+
+TEST_F(MapViewTest, ZoomedOutTheViewEndsAtThePoles) {
+    view.setLayers(halvesWorld());
+    view.setCamera({{42.0, -87.6}, 345'000, 0, 0});
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(&view, Qt::Key_Minus);
+        const double top = view.coordinate(QPointF(view.width() / 2.0, 0)).latitude;
+        EXPECT_LE(top, 90.0 + 1e-6);
+        EXPECT_GE(view.coordinate(QPointF(view.width() / 2.0, view.height())).latitude, -90.0 - 1e-6);
+        // No sea above the world's top edge.
+        EXPECT_NE(picture().pixelColor(view.width() / 2, 1), painting::seaColor());
+    }
+    // Back in, the map comes back to where it was.
+    for (int step = 0; step < 6; ++step)
+        QTest::keyClick(&view, Qt::Key_Plus);
+    const Coordinate middle = view.coordinate(QPointF(view.width() / 2.0, view.height() / 2.0));
+    EXPECT_NEAR(middle.latitude, 42.0, 1e-6);
+    EXPECT_NEAR(middle.longitude, -87.6, 1e-6);
+}
+
+TEST_F(MapViewTest, TabGoesFromTheMapToItsControlsTopToBottom) {
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{view.compassButton(), view.zoomInButton(), view.zoomOutButton()}));
+}
+
+TEST_F(MapViewTest, AZoomButtonIsDisabledWhereTheMapCanZoomNoFurther) {
+    view.show();
+    EXPECT_TRUE(view.zoomInButton()->isEnabled());
+    EXPECT_TRUE(view.zoomOutButton()->isEnabled());
+    for (int step = 0; step < 12; ++step)
+        view.zoomIn();
+    EXPECT_FALSE(view.zoomInButton()->isEnabled());
+    EXPECT_TRUE(view.zoomOutButton()->isEnabled());
+    view.zoomOutButton()->click();
+    EXPECT_TRUE(view.zoomInButton()->isEnabled());
+    for (int step = 0; step < 12; ++step)
+        view.zoomOut();
+    EXPECT_FALSE(view.zoomOutButton()->isEnabled());
+    // The limit follows the size: a smaller view shows the same ground closer.
+    view.setCamera({{40.0, -3.5}, view.minimumDistance(), 0, 0});
+    EXPECT_FALSE(view.zoomInButton()->isEnabled());
+    view.resize(view.width() / 2, view.height() / 2);
+    EXPECT_TRUE(view.zoomInButton()->isEnabled());
+}
+
+TEST_F(MapViewTest, NamesStayClearOfTheScaleBarAndTheButtons) {
+    view.show();
+    // Towns right under the scale bar and the zoom buttons, and the compass.
+    const std::pair<const char*, QPointF> towns[] = {
+        {"Scaleton", QPointF(40, 655)}, {"Buttonville", QPointF(860, 640)}, {"Northcape", QPointF(860, 30)}};
+    std::vector<MapPlaceLabel> labels;
+    for (const auto& [name, at] : towns) {
+        const Coordinate where = view.coordinate(at);
+        labels.push_back({name, where.latitude, where.longitude});
+    }
+    view.setLayers(lakeWorld(labels));
+    const MapView::Lettering lettering = view.lettering();
+    const painting::ScaleBar bar = painting::scaleBar(view.projection().metresPerPixel(), 120, view.scaleUnit());
+    const QRectF scale = painting::scaleBarBox(bar, QPointF(16, view.height() - 16), view.font());
+    ASSERT_FALSE(scale.isEmpty());
+    // Each still named, beside the bar or the buttons.
+    EXPECT_EQ(lettering.labels.size(), 3u);
+    for (const painting::PlacedLabel& label : lettering.labels) {
+        SCOPED_TRACE(qPrintable(label.name));
+        EXPECT_FALSE(label.box.intersects(scale));
+        for (const QWidget* control :
+             {static_cast<QWidget*>(view.compassButton()), static_cast<QWidget*>(view.zoomInButton()),
+              static_cast<QWidget*>(view.zoomOutButton())})
+            EXPECT_FALSE(label.box.intersects(QRectF(control->geometry())));
+    }
 }

@@ -6,12 +6,16 @@
 #include "PlacesData/PlacesData.h"
 #include "Wayvista/screens/maps/LocalMapSheet.h"
 #include "Wayvista/screens/maps/MapSources.h"
+#include "Wayvista/screens/maps/PlacePin.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "platform/maps/MapView.h"
 
+#include <QDialog>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
 
 using namespace wayvista;
 using placetest::makePlace;
@@ -110,6 +114,41 @@ TEST_F(LocalMapSheetTest, PickingAPinClosesSelectsAndFlies) {
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("nps:romo"));
 }
 
+TEST_F(LocalMapSheetTest, ScreenReadersHearWhatTheMapIsAroundAndWhatEachPinIs) {
+    model->addVisit(place("aq:denver"), std::nullopt, context());
+    LocalMapSheet sheet(
+        {39.75, -104.95}, environment(), [] {}, nullptr, QStringLiteral("zoo:denver"));
+    EXPECT_EQ(sheet.map()->accessibleName(), QStringLiteral("Map around Denver Zoo"));
+    std::map<QString, QString> described;
+    for (const platform::maps::MapPin& pin : sheet.map()->pins())
+        described[pin.id] = pin.description;
+    EXPECT_EQ(described, (std::map<QString, QString>{{"zoo:denver", "Zoo, not visited"},
+                                                     {"aq:denver", "Aquarium, visited"},
+                                                     {"nps:romo", "National park, not visited"}}));
+}
+
+TEST_F(LocalMapSheetTest, TheMapHasTheKeysAsItsSheetOpens) {
+    // In a dialog over a window, as the sheets are shown.
+    QWidget window;
+    window.resize(1200, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QDialog dialog(&window);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(
+        screens::sheet(AppSheet::localMap({39.75, -104.95}, QStringLiteral("Denver Zoo")), environment(), {}, &dialog));
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // As the desktop gives a new window the keys.
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    platform::maps::MapView* map = dialog.findChild<LocalMapSheet*>()->map();
+    ASSERT_EQ(QApplication::focusWidget(), map);
+    const double before = map->camera().distance;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    EXPECT_LT(map->camera().distance, before);
+}
+
 TEST_F(LocalMapSheetTest, PinsCarryTheirPlacesNamesAndNeighboursCanEachBePicked) {
     LocalMapSheet sheet({39.75, -104.95}, environment(), [] {});
     sheet.resize(900, 680);
@@ -195,6 +234,79 @@ TEST_F(ShippedMapTest, TheLocalMapNamesItsCityAndMarksAndNamesTheOpenedPlaceDown
                 break;
             }
             map->zoomIn();
+        }
+    }
+}
+
+TEST_F(ShippedMapTest, ZoomedOutACitysPlacesStayNearTheirOwnPlaces) {
+    // A few pin widths: a visited pin's side, three times.
+    const double fewPinWidths = 3 * PlacePinStyle{sitemere::Glyph::paw, {}, true}.size();
+    for (const char* id : {"venue:wrigley-field", "zoo:london-zoo"}) {
+        SCOPED_TRACE(id);
+        const sitemere::Place& opened = place(id);
+        LocalMapSheet sheet(
+            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
+        sheet.resize(LocalMapSheet::minimumSheetSize);
+        sheet.show();
+        platform::maps::MapView* map = sheet.map();
+        map->setScaleUnit(platform::maps::ScaleUnit::kilometres);
+        ASSERT_TRUE(waitForLayers(map));
+        std::vector<QString> scales;
+        // Out with the minus key, as far as the map goes.
+        for (double before = 0; map->camera().distance != before;) {
+            before = map->camera().distance;
+            const QString scale =
+                platform::maps::painting::scaleBar(map->projection().metresPerPixel(), 120, map->scaleUnit()).label;
+            scales.push_back(scale);
+            SCOPED_TRACE(qPrintable(scale));
+            for (const platform::maps::PlacedPin& drawn : map->placedPins()) {
+                QPointF truePlace;
+                const std::vector<size_t> pins = drawn.isCluster() ? drawn.members : std::vector<size_t>{drawn.index};
+                for (const size_t pin : pins)
+                    truePlace += map->point(map->pins()[pin].coordinate);
+                truePlace /= double(pins.size());
+                EXPECT_LE(QLineF(drawn.at, truePlace).length(), fewPinWidths) << qPrintable(map->placedTitle(drawn));
+            }
+            QTest::keyClick(map, Qt::Key_Minus);
+        }
+        for (const double km : {500.0, 2000.0})
+            EXPECT_TRUE(contains(scales, QLocale().toString(km, 'g', 6) + QStringLiteral(" km"))) << km;
+    }
+}
+
+// How far a box lies from a point; none inside it.
+double distance(const QRectF& box, const QPointF& point) {
+    const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
+    const double dy = std::max({box.top() - point.y(), 0.0, point.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
+TEST_F(ShippedMapTest, EachPinsNameStandsNearerItsOwnPinThanAnyOther) {
+    for (const char* id : {"venue:wrigley-field", "zoo:london-zoo"}) {
+        SCOPED_TRACE(id);
+        const sitemere::Place& opened = place(id);
+        LocalMapSheet sheet(
+            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
+        sheet.resize(LocalMapSheet::minimumSheetSize);
+        sheet.show();
+        platform::maps::MapView* map = sheet.map();
+        ASSERT_TRUE(waitForLayers(map));
+        map->zoomOut();
+        for (int zoom = 0; zoom < 4; ++zoom, map->zoomIn()) {
+            SCOPED_TRACE(zoom);
+            const std::vector<platform::maps::PlacedPin>& placed = map->placedPins();
+            for (const platform::maps::painting::PinTitle& title : map->lettering().titles) {
+                const auto own = std::find_if(placed.begin(), placed.end(), [&](const auto& pin) {
+                    return !pin.isCluster() && map->pins()[pin.index].title.startsWith(title.text.chopped(1));
+                });
+                ASSERT_NE(own, placed.end()) << qPrintable(title.text);
+                for (const platform::maps::PlacedPin& other : placed) {
+                    if (&other != &*own) {
+                        EXPECT_GE(distance(title.box, other.at), distance(title.box, own->at))
+                            << qPrintable(title.text) << " beside " << qPrintable(map->placedTitle(other));
+                    }
+                }
+            }
         }
     }
 }
