@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <future>
 
 namespace wayvista::photoscan {
 
@@ -79,6 +80,13 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
     if (reports.authorized)
         reports.authorized(outcome.authorization == Authorization::limited);
 
+    // The outlines load on a thread of their own while the photos are listed
+    // and read, rather than after them: each takes the better part of a
+    // second. A scan stopped meanwhile still waits for them here.
+    std::future<std::optional<sitemere::RegionAtlas>> atlasLoad;
+    if (sources.loadAtlas)
+        atlasLoad = std::async(std::launch::async, sources.loadAtlas);
+
     const PhotoLibrary library = PhotoLibrary::fetch(folders, stop);
     outcome.limited = outcome.authorization == Authorization::limited || library.unreadableFolders() > 0;
     if (library.noFolderOpened()) {
@@ -92,7 +100,7 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
         return outcome;
 
     {
-        const std::optional<sitemere::RegionAtlas> atlas = sources.loadAtlas ? sources.loadAtlas() : std::nullopt;
+        const std::optional<sitemere::RegionAtlas> atlas = atlasLoad.valid() ? atlasLoad.get() : std::nullopt;
         const auto matchProgress = [&reports](double fraction) {
             if (reports.progress)
                 reports.progress(0.6 + 0.4 * fraction);

@@ -15,11 +15,12 @@
 
 namespace wayvista::photoscan {
 
-// What a scan reads, replaceable in tests. Every function runs on the worker.
+// What a scan reads, replaceable in tests.
 struct Sources {
-    // The location and date of one listed file.
+    // The location and date of one listed file; runs on the worker.
     std::function<platform::photos::PhotoMetadata(const platform::photos::PhotoLibrary&, std::size_t)> readItem;
-    // The country and state outlines; none when they cannot be read.
+    // The country and state outlines; none when they cannot be read. Runs on
+    // a thread of its own, beside the reading.
     std::function<std::optional<sitemere::RegionAtlas>()> loadAtlas;
 
     static Sources standard();
