@@ -108,6 +108,15 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
         outcome.result =
             sitemere::PhotoMatch::match(reading.points, places, atlas ? &*atlas : nullptr, matchProgress, stop);
     }
+    // A country's or state's hit carries its outline, which only the
+    // matching needed: the screen shows names, and the whole atlas's worth of
+    // points would be copied with each result on the GUI thread.
+    for (auto* hits : {&outcome.result.countries, &outcome.result.states}) {
+        for (sitemere::PhotoMatch::RegionHit& hit : *hits) {
+            hit.region.rings = {};
+            hit.region.ringBounds = {};
+        }
+    }
     // The outlines read for this scan are gone: so is the room their parsing took.
     memory::releaseFreedMemory();
     outcome.result.photosRead = reading.read;

@@ -29,7 +29,8 @@ struct Sources {
 // What the worker hands back to the GUI thread.
 struct Outcome {
     platform::photos::Authorization authorization = platform::photos::Authorization::notDetermined;
-    // `photosRead` counts the files that could be read, with a location or not.
+    // `photosRead` counts the files that could be read, with a location or
+    // not. Its countries and states come without their outlines.
     sitemere::PhotoMatch::Result result;
     bool limited = false; // some folders could not be opened
     PhotoScanSkips skipped;
