@@ -192,8 +192,9 @@ PhotoMetadata readMetadata(const std::string& absolutePath) {
     // exiv2 opens by name; the descriptor's own name is the very file
     // checked above, even if the path has been swapped since. That second
     // open needs a descriptor of its own, which a full table refuses.
+    static const bool descriptorNames = ::access("/proc/self/fd", X_OK) == 0;
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.get());
-    const std::string& path = ::access(byDescriptor.c_str(), R_OK) == 0 ? byDescriptor : absolutePath;
+    const std::string& path = descriptorNames ? byDescriptor : absolutePath;
     bool failed = false;
     const PhotoMetadata metadata =
         readFrom(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path, std::uint64_t(status.st_size), failed)));
