@@ -101,6 +101,29 @@ TEST(PhotoScanTest, ProgressFillsToSixTenthsWhileReadingThenTheMatcherTakesItToO
     EXPECT_EQ(scan.result().photosRead, 1200);
 }
 
+TEST(PhotoScanTest, TheOutlinesPreparedBeforeAScanAreTheOnesItMatchesAgainst) {
+    PicturesFolder pictures;
+    pictures.write(QStringLiteral("zoo.jpg"), atTheZoo);
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    photoscan::Sources sources = photoscan::Sources::standard();
+    sources.loadAtlas = [loads]() -> std::optional<sitemere::RegionAtlas> {
+        ++*loads;
+        return std::nullopt;
+    };
+    PhotoScan scan(PhotoScan::Options{sources, 2000ms});
+    scan.prepare();
+    scan.prepare();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads->load() == 1; }, 5000));
+    scan.start({londonZoo()}, pictures.folders());
+    ASSERT_TRUE(waitForPhase(scan, Kind::done));
+    EXPECT_EQ(loads->load(), 1);
+    EXPECT_EQ(scan.result().places.size(), 1u);
+    // The next scan loads its own.
+    scan.start({londonZoo()}, pictures.folders());
+    ASSERT_TRUE(waitForPhase(scan, Kind::done));
+    EXPECT_EQ(loads->load(), 2);
+}
+
 TEST(PhotoScanTest, AnEmptyOrMissingLibrary) {
     PicturesFolder empty;
     QDir().mkpath(empty.path());
