@@ -7,7 +7,10 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace wayvista::photoscan {
 
@@ -34,34 +37,74 @@ QString folderOf(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(slash == 0 ? std::string("/") : path.substr(0, slash)));
 }
 
+// Reads the files from `begin` to `end`, checking `stop` before each.
+PhotoReading readRange(const PhotoLibrary& library, const Sources& sources, std::size_t begin, std::size_t end,
+                       std::stop_token stop) {
+    PhotoReading reading;
+    for (std::size_t index = begin; index < end; ++index) {
+        if (stop.stop_requested())
+            return reading;
+        const platform::photos::PhotoMetadata metadata = sources.readItem(library, index);
+        if (metadata.unreadable) {
+            if (reading.unreadable++ == 0)
+                reading.firstUnreadableFolder = folderOf(library.path(index));
+            continue;
+        }
+        ++reading.read;
+        if (!metadata.coordinate)
+            continue;
+        sitemere::PhotoPoint point{metadata.coordinate->latitude, metadata.coordinate->longitude, std::nullopt};
+        if (metadata.taken)
+            point.date = sitemere::Date::fromDateTime(*metadata.taken);
+        if (point.isUsable())
+            reading.points.push_back(point);
+    }
+    return reading;
+}
+
+// Adds what the files after those of `into` gave.
+void append(PhotoReading& into, PhotoReading&& later) {
+    if (into.unreadable == 0)
+        into.firstUnreadableFolder = std::move(later.firstUnreadableFolder);
+    into.unreadable += later.unreadable;
+    into.read += later.read;
+    into.points.insert(into.points.end(), later.points.begin(), later.points.end());
+}
+
 } // namespace
 
 PhotoReading readPhotos(const PhotoLibrary& library, const Sources& sources,
                         const std::function<void(double)>& progress, std::stop_token stop) {
-    PhotoReading reading;
     const std::size_t count = library.count();
-    for (std::size_t batch = 0; batch < count; batch += readBatch) {
-        const std::size_t end = std::min(count, batch + readBatch);
-        for (std::size_t index = batch; index < end; ++index) {
-            if (stop.stop_requested())
-                return reading;
-            const platform::photos::PhotoMetadata metadata = sources.readItem(library, index);
-            if (metadata.unreadable) {
-                if (reading.unreadable++ == 0)
-                    reading.firstUnreadableFolder = folderOf(library.path(index));
-                continue;
+    const std::size_t batches = (count + readBatch - 1) / readBatch;
+    // Batches are read on several threads, each taking the next one left,
+    // and join the reading in list order, as does the progress they make.
+    std::atomic<std::size_t> nextBatch{0};
+    std::mutex joining;
+    std::vector<std::optional<PhotoReading>> done(batches);
+    std::size_t joined = 0;
+    PhotoReading reading;
+    const auto read = [&] {
+        for (std::size_t batch = nextBatch++; batch < batches && !stop.stop_requested(); batch = nextBatch++) {
+            PhotoReading part =
+                readRange(library, sources, batch * readBatch, std::min(count, (batch + 1) * readBatch), stop);
+            const std::lock_guard lock(joining);
+            done[batch] = std::move(part);
+            for (; joined < batches && done[joined]; ++joined) {
+                append(reading, std::move(*done[joined]));
+                done[joined].reset();
+                if (progress)
+                    progress(double(std::min(count, (joined + 1) * readBatch)) / double(count) * 0.6);
             }
-            ++reading.read;
-            if (!metadata.coordinate)
-                continue;
-            sitemere::PhotoPoint point{metadata.coordinate->latitude, metadata.coordinate->longitude, std::nullopt};
-            if (metadata.taken)
-                point.date = sitemere::Date::fromDateTime(*metadata.taken);
-            if (point.isUsable())
-                reading.points.push_back(point);
         }
-        if (progress)
-            progress(double(end) / double(std::max<std::size_t>(count, 1)) * 0.6);
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {readThreads, std::max(1u, std::thread::hardware_concurrency()), std::max<std::size_t>(batches, 1)});
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t helper = 1; helper < threads; ++helper)
+            helpers.emplace_back(read);
+        read();
     }
     return reading;
 }

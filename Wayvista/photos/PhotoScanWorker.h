@@ -45,6 +45,9 @@ struct Reports {
 
 // Files are read in batches of this many; progress is reported per batch.
 inline constexpr std::size_t readBatch = 500;
+// Batches are read on up to this many threads at once (fewer on a machine
+// with fewer cores).
+inline constexpr std::size_t readThreads = 4;
 
 // What reading the listed files gave.
 struct PhotoReading {
@@ -54,7 +57,8 @@ struct PhotoReading {
     QString firstUnreadableFolder;            // the folder that holds the first of them
 };
 
-// Reads every listed file, checking `stop` before each.
+// Reads every listed file, checking `stop` before each. `readItem` is
+// called on several threads at once; `progress` on one at a time.
 PhotoReading readPhotos(const platform::photos::PhotoLibrary& library, const Sources& sources,
                         const std::function<void(double)>& progress, std::stop_token stop);
 
