@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -160,8 +161,10 @@ Outcome run(const platform::photos::LibraryFolders& folders, const std::vector<s
             hit.region.ringBounds = {};
         }
     }
-    // The outlines read for this scan are gone: so is the room their parsing took.
-    memory::releaseFreedMemory();
+    // The outlines read for this scan are gone: so is the room their parsing
+    // took, handed back beside the results rather than before them (it takes
+    // about a tenth of a second).
+    (void)QtConcurrent::run(&memory::releaseFreedMemory);
     outcome.result.photosRead = reading.read;
     outcome.skipped = {library.unreadableFolders(),
                        QFile::decodeName(QByteArray::fromStdString(library.firstUnreadableFolder())),
