@@ -79,14 +79,25 @@ QSize ResultRow::sizeHint() const {
 }
 
 QSize ResultRow::minimumSizeHint() const {
+    // Each line at its own least; not the height at the least width, which
+    // for a wrapping line is a word a line and would stand as the row's
+    // least height whatever width it is given.
     int width = 0;
+    int height = 2 * verticalMargin;
+    bool first = true;
     for (const Line& line : m_lines) {
-        if (!line.widget->isHidden())
-            width = std::max(width, line.indent + line.widget->minimumSizeHint().width());
+        if (line.widget->isHidden())
+            continue;
+        const QSize least = line.widget->minimumSizeHint();
+        width = std::max(width, line.indent + least.width());
+        height += (first ? 0 : lineSpacing) + least.height();
+        first = false;
     }
-    if (m_mark && !m_mark->isHidden())
+    if (m_mark && !m_mark->isHidden()) {
         width += m_mark->sizeHint().width() + markGap;
-    return {width, heightForWidth(width)};
+        height = std::max(height, m_mark->sizeHint().height() + 2 * verticalMargin);
+    }
+    return {width, height};
 }
 
 void ResultRow::resizeEvent(QResizeEvent* event) {

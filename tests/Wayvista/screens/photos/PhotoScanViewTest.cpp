@@ -435,6 +435,15 @@ TEST_F(PhotoScanViewTest, ALongListMakesItsRowsAsTheyComeIntoViewOrTheKeyboardRe
         10000));
     ASSERT_NE(results.rowFor(id(count - 1)), nullptr);
     EXPECT_TRUE(results.rowFor(id(count - 1))->isChecked());
+    // The list ends with its last row in view, not with empty room below it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            scroll->setValue(scroll->maximum());
+            apptest::settle();
+            return scroll->value() == scroll->maximum();
+        },
+        5000));
+    EXPECT_FALSE(results.rowFor(id(count - 1))->visibleRegion().isEmpty());
     QTest::mouseClick(results.markButton(), Qt::LeftButton);
     EXPECT_EQ(marked.size(), std::size_t(count - 2));
 }
