@@ -57,6 +57,12 @@ PhotoScan::~PhotoScan() {
         m_job->stop.request_stop();
 }
 
+void PhotoScan::prepare() {
+    if (m_atlas.isValid() || !m_options.sources.loadAtlas)
+        return;
+    m_atlas = QtConcurrent::run(m_options.sources.loadAtlas);
+}
+
 void PhotoScan::start(std::vector<sitemere::Place> places, platform::photos::LibraryFolders folders) {
     if (m_job)
         return;
@@ -112,8 +118,13 @@ void PhotoScan::launch(const std::shared_ptr<Job>& job, std::vector<sitemere::Pl
             postTo(self, [generation, progress](PhotoScan& model) { model.applyProgress(generation, progress); });
         },
     };
+    photoscan::Sources sources = m_options.sources;
+    if (m_atlas.isValid()) {
+        // Waited for on the worker; copies of an atlas share its outlines.
+        sources.loadAtlas = [atlas = std::exchange(m_atlas, {})] { return atlas.result(); };
+    }
     job->future =
-        QtConcurrent::run([places = std::move(places), folders = std::move(folders), sources = m_options.sources,
+        QtConcurrent::run([places = std::move(places), folders = std::move(folders), sources = std::move(sources),
                            reports = std::move(reports), stop = job->stop.get_token()] {
             return photoscan::run(folders, places, sources, reports, stop);
         });

@@ -4,6 +4,7 @@
 
 #include "Wayvista/photos/PhotoScanWorker.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -56,6 +57,12 @@ class PhotoScan : public QObject {
     // A scan of this model is under way (asking or reading).
     bool isRunning() const { return m_job != nullptr; }
 
+    // Starts loading the country and state outlines on a worker thread, for
+    // the next scan to match against, so that it need not wait for them:
+    // call it as the screen that starts scans shows. Does nothing while a
+    // load is held for the next scan; that scan takes it, and the one after
+    // loads its own.
+    void prepare();
     // Starts a scan of the folders against the places; does nothing while one
     // runs. The previous outcome stays until the new one completes.
     void start(std::vector<sitemere::Place> places, platform::photos::LibraryFolders folders);
@@ -97,6 +104,8 @@ class PhotoScan : public QObject {
     std::optional<QString> m_stoppedNote;
     std::shared_ptr<Job> m_job;
     quint64 m_generation = 0;
+    // The outlines prepare() started loading, until a scan takes them.
+    QFuture<std::optional<sitemere::RegionAtlas>> m_atlas;
 };
 
 } // namespace wayvista

@@ -15,11 +15,12 @@
 
 namespace wayvista::photoscan {
 
-// What a scan reads, replaceable in tests. Every function runs on the worker.
+// What a scan reads, replaceable in tests.
 struct Sources {
-    // The location and date of one listed file.
+    // The location and date of one listed file; runs on the worker.
     std::function<platform::photos::PhotoMetadata(const platform::photos::PhotoLibrary&, std::size_t)> readItem;
-    // The country and state outlines; none when they cannot be read.
+    // The country and state outlines; none when they cannot be read. Runs on
+    // a thread of its own, beside the reading.
     std::function<std::optional<sitemere::RegionAtlas>()> loadAtlas;
 
     static Sources standard();
@@ -28,7 +29,8 @@ struct Sources {
 // What the worker hands back to the GUI thread.
 struct Outcome {
     platform::photos::Authorization authorization = platform::photos::Authorization::notDetermined;
-    // `photosRead` counts the files that could be read, with a location or not.
+    // `photosRead` counts the files that could be read, with a location or
+    // not. Its countries and states come without their outlines.
     sitemere::PhotoMatch::Result result;
     bool limited = false; // some folders could not be opened
     PhotoScanSkips skipped;
@@ -43,6 +45,9 @@ struct Reports {
 
 // Files are read in batches of this many; progress is reported per batch.
 inline constexpr std::size_t readBatch = 500;
+// Batches are read on up to this many threads at once (fewer on a machine
+// with fewer cores).
+inline constexpr std::size_t readThreads = 4;
 
 // What reading the listed files gave.
 struct PhotoReading {
@@ -52,7 +57,8 @@ struct PhotoReading {
     QString firstUnreadableFolder;            // the folder that holds the first of them
 };
 
-// Reads every listed file, checking `stop` before each.
+// Reads every listed file, checking `stop` before each. `readItem` is
+// called on several threads at once; `progress` on one at a time.
 PhotoReading readPhotos(const platform::photos::PhotoLibrary& library, const Sources& sources,
                         const std::function<void(double)>& progress, std::stop_token stop);
 

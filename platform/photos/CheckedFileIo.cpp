@@ -30,6 +30,10 @@ Exiv2::DataBuf CheckedFileIo::read(long count) {
 
 long CheckedFileIo::read(Exiv2::byte* buffer, long count) {
     const long got = Exiv2::FileIo::read(buffer, count);
+    // A read that gave all it was asked for was not cut short; asking where
+    // it left off costs a system call, which every read would pay.
+    if (got == count && error() == 0)
+        return got;
     check(tell() - std::max(got, 0L), count, got);
     return got;
 }

@@ -131,12 +131,21 @@ std::optional<QDateTime> takenOf(const Exiv2::ExifData& exif) {
     return QDateTime(date, time, Qt::LocalTime);
 }
 
+PhotoMetadata unreadable() {
+    PhotoMetadata metadata;
+    metadata.unreadable = true;
+    return metadata;
+}
+
 PhotoMetadata readFrom(Exiv2::BasicIo::AutoPtr io) {
     prepareExiv2();
     try {
+        // No known picture format: empty, text, or cut before its first bytes.
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
         if (!image.get())
-            return {};
+            return unreadable();
+        // Throws where the picture's own structure ends or breaks before its
+        // metadata does; damaged metadata inside it reads as none instead.
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         if (exif.empty())
@@ -144,9 +153,9 @@ PhotoMetadata readFrom(Exiv2::BasicIo::AutoPtr io) {
         return {coordinateOf(exif), takenOf(exif)};
     } catch (const std::exception&) {
         // Exiv2::AnyError and std::bad_alloc alike: the file is skipped.
-        return {};
+        return unreadable();
     } catch (...) {
-        return {};
+        return unreadable();
     }
 }
 
@@ -168,30 +177,29 @@ class FileDescriptor {
 } // namespace
 
 PhotoMetadata readMetadata(const std::string& absolutePath) {
-    PhotoMetadata unreadable;
-    unreadable.unreadable = true;
     // Never a URL or a relative path: exiv2 would fetch the one and resolve
     // the other against whatever the current folder is.
     if (absolutePath.empty() || absolutePath.front() != '/')
-        return unreadable;
+        return unreadable();
     // O_NONBLOCK so that a FIFO that appeared since the listing cannot hang
     // the open; the descriptor then proves that it is a regular file.
     const FileDescriptor file(::open(absolutePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
-        return unreadable;
+        return unreadable();
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return unreadable;
+        return unreadable();
     // exiv2 opens by name; the descriptor's own name is the very file
     // checked above, even if the path has been swapped since. That second
     // open needs a descriptor of its own, which a full table refuses.
+    static const bool descriptorNames = ::access("/proc/self/fd", X_OK) == 0;
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.get());
-    const std::string& path = ::access(byDescriptor.c_str(), R_OK) == 0 ? byDescriptor : absolutePath;
+    const std::string& path = descriptorNames ? byDescriptor : absolutePath;
     bool failed = false;
     const PhotoMetadata metadata =
         readFrom(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path, std::uint64_t(status.st_size), failed)));
     // What was read before the file failed may be only part of it.
-    return failed ? unreadable : metadata;
+    return failed ? unreadable() : metadata;
 }
 
 PhotoMetadata readMetadata(const QString& absolutePath) {
@@ -200,7 +208,7 @@ PhotoMetadata readMetadata(const QString& absolutePath) {
 
 PhotoMetadata readMetadata(const unsigned char* data, std::size_t size) {
     if (data == nullptr || size == 0 || size > std::size_t(LONG_MAX))
-        return {};
+        return unreadable();
     return readFrom(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(data, long(size))));
 }
 

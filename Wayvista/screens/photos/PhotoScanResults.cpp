@@ -7,14 +7,21 @@
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/VisitedMark.h"
 #include "Wayvista/screens/photos/PhotoScanTexts.h"
+#include "Wayvista/screens/photos/ResultRow.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
+#include <array>
+#include <functional>
 
 namespace wayvista {
 
@@ -53,14 +60,30 @@ class DetailLabel : public kit::Label {
 };
 
 // A row's box: the whole width of the row ticks it, not only the square and
-// the name.
+// the name. Says when it takes the keyboard focus.
 class RowCheckBox : public QCheckBox {
   public:
-    using QCheckBox::QCheckBox;
+    RowCheckBox(const QString& text, std::function<void()> focused, QWidget* parent)
+        : QCheckBox(text, parent), m_focused(std::move(focused)) {}
 
   protected:
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+    void focusInEvent(QFocusEvent* event) override {
+        QCheckBox::focusInEvent(event);
+        m_focused();
+    }
+
+  private:
+    std::function<void()> m_focused;
 };
+
+// Rows made in one go: a few tens of milliseconds at most, so that the
+// window keeps answering while a long list fills in.
+constexpr int rowsAtATime = 16;
+// Rows are made this many views' heights below the view ahead of need.
+constexpr int viewsAhead = 2;
+// The keyboard reaching one of the last this many rows made makes more.
+constexpr int rowsLeftForKeys = 3;
 
 } // namespace
 
@@ -71,15 +94,18 @@ PhotoScanResults::PhotoScanResults(AppModel& model, Mark mark, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* sections = new QWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* sections = new QWidget(m_scroll);
     m_sections = new QVBoxLayout(sections);
     m_sections->setContentsMargins(20, 16, 20, 16);
     m_sections->setSpacing(16);
-    scroll->setWidget(sections);
-    layout->addWidget(scroll, 1);
+    m_scroll->setWidget(sections);
+    layout->addWidget(m_scroll, 1);
+    // Scrolled or made taller, the view may come near the rows not made yet.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PhotoScanResults::scheduleFill);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PhotoScanResults::scheduleFill);
 
     // The bar stays put under the list, which scrolls above it.
     m_bar = new QFrame(this);
@@ -130,17 +156,34 @@ std::vector<sitemere::PhotoMatch::PlaceHit> PhotoScanResults::tickedHits() const
     return hits;
 }
 
+int PhotoScanResults::newCount() const {
+    return int(std::count_if(m_result.places.begin(), m_result.places.end(),
+                             [this](const auto& hit) { return !m_model.log().visited(hit.id()); }));
+}
+
+int PhotoScanResults::tickedCount() const {
+    return int(std::count_if(m_result.places.begin(), m_result.places.end(), [this](const auto& hit) {
+        return m_ticked.contains(hit.id()) && !m_model.log().visited(hit.id());
+    }));
+}
+
 QString PhotoScanResults::summaryText() const {
-    return photoscantexts::summary(m_result, int(newHits().size()));
+    return photoscantexts::summary(m_result, newCount());
 }
 
 QString PhotoScanResults::barText() const {
-    const std::size_t count = tickedHits().size();
+    return barText(tickedCount());
+}
+
+QString PhotoScanResults::barText(int count) {
     return count == 0 ? nothingTickedText : QStringLiteral("%1 ticked").arg(count);
 }
 
 QString PhotoScanResults::markTitle() const {
-    const std::size_t count = tickedHits().size();
+    return markTitle(tickedCount());
+}
+
+QString PhotoScanResults::markTitle(int count) {
     if (count == 0)
         return QStringLiteral("Mark Visited");
     if (count == 1)
@@ -168,6 +211,13 @@ void PhotoScanResults::rebuild() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     m_tickAll = nullptr;
+    m_rows = nullptr;
+    m_listed.clear();
+    m_madeRows = 0;
+    m_lastRow = nullptr;
+    m_regions = nullptr;
+    m_regionRows = nullptr;
+    m_madeRegionRows = 0;
 
     m_summary = new kit::Label(summaryText(), kit::TextStyle::callout, m_content);
     m_summary->setObjectName(QStringLiteral("summary"));
@@ -206,6 +256,7 @@ void PhotoScanResults::rebuild() {
 
     m_bar->setVisible(!hits.empty());
     updateBar();
+    scheduleFill();
 }
 
 void PhotoScanResults::addNote(const QString& name, const QString& text, QVBoxLayout* layout) {
@@ -233,29 +284,10 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
     header->addWidget(m_tickAll);
     layout->addLayout(header);
 
-    auto* rows = new kit::FormSection(QString(), section);
-    const auto distance = [this](double km) { return m_model.formatDistance(km); };
-    for (const auto& hit : hits) {
-        auto* row = new QWidget(rows->panel());
-        auto* rowLayout = new QVBoxLayout(row);
-        rowLayout->setContentsMargins(0, 2, 0, 2);
-        rowLayout->setSpacing(2);
-        // A check box's text is never rich text, whatever the name holds.
-        auto* box = new RowCheckBox(hit.place.name, row);
-        box->setProperty("placeID", hit.id());
-        box->setFont(kit::font(kit::TextStyle::body, QFont::Medium));
-        box->setChecked(m_ticked.contains(hit.id()));
-        const QString details = photoscantexts::placeDetails(hit, distance);
-        box->setAccessibleDescription(details + QStringLiteral(". Tick to mark as visited"));
-        box->setToolTip(QStringLiteral("Tick to mark as visited"));
-        connect(box, &QCheckBox::toggled, this, [this, id = hit.id()](bool on) { setTicked(id, on); });
-        rowLayout->addWidget(box);
-        auto* detail = new DetailLabel(details, box, row);
-        detail->setContentsMargins(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6, 0, 0, 0);
-        rowLayout->addWidget(detail);
-        rows->addRow(row);
-    }
-    layout->addWidget(rows);
+    m_rows = new kit::FormSection(QString(), section);
+    m_listed = hits;
+    makeRows();
+    layout->addWidget(m_rows);
     layout->addWidget(footnote(QStringLiteral("A photo counts for a place when it was taken close by: about 1 km for "
                                               "a stadium or zoo, more for parks. Check the distance; a place next "
                                               "door can show up too."),
@@ -263,51 +295,133 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
     return section;
 }
 
+void PhotoScanResults::makeRows() {
+    const int regions = regionCount();
+    if (m_madeRows >= int(m_listed.size()) && m_madeRegionRows >= regions)
+        return;
+    // Laid out once for the whole batch, not once for each row shown.
+    const std::array<QLayout*, 2> panels{m_rows ? m_rows->rowLayout() : nullptr,
+                                         m_regionRows ? m_regionRows->rowLayout() : nullptr};
+    for (QLayout* panel : panels) {
+        if (panel)
+            panel->setEnabled(false);
+    }
+    int made = 0;
+    for (; made < rowsAtATime && m_madeRows < int(m_listed.size()); ++made, ++m_madeRows)
+        makePlaceRow(m_listed[std::size_t(m_madeRows)], m_madeRows);
+    for (; made < rowsAtATime && m_madeRegionRows < regions; ++made, ++m_madeRegionRows) {
+        const std::size_t index = std::size_t(m_madeRegionRows);
+        makeRegionRow(index < m_result.countries.size() ? m_result.countries[index]
+                                                        : m_result.states[index - m_result.countries.size()]);
+    }
+    for (QLayout* panel : panels) {
+        if (panel)
+            panel->setEnabled(true);
+    }
+    if (m_regions && m_madeRegionRows > 0)
+        m_regions->show();
+}
+
+void PhotoScanResults::makePlaceRow(const sitemere::PhotoMatch::PlaceHit& hit, int index) {
+    auto* row = new ResultRow(m_rows->panel());
+    // A check box's text is never rich text, whatever the name holds.
+    auto* box = new RowCheckBox(
+        hit.place.name,
+        [this, index] {
+            if (index + rowsLeftForKeys >= m_madeRows)
+                makeRows();
+        },
+        row);
+    box->setProperty("placeID", hit.id());
+    box->setFont(kit::font(kit::TextStyle::body, QFont::Medium));
+    box->setChecked(m_ticked.contains(hit.id()));
+    const QString details = photoscantexts::placeDetails(hit, [this](double km) { return m_model.formatDistance(km); });
+    box->setAccessibleDescription(details + QStringLiteral(". Tick to mark as visited"));
+    box->setToolTip(QStringLiteral("Tick to mark as visited"));
+    connect(box, &QCheckBox::toggled, this, [this, id = hit.id()](bool on) { setTicked(id, on); });
+    row->addLine(box);
+    auto* detail = new DetailLabel(details, box, row);
+    row->addLine(detail, box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6);
+    m_rows->addRow(row);
+    row->show();
+    // Tab goes from row to row in list order, whenever each was made.
+    if (m_lastRow)
+        setTabOrder(m_lastRow, box);
+    m_lastRow = box;
+}
+
+void PhotoScanResults::scheduleFill() {
+    if (m_fillScheduled || (m_madeRows >= int(m_listed.size()) && m_madeRegionRows >= regionCount()))
+        return;
+    m_fillScheduled = true;
+    QMetaObject::invokeMethod(this, &PhotoScanResults::fillView, Qt::QueuedConnection);
+}
+
+void PhotoScanResults::fillView() {
+    m_fillScheduled = false;
+    if (!isVisible())
+        return;
+    // No row is lower than a name and a detail line: as many rows as that
+    // height goes into the view and the views ahead are surely enough.
+    const int lowest = QFontMetrics(kit::font(kit::TextStyle::body, QFont::Medium)).height() +
+                       QFontMetrics(kit::font(kit::TextStyle::caption)).height();
+    const int reach = m_scroll->verticalScrollBar()->value() + (1 + viewsAhead) * m_scroll->viewport()->height();
+    const int wanted = std::min(int(m_listed.size()) + regionCount(), reach / std::max(lowest, 1) + 1);
+    if (m_madeRows + m_madeRegionRows >= wanted)
+        return;
+    makeRows();
+    if (m_madeRows + m_madeRegionRows < wanted)
+        scheduleFill();
+}
+
+void PhotoScanResults::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scheduleFill();
+}
+
 QWidget* PhotoScanResults::regionsSection() {
-    auto* section = new QWidget(m_content);
-    section->setObjectName(QStringLiteral("regions"));
-    auto* layout = new QVBoxLayout(section);
+    m_regions = new QWidget(m_content);
+    m_regions->setObjectName(QStringLiteral("regions"));
+    auto* layout = new QVBoxLayout(m_regions);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(sectionHeader(regionsHeader, section));
-
-    const QSet<QString> visitedCountries = m_model.catalog().visitedCountries(m_model.log());
-    auto* rows = new kit::FormSection(QString(), section);
-    const auto addRow = [&](const sitemere::PhotoMatch::RegionHit& hit) {
-        auto* row = new QWidget(rows->panel());
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 2, 0, 2);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* title = new kit::Label(photoscantexts::regionTitle(hit.region), kit::TextStyle::body, row);
-        title->setWordWrap(true);
-        texts->addWidget(title);
-        auto* detail = new kit::Label(photoscantexts::regionDetails(hit), kit::TextStyle::caption, row);
-        detail->setSecondary(true);
-        texts->addWidget(detail);
-        rowLayout->addLayout(texts, 1);
-        const bool onGlobe =
-            hit.region.kind == sitemere::GeoRegion::Kind::country && visitedCountries.contains(hit.region.id);
-        if (onGlobe) {
-            auto* mark = new QLabel(row);
-            mark->setObjectName(QStringLiteral("onYourGlobe"));
-            mark->setPixmap(visitedMark(20));
-            mark->setAccessibleName(QStringLiteral("On your globe"));
-            mark->setToolTip(QStringLiteral("On your globe"));
-            rowLayout->addWidget(mark);
-        }
-        row->setAccessibleName(title->text() + QStringLiteral(", ") + detail->text() +
-                               (onGlobe ? QStringLiteral(", on your globe") : QString()));
-        rows->addRow(row);
-    };
-    for (const auto& hit : m_result.countries)
-        addRow(hit);
-    for (const auto& hit : m_result.states)
-        addRow(hit);
-    layout->addWidget(rows);
+    layout->addWidget(sectionHeader(regionsHeader, m_regions));
+    m_visitedCountries = m_model.catalog().visitedCountries(m_model.log());
+    m_regionRows = new kit::FormSection(QString(), m_regions);
+    layout->addWidget(m_regionRows);
     layout->addWidget(footnote(
-        QStringLiteral("For reference: your globe counts a country once you've marked a place there."), section));
-    return section;
+        QStringLiteral("For reference: your globe counts a country once you've marked a place there."), m_regions));
+    // Shown with its first rows, which come after every place's.
+    m_regions->hide();
+    return m_regions;
+}
+
+int PhotoScanResults::regionCount() const {
+    return m_regionRows ? int(m_result.countries.size() + m_result.states.size()) : 0;
+}
+
+void PhotoScanResults::makeRegionRow(const sitemere::PhotoMatch::RegionHit& hit) {
+    auto* row = new ResultRow(m_regionRows->panel());
+    auto* title = new kit::Label(photoscantexts::regionTitle(hit.region), kit::TextStyle::body, row);
+    title->setWordWrap(true);
+    row->addLine(title);
+    auto* detail = new kit::Label(photoscantexts::regionDetails(hit), kit::TextStyle::caption, row);
+    detail->setSecondary(true);
+    row->addLine(detail);
+    const bool onGlobe =
+        hit.region.kind == sitemere::GeoRegion::Kind::country && m_visitedCountries.contains(hit.region.id);
+    if (onGlobe) {
+        auto* mark = new QLabel(row);
+        mark->setObjectName(QStringLiteral("onYourGlobe"));
+        mark->setPixmap(visitedMark(20));
+        mark->setAccessibleName(QStringLiteral("On your globe"));
+        mark->setToolTip(QStringLiteral("On your globe"));
+        row->setMark(mark);
+    }
+    row->setAccessibleName(title->text() + QStringLiteral(", ") + detail->text() +
+                           (onGlobe ? QStringLiteral(", on your globe") : QString()));
+    m_regionRows->addRow(row);
+    row->show();
 }
 
 void PhotoScanResults::setTicked(const QString& placeID, bool ticked) {
@@ -319,12 +433,13 @@ void PhotoScanResults::setTicked(const QString& placeID, bool ticked) {
 }
 
 void PhotoScanResults::toggleAll() {
-    const auto hits = newHits();
-    const bool allTicked = tickedHits().size() == hits.size();
+    const bool allTicked = tickedCount() == newCount();
     QSet<QString> ticked;
     if (!allTicked) {
-        for (const auto& hit : hits)
-            ticked.insert(hit.id());
+        for (const auto& hit : m_result.places) {
+            if (!m_model.log().visited(hit.id()))
+                ticked.insert(hit.id());
+        }
     }
     m_ticked = ticked;
     for (QCheckBox* box : m_content->findChildren<QCheckBox*>()) {
@@ -344,11 +459,12 @@ void PhotoScanResults::markTicked() {
 }
 
 void PhotoScanResults::updateBar() {
-    m_barText->setText(barText());
-    m_mark->setText(markTitle());
-    m_mark->setEnabled(!tickedHits().empty());
+    const int ticked = tickedCount();
+    m_barText->setText(barText(ticked));
+    m_mark->setText(markTitle(ticked));
+    m_mark->setEnabled(ticked > 0);
     if (m_tickAll) {
-        const bool allTicked = tickedHits().size() == newHits().size();
+        const bool allTicked = ticked == newCount();
         m_tickAll->setText(allTicked ? QStringLiteral("Untick All") : QStringLiteral("Tick All"));
     }
 }

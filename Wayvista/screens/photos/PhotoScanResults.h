@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace wayvista {
@@ -20,8 +21,9 @@ namespace wayvista {
 class AppModel;
 
 namespace kit {
+class FormSection;
 class Label;
-}
+} // namespace kit
 
 class PhotoScanResults : public QWidget {
     Q_OBJECT
@@ -58,11 +60,34 @@ class PhotoScanResults : public QWidget {
     QString markTitle() const;
     QPushButton* markButton() const { return m_mark; }
     QPushButton* tickAllButton() const { return m_tickAll; }
-    // The row of a place, for tests and accessibility checks.
+    // The row of a place, for tests and accessibility checks; none while
+    // the row is not made yet.
     QCheckBox* rowFor(const QString& placeID) const;
+    // How many place rows are made. Rows are made a few at a time as they
+    // come near the view or the keyboard reaches the last one made, so that
+    // thousands of places never hold the window up.
+    int madeRows() const { return m_madeRows; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // The places not visited yet, and those of them ticked.
+    int newCount() const;
+    int tickedCount() const;
+    static QString barText(int ticked);
+    static QString markTitle(int ticked);
     void rebuild();
+    // Makes the next few rows: the places', then the countries' and states'.
+    void makeRows();
+    void makePlaceRow(const sitemere::PhotoMatch::PlaceHit& hit, int index);
+    void makeRegionRow(const sitemere::PhotoMatch::RegionHit& hit);
+    // The countries and states listed, the section's rows to make.
+    int regionCount() const;
+    // Makes more rows, a few each pass of the event loop, while the last one
+    // made is less than a view's height below the view.
+    void fillView();
+    void scheduleFill();
     void setTicked(const QString& placeID, bool ticked);
     void toggleAll();
     void markTicked();
@@ -79,7 +104,20 @@ class PhotoScanResults : public QWidget {
     QSet<QString> m_ticked;
 
     QVBoxLayout* m_sections;
+    QScrollArea* m_scroll;
     QWidget* m_content = nullptr;
+    // The places listed and the section their rows go in; the first
+    // `m_madeRows` of them have theirs.
+    std::vector<sitemere::PhotoMatch::PlaceHit> m_listed;
+    kit::FormSection* m_rows = nullptr;
+    int m_madeRows = 0;
+    QCheckBox* m_lastRow = nullptr; // the last row made
+    // The countries and states section, its rows and how many are made.
+    QWidget* m_regions = nullptr;
+    kit::FormSection* m_regionRows = nullptr;
+    int m_madeRegionRows = 0;
+    QSet<QString> m_visitedCountries;
+    bool m_fillScheduled = false;
     kit::Label* m_summary = nullptr;
     QPushButton* m_tickAll = nullptr;
     QWidget* m_bar;

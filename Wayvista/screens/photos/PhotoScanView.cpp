@@ -373,6 +373,8 @@ QWidget* PhotoScanView::makeProgress() {
 void PhotoScanView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     claimPageDefault();
+    // The outlines load while the person reads what the scan does.
+    m_scan->prepare();
 }
 
 void PhotoScanView::claimPageDefault() {

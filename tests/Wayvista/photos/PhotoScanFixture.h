@@ -49,7 +49,7 @@ class PicturesFolder {
     platform::photos::LibraryFolders folders() const { return {path(), {}}; }
 
     // A zoo photo, a truncated JPEG, a FIFO, a dot-folder with a photo and a
-    // symlink loop: two photos to read, one with a location.
+    // symlink loop: one photo read, with a location, and one that cannot be.
     void fillWithTraps() const {
         QDir().mkpath(path() + QStringLiteral("/.cache"));
         write(QStringLiteral("zoo.jpg"), atTheZoo);
@@ -81,6 +81,14 @@ class PicturesFolder {
     void write(const QString& name, const phototestdata::TestPhoto& photo) const {
         QDir().mkpath(path());
         ASSERT_TRUE(phototestdata::writeJpeg(path() + QLatin1Char('/') + name, photo));
+    }
+
+    // A file of these bytes, in a subfolder if the name has one.
+    void writeBytes(const QString& name, const QByteArray& bytes) const {
+        QFile file(path() + QLatin1Char('/') + name);
+        QDir().mkpath(QFileInfo(file).path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     // A photo whose every read fails with an input/output error, for any

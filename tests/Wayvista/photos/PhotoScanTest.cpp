@@ -64,7 +64,7 @@ struct StuckReader {
     }
 };
 
-TEST(PhotoScanTest, AFolderFullOfTrapsScansToDoneWithTwoPhotosReadAndOneWithALocation) {
+TEST(PhotoScanTest, AFolderFullOfTrapsScansToDoneWithOnePhotoReadAndOneThatCouldNotBe) {
     PicturesFolder pictures;
     pictures.fillWithTraps();
     PhotoScan scan;
@@ -72,8 +72,9 @@ TEST(PhotoScanTest, AFolderFullOfTrapsScansToDoneWithTwoPhotosReadAndOneWithALoc
     scan.start({londonZoo()}, pictures.folders());
     EXPECT_EQ(scan.phase().kind, Kind::asking);
     ASSERT_TRUE(waitForPhase(scan, Kind::done));
-    EXPECT_EQ(scan.result().photosRead, 2);
+    EXPECT_EQ(scan.result().photosRead, 1);
     EXPECT_EQ(scan.result().photosWithLocation, 1);
+    EXPECT_EQ(scan.skipped(), (PhotoScanSkips{0, {}, 1, pictures.path()}));
     ASSERT_EQ(scan.result().places.size(), 1u);
     EXPECT_EQ(scan.result().places[0].id(), QStringLiteral("london-zoo"));
     EXPECT_EQ(scan.result().places[0].firstSeen,
@@ -98,6 +99,29 @@ TEST(PhotoScanTest, ProgressFillsToSixTenthsWhileReadingThenTheMatcherTakesItToO
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_LE(progress.back(), 1.0);
     EXPECT_EQ(scan.result().photosRead, 1200);
+}
+
+TEST(PhotoScanTest, TheOutlinesPreparedBeforeAScanAreTheOnesItMatchesAgainst) {
+    PicturesFolder pictures;
+    pictures.write(QStringLiteral("zoo.jpg"), atTheZoo);
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    photoscan::Sources sources = photoscan::Sources::standard();
+    sources.loadAtlas = [loads]() -> std::optional<sitemere::RegionAtlas> {
+        ++*loads;
+        return std::nullopt;
+    };
+    PhotoScan scan(PhotoScan::Options{sources, 2000ms});
+    scan.prepare();
+    scan.prepare();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads->load() == 1; }, 5000));
+    scan.start({londonZoo()}, pictures.folders());
+    ASSERT_TRUE(waitForPhase(scan, Kind::done));
+    EXPECT_EQ(loads->load(), 1);
+    EXPECT_EQ(scan.result().places.size(), 1u);
+    // The next scan loads its own.
+    scan.start({londonZoo()}, pictures.folders());
+    ASSERT_TRUE(waitForPhase(scan, Kind::done));
+    EXPECT_EQ(loads->load(), 2);
 }
 
 TEST(PhotoScanTest, AnEmptyOrMissingLibrary) {
@@ -173,7 +197,7 @@ TEST(PhotoScanTest, ClosingTheScreenStopsTheScanWithoutANoteAndKeepsThePreviousR
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000)); // the cancelled scan ends
     QCoreApplication::processEvents();
     EXPECT_EQ(scan.phase().kind, Kind::intro);
-    EXPECT_EQ(scan.result().photosRead, 2);
+    EXPECT_EQ(scan.result().photosRead, 1);
 }
 
 TEST(PhotoScanTest, AnUnopenableAddedFolderLimitsTheScan) {
@@ -222,6 +246,47 @@ TEST(PhotoScanTest, PhotosWithoutReadPermissionAreNotCountedAsRead) {
     EXPECT_EQ(scan.result().photosWithLocation, 0);
     EXPECT_EQ(scan.skipped(), (PhotoScanSkips{0, {}, 3, pictures.path()}));
 }
+
+// The bytes of a real zoo photo.
+QByteArray zooPhotoBytes() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zoo.jpg"));
+    if (!phototestdata::writeJpeg(file, atTheZoo))
+        return {};
+    QFile photo(file);
+    return photo.open(QIODevice::ReadOnly) ? photo.readAll() : QByteArray();
+}
+
+struct NotAPictureCase {
+    const char* name;
+    QByteArray (*bytes)(); // of a file named .jpg, made once the test runs
+};
+
+void PrintTo(const NotAPictureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NotAPictureTest : public ::testing::TestWithParam<NotAPictureCase> {};
+
+TEST_P(NotAPictureTest, CountsAsAPhotoThatCouldNotBeReadAndNamesItsFolder) {
+    PicturesFolder pictures;
+    pictures.write(QStringLiteral("zoo.jpg"), atTheZoo);
+    pictures.write(QStringLiteral("zoo-again.jpg"), atTheZoo);
+    pictures.writeBytes(QStringLiteral("Trips/odd.jpg"), GetParam().bytes());
+    photoscan::Sources sources = photoscan::Sources::standard();
+    sources.loadAtlas = [] { return std::nullopt; };
+    const photoscan::Outcome outcome = photoscan::run(pictures.folders(), {londonZoo()}, sources, {}, {});
+    EXPECT_EQ(outcome.result.photosRead, 2);
+    EXPECT_EQ(outcome.result.photosWithLocation, 2);
+    EXPECT_EQ(outcome.skipped, (PhotoScanSkips{0, {}, 1, pictures.path() + QStringLiteral("/Trips")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotAPictureTest,
+                         ::testing::Values(NotAPictureCase{"empty", [] { return QByteArray(); }},
+                                           NotAPictureCase{"text", [] { return QByteArray("Not a photo at all.\n"); }},
+                                           NotAPictureCase{"jpeg_cut_at_200_bytes",
+                                                           [] { return zooPhotoBytes().left(200); }}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A full table lets the walk through (it holds one folder open at a time)
 // but not the two opens that reading a photo takes.

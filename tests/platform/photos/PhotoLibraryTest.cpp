@@ -349,8 +349,10 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-// A file that holds nothing to use is read all the same; one that cannot be
-// opened or read is said to be unreadable, whoever runs the test.
+// A picture that holds nothing to use is read all the same; a file that
+// cannot be opened or read, or whose picture header cannot be read (empty,
+// not a picture, cut inside its header), is said to be unreadable, whoever
+// runs the test.
 TEST_P(ReadTest, TellsAFileThatCouldNotBeReadFromOneWithNothingInIt) {
     const ReadCase& c = GetParam();
     QTemporaryDir dir;
@@ -388,9 +390,22 @@ INSTANTIATE_TEST_SUITE_P(
                      QFile whole(zooPhotoIn(dir));
                      return whole.open(QIODevice::ReadOnly) ? fileWith(dir, whole.read(60)) : QString();
                  },
-                 -1, false, false},
-        ReadCase{"not_an_image", [](const QDir& dir) { return fileWith(dir, "just some words\n"); }, -1, false, false},
-        ReadCase{"empty", [](const QDir& dir) { return fileWith(dir, {}); }, -1, false, false},
+                 -1, true, false},
+        ReadCase{"a_jpeg_cut_at_200_bytes",
+                 [](const QDir& dir) {
+                     QFile whole(zooPhotoIn(dir));
+                     return whole.open(QIODevice::ReadOnly) ? fileWith(dir, whole.read(200)) : QString();
+                 },
+                 -1, true, false},
+        // Cut in its pixels, after everything the location is read from.
+        ReadCase{"a_jpeg_cut_in_its_picture",
+                 [](const QDir& dir) {
+                     QFile whole(zooPhotoIn(dir));
+                     return whole.open(QIODevice::ReadOnly) ? fileWith(dir, whole.read(whole.size() - 40)) : QString();
+                 },
+                 -1, false, true},
+        ReadCase{"not_an_image", [](const QDir& dir) { return fileWith(dir, "just some words\n"); }, -1, true, false},
+        ReadCase{"empty", [](const QDir& dir) { return fileWith(dir, {}); }, -1, true, false},
         ReadCase{"gone_since_it_was_listed", [](const QDir& dir) { return dir.filePath(QStringLiteral("gone.jpg")); },
                  -1, true, false},
         ReadCase{"a_fifo_in_its_place",
@@ -444,8 +459,10 @@ TEST(PhotoMetadataTest, GarbageInMemoryReadsAsNothing) {
     const PhotoMetadata metadata = readMetadata(jpegStart, sizeof jpegStart);
     EXPECT_FALSE(metadata.coordinate);
     EXPECT_FALSE(metadata.taken);
-    EXPECT_FALSE(metadata.unreadable);
+    // Its header ends inside its first segment: no picture can be read from it.
+    EXPECT_TRUE(metadata.unreadable);
     EXPECT_FALSE(readMetadata(nullptr, 0).coordinate);
+    EXPECT_TRUE(readMetadata(nullptr, 0).unreadable);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -373,6 +375,77 @@ TEST_F(PhotoScanViewTest, ClosingTheSheetWhileReadingStopsTheScanAndTheNextSheet
     scanToResults(*second);
     EXPECT_EQ(second->results()->newHits().size(), 2u);
     *released = true;
+}
+
+// Thousands of places would hold the window up for seconds if every row
+// were made at once: a long list makes its rows as the view or the keyboard
+// comes near them, and acts on every place all the same.
+TEST_F(PhotoScanViewTest, ALongListMakesItsRowsAsTheyComeIntoViewOrTheKeyboardReachesThem) {
+    constexpr int count = 400;
+    std::vector<sitemere::PhotoMatch::PlaceHit> marked;
+    PhotoScanResults results(*model, [&](const auto& hits) {
+        marked = hits;
+        return true;
+    });
+    sitemere::PhotoMatch::Result found;
+    for (int i = 0; i < count; ++i) {
+        sitemere::PhotoMatch::PlaceHit hit;
+        const QByteArray id = QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+        hit.place = zoo(id.constData(), id.constData(), 51.5, -0.15);
+        hit.photoCount = 1;
+        found.places.push_back(hit);
+    }
+    found.photosRead = found.photosWithLocation = count;
+    results.setResult(found, false);
+    results.resize(600, 700);
+    results.show();
+    results.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&results));
+    apptest::settle();
+    const int made = results.madeRows();
+    EXPECT_GE(made, 10);
+    EXPECT_LT(made, count / 2);
+    ASSERT_NE(results.rowFor(QStringLiteral("p000")), nullptr);
+    EXPECT_EQ(results.rowFor(QStringLiteral("p399")), nullptr);
+
+    // Tick All counts the rows not made yet, and they come ticked.
+    QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
+    EXPECT_EQ(results.markButton()->text(), QStringLiteral("Mark 400 Places Visited"));
+    QTest::mouseClick(results.rowFor(QStringLiteral("p000")), Qt::LeftButton);
+
+    // Tab from the last row made goes on to the next place.
+    const auto id = [](int index) { return QStringLiteral("p%1").arg(index, 3, 10, QLatin1Char('0')); };
+    const int last = results.madeRows() - 1;
+    results.rowFor(id(last))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCheckBox* next = results.rowFor(id(last + 1));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(next->isChecked());
+    QTest::keyClick(next, Qt::Key_Space);
+    EXPECT_FALSE(next->isChecked());
+
+    // Scrolled to its end, the list makes every row.
+    QScrollBar* scroll = results.findChild<QScrollArea*>()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            scroll->setValue(scroll->maximum());
+            return results.madeRows() == count;
+        },
+        10000));
+    ASSERT_NE(results.rowFor(id(count - 1)), nullptr);
+    EXPECT_TRUE(results.rowFor(id(count - 1))->isChecked());
+    // The list ends with its last row in view, not with empty room below it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            scroll->setValue(scroll->maximum());
+            apptest::settle();
+            return scroll->value() == scroll->maximum();
+        },
+        5000));
+    EXPECT_FALSE(results.rowFor(id(count - 1))->visibleRegion().isEmpty());
+    QTest::mouseClick(results.markButton(), Qt::LeftButton);
+    EXPECT_EQ(marked.size(), std::size_t(count - 2));
 }
 
 TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
