@@ -1,6 +1,7 @@
 #include "platform/defaults/SharedSuite.h"
 #include "platform/defaults/Suite.h"
 #include "platform/defaults/XdgPaths.h"
+#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -215,22 +216,6 @@ TEST_F(DefaultsTest, RelativeXdgFolderFallsBackToHome) {
     EXPECT_TRUE(Suite::standard().filePath().startsWith(QDir::homePath() + "/.config/"));
 }
 
-// Runs `work` on a thread of its own and says whether it ended by itself. A
-// run still going after ten seconds waits on the named pipe at `pipe` for a
-// reader or a writer: it is given one that goes at once, each time it opens
-// the pipe again, until it ends.
-bool endsWithoutWaiting(const QString& pipe, const std::function<void()>& work) {
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
-        return true;
-    const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    do
-        ::close(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK));
-    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
-    std::signal(SIGPIPE, previous);
-    return false;
-}
-
 // A named pipe where a settings file belongs would hold every reader and
 // writer until another process opened its other end. It is refused, not
 // waited on, and left where it is.
@@ -255,7 +240,7 @@ TEST_F(DefaultsTest, ANamedPipeInPlaceOfASettingsFileIsRefusedWithoutWaiting) {
         ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &before), 0);
 
         platform::defaults::WriteResult written;
-        EXPECT_TRUE(endsWithoutWaiting(pipe, [&] {
+        EXPECT_TRUE(testsupport::endsWithoutWaiting(pipe, [&] {
             shared->value(QStringLiteral("look"));
             written = shared->set(QStringLiteral("look"), QStringLiteral("night"));
         }));
