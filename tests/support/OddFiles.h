@@ -1,6 +1,7 @@
-// Helpers for tests that put something else than a small regular file where a program keeps one.
+// Things other than a small regular file where a program keeps one: a huge sparse file, a named pipe, a folder.
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -13,6 +14,38 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+enum class OddFile { huge, namedPipe, folder };
+
+inline const char* describe(OddFile kind) {
+    switch (kind) {
+    case OddFile::huge:
+        return "a 2 GiB file";
+    case OddFile::namedPipe:
+        return "a named pipe";
+    case OddFile::folder:
+        return "a folder";
+    }
+    return "";
+}
+
+// Puts one at `path` (its folder must exist). The huge file is sparse: it
+// takes no disk, yet reads as 2 GiB of zeros.
+inline bool makeOddFile(OddFile kind, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case OddFile::huge: {
+        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const bool made = descriptor >= 0 && ::ftruncate(descriptor, off_t(2) << 30) == 0;
+        return ::close(descriptor) == 0 && made;
+    }
+    case OddFile::namedPipe:
+        return ::mkfifo(name.constData(), 0600) == 0;
+    case OddFile::folder:
+        return QDir().mkdir(path);
+    }
+    return false;
+}
 
 // Runs `work` on a thread of its own and says whether it ended by itself. A
 // run still going after ten seconds waits on the named pipe at `pipe` for a
