@@ -7,5 +7,5 @@
 wayvista_sources(http_reply_fuzz_sources ${PROJECT_SOURCE_DIR}/moreapps/feed ${PROJECT_SOURCE_DIR}/moreapps/loader)
 wayvista_fuzz_sources(HttpReplyFuzzLayer
   SOURCES ${http_reply_fuzz_sources} ${PROJECT_SOURCE_DIR}/platform/updater/UpdateTransport.cpp
-  LIBS Qt6::Network PlatformI18n)
+  LIBS Qt6::Network PlatformI18n PlatformDefaults)
 wayvista_fuzzer(http_reply_fuzzer ${CMAKE_CURRENT_LIST_DIR}/HttpReplyFuzzer.cpp HttpReplyFuzzLayer)

@@ -3,6 +3,7 @@
 #include "moreapps/feed/MoreAppsHosts.h"
 #include "moreapps/feed/MoreAppsValidator.h"
 #include "moreapps/loader/HttpsTransport.h"
+#include "platform/defaults/SideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,16 @@ namespace fellbrook {
 
 namespace {
 
-std::optional<QByteArray> readFile(const QString& path, qint64 limit) {
+// A file of the cache folder; none when it is missing, longer than `limit`
+// or no regular file (a named pipe there is not waited on).
+std::optional<QByteArray> readCacheFile(const QString& path, qint64 limit) {
+    auto file = platform::defaults::readSideFile(path, limit);
+    if (file.state != platform::defaults::SideFile::State::read)
+        return std::nullopt;
+    return std::move(file.bytes);
+}
+
+std::optional<QByteArray> readResource(const QString& path, qint64 limit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -104,7 +114,7 @@ QString MoreAppsLoader::defaultCacheDirectory(const std::optional<QString>& prog
 }
 
 std::optional<QByteArray> MoreAppsLoader::bundledFeed() {
-    return readFile(QStringLiteral(":/fellbrook/more-apps.json"), MoreAppsValidator::maxFeedBytes);
+    return readResource(QStringLiteral(":/fellbrook/more-apps.json"), MoreAppsValidator::maxFeedBytes);
 }
 
 HttpTransport MoreAppsLoader::defaultTransport() {
@@ -120,7 +130,7 @@ std::pair<std::optional<MoreAppsFeed>, MoreAppsSource> MoreAppsLoader::loadLocal
 }
 
 std::optional<MoreAppsFeed> MoreAppsLoader::cachedFeed() const {
-    return decoded(readFile(QDir(cacheDirectory).filePath(cacheFileName), MoreAppsValidator::maxFeedBytes),
+    return decoded(readCacheFile(QDir(cacheDirectory).filePath(cacheFileName), MoreAppsValidator::maxFeedBytes),
                    MoreAppsValidator::maxAppsV2);
 }
 
@@ -129,7 +139,7 @@ std::optional<MoreAppsFeed> MoreAppsLoader::decodedBundledFeed() const {
 }
 
 std::optional<MoreAppsMeta> MoreAppsLoader::readMeta() const {
-    const auto bytes = readFile(QDir(cacheDirectory).filePath(metaFileName), 64 * 1024);
+    const auto bytes = readCacheFile(QDir(cacheDirectory).filePath(metaFileName), 64 * 1024);
     return bytes ? MoreAppsMeta::fromJson(*bytes) : std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/defaults/JsonMembers.h"
 #include "platform/defaults/PrivateFolder.h"
 #include "platform/defaults/RegularFile.h"
+#include "platform/defaults/SideFile.h"
 #include "platform/defaults/XdgPaths.h"
 
 #include <QCryptographicHash>
@@ -55,6 +56,7 @@ struct FileContents {
     FileState state = FileState::missing;
     QJsonObject object; // for a damaged file, what could still be read
     QString problem;
+    std::optional<FileStamp> stamp; // of the version read
 };
 
 // Says once, for each version of a file, what is wrong with it: values are
@@ -71,25 +73,27 @@ void reportOnce(const QString& path, const QByteArray& bytes, const QString& pro
 }
 
 FileContents readFile(const QString& path) {
-    const OpenedFile opened = openRegularFile(path, O_RDONLY);
-    if (!opened.isOpen() && opened.error == ENOENT && opened.otherKind.isEmpty())
+    const SideFile file = readSideFile(path);
+    const auto& stamp = file.stamp;
+    switch (file.state) {
+    case SideFile::State::missing:
         return {};
-    QFile file;
-    if (opened.isOpen() && !file.open(opened.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        ::close(opened.descriptor);
-    if (!file.isOpen()) {
-        const QString problem = QStringLiteral("cannot be read (%1); settings are not saved until it can.")
-                                    .arg(opened.isOpen() ? file.errorString() : opened.problem());
+    case SideFile::State::unreadable: {
+        const QString problem =
+            QStringLiteral("cannot be read (%1); settings are not saved until it can.").arg(file.problem);
         reportOnce(path, {}, problem);
-        return {FileState::unreadable, {}, problem};
+        return {FileState::unreadable, {}, problem, stamp};
     }
-    const QByteArray bytes = file.readAll();
+    case SideFile::State::read:
+        break;
+    }
+    const QByteArray& bytes = file.bytes;
     if (bytes.trimmed().isEmpty())
-        return {FileState::readable, {}, {}};
+        return {FileState::readable, {}, {}, stamp};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError && document.isObject())
-        return {FileState::readable, document.object(), {}};
+        return {FileState::readable, document.object(), {}, stamp};
 
     const auto members = readableMembers(bytes);
     const QString reason = error.error != QJsonParseError::NoError
@@ -104,8 +108,55 @@ FileContents readFile(const QString& path) {
                                  "next written.")
                       .arg(reason);
     reportOnce(path, bytes, problem);
-    return {FileState::damaged, members.value_or(QJsonObject()), problem};
+    return {FileState::damaged, members.value_or(QJsonObject()), problem, stamp};
 }
+
+// What each suite file held when last read, by path: settings are looked up
+// far more often than they change, and each lookup would otherwise read and
+// decode the whole file again. A version is known by its stamp, and only
+// once it has settled: a change in place within the file system's clock tick
+// could keep the stamp of the version before.
+class DecodedFiles {
+  public:
+    static DecodedFiles& shared() {
+        static DecodedFiles files;
+        return files;
+    }
+
+    FileContents read(const QString& path) {
+        FileStamp now;
+        if (stampFile(path, now)) {
+            QMutexLocker lock(&m_mutex);
+            const auto found = m_files.constFind(path);
+            if (found != m_files.constEnd() && found->stamp == now)
+                return found->contents;
+        }
+        FileContents contents = readFile(path);
+        if (contents.stamp && contents.stamp->isSettled()) {
+            QMutexLocker lock(&m_mutex);
+            // Many suites are opened only by tests; the program has two.
+            if (m_files.size() >= maximumFiles)
+                m_files.clear();
+            m_files.insert(path, {*contents.stamp, contents});
+        }
+        return contents;
+    }
+
+    void forget(const QString& path) {
+        QMutexLocker lock(&m_mutex);
+        m_files.remove(path);
+    }
+
+  private:
+    struct Decoded {
+        FileStamp stamp;
+        FileContents contents;
+    };
+    static constexpr qsizetype maximumFiles = 16;
+
+    QMutex m_mutex;
+    QHash<QString, Decoded> m_files;
+};
 
 // Copies a damaged file to the first free "<file>.unreadable-<n>", so that no
 // earlier copy is ever replaced.
@@ -131,7 +182,7 @@ Suite Suite::standard() {
 }
 
 QJsonObject Suite::values() const {
-    return readFile(m_filePath).object;
+    return DecodedFiles::shared().read(m_filePath).object;
 }
 
 std::optional<QJsonValue> Suite::value(const QString& key) const {
@@ -264,7 +315,9 @@ WriteResult Suite::update(const QString& key, const std::optional<QJsonValue>& v
     // new file would otherwise take the old one's mode, or the mask's.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!file.commit())
+    const bool committed = file.commit();
+    DecodedFiles::shared().forget(m_filePath);
+    if (!committed)
         return WriteResult::failure(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
     return {};
 }

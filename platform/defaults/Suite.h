@@ -18,15 +18,16 @@ struct WriteResult {
     static WriteResult failure(QString message) { return {false, std::move(message)}; }
 };
 
-// One defaults suite: a JSON object kept in one file. Every read goes to the
-// file, so a value written by another process is seen at once. Values keep
+// One defaults suite: a JSON object kept in one file. Every read looks at
+// the file, so a value written by another process is seen at once; the file
+// is read and decoded again only when it changed. Values keep
 // their JSON type: asking for a Boolean where a string is stored gives none.
 // Writes go through a temporary file that is renamed into place, under a lock
 // file, so a reader never sees half a file and two writers never lose each
 // other's keys. The file is written for its owner alone (0600) and the
 // folders made for it are theirs alone (0700). Something else than a regular
-// file in its place is neither waited on nor replaced: it reads as
-// unreadable.
+// file in its place, or a file longer than maxSideFileBytes, is neither
+// waited on, read nor replaced: it reads as unreadable.
 class Suite {
   public:
     explicit Suite(QString filePath);

@@ -68,6 +68,7 @@ struct SoftwareUpdater::Cycle {
     QTemporaryDir downloads;
     QFile archive;
     UpdateTransport::Cancel cancel;
+    std::unique_ptr<TransferWatch> watch;
 
     ~Cycle() {
         if (cancel)
@@ -181,16 +182,36 @@ void SoftwareUpdater::begin(bool userInitiated) {
         return;
     m_cycle->feed.open(QIODevice::WriteOnly);
     QPointer<SoftwareUpdater> self(this);
-    m_cycle->cancel = m_transport->get(m_settings.feedURL, maxFeedBytes, &m_cycle->feed, {}, [self, id](bool complete) {
-        if (self)
-            self->feedArrived(id, complete);
-    });
+    watchTransfer(id, m_settings.feedLimits);
+    UpdateTransport::Progress progress;
+    progress.received = [self, id](qint64 bytes) {
+        if (self && self->isCurrent(id) && self->m_cycle->watch)
+            self->m_cycle->watch->received(bytes);
+    };
+    m_cycle->cancel =
+        m_transport->get(m_settings.feedURL, maxFeedBytes, &m_cycle->feed, progress, [self, id](bool complete) {
+            if (self)
+                self->feedArrived(id, complete);
+        });
+}
+
+void SoftwareUpdater::watchTransfer(quint64 id, const DownloadLimits& limits) {
+    m_cycle->watch = std::make_unique<TransferWatch>(limits, once(id, [this, id] {
+                                                         const Step step = m_cycle->step;
+                                                         if (auto cancel = std::exchange(m_cycle->cancel, nullptr))
+                                                             cancel();
+                                                         if (step == Step::checking)
+                                                             feedArrived(id, false);
+                                                         else if (step == Step::downloading)
+                                                             downloaded(id, false);
+                                                     }));
 }
 
 void SoftwareUpdater::feedArrived(quint64 id, bool complete) {
     if (!isCurrent(id))
         return;
     m_cycle->cancel = nullptr;
+    m_cycle->watch.reset();
     if (!complete) {
         fail(id, feedUnreachable);
         return;
@@ -258,9 +279,13 @@ void SoftwareUpdater::download(quint64 id) {
             self->m_driver.showDownloadDidReceiveExpectedContentLength(quint64(std::max<qint64>(bytes, 0)));
     };
     progress.received = [self, id](qint64 bytes) {
-        if (self && self->isCurrent(id))
-            self->m_driver.showDownloadDidReceiveData(quint64(std::max<qint64>(bytes, 0)));
+        if (!self || !self->isCurrent(id))
+            return;
+        if (self->m_cycle->watch)
+            self->m_cycle->watch->received(bytes);
+        self->m_driver.showDownloadDidReceiveData(quint64(std::max<qint64>(bytes, 0)));
     };
+    watchTransfer(id, m_settings.archiveLimits);
     m_cycle->cancel =
         m_transport->get(cycle.item.archiveURL, cycle.item.length, &cycle.archive, progress, [self, id](bool complete) {
             if (self)
@@ -273,6 +298,7 @@ void SoftwareUpdater::downloaded(quint64 id, bool complete) {
         return;
     Cycle& cycle = *m_cycle;
     cycle.cancel = nullptr;
+    cycle.watch.reset();
     const bool written = cycle.archive.flush();
     cycle.archive.close();
     if (!complete || !written) {

@@ -3,6 +3,7 @@
 
 #include "platform/updater/CheckSchedule.h"
 #include "platform/updater/SignedFeed.h"
+#include "platform/updater/TransferWatch.h"
 #include "platform/updater/UpdateTransport.h"
 #include "platform/updater/UserDriver.h"
 
@@ -36,6 +37,10 @@ class SoftwareUpdater : public QObject {
         // No background check sooner than this after the start.
         qint64 settleDelaySeconds = 5 * 60;
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+        // Past these the feed or the archive counts as not downloaded, as
+        // when its server falls silent.
+        DownloadLimits feedLimits{std::chrono::minutes(2), 256, std::chrono::seconds(30)};
+        DownloadLimits archiveLimits{std::chrono::hours(1), 4096, std::chrono::seconds(30)};
     };
     // How the running program is ended and the new one started.
     struct Relaunch {
@@ -77,6 +82,8 @@ class SoftwareUpdater : public QObject {
     void answerFound(quint64 id, UpdateChoice choice);
     void download(quint64 id);
     void downloaded(quint64 id, bool complete);
+    // Watches the cycle's transfer; past its limits it ends as incomplete.
+    void watchTransfer(quint64 id, const DownloadLimits& limits);
     void unpacked(quint64 id, std::optional<int> error);
     void answerReady(quint64 id, InstallChoice choice);
     void terminateAndRelaunch(quint64 id);

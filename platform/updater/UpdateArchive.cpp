@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -150,6 +151,26 @@ qint64 declaredSize(archive_entry* entry, qint64 limit) {
     return std::clamp<qint64>(archive_entry_size(entry), 0, limit + 1);
 }
 
+// The mode an unpacked file or folder gets, whatever the archive says:
+// everyone may read it and only its owner may change it. The archive decides
+// no more than whether a file runs, by its owner's executable bit.
+mode_t unpackedMode(archive_entry* entry) {
+    if (archive_entry_filetype(entry) == AE_IFDIR)
+        return 0755;
+    return (archive_entry_perm(entry) & S_IXUSR) ? 0755 : 0644;
+}
+
+// Folders the archive does not list but holds entries in are made with the
+// process's mask, as is the top: every folder gets the listed ones' mode.
+bool settleFolderModes(const QString& top) {
+    bool settled = ::chmod(QFile::encodeName(top).constData(), 0755) == 0;
+    QDirIterator folders(top, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        settled = ::chmod(QFile::encodeName(folders.next()).constData(), 0755) == 0 && settled;
+    return settled;
+}
+
 } // namespace
 
 std::optional<ArchiveError> verifyArchive(const QString& archivePath, const UpdateItem& item,
@@ -220,6 +241,9 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
     while (!failed && (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         const QByteArray target = QFile::encodeName(top + entryPath(entry));
         archive_entry_set_pathname(entry, target.constData());
+        const auto type = archive_entry_filetype(entry);
+        if (type == AE_IFREG || type == AE_IFDIR)
+            archive_entry_set_perm(entry, unpackedMode(entry));
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
             failed = true;
             break;
@@ -255,6 +279,12 @@ std::optional<ArchiveError> extractSafely(const QString& archivePath, const QStr
         if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
             failed = true;
     }
+    // Closing sets the listed folders' modes, which wait until their
+    // entries are written.
+    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+        failed = true;
+    if (!failed && !settleFolderModes(destination))
+        failed = true;
     if (failed || (status != ARCHIVE_EOF && status != ARCHIVE_OK)) {
         QDir(destination).removeRecursively();
         return tooLarge ? ArchiveError::tooLarge : ArchiveError::extractionFailed;

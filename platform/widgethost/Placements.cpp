@@ -1,7 +1,8 @@
 #include "platform/widgethost/Placements.h"
 
+#include "platform/defaults/SideFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,10 +44,12 @@ QPoint freeSpot(QSize size, const std::vector<QRect>& taken, const QRect& availa
 }
 
 std::vector<Placement> readPlacements(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20)
+    const auto file = defaults::readSideFile(path);
+    if (file.state == defaults::SideFile::State::unreadable)
+        qCWarning(placementsLog).nospace() << path << " cannot be read (" << file.problem << "); no widgets are shown";
+    if (file.state != defaults::SideFile::State::read)
         return {};
-    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    const QJsonArray array = QJsonDocument::fromJson(file.bytes).array();
     std::vector<Placement> placements;
     std::size_t leftOut = 0;
     for (const QJsonValue& value : array) {

@@ -34,7 +34,9 @@ QString placementsFilePath();
 // widget already there.
 QPoint freeSpot(QSize size, const std::vector<QRect>& taken, const QRect& available);
 
-// Entries that cannot be read are skipped; a missing file is no widgets.
+// Entries that cannot be read are skipped; a missing file is no widgets, and
+// so is one that cannot be read (a pipe or folder in its place, or a file
+// longer than a side file may be), with a warning.
 // Entries beyond the first maximumPlacements are left out, with one warning.
 std::vector<Placement> readPlacements(const QString& path);
 // Written whole or not at all; false when it could not be written.

@@ -1,5 +1,7 @@
 #include "moreapps/loader/MoreAppsLoader.h"
 #include "tests/moreapps/FeedFixtures.h"
+#include "tests/support/OddFiles.h"
+#include "tests/support/ResidentMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +97,38 @@ TEST_F(Loader, LoadsTheCacheElseTheBuiltInFeed) {
 TEST_F(Loader, ABrokenBuiltInFeedCountsAsNone) {
     loader.bundled = [] { return std::optional<QByteArray>(QByteArray(R"({"schema": 1, "apps": []})")); };
     EXPECT_EQ(loader.loadLocal().second, MoreAppsSource::none);
+}
+
+// Something else than a small file in the cache folder counts as no cache:
+// never waited on (a named pipe), never read whole (a huge file).
+TEST_F(Loader, WhatIsNotASmallFileInTheCacheCountsAsNone) {
+    loader.bundled = [] { return std::optional<QByteArray>(bodyOf(2, "b")); };
+    for (const testsupport::OddFile kind :
+         {testsupport::OddFile::huge, testsupport::OddFile::namedPipe, testsupport::OddFile::folder}) {
+        SCOPED_TRACE(testsupport::describe(kind));
+        for (const QString& name : {MoreAppsLoader::cacheFileName, MoreAppsLoader::metaFileName}) {
+            SCOPED_TRACE(name.toStdString());
+            writeCache(bodyOf(3), {std::nullopt, std::nullopt, start, std::nullopt});
+            const QString path = cachePath(name);
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(testsupport::makeOddFile(kind, path));
+            MoreAppsSource source = MoreAppsSource::none;
+            bool due = false;
+            qint64 grown = 0;
+            EXPECT_TRUE(testsupport::endsWithoutWaiting(path, [&] {
+                grown = testsupport::memoryGrownBy([&] {
+                    source = loader.loadLocal().second;
+                    due = loader.needsRefresh();
+                });
+            }));
+            EXPECT_LT(grown, qint64(64) << 20);
+            const bool isCache = name == MoreAppsLoader::cacheFileName;
+            EXPECT_EQ(source, isCache ? MoreAppsSource::bundled : MoreAppsSource::cache);
+            EXPECT_EQ(due, !isCache);
+            if (!QFile::remove(path))
+                QDir(path).removeRecursively();
+        }
+    }
 }
 
 TEST_F(Loader, IsDueADayAfterTheLastCheckOrWhenTheClockWentBack) {

@@ -88,6 +88,9 @@ struct CannedResponse {
     qint64 streamedBytes = 0;
     // The request is read and never answered; the connection stays open.
     bool silent = false;
+    // The body is sent one byte at a time, one each this often: never
+    // silent for long, never done soon.
+    std::optional<int> trickleMilliseconds = std::nullopt;
 };
 
 struct RecordedRequest {
@@ -185,13 +188,32 @@ class LocalHttpsServer : public QObject {
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += "Connection: close\r\n\r\n";
         socket->write(head);
-        pump(socket, connection);
+        if (response.trickleMilliseconds)
+            trickle(socket, connection);
+        else
+            pump(socket, connection);
+    }
+
+    // Sends the next byte of a trickled body, and the one after that later.
+    void trickle(QSslSocket* socket, const std::shared_ptr<Connection>& connection) {
+        const CannedResponse& response = connection->response;
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (connection->sent >= response.body.size()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(response.body.mid(connection->sent, 1));
+        ++connection->sent;
+        QTimer::singleShot(*response.trickleMilliseconds, socket,
+                           [this, socket, connection] { trickle(socket, connection); });
     }
 
     // Writes the next piece of the body once the previous one has left.
     void pump(QSslSocket* socket, const std::shared_ptr<Connection>& connection) {
         const CannedResponse& response = connection->response;
-        if (!connection->answering || socket->encryptedBytesToWrite() > 0 || socket->bytesToWrite() > 0)
+        if (!connection->answering || response.trickleMilliseconds || socket->encryptedBytesToWrite() > 0 ||
+            socket->bytesToWrite() > 0)
             return;
         const qint64 total = response.streamedBytes > 0 ? response.streamedBytes : response.body.size();
         qint64 limit = total;

@@ -3,12 +3,15 @@
 #include "AppFixture.h"
 #include "domain/widget/WidgetSnapshot.h"
 #include "platform/defaults/SharedSuite.h"
+#include "tests/support/OddFiles.h"
+#include "tests/support/ResidentMemory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <memory>
+#include <vector>
 
 using namespace apptest;
 using wayvista::WidgetBridge;
@@ -110,6 +113,28 @@ TEST_F(AppTest, AReloadDoesNotWaitForTheSharedFileThatTheWidgetHoldsLocked) {
     const auto snapshot = sitemere::WidgetSnapshot::decode(text->toUtf8());
     ASSERT_TRUE(snapshot.ok());
     EXPECT_EQ(snapshot.value().placesVisited, 1);
+}
+
+// Each publish read the shared file whole, on the publisher's thread, and
+// the memory held rose by gigabytes with a huge one. Such a file was not
+// written here: it is neither read nor replaced, and no reload is asked for.
+TEST_F(AppTest, APublishNeitherReadsNorReplacesAHugeSharedFile) {
+    const auto shared = platform::defaults::SharedSuite::open(testGroup);
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared->filePath()).absolutePath()));
+    ASSERT_TRUE(testsupport::makeOddFile(testsupport::OddFile::huge, shared->filePath()));
+    addVisit("z1", sitemere::Date::fromSecondsSinceReference(700000000));
+    model->reload(context());
+
+    std::vector<WidgetBridge::Outcome> outcomes;
+    const qint64 grown = testsupport::memoryGrownBy([&] {
+        for (int publish = 0; publish < 3; ++publish)
+            outcomes.push_back(WidgetBridge::publish(*model, testGroup, someNow.addingSeconds(publish)));
+    });
+    EXPECT_LT(grown, qint64(64) << 20);
+    EXPECT_EQ(outcomes, std::vector<WidgetBridge::Outcome>(3, WidgetBridge::Outcome::writeFailed));
+    EXPECT_EQ(QFileInfo(shared->filePath()).size(), qint64(2) << 30);
+    EXPECT_FALSE(QFile::exists(shared->stampFilePath()));
 }
 
 TEST_F(AppTest, TheLatestPlaceIsThatOfTheNewestVisit) {

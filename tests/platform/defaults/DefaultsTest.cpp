@@ -1,6 +1,8 @@
 #include "platform/defaults/SharedSuite.h"
 #include "platform/defaults/Suite.h"
 #include "platform/defaults/XdgPaths.h"
+#include "tests/support/OddFiles.h"
+#include "tests/support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -215,22 +217,6 @@ TEST_F(DefaultsTest, RelativeXdgFolderFallsBackToHome) {
     EXPECT_TRUE(Suite::standard().filePath().startsWith(QDir::homePath() + "/.config/"));
 }
 
-// Runs `work` on a thread of its own and says whether it ended by itself. A
-// run still going after ten seconds waits on the named pipe at `pipe` for a
-// reader or a writer: it is given one that goes at once, each time it opens
-// the pipe again, until it ends.
-bool endsWithoutWaiting(const QString& pipe, const std::function<void()>& work) {
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
-        return true;
-    const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    do
-        ::close(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK));
-    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
-    std::signal(SIGPIPE, previous);
-    return false;
-}
-
 // A named pipe where a settings file belongs would hold every reader and
 // writer until another process opened its other end. It is refused, not
 // waited on, and left where it is.
@@ -255,7 +241,7 @@ TEST_F(DefaultsTest, ANamedPipeInPlaceOfASettingsFileIsRefusedWithoutWaiting) {
         ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &before), 0);
 
         platform::defaults::WriteResult written;
-        EXPECT_TRUE(endsWithoutWaiting(pipe, [&] {
+        EXPECT_TRUE(testsupport::endsWithoutWaiting(pipe, [&] {
             shared->value(QStringLiteral("look"));
             written = shared->set(QStringLiteral("look"), QStringLiteral("night"));
         }));
@@ -327,6 +313,80 @@ TEST_F(DefaultsTest, WithoutAUsableHomeTheAccountsHomeIsUsed) {
                   home + "/.local/share/group/shared-defaults.json");
     }
     qputenv("HOME", savedHome);
+}
+
+// A settings file far longer than any written here was not made by the
+// program. It is refused unread, like a named pipe in its place: every
+// lookup and write is told so at once, the memory held stays as it was, and
+// the file is left as it is.
+TEST_F(DefaultsTest, AnOversizedSettingsFileIsRefusedUnreadAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        Suite suite;
+    };
+    const Case cases[] = {
+        {"the settings", Suite::standard()},
+        {"the shared defaults with the widget snapshot", SharedSuite::open(QStringLiteral("group"))->suite()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray path = QFile::encodeName(test.suite.filePath());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(test.suite.filePath()).absolutePath()));
+        ASSERT_TRUE(testsupport::makeOddFile(testsupport::OddFile::huge, test.suite.filePath()));
+        struct stat before {};
+        ASSERT_EQ(::stat(path.constData(), &before), 0);
+
+        Suite suite = test.suite;
+        platform::defaults::WriteResult written;
+        const qint64 grown = testsupport::memoryGrownBy([&] {
+            for (int lookup = 0; lookup < 3; ++lookup)
+                EXPECT_EQ(suite.stringValue(QStringLiteral("widgetSnapshot.v1")), std::nullopt);
+            written = suite.set(QStringLiteral("look"), QStringLiteral("night"));
+        });
+        EXPECT_LT(grown, qint64(64) << 20) << grown;
+
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(written.error.contains(test.suite.filePath())) << written.error.toStdString();
+        EXPECT_TRUE(written.error.contains(QStringLiteral("longer than 4 MiB"))) << written.error.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ::truncate(path.constData(), 0);
+    }
+}
+
+// Lookups are answered from what was read before while the file stays as it
+// was; a change by this program or another is seen at the next lookup, even
+// one in place that keeps the file's length and time stamp.
+TEST_F(DefaultsTest, ALookupSeesEveryChangeToTheFile) {
+    Suite suite = Suite::standard();
+    ASSERT_TRUE(suite.set(QStringLiteral("look"), QStringLiteral("day")));
+    EXPECT_EQ(suite.stringValue(QStringLiteral("look")), QStringLiteral("day"));
+    ASSERT_TRUE(suite.set(QStringLiteral("look"), QStringLiteral("sun")));
+    EXPECT_EQ(suite.stringValue(QStringLiteral("look")), QStringLiteral("sun"));
+
+    const QByteArray path = QFile::encodeName(suite.filePath());
+    const auto writeInPlace = [&](const QByteArray& bytes) {
+        write(suite.filePath(), bytes);
+        // As if written an hour ago, so that nothing about the time is new.
+        const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), old, 0), 0);
+    };
+    writeInPlace(R"({"look": "dusk"})");
+    EXPECT_EQ(suite.stringValue(QStringLiteral("look")), QStringLiteral("dusk"));
+    EXPECT_EQ(Suite::standard().stringValue(QStringLiteral("look")), QStringLiteral("dusk"));
+    writeInPlace(R"({"look": "dawn"})");
+    EXPECT_EQ(suite.stringValue(QStringLiteral("look")), QStringLiteral("dawn"));
+
+    // Replaced by another writer, then removed.
+    const QString other = suite.filePath() + QStringLiteral(".other");
+    write(other, R"({"look": "night"})");
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), path.constData()), 0);
+    EXPECT_EQ(suite.stringValue(QStringLiteral("look")), QStringLiteral("night"));
+    ASSERT_TRUE(QFile::remove(suite.filePath()));
+    EXPECT_EQ(suite.stringValue(QStringLiteral("look")), std::nullopt);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <vector>
@@ -23,6 +24,7 @@ struct PackedEntry {
     unsigned int type = AE_IFREG;
     QByteArray content;
     QByteArray linkTarget;
+    mode_t permissions = 0755;
 };
 
 // A gzip-compressed tar of these entries, as bytes.
@@ -38,7 +40,7 @@ inline QByteArray packed(const std::vector<PackedEntry>& entries) {
         archive_entry* entry = archive_entry_new();
         archive_entry_set_pathname(entry, e.path.constData());
         archive_entry_set_filetype(entry, e.type);
-        archive_entry_set_perm(entry, 0755);
+        archive_entry_set_perm(entry, e.permissions);
         if (e.type == AE_IFLNK)
             archive_entry_set_symlink(entry, e.linkTarget.constData());
         if (e.type == AE_IFCHR)

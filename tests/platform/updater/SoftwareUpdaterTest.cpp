@@ -121,6 +121,8 @@ class UpdateCycle : public ::testing::Test {
         settings.installRoot = root();
         settings.programPath = "bin/Wayvista";
         settings.now = [this] { return now; };
+        settings.feedLimits = feedLimits;
+        settings.archiveLimits = archiveLimits;
         NetworkTransport::Options options;
         options.ssl = testsupport::TestCertificate::shared().trustingClient();
         SoftwareUpdater::Relaunch relaunch{[this] { return windowsClose; },
@@ -155,6 +157,8 @@ class UpdateCycle : public ::testing::Test {
     }};
     QByteArray archive;
     QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+    DownloadLimits feedLimits = SoftwareUpdater::Settings().feedLimits;
+    DownloadLimits archiveLimits = SoftwareUpdater::Settings().archiveLimits;
     bool windowsClose = true;
     QStringList launched;
     int quits = 0;
@@ -274,6 +278,68 @@ TEST_F(UpdateCycle, RefusedFeedsAndArchivesChangeNothing) {
             EXPECT_FALSE(QFileInfo::exists(outside)) << c.name << " " << outside.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(root()).filePath("versions/.incoming-2.0"))) << c.name;
         EXPECT_TRUE(launched.isEmpty()) << c.name;
+    }
+}
+
+// A server that sends a byte every so often is never silent for long, yet
+// would keep a check or a download going for ever. Past its deadline, or too
+// slow over a whole window, the transfer ends as if the server had gone
+// silent, and says so as it would then.
+TEST_F(UpdateCycle, ATricklingServerEndsTheCheckOrDownloadAsASilentOneWould) {
+    const QString unreachable =
+        "The update information could not be downloaded. Check your internet connection and try again.";
+    const QString notDownloaded = "The update could not be downloaded. Nothing was changed.";
+    using std::chrono::milliseconds;
+    const DownloadLimits roomy{milliseconds(60000), 0, milliseconds(30000)};
+    const DownloadLimits shortDeadline{milliseconds(1500), 0, milliseconds(30000)};
+    const DownloadLimits tooSlow{milliseconds(60000), 1024, milliseconds(500)};
+    struct Case {
+        const char* name;
+        QByteArray trickled;
+        bool askedFor;
+        DownloadLimits feed;
+        DownloadLimits archive;
+        QStringList steps;
+        QStringList errors;
+    };
+    const Case cases[] = {
+        {"feed past its deadline", "/feed", true, shortDeadline, roomy, {"checking", "error", "end"}, {unreachable}},
+        {"feed too slow", "/feed", true, tooSlow, roomy, {"checking", "error", "end"}, {unreachable}},
+        {"feed too slow, checked in the background", "/feed", false, tooSlow, roomy, {"end"}, {}},
+        {"archive past its deadline",
+         "/Wayvista-2.0.tar.gz",
+         true,
+         roomy,
+         shortDeadline,
+         {"checking", "found", "download", "error", "end"},
+         {notDownloaded}},
+        {"archive too slow",
+         "/Wayvista-2.0.tar.gz",
+         true,
+         roomy,
+         tooSlow,
+         {"checking", "found", "download", "error", "end"},
+         {notDownloaded}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        answers[c.trickled].trickleMilliseconds = 250;
+        feedLimits = c.feed;
+        archiveLimits = c.archive;
+        ScriptedDriver driver;
+        auto updater = makeUpdater(driver);
+        if (c.askedFor) {
+            updater->checkForUpdates();
+        } else {
+            ASSERT_TRUE(updater->start());
+            updater->checkInBackground();
+        }
+        finish(*updater);
+        EXPECT_EQ(driver.steps, c.steps);
+        EXPECT_EQ(driver.errors, c.errors);
+        EXPECT_EQ(current(), version("1.0"));
+        EXPECT_FALSE(QFileInfo::exists(version("2.0")));
     }
 }
 

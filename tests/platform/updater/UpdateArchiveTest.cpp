@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -204,6 +205,54 @@ TEST(UpdateArchive, InstallsBesideTheOldVersionAndSwitchesCurrent) {
     EXPECT_EQ(QFileInfo(current).symLinkTarget(), QFileInfo(QDir(root).filePath("versions/2.0")).absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath("versions/3.0")));
     EXPECT_EQ(platform::updater::installVersion(root, "../up", second), ArchiveError::installFailed);
+}
+
+// Whatever modes a signed archive carries, what it unpacks is the owner's
+// to change: a world-writable program would let anyone replace it.
+TEST(UpdateArchive, UnpacksWithModesOfItsOwnWhateverTheArchiveSays) {
+    QTemporaryDir home;
+    const QString archive = home.filePath("2.0.tar.gz");
+    pack(archive, {{"open", AE_IFDIR, {}, {}, 0777},
+                   {"open/program", AE_IFREG, "#!/bin/sh\n", {}, 0777},
+                   {"open/notes.txt", AE_IFREG, "notes", {}, 0666},
+                   {"open/private", AE_IFREG, "own", {}, 0700},
+                   {"open/setuid", AE_IFREG, "s", {}, 04777},
+                   {"open/locked", AE_IFREG, "l", {}, 0},
+                   {"shut", AE_IFDIR, {}, {}, 0},
+                   {"implied/deeper/file", AE_IFREG, "f", {}, 0777}});
+    const Publisher publisher;
+    ASSERT_EQ(platform::updater::verifyArchive(archive, itemFor(publisher, archive), publisher.publicKey),
+              std::nullopt);
+
+    // Nor does the mask of the process that unpacks decide.
+    const mode_t mask = ::umask(0);
+    const QString root = home.filePath("data/Wayvista");
+    const auto installed = platform::updater::installVersion(root, "2.0", archive);
+    ::umask(mask);
+    ASSERT_EQ(installed, std::nullopt);
+
+    const struct {
+        const char* path;
+        mode_t mode;
+    } expected[] = {
+        {"", 0755},
+        {"open", 0755},
+        {"open/program", 0755},
+        {"open/notes.txt", 0644},
+        {"open/private", 0755},
+        {"open/setuid", 0755},
+        {"open/locked", 0644},
+        {"shut", 0755},
+        {"implied", 0755},
+        {"implied/deeper", 0755},
+        {"implied/deeper/file", 0755},
+    };
+    for (const auto& entry : expected) {
+        const QByteArray path = QFile::encodeName(QDir(root).filePath(QStringLiteral("versions/2.0/") + entry.path));
+        struct stat status {};
+        ASSERT_EQ(::lstat(path.constData(), &status), 0) << entry.path;
+        EXPECT_EQ(status.st_mode & 07777, entry.mode) << entry.path << " is 0" << std::oct << (status.st_mode & 07777);
+    }
 }
 
 } // namespace
