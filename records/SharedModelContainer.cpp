@@ -80,7 +80,23 @@ OpenedContainer openModelContainer(const ContainerOptions& options) {
         }
         Configuration configuration{attempt.storage, path ? *path : QString(), attempt.sync};
         auto container = Container::open(schema, configuration);
+        // Records that cannot be written are still the person's records:
+        // shown as they are, rather than an empty store in their place.
+        QString whyReadOnly;
+        if (!container && number == 2 && container.error().kind == StoreError::Kind::unwritable &&
+            QFileInfo::exists(configuration.filePath)) {
+            whyReadOnly = container.error().message;
+            configuration.readOnly = true;
+            auto reading = Container::open(schema, configuration);
+            if (reading)
+                container = std::move(reading);
+            else
+                qCWarning(containerLog, "The record store %s could not be read either: %s",
+                          qPrintable(opened.report.storePath), qPrintable(reading.error().message));
+        }
         if (container) {
+            opened.report.readOnly = !whyReadOnly.isEmpty();
+            opened.report.whyReadOnly = whyReadOnly;
             opened.container = std::move(container).value();
             opened.report.attempt = number;
             opened.report.damagedPhotos = !opened.container->damagedParts().isEmpty();

@@ -40,6 +40,10 @@ struct ContainerReport {
     std::vector<Failure> failures;
     // The file opened, but the part of it that holds the photos is damaged.
     bool damagedPhotos = false;
+    // The file cannot be written (`whyReadOnly` says why), so it was opened
+    // for reading only: its records are shown, and nothing is saved.
+    bool readOnly = false;
+    QString whyReadOnly;
 
     bool inMemory() const { return attempt == 3; }
     // One line per failed attempt, empty when the first attempt succeeded.
@@ -56,8 +60,9 @@ struct OpenedContainer {
 platform::store::Result<QString> storeFilePath(const ContainerOptions& options);
 
 // Tries, in order: (1) the file on disk, synced when entitled; (2) the file
-// on disk, local only; (3) a store in memory. The group's folder is made
-// open to its owner alone first, when it is theirs and more open.
+// on disk, local only, and when it cannot be written, for reading only; (3) a
+// store in memory. The group's folder is made open to its owner alone first,
+// when it is theirs and more open.
 OpenedContainer openModelContainer(const ContainerOptions& options);
 
 // Sets what the shared container opens with; only the first read of

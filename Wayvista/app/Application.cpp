@@ -6,6 +6,7 @@
 #include "Wayvista/app/MainWindow.h"
 #include "Wayvista/app/SeasonOptions.h"
 #include "Wayvista/app/StoreLocation.h"
+#include "Wayvista/app/StoreOwnership.h"
 #include "Wayvista/app/Updater.h"
 #include "Wayvista/bridge/WidgetBridge.h"
 #include "Wayvista/globe/GlobeController.h"
@@ -371,7 +372,8 @@ int runApplication(int argc, char** argv) {
             break;
         case SingleInstance::HandOff::stranger:
             // Another user's socket stands where this one's would: run
-            // without the guard rather than tell them anything.
+            // without it rather than tell them anything. The store's own
+            // lock below still keeps a second copy off the records.
             instance.reset();
             break;
         case SingleInstance::HandOff::refused:
@@ -397,6 +399,16 @@ int runApplication(int argc, char** argv) {
                 return 1;
             }
             return 0;
+        }
+    }
+    // Two copies never write one store, whatever became of the socket: one
+    // that found none to hand over to still meets the store's own lock.
+    std::unique_ptr<platform::store::StoreLock> storeLock;
+    if (storePath) {
+        storeLock = lockStoreForThisCopy(*storePath);
+        if (!storeLock) {
+            sayAlreadyRunningWithTheseRecords(QFileInfo(*storePath).absolutePath());
+            return 1;
         }
     }
 

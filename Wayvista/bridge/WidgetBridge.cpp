@@ -72,7 +72,9 @@ WidgetBridge::Outcome WidgetBridge::store(const QByteArray& bytes, const QString
 }
 
 std::function<void(AppModel&)> WidgetBridge::publisherFor(const records::ContainerReport& store) {
-    if (store.inMemory())
+    // Nothing changes in a store that is only read, and nothing is written
+    // into its folder.
+    if (store.inMemory() || store.readOnly)
         return [](AppModel&) {};
     return publishWidgetSnapshot;
 }

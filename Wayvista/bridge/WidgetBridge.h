@@ -56,7 +56,8 @@ class WidgetBridge {
 
     // The hook to give the app model. A store that had to be opened in memory
     // holds none of the user's records, so its empty snapshot would wipe the
-    // widget's real one: with such a store nothing is published.
+    // widget's real one: with such a store nothing is published. Nor with one
+    // that is only read: nothing in it changes, and its folder stays as it is.
     static std::function<void(AppModel&)> publisherFor(const records::ContainerReport& store);
 };
 

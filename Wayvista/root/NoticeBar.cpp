@@ -64,6 +64,11 @@ QString NoticeBar::earlierRecordsAskedNotice() {
 }
 
 std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {
+    if (report.readOnly)
+        return QStringLiteral("Nothing will be kept this time: the record store can only be read, so your records "
+                              "are shown as they were stored, and nothing you add or change is saved. %1")
+            .arg(report.whyReadOnly)
+            .trimmed();
     if (!report.inMemory() && report.damagedPhotos)
         return QStringLiteral("Some photos can't be shown: the part of the record store that holds them is "
                               "damaged. Everything else was read, and a visit with such a photo can still be "

@@ -26,8 +26,8 @@ class NoticeBar : public QFrame {
     void focusText();
 
     // The bar's text when the record store could only be opened in memory,
-    // with the reasons the files could not be used, or when its photos are
-    // damaged; none otherwise.
+    // or only for reading, with the reasons the files could not be used, or
+    // when its photos are damaged; none otherwise.
     static std::optional<QString> storeNotice(const records::ContainerReport& report);
     // The bar's text when the region file, which holds the borders, could not be loaded.
     static QString regionsNotice(const QString& reason);

@@ -6,9 +6,9 @@ Result<std::unique_ptr<Container>> Container::open(const Schema& schema, const C
     if (configuration.syncWithPrivateDatabase)
         return StoreError{StoreError::Kind::unsupported,
                           QStringLiteral("Syncing with a private cloud database is not available on this system.")};
-    auto database = configuration.storage == Configuration::Storage::inMemory
-                        ? Database::openInMemory(schema)
-                        : Database::openFile(schema, configuration.filePath);
+    auto database = configuration.storage == Configuration::Storage::inMemory ? Database::openInMemory(schema)
+                    : configuration.readOnly ? Database::openFileForReading(schema, configuration.filePath)
+                                             : Database::openFile(schema, configuration.filePath);
     if (!database)
         return database.error();
     return std::unique_ptr<Container>(new Container(schema, configuration, std::move(database).value()));

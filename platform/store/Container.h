@@ -20,6 +20,9 @@ struct Configuration {
     // Sync with the user's private cloud database. This system has no such
     // service: a configuration that asks for it cannot be opened.
     bool syncWithPrivateDatabase = false;
+    // On disk only: the file is read and never written, nor anything beside
+    // it; every save is refused. For a store that cannot be written.
+    bool readOnly = false;
 };
 
 // An open store with its main context.

@@ -1,5 +1,7 @@
 #include "platform/store/Database.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -83,6 +85,10 @@ Status Database::execute(const QString& sql) {
 // Saves take the write lock at once, so that a busy store fails before any
 // work is done rather than at commit.
 Status Database::begin() {
+    if (isReadOnly())
+        return StoreError{StoreError::Kind::unwritable,
+                          QStringLiteral("The changes could not be saved: the record store %1 can only be read.")
+                              .arg(QDir::toNativeSeparators(m_path))};
     return execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
@@ -109,7 +115,7 @@ Result<std::unique_ptr<Database>> Database::takeReader() {
             return reader;
         }
     }
-    return openReader(m_path);
+    return openReader(m_path, m_reading.value_or(FileReading::shared));
 }
 
 void Database::giveBackReader(std::unique_ptr<Database> reader) {

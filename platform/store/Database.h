@@ -4,6 +4,7 @@
 #include "platform/store/Result.h"
 #include "platform/store/Schema.h"
 #include "platform/store/Statement.h"
+#include "platform/store/StoreFileReading.h"
 
 #include <QHash>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -31,6 +33,10 @@ class Database {
     // engine's files, is refused before anything opens it.
     static Result<std::shared_ptr<Database>> openFile(const Schema& schema, const QString& path);
     static Result<std::shared_ptr<Database>> openInMemory(const Schema& schema);
+    // Opens the existing store at `path` for reading only, for one that
+    // cannot be written: nothing is written to the file or beside it, and
+    // every transaction is refused. Checked as openFile checks it.
+    static Result<std::shared_ptr<Database>> openFileForReading(const Schema& schema, const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
@@ -40,6 +46,7 @@ class Database {
     // The side tables of large values found damaged when the file was opened.
     const QStringList& damagedParts() const { return m_damagedParts; }
     bool isInMemory() const { return m_path.isEmpty(); }
+    bool isReadOnly() const { return m_reading.has_value(); }
 
     // A prepared statement kept for reuse; reset before it is handed out.
     Result<Statement*> statement(const QString& sql);
@@ -66,7 +73,7 @@ class Database {
 
     // A connection that may write, with the write-ahead log and full syncs on.
     static Result<std::shared_ptr<Database>> openConnection(const QString& path, bool create);
-    static Result<std::unique_ptr<Database>> openReader(const QString& path);
+    static Result<std::unique_ptr<Database>> openReader(const QString& path, FileReading reading);
     // Makes a complete new store at `path` and closes it.
     static Status buildNewStore(const Schema& schema, const QString& path);
     // Closes the connection now, reporting what closing it did; the
@@ -75,6 +82,8 @@ class Database {
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    // Set for a store opened for reading only: how its readers reach it.
+    std::optional<FileReading> m_reading;
     QStringList m_damagedParts;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     std::mutex m_readersMutex;

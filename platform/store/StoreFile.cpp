@@ -1,6 +1,7 @@
 // Opening a store: check an existing file without writing to it, then open it
 // for writing with the durability settings; a new store is built under a
-// temporary name and moved into place whole.
+// temporary name and moved into place whole. A store that cannot be written
+// is only checked, and read through the connection that checked it.
 #include "platform/defaults/PrivateFolder.h"
 #include "platform/store/Database.h"
 #include "platform/store/NewStoreFile.h"
@@ -105,10 +106,9 @@ Result<std::shared_ptr<Database>> Database::openConnection(const QString& path, 
 
 // Reads only: it can neither change the file nor fold the write-ahead log
 // into it, which stays the writing connection's work.
-Result<std::unique_ptr<Database>> Database::openReader(const QString& path) {
+Result<std::unique_ptr<Database>> Database::openReader(const QString& path, FileReading reading) {
     Connection connection;
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection.db, flags, nullptr);
+    const int opened = openForReading(path, reading, &connection.db);
     if (opened != SQLITE_OK)
         return engineError(connection.db, opened,
                            QStringLiteral("The record store %1 could not be opened").arg(shown(path)));
@@ -184,6 +184,35 @@ Result<std::shared_ptr<Database>> Database::openFile(const Schema& schema, const
         if (!status)
             return status.error();
     }
+    return db;
+}
+
+Result<std::shared_ptr<Database>> Database::openFileForReading(const Schema& schema, const QString& path) {
+    configureEngine();
+    const Status kinds = checkStoreFileKinds(path);
+    if (!kinds)
+        return kinds.error();
+    const QFileInfo file(path);
+    if (!file.exists())
+        return StoreError{StoreError::Kind::unreadable,
+                          QStringLiteral("There is no record store at %1 to read.").arg(shown(path))};
+    if (!file.isReadable())
+        return StoreError{StoreError::Kind::unreadable,
+                          QStringLiteral("The record store %1 cannot be read.").arg(shown(path))};
+    const FileReading reading = readingOfUnwritable(path);
+    Connection checked;
+    QStringList damagedParts;
+    const auto state = checkStoreFileForReading(schema, path, reading, &checked, &damagedParts);
+    if (!state)
+        return state.error();
+    // A database without tables would become a new store, which here
+    // cannot be made.
+    if (*state == StoreFileState::empty)
+        return StoreError{StoreError::Kind::unwritable,
+                          QStringLiteral("The record store %1 is empty and cannot be written.").arg(shown(path))};
+    std::shared_ptr<Database> db(new Database(checked.release(), path));
+    db->m_reading = reading;
+    db->m_damagedParts = damagedParts;
     return db;
 }
 

@@ -111,12 +111,13 @@ Status settle(const QString& path) {
     return success();
 }
 
-Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, Connection* keep,
-                               QStringList* damagedParts) {
+// `maySettle` false: the file is only read, and one that needs a writer to
+// settle it is refused.
+Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool maySettle, FileReading reading,
+                               Connection* keep, QStringList* damagedParts) {
     Connection connection;
     // Used from one thread at a time, here and as a reader afterwards.
-    const int opened =
-        sqlite3_open_v2(path.toUtf8().constData(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = openForReading(path, reading, &connection.db);
     const QString damaged = QStringLiteral("The record store %1 is damaged and was left unchanged").arg(shown(path));
     const auto failed = [&connection, &path](int code) { return readFailure(connection.db, code, path); };
     if (opened != SQLITE_OK)
@@ -128,12 +129,15 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
     const int firstRead = firstReadCode(connection.db);
     if (needsAWriterToSettle(firstRead)) {
         if (!maySettle)
-            return engineError(connection.db, firstRead, damaged);
+            return StoreError{StoreError::Kind::unwritable,
+                              QStringLiteral("The record store %1 holds an unfinished change, which cannot be settled "
+                                             "where the store cannot be written. It was left unchanged.")
+                                  .arg(shown(path))};
         sqlite3_close_v2(connection.release());
         const Status settled = settle(path);
         if (!settled)
             return settled.error();
-        return inspect(schema, path, true, keep, damagedParts);
+        return inspect(schema, path, true, reading, keep, damagedParts);
     }
     if (firstRead != SQLITE_OK)
         return failed(firstRead);
@@ -225,7 +229,12 @@ Result<StoreFileState> inspect(const Schema& schema, const QString& path, bool m
 
 Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep,
                                       QStringList* damagedParts) {
-    return inspect(schema, path, true, keep, damagedParts);
+    return inspect(schema, path, true, FileReading::shared, keep, damagedParts);
+}
+
+Result<StoreFileState> checkStoreFileForReading(const Schema& schema, const QString& path, FileReading reading,
+                                                Connection* keep, QStringList* damagedParts) {
+    return inspect(schema, path, false, reading, keep, damagedParts);
 }
 
 } // namespace platform::store

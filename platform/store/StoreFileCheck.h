@@ -2,6 +2,7 @@
 // Looks at an existing store file before anything writes to it.
 #include "platform/store/Result.h"
 #include "platform/store/Schema.h"
+#include "platform/store/StoreFileReading.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,5 +64,10 @@ inline constexpr int busyTimeoutMs = 5000;
 // them must stay removable. Their names go to `damagedParts`.
 Result<StoreFileState> checkStoreFile(const Schema& schema, const QString& path, Connection* keep = nullptr,
                                       QStringList* damagedParts = nullptr);
+// The same checks of a store that is only read, through a connection that
+// reads as `reading` says; an unfinished transaction, which only a writer
+// could settle, refuses the file.
+Result<StoreFileState> checkStoreFileForReading(const Schema& schema, const QString& path, FileReading reading,
+                                                Connection* keep = nullptr, QStringList* damagedParts = nullptr);
 
 } // namespace platform::store

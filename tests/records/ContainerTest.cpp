@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,4 +133,93 @@ TEST_F(ContainerTest, TheGroupsFolderIsTightenedWhenTheStoreOpens) {
     };
     EXPECT_EQ(modeOf(group), 0700u);
     EXPECT_EQ(modeOf(data), 0755u);
+}
+
+namespace {
+
+// Every file in `folder` with its bytes.
+std::map<QString, QByteArray> filesIn(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files[name] = storetest::fileBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+} // namespace
+
+// A store that cannot be written is read: its records are there, every save
+// is refused, and not a byte in its folder changes. Its records may still be
+// partly in the log of a program that did not close it.
+TEST_F(ContainerTest, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const QString group = QStringLiteral("group.test");
+    const QString folder = QFileInfo(storePath()).absolutePath();
+    const struct {
+        const char* what;
+        bool leftOpen; // copied while a program had it open, log and all
+        mode_t folderMode;
+        mode_t fileMode;
+    } cases[] = {
+        {"a folder that cannot be written", false, 0500, 0600},
+        {"a store file that cannot be written", false, 0700, 0400},
+        {"a folder that cannot be written, with a log", true, 0500, 0600},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString made = path(QStringLiteral("made/Wayvista.store"));
+        QDir(path(QStringLiteral("made"))).removeRecursively();
+        const auto copyOver = [&] {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                if (QFile::exists(made + QLatin1String(suffix))) {
+                    ASSERT_TRUE(QFile::copy(made + QLatin1String(suffix), storePath() + QLatin1String(suffix)));
+                }
+            }
+        };
+        {
+            auto writer = open(made);
+            ASSERT_TRUE(writer);
+            for (const char* id : {"a", "b", "c"})
+                writer->mainContext().insert(PlaceRecord(QString::fromLatin1(id)));
+            ASSERT_TRUE(writer->mainContext().save());
+            if (test.leftOpen) {
+                ASSERT_GT(QFileInfo(made + QStringLiteral("-wal")).size(), 0);
+                copyOver();
+            }
+        }
+        if (!test.leftOpen)
+            copyOver();
+        ASSERT_EQ(::chmod(QFile::encodeName(storePath()).constData(), test.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), test.folderMode), 0);
+        const auto before = filesIn(folder);
+
+        {
+            const auto opened = openModelContainer({group, QString(), false});
+            ASSERT_TRUE(opened.container);
+            EXPECT_EQ(opened.report.attempt, 2);
+            EXPECT_TRUE(opened.report.readOnly);
+            EXPECT_FALSE(opened.report.inMemory());
+            EXPECT_TRUE(opened.report.whyReadOnly.contains(QStringLiteral("cannot be written")))
+                << opened.report.whyReadOnly.toStdString();
+            auto& context = opened.container->mainContext();
+            const auto stored = fetch<PlaceRecord>(context);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->size(), 3u);
+            // Read again on other threads, as the first load does.
+            const auto fresh = opened.container->makeContext();
+            const auto again = fetch<PlaceRecord>(*fresh);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->size(), 3u);
+
+            context.insert(PlaceRecord(QStringLiteral("d")));
+            const auto saved = context.save();
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.error().kind, Kind::unwritable);
+        }
+        EXPECT_EQ(filesIn(folder), before);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
 }

@@ -59,6 +59,8 @@ QString SettingsView::placesLine(qsizetype places, const QString& dataVersion) {
 }
 
 QString SettingsView::storageLine(const records::ContainerReport& store) {
+    if (store.readOnly)
+        return QStringLiteral("Not being saved: the record store can only be read");
     if (!store.inMemory())
         return QStringLiteral("Stored: On this computer");
     return QStringLiteral("Not being saved: the record store could not be opened");
@@ -128,8 +130,9 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     stored->setObjectName(QStringLiteral("storage"));
     stored->setWordWrap(true);
     dataRows->addWidget(stored);
-    if (store.inMemory()) {
-        auto* reasons = new kit::Label(store.describe(), kit::TextStyle::caption, dataSection);
+    if (store.inMemory() || store.readOnly) {
+        auto* reasons =
+            new kit::Label(store.readOnly ? store.whyReadOnly : store.describe(), kit::TextStyle::caption, dataSection);
         reasons->setObjectName(QStringLiteral("storageReasons"));
         reasons->setSecondary(true);
         reasons->setWordWrap(true);

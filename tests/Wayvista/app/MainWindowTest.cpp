@@ -10,6 +10,7 @@
 #include "Wayvista/root/RootView.h"
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/root/ToastView.h"
+#include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "moreapps/view/MoreAppsListView.h"
 #include "platform/gl/GlSupport.h"
@@ -28,6 +29,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <map>
+#include <unistd.h>
 
 using namespace apptest;
 using wayvista::AppSheet;
@@ -306,6 +310,51 @@ TEST_F(AppTest, AStoreInMemoryIsPointedOutAndPublishesNothing) {
     auto normal = openWindow(storeReport);
     EXPECT_FALSE(normal->findChild<wayvista::NoticeBar*>(QStringLiteral("storeNotice")));
     EXPECT_FALSE(normal->findChild<wayvista::NoticeBar*>(QStringLiteral("catalogNotice")));
+}
+
+// A store in a folder that cannot be written, opened as the program opens
+// it: its records are shown under the bar that says nothing will be kept,
+// saving is refused, and the folder stays exactly as it was.
+TEST_F(AppTest, AStoreInAFolderThatCannotBeWrittenShowsItsRecordsAndIsLeftAsItWas) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    addVisit("z1", std::nullopt);
+    addVisit("z2", std::nullopt);
+    container.reset();
+    const QString folder = QDir(dataHome()).filePath(apptest::testGroup);
+    const auto filesInFolder = [&folder] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(QDir(folder).filePath(name));
+            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        }
+        return files;
+    };
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto before = filesInFolder();
+
+    auto opened = records::openModelContainer({apptest::testGroup, dataHome(), false});
+    ASSERT_TRUE(opened.container);
+    container = std::move(opened.container);
+    auto window = openWindow(opened.report);
+    auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("storeNotice"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->text().startsWith("Nothing will be kept this time")) << bar->text().toStdString();
+    EXPECT_TRUE(bar->text().contains("your records are shown as they were stored")) << bar->text().toStdString();
+    auto* screen = window->findChild<wayvista::GlobeScreen*>();
+    ASSERT_TRUE(screen);
+    QTRY_COMPARE(screen->subtitle(), QStringLiteral("2 of 2 \u00B7 100%"));
+
+    model->setToast(std::nullopt);
+    EXPECT_FALSE(model->addVisit(*model->catalog().place(QStringLiteral("z1")), std::nullopt, context()));
+    EXPECT_EQ(model->toast(), wayvista::AppModel::saveFailedToast);
+    EXPECT_EQ(model->records().count(QStringLiteral("z1")), 1u);
+    EXPECT_EQ(screen->subtitle(), QStringLiteral("2 of 2 \u00B7 100%"));
+
+    window.reset();
+    container.reset();
+    EXPECT_EQ(filesInFolder(), before);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(AppTest, AMissingOrDamagedPlaceCatalogIsCalledWhatItIs) {

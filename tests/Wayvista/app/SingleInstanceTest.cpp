@@ -3,6 +3,7 @@
 #include "tests/Wayvista/app/AppFixture.h"
 
 #include "Wayvista/app/Application.h"
+#include "Wayvista/app/StoreOwnership.h"
 #include "Wayvista/globe/GlobeController.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/InstancePeer.h"
@@ -12,12 +13,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -314,4 +317,105 @@ TEST(SingleInstance, AnotherUsersSocketInTheTempFolderNeitherStopsTheProgramNorL
         first.kill();
         first.waitForFinished();
     }
+}
+
+// With no session runtime folder, another local user made this user's
+// "wayvista-<uid>" in the temp folder first (a folder of theirs, or a link),
+// so there is no private place for the socket and neither start is guarded
+// by it. The store's own lock still keeps the second start off the records:
+// it says why and leaves them to the first.
+TEST(SingleInstance, AnotherUsersRuntimeFolderInTheTempFolderStillLeavesOneCopyOnTheStore) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can play another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    const struct {
+        const char* what;
+        bool link;
+    } squats[] = {{"a folder of theirs", false}, {"a link", true}};
+    for (const auto& squat : squats) {
+        SCOPED_TRACE(squat.what);
+        QTemporaryDir home;
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0711), 0);
+        const QString temp = QDir(home.path()).filePath(QStringLiteral("tmp"));
+        ASSERT_TRUE(QDir().mkpath(temp));
+        ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+        const QString theirs = QDir(temp).filePath(QStringLiteral("theirs"));
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const QString squatted = QDir(temp).filePath(QStringLiteral("wayvista-%1").arg(::geteuid()));
+        if (squat.link)
+            ASSERT_TRUE(QFile::link(theirs, squatted));
+        else
+            ASSERT_TRUE(QDir().rename(theirs, squatted));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString store = QDir(home.path()).filePath(QStringLiteral("XDG_DATA_HOME/Wayvista/Wayvista.store"));
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(WAYVISTA_PROGRAM), {});
+        ASSERT_TRUE(first.waitForStarted());
+        // The first has its store open once the store's log shows beside it.
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(store + QStringLiteral("-wal")) && clock.elapsed() < 30000 &&
+               first.state() == QProcess::Running)
+            QThread::msleep(50);
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(WAYVISTA_PROGRAM), {QStringLiteral("--show"), QStringLiteral("settings")});
+        ASSERT_TRUE(second.waitForStarted());
+        // It says so on stderr, then in a message that waits for the person.
+        QByteArray said;
+        clock.restart();
+        while (!said.contains("already running with these records") && clock.elapsed() < 20000 &&
+               (second.state() == QProcess::Running || second.bytesAvailable() > 0)) {
+            second.waitForReadyRead(200);
+            said += second.readAllStandardError();
+        }
+        EXPECT_TRUE(said.contains("already running with these records")) << said.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+
+        for (QProcess* copy : {&second, &first}) {
+            copy->terminate();
+            if (!copy->waitForFinished(10000)) {
+                copy->kill();
+                copy->waitForFinished();
+            }
+        }
+    }
+}
+
+// A second copy that meets the first's lock on the store gets none, and the
+// person is told why in a message.
+TEST(SingleInstance, ASecondCopyOnTheStoreGetsNoLockAndThePersonIsToldWhy) {
+    QTemporaryDir home;
+    const QString store = QDir(home.path()).filePath(QStringLiteral("Wayvista/Wayvista.store"));
+    const auto first = wayvista::lockStoreForThisCopy(store);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isHeld());
+    EXPECT_FALSE(wayvista::lockStoreForThisCopy(store));
+
+    QString told;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&told, &answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        told = box->objectName() + QLatin1Char(':') + box->text();
+        answer.stop();
+        box->accept();
+    });
+    answer.start();
+    wayvista::sayAlreadyRunningWithTheseRecords(QFileInfo(store).absolutePath());
+    EXPECT_EQ(told, QStringLiteral("alreadyRunning:Wayvista is already running with these records."));
 }

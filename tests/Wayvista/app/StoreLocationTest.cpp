@@ -8,13 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using apptest::AppTest;
 using wayvista::storeOptionsMovingFormerRecords;
@@ -168,4 +172,45 @@ TEST_F(AppTest, EarlierRecordsLeftBesideAStoreOfItsOwnAreOfferedAndTakenAtTheNex
     EXPECT_EQ(aside.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(data.filePath(apptest::testGroup + "/use-earlier-records")));
     EXPECT_FALSE(wayvista::earlierRecords(apptest::testGroup, former, data.path()));
+}
+
+// The real program on records in a folder that cannot be written: it starts,
+// shows them, and leaves every file in that folder as it was.
+TEST(StoreLocation, TheProgramOnAStoreInAFolderThatCannotBeWrittenChangesNothingThere) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    QTemporaryDir home;
+    const QString dataHome = QDir(home.path()).filePath(QStringLiteral("XDG_DATA_HOME"));
+    keepOnePlaceRecord({group, dataHome, false});
+    const QString folder = QDir(dataHome).filePath(group);
+    const auto filesInFolder = [&folder] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(QDir(folder).filePath(name));
+            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        }
+        return files;
+    };
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto before = filesInFolder();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
+    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    const QString shot = QDir(home.path()).filePath(QStringLiteral("shot.png"));
+    program.start(QStringLiteral(WAYVISTA_PROGRAM),
+                  {QStringLiteral("--screenshot"), shot, QStringLiteral("--screenshot-delay"), QStringLiteral("1500")});
+    EXPECT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shot));
+
+    EXPECT_EQ(filesInFolder(), before);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -95,13 +95,26 @@ TEST_F(SettingsTest, HomeRowAndAbout) {
     EXPECT_EQ(model->sheet()->kind, AppSheet::Kind::sources);
 }
 
-TEST_F(SettingsTest, AStoreInMemoryIsSaidPlainly) {
+TEST_F(SettingsTest, AStoreThatSavesNothingIsSaidPlainly) {
     records::ContainerReport memory;
     memory.attempt = 3;
     memory.failures.push_back({1, {platform::store::StoreError::Kind::unwritable, "The folder is read-only."}});
-    SettingsView view(*model, memory, platform::bundle::BundleInfo(), recording, {});
-    EXPECT_EQ(labelText(view, "storage"), "Not being saved: the record store could not be opened");
-    EXPECT_TRUE(labelText(view, "storageReasons").contains("The folder is read-only."));
+    records::ContainerReport readOnly;
+    readOnly.attempt = 2;
+    readOnly.readOnly = true;
+    readOnly.whyReadOnly = QStringLiteral("The folder is read-only.");
+    const struct {
+        const records::ContainerReport& store;
+        const char* line;
+    } cases[] = {
+        {memory, "Not being saved: the record store could not be opened"},
+        {readOnly, "Not being saved: the record store can only be read"},
+    };
+    for (const auto& test : cases) {
+        SettingsView view(*model, test.store, platform::bundle::BundleInfo(), recording, {});
+        EXPECT_EQ(labelText(view, "storage"), test.line);
+        EXPECT_TRUE(labelText(view, "storageReasons").contains("The folder is read-only."));
+    }
 }
 
 TEST_F(SettingsTest, TheSavedCSVIsTheDomainsCSVNewestFirstUndatedLast) {
