@@ -24,7 +24,8 @@ sitemere::CollectionProgress AppModel::focusProgress() const {
 
 sitemere::CollectionID AppModel::displayCollection(const sitemere::Place& place) const {
     const OptionalCollection& focus = this->focus();
-    if (!focus || focus->kind() == sitemere::CollectionID::Case::allStadiums)
+    // A place outside the focus (one opened from the search) keeps its own.
+    if (!focus || focus->kind() == sitemere::CollectionID::Case::allStadiums || !focus->contains(place))
         return sitemere::CollectionID::style(place);
     // The pin atlas has one row per sport, not per league.
     if (const auto league = focus->leagueValue())

@@ -42,8 +42,10 @@ TEST_F(AppModelTest, FocusProgressAndPinColoursFollowTheFocus) {
     EXPECT_EQ(model->displayCollection(knicks), CollectionID::sport(sitemere::Sport::basketball));
     model->setFocus(CollectionID::allStadiums());
     EXPECT_EQ(model->displayCollection(knicks), CollectionID::style(knicks));
+    // Outside the focus a place keeps its own colour.
     model->setFocus(CollectionID::zoos());
-    EXPECT_EQ(model->displayCollection(knicks), CollectionID::zoos());
+    EXPECT_EQ(model->displayCollection(knicks), CollectionID::style(knicks));
+    EXPECT_EQ(model->displayCollection(catalogPlace("z1")), CollectionID::zoos());
 }
 
 TEST_F(AppModelTest, TallyTextAndCustomPorts) {
