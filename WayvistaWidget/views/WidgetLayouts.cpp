@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,6 +39,14 @@ DrawItem text(const QString& value, const QFont& font, const QColor& color, doub
     return item;
 }
 
+// The large count in the locale's digits, without a group separator, which
+// would cut four digits in the width they take alone.
+QString bigCount(qint64 count) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(count);
+}
+
 double textWidth(const QString& value, const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(value);
 }
@@ -51,7 +60,7 @@ std::vector<DrawItem> smallLayout(const sitemere::WidgetSnapshot& snapshot, QSiz
 
     // The count and its word share a baseline.
     const QFont number = sized(34, QFont::Bold);
-    const QString count = QString::number(snapshot.placesVisited);
+    const QString count = bigCount(snapshot.placesVisited);
     const QFontMetricsF numberMetrics(number);
     items.push_back(text(count, number, primary, padding, y, width));
     const QFont caption = sized(captionPixels);
@@ -103,7 +112,7 @@ std::vector<DrawItem> mediumLayout(const sitemere::WidgetSnapshot& snapshot, QSi
     const QFont caption2 = sized(caption2Pixels);
 
     double y = padding;
-    items.push_back(text(QString::number(snapshot.placesVisited), number, primary, left, y, leftWidth));
+    items.push_back(text(bigCount(snapshot.placesVisited), number, primary, left, y, leftWidth));
     y += QFontMetricsF(number).height() + 2;
     items.push_back(text(QStringLiteral("places visited"), caption, secondary, left, y, leftWidth));
 

@@ -4,6 +4,8 @@
 #include "domain/progress/CollectionProgress.h"
 #include "domain/progress/VisitLog.h"
 
+#include <QLocale>
+
 namespace wayvista {
 
 using sitemere::ShareCard;
@@ -17,18 +19,19 @@ ShareCard::Input recapCardInput(const sitemere::YearRecap& recap, ShareCard::Inp
     ShareCard::Input input = std::move(base);
     input.headline = QStringLiteral("My %1 in places").arg(recap.year);
     const qint64 newPlaces = qint64(recap.newPlaces.size());
-    input.bigNumber = QString::number(newPlaces);
+    input.bigNumber = QLocale().toString(newPlaces);
     input.bigLabel = recapWord(newPlaces, "new place", "new places");
     input.facts = {
-        {QString::number(recap.countries.size()), recapWord(qint64(recap.countries.size()), "country", "countries")},
-        {QString::number(recap.continents.size()),
+        {QLocale().toString(qint64(recap.countries.size())),
+         recapWord(qint64(recap.countries.size()), "country", "countries")},
+        {QLocale().toString(qint64(recap.continents.size())),
          recapWord(qint64(recap.continents.size()), "continent", "continents")},
-        {QString::number(recap.sports.size()), recapWord(qint64(recap.sports.size()), "sport", "sports")},
+        {QLocale().toString(qint64(recap.sports.size())), recapWord(qint64(recap.sports.size()), "sport", "sports")},
     };
     input.rows.clear();
     for (const auto& entry : recap.byCollection) {
         const sitemere::CollectionProgress progress = catalog.progress(entry.collection, log);
-        input.rows.push_back({entry.collection.title() + QStringLiteral("  +") + QString::number(entry.count),
+        input.rows.push_back({entry.collection.title() + QStringLiteral("  +") + QLocale().toString(entry.count),
                               progress.visited, progress.total, entry.collection.colorHex(), entry.collection.glyph()});
     }
     for (ShareCard::Pin& pin : input.pins) {

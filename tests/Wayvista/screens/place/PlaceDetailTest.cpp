@@ -125,6 +125,23 @@ TEST_F(PlaceDetailTest, WantToGoTogglesAndTheDistanceFollowsHomeAndUnit) {
     EXPECT_TRUE(view->distanceLabel()->text().contains(" mi from ")) << view->distanceLabel()->text().toStdString();
 }
 
+// The distance from home reads with the locale's own decimal mark.
+TEST_F(PlaceDetailTest, TheDistanceFromHomeFollowsTheLocalesNumbers) {
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"en_US", "0.4 mi from Home"}, {"de_DE", "0,4 mi from Home"}, {"es_ES", "0,4 mi from Home"}};
+    model->setUseMiles(true);
+    // About 0.6 km (0.4 mi) north of the zoo.
+    model->setHome(QStringLiteral("Home"), 39.7554, -104.95, context());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        auto view = open("zoo:denver");
+        EXPECT_EQ(view->distanceLabel()->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST_F(PlaceDetailTest, ANoteTypedThenClosedSurvivesARestart) {
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     {
