@@ -116,12 +116,17 @@ std::vector<DrawItem> mediumLayout(const sitemere::WidgetSnapshot& snapshot, QSi
     y += QFontMetricsF(number).height() + 2;
     items.push_back(text(QStringLiteral("places visited"), caption, secondary, left, y, leftWidth));
 
-    // The lower lines sit at the bottom of the column.
+    // The lower lines sit at the bottom: the latest place across the whole
+    // width, under both columns, as place names are long; the countries at
+    // the foot of the left column.
     const double lineHeight = QFontMetricsF(caption2).height();
     double bottom = size.height() - padding;
+    double rowsBottom = size.height();
     if (snapshot.latestPlace) {
         bottom -= lineHeight;
-        items.push_back(text(latestLine(snapshot.latestPlace), caption2, secondary, left, bottom, leftWidth));
+        items.push_back(
+            text(latestLine(snapshot.latestPlace), caption2, secondary, left, bottom, size.width() - 2 * padding));
+        rowsBottom = bottom - 4;
         bottom -= 2;
     }
     items.push_back(text(countriesLine(snapshot.countries), caption2, secondary, left, bottom - lineHeight, leftWidth));
@@ -132,7 +137,8 @@ std::vector<DrawItem> mediumLayout(const sitemere::WidgetSnapshot& snapshot, QSi
     const size_t shown = std::min<size_t>(4, snapshot.rows.size());
     const double entryHeight = lineHeight + 3 + 4;
     const double total = double(shown) * entryHeight + double(shown > 0 ? shown - 1 : 0) * 7;
-    y = (size.height() - total) / 2;
+    // Centred in the height the latest place leaves them.
+    y = (rowsBottom - total) / 2;
     for (size_t index = 0; index < shown; ++index) {
         const auto& row = snapshot.rows[index];
         const QColor color = rowColor(row.colorHex);

@@ -136,3 +136,27 @@ TEST(WidgetLayouts, CountsGroupAsTheLocaleDoes) {
         EXPECT_TRUE(medium.contains(QString::fromUtf8(c.countries))) << medium.join('|').toStdString();
     }
 }
+
+// The latest place runs under both columns, so a usual name reads whole, and
+// the rows above keep clear of it.
+TEST(WidgetLayouts, TheLatestPlaceTakesTheWholeWidthUnderTheRows) {
+    WidgetSnapshot snapshot;
+    snapshot.placesVisited = 12;
+    snapshot.latestPlace = QStringLiteral("Monterey Bay Aquarium");
+    for (int rows = 0; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        snapshot.rows.assign(size_t(rows), row("National Parks of the United States", 3, 63));
+        const auto items = mediumLayout(snapshot, familySize(Family::medium));
+        const auto latest = std::find_if(items.begin(), items.end(), [](const DrawItem& item) {
+            return item.kind == DrawItem::Kind::text && item.text.startsWith("Latest: ");
+        });
+        ASSERT_NE(latest, items.end());
+        EXPECT_EQ(latest->text, "Latest: Monterey Bay Aquarium");
+        EXPECT_LE(latest->rect.right(), familySize(Family::medium).width());
+        for (const DrawItem& item : items) {
+            if (&item != &*latest && item.rect.left() > 130) {
+                EXPECT_LE(item.rect.bottom(), latest->rect.top()) << item.text.toStdString();
+            }
+        }
+    }
+}
