@@ -109,6 +109,11 @@ TEST_F(ShareScreens, EachShapeRendersItsSizeAndThePosterIsPrintSize) {
     EXPECT_EQ(pngSize(buttons->posterPNG()), QSize(3240, 4050));
     EXPECT_FALSE(poster->isVisibleTo(&view));
     EXPECT_EQ(view.findChild<QToolButton*>("sharePoster")->text(), "Share poster (3240 \u00d7 4050)");
+    // Named as the share images are, by shape and day.
+    QTest::mouseClick(view.findChild<QPushButton*>("savePoster"), Qt::LeftButton);
+    ASSERT_FALSE(service.calls.empty());
+    EXPECT_EQ(service.calls.back().item.fileName,
+              "Wayvista \u2013 my places (Poster, " + QDate::currentDate().toString(Qt::ISODate) + ").png");
 
     // Another shape keeps the finished poster.
     QTest::mouseClick(shape->segment(0), Qt::LeftButton);
