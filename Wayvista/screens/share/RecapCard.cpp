@@ -21,13 +21,17 @@ ShareCard::Input recapCardInput(const sitemere::YearRecap& recap, ShareCard::Inp
     const qint64 newPlaces = qint64(recap.newPlaces.size());
     input.bigNumber = QLocale().toString(newPlaces);
     input.bigLabel = recapWord(newPlaces, "new place", "new places");
-    input.facts = {
-        {QLocale().toString(qint64(recap.countries.size())),
-         recapWord(qint64(recap.countries.size()), "country", "countries")},
-        {QLocale().toString(qint64(recap.continents.size())),
-         recapWord(qint64(recap.continents.size()), "continent", "continents")},
-        {QLocale().toString(qint64(recap.sports.size())), recapWord(qint64(recap.sports.size()), "sport", "sports")},
+    // A count of none says nothing worth a place on the card ("0 sports").
+    input.facts.clear();
+    const std::pair<qint64, std::pair<const char*, const char*>> facts[] = {
+        {qint64(recap.countries.size()), {"country", "countries"}},
+        {qint64(recap.continents.size()), {"continent", "continents"}},
+        {qint64(recap.sports.size()), {"sport", "sports"}},
     };
+    for (const auto& [count, words] : facts) {
+        if (count > 0)
+            input.facts.push_back({QLocale().toString(count), recapWord(count, words.first, words.second)});
+    }
     input.rows.clear();
     for (const auto& entry : recap.byCollection) {
         const sitemere::CollectionProgress progress = catalog.progress(entry.collection, log);

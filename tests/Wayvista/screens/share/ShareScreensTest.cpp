@@ -189,8 +189,7 @@ TEST_F(ShareScreens, TheYearInReviewCountsInWordsAndRendersItsYear) {
     EXPECT_EQ(view.year(), 2023);
     EXPECT_FALSE(view.findChild<kit::SegmentedControl*>("year")->isVisibleTo(&view));
     EXPECT_EQ(view.findChild<kit::Label*>("newPlaceCaption")->text(), "new place in 2023");
-    EXPECT_EQ(view.findChild<kit::Label*>("recapFacts")->text(),
-              "1 visit \u00b7 1 country \u00b7 1 continent \u00b7 0 sports");
+    EXPECT_EQ(view.findChild<kit::Label*>("recapFacts")->text(), "1 visit \u00b7 1 country \u00b7 1 continent");
     EXPECT_EQ(view.findChild<kit::Label*>("busiestMonth")->text(), "Busiest month: May");
     EXPECT_TRUE(view.findChild<kit::Label*>("firstNewPlace")->text().startsWith("First new place: Bronx Zoo, "));
     ASSERT_TRUE(waitFor([&] { return view.png().has_value(); }));
@@ -332,9 +331,8 @@ TEST(RecapCard, CarriesEveryCollectionAndLightsOnlyTheYearsNewPlaces) {
     EXPECT_EQ(input.headline, "My 2024 in places");
     EXPECT_EQ(input.bigNumber, "1");
     EXPECT_EQ(input.bigLabel, "new place");
-    ASSERT_EQ(input.facts.size(), 3u);
-    EXPECT_EQ(input.facts[0], (ShareCard::Fact{"1", "country"}));
-    EXPECT_EQ(input.facts[1], (ShareCard::Fact{"0", "continents"}));
+    // Counts of none are left out.
+    EXPECT_EQ(input.facts, (std::vector<ShareCard::Fact>{{"1", "country"}}));
     EXPECT_EQ(input.rows.size(), 8u);
     EXPECT_TRUE(input.rows[2].title.endsWith("  +3"));
     EXPECT_TRUE(input.pins[0].visited);
