@@ -26,14 +26,15 @@ function(wayvista_export_includes target)
 endfunction()
 
 # wayvista_test_suite(NAME <name> DIRS <dir>... LIBS <lib>... [MAIN gui|widgets] [NEEDS_DISPLAY]
-#                     [SCALE_FACTOR <factor>])
+#                     [SCALE_FACTOR <factor>] [SCREEN <width>x<height>])
 # One GoogleTest executable per module, registered with CTest, of every .cpp
 # and .h below its folders except those of a suite nested there. NEEDS_DISPLAY
 # runs the suite on the X display (scripts/test provides a virtual one) for
 # tests that draw with OpenGL. SCALE_FACTOR runs the suite with every window
-# scaled by that factor, as on a high-density screen.
+# scaled by that factor, as on a high-density screen. SCREEN gives the
+# in-memory test screen another size than 1920 x 1200 pixels.
 function(wayvista_test_suite)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME;MAIN;SCALE_FACTOR" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME;MAIN;SCALE_FACTOR;SCREEN" "DIRS;LIBS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN gui)
   endif()
@@ -64,6 +65,13 @@ function(wayvista_test_suite)
   target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(ARG_SCALE_FACTOR)
     target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_TEST_SCALE_FACTOR="${ARG_SCALE_FACTOR}")
+  endif()
+  if(ARG_SCREEN)
+    string(REPLACE "x" ";" screen_size ${ARG_SCREEN})
+    list(GET screen_size 0 screen_width)
+    list(GET screen_size 1 screen_height)
+    target_compile_definitions(${ARG_NAME} PRIVATE WAYVISTA_TEST_SCREEN_WIDTH=${screen_width}
+                                                   WAYVISTA_TEST_SCREEN_HEIGHT=${screen_height})
   endif()
   # The suites' precompiled headers carry the printers; without them each
   # file includes them first.

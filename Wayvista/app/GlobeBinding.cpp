@@ -4,6 +4,7 @@
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/model/AppModel.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,8 +57,7 @@ void GlobeBinding::followModel() {
 
 void GlobeBinding::showContent(bool frame) {
     const bool cruisesShown = m_model.cruisesShown();
-    m_globe->setPlaces(cruisesShown ? std::make_shared<const std::vector<sitemere::Place>>() : m_model.sharedPins(),
-                       m_model.log(), m_model.focus(), frame && !cruisesShown);
+    showPlaces(frame && !cruisesShown);
     showCruises();
     if (!frame || !cruisesShown || m_model.selectedCruiseID())
         return;
@@ -70,6 +70,26 @@ void GlobeBinding::showContent(bool frame) {
         m_globe->frame(points, 1.0);
 }
 
+void GlobeBinding::showPlaces(bool frame) {
+    m_pinnedBeside.reset();
+    if (m_model.cruisesShown()) {
+        m_globe->setPlaces(std::make_shared<const std::vector<sitemere::Place>>(), m_model.log(), m_model.focus(),
+                           frame);
+        return;
+    }
+    std::shared_ptr<const std::vector<sitemere::Place>> pins = m_model.sharedPins();
+    const std::optional<QString>& selected = m_model.selectedPlaceID();
+    const sitemere::Place* place = selected ? m_model.catalog().place(*selected) : nullptr;
+    if (place &&
+        std::none_of(pins->begin(), pins->end(), [place](const sitemere::Place& pin) { return pin.id == place->id; })) {
+        auto withSelected = std::make_shared<std::vector<sitemere::Place>>(*pins);
+        withSelected->push_back(*place);
+        pins = std::move(withSelected);
+        m_pinnedBeside = place->id;
+    }
+    m_globe->setPlaces(std::move(pins), m_model.log(), m_model.focus(), frame);
+}
+
 void GlobeBinding::showCruises() {
     // A focused collection is about places: its globe shows no routes.
     const bool drawCruises = m_model.cruisesShown() || !m_model.focus();
@@ -80,6 +100,10 @@ void GlobeBinding::showSelectedPlace() {
     const auto& id = m_model.selectedPlaceID();
     const sitemere::Place* place = id ? m_model.catalog().place(*id) : nullptr;
     m_globe->setSelected(place ? std::optional<sitemere::Place>(*place) : std::nullopt);
+    // A place pinned only for being selected goes with its selection, and a
+    // newly selected one outside the pins shown is pinned.
+    if (m_pinnedBeside || place)
+        showPlaces(false);
 }
 
 void GlobeBinding::frameWaitingCruise() {

@@ -3,6 +3,7 @@
 
 #include <QObject>
 
+#include <QString>
 #include <QUuid>
 
 #include <memory>
@@ -42,6 +43,10 @@ class GlobeBinding : public QObject {
     // The pins, the log and the cruises; with `frame` the camera moves to
     // show them.
     void showContent(bool frame);
+    // The pins with the selected place among them, wherever it comes from
+    // (the search opens places outside the focus and the filter): its ring
+    // then stands round its own pin, in its own colour.
+    void showPlaces(bool frame);
     // The cruises to draw and the selected cruise.
     void showCruises();
     void showSelectedPlace();
@@ -54,6 +59,8 @@ class GlobeBinding : public QObject {
     AppModel& m_model;
     std::unique_ptr<GlobeController> m_globe;
     std::optional<QUuid> m_framingWaits;
+    // The selected place, pinned beside the pins the model shows.
+    std::optional<QString> m_pinnedBeside;
 };
 
 } // namespace wayvista

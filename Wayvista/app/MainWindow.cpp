@@ -26,6 +26,7 @@ MainWindow::MainWindow(AppModel& model, platform::store::Context& context, Globe
     const QScreen* screen = QGuiApplication::primaryScreen();
     const Fit fit = fitTo(screen ? screen->availableGeometry().size() : defaultSize);
     m_root->setMinimumSize(fit.minimumContent);
+    m_root->setRoomWidth(fit.room.width());
     resize(fit.size);
 }
 
@@ -34,7 +35,7 @@ MainWindow::Fit MainWindow::fitTo(QSize available) {
     // still has to hold.
     constexpr QSize frameAllowance{16, 64};
     const QSize room = (available - frameAllowance).expandedTo(QSize(320, 240));
-    return {defaultSize.boundedTo(room), minimumContentSize.boundedTo(room * 0.9)};
+    return {defaultSize.boundedTo(room), minimumContentSize.boundedTo(room * 0.9), room};
 }
 
 void MainWindow::bringToFront() {

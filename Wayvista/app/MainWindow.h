@@ -32,6 +32,8 @@ class MainWindow : public QMainWindow {
     struct Fit {
         QSize size;
         QSize minimumContent;
+        // The most the window's content may take.
+        QSize room;
     };
     static Fit fitTo(QSize available);
 

@@ -91,7 +91,7 @@ double PinLayout::clusterRadius(int level, double viewMinSide) {
 int PinLayout::pinRow(const sitemere::Place& place) const {
     // A league's pins take its sport's colour: the atlas row of a league is
     // its sport's row.
-    if (!m_focus || m_focus->kind() == CollectionID::Case::allStadiums)
+    if (!m_focus || m_focus->kind() == CollectionID::Case::allStadiums || !m_focus->contains(place))
         return PinAtlas::row(CollectionID::style(place));
     return PinAtlas::row(*m_focus);
 }

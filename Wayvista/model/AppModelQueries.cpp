@@ -24,7 +24,8 @@ sitemere::CollectionProgress AppModel::focusProgress() const {
 
 sitemere::CollectionID AppModel::displayCollection(const sitemere::Place& place) const {
     const OptionalCollection& focus = this->focus();
-    if (!focus || focus->kind() == sitemere::CollectionID::Case::allStadiums)
+    // A place outside the focus (one opened from the search) keeps its own.
+    if (!focus || focus->kind() == sitemere::CollectionID::Case::allStadiums || !focus->contains(place))
         return sitemere::CollectionID::style(place);
     // The pin atlas has one row per sport, not per league.
     if (const auto league = focus->leagueValue())
@@ -35,9 +36,9 @@ sitemere::CollectionID AppModel::displayCollection(const sitemere::Place& place)
 QString AppModel::formatDistance(double km) const {
     const double value = useMiles() ? km * 0.621371 : km;
     const QString unit = useMiles() ? QStringLiteral("mi") : QStringLiteral("km");
-    // Short distances always use a point, whatever the locale.
+    // Short distances to a tenth, with the locale's decimal mark.
     if (value < 10)
-        return QString::number(value, 'f', 1) + QLatin1Char(' ') + unit;
+        return QLocale().toString(value, 'f', 1) + QLatin1Char(' ') + unit;
     // Rounded as a double (halves away from zero), never cast to an integer,
     // so that no value can overflow.
     return QLocale().toString(std::round(value), 'f', 0) + QLatin1Char(' ') + unit;
@@ -60,7 +61,7 @@ QString AppModel::globeSummary() const {
     const QString scope = focus() ? focus()->title() : QStringLiteral("Everything");
     const sitemere::CollectionProgress progress = focusProgress();
     return QStringLiteral("%1: %2 of %3 visited. Use the list to browse places.")
-        .arg(scope, QString::number(progress.visited), QString::number(progress.total));
+        .arg(scope, QLocale().toString(progress.visited), QLocale().toString(progress.total));
 }
 
 } // namespace wayvista

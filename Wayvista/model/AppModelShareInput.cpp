@@ -4,6 +4,8 @@
 #include "Wayvista/AppIdentity.h"
 #include "domain/support/Sorting.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,12 +51,12 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
         if (const sitemere::Place* place = m_catalog.place(id))
             visited.push_back(*place);
     }
-    input.bigNumber = QString::number(visited.size());
+    input.bigNumber = QLocale().toString(qint64(visited.size()));
     input.bigLabel = counted(qsizetype(visited.size()), "place visited", "places visited");
     const qsizetype countries = m_catalog.visitedCountries(log()).size();
     const qsizetype continents = m_catalog.visitedContinents(log()).size();
-    input.facts = {{QString::number(countries), counted(countries, "country", "countries")},
-                   {QString::number(continents), counted(continents, "continent", "continents")}};
+    input.facts = {{QLocale().toString(qint64(countries)), counted(countries, "country", "countries")},
+                   {QLocale().toString(qint64(continents)), counted(continents, "continent", "continents")}};
 
     const OptionalCollection& focus = this->focus();
     const std::vector<sitemere::Place> base = focus ? m_catalog.places(*focus) : m_catalog.places();

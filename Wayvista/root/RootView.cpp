@@ -61,6 +61,7 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
     m_splitter->setSizes({sidebarIdealWidth, 1000, InspectorPanel::idealWidth});
     m_inspector->setVisible(model.showDetail());
     connect(&model, &AppModel::showDetailChanged, this, [this, &model] {
+        fitColumns();
         m_inspector->setVisible(model.showDetail());
         if (model.showDetail()) {
             QList<int> sizes = m_splitter->sizes();
@@ -94,6 +95,23 @@ void RootView::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     // After the window has been shown, like a task started with the view.
     QMetaObject::invokeMethod(this, &RootView::reload, Qt::QueuedConnection);
+}
+
+void RootView::setRoomWidth(int width) {
+    m_roomWidth = width;
+    fitColumns();
+}
+
+bool RootView::sidebarFolded() const {
+    return m_sidebar->isHidden();
+}
+
+void RootView::fitColumns() {
+    const int columns = m_sidebar->minimumWidth() + m_globeScreen->minimumSizeHint().width() +
+                        InspectorPanel::minimumWidth + 2 * m_splitter->handleWidth();
+    const bool fold = m_environment.model.showDetail() && m_roomWidth > 0 && m_roomWidth < columns;
+    // Shown again, it keeps the width it had.
+    m_sidebar->setHidden(fold);
 }
 
 int RootView::countSum() const {

@@ -39,6 +39,14 @@ class RootView : public QWidget {
     // the next start could not be asked to use them. `asked`: it already is.
     void offerEarlierRecords(const QString& folder, bool asked, std::function<std::optional<QString>()> use);
 
+    // The widest the content may be on the window's screen. Where that is
+    // too narrow for the sidebar, the globe and the details side by side, the
+    // details take the sidebar's place while they are open; the collections
+    // come back when the details close. 0: any width.
+    void setRoomWidth(int width);
+    // The sidebar is folded away for the details.
+    bool sidebarFolded() const;
+
     QWidget* sidebar() const { return m_sidebar; }
     QWidget* globeScreen() const { return m_globeScreen; }
     InspectorPanel* inspector() const { return m_inspector; }
@@ -59,12 +67,15 @@ class RootView : public QWidget {
     // Makes `stop` the window's first Tab stop, for a bar put above the rest.
     void putFirstInTabOrder(QWidget* stop);
     void countsChanged();
+    // Folds the sidebar away, or brings it back, by the room and the details.
+    void fitColumns();
     int countSum() const;
 
     ScreenEnvironment m_environment;
     records::RecordCounts m_counts;
     int m_lastCountSum = 0;
     bool m_shownOnce = false;
+    int m_roomWidth = 0;
     QSplitter* m_splitter = nullptr;
     QWidget* m_sidebar = nullptr;
     QWidget* m_globeScreen = nullptr;

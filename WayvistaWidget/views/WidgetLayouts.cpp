@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,6 +39,14 @@ DrawItem text(const QString& value, const QFont& font, const QColor& color, doub
     return item;
 }
 
+// The large count in the locale's digits, without a group separator, which
+// would cut four digits in the width they take alone.
+QString bigCount(qint64 count) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(count);
+}
+
 double textWidth(const QString& value, const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(value);
 }
@@ -51,7 +60,7 @@ std::vector<DrawItem> smallLayout(const sitemere::WidgetSnapshot& snapshot, QSiz
 
     // The count and its word share a baseline.
     const QFont number = sized(34, QFont::Bold);
-    const QString count = QString::number(snapshot.placesVisited);
+    const QString count = bigCount(snapshot.placesVisited);
     const QFontMetricsF numberMetrics(number);
     items.push_back(text(count, number, primary, padding, y, width));
     const QFont caption = sized(captionPixels);
@@ -103,16 +112,21 @@ std::vector<DrawItem> mediumLayout(const sitemere::WidgetSnapshot& snapshot, QSi
     const QFont caption2 = sized(caption2Pixels);
 
     double y = padding;
-    items.push_back(text(QString::number(snapshot.placesVisited), number, primary, left, y, leftWidth));
+    items.push_back(text(bigCount(snapshot.placesVisited), number, primary, left, y, leftWidth));
     y += QFontMetricsF(number).height() + 2;
     items.push_back(text(QStringLiteral("places visited"), caption, secondary, left, y, leftWidth));
 
-    // The lower lines sit at the bottom of the column.
+    // The lower lines sit at the bottom: the latest place across the whole
+    // width, under both columns, as place names are long; the countries at
+    // the foot of the left column.
     const double lineHeight = QFontMetricsF(caption2).height();
     double bottom = size.height() - padding;
+    double rowsBottom = size.height();
     if (snapshot.latestPlace) {
         bottom -= lineHeight;
-        items.push_back(text(latestLine(snapshot.latestPlace), caption2, secondary, left, bottom, leftWidth));
+        items.push_back(
+            text(latestLine(snapshot.latestPlace), caption2, secondary, left, bottom, size.width() - 2 * padding));
+        rowsBottom = bottom - 4;
         bottom -= 2;
     }
     items.push_back(text(countriesLine(snapshot.countries), caption2, secondary, left, bottom - lineHeight, leftWidth));
@@ -123,7 +137,8 @@ std::vector<DrawItem> mediumLayout(const sitemere::WidgetSnapshot& snapshot, QSi
     const size_t shown = std::min<size_t>(4, snapshot.rows.size());
     const double entryHeight = lineHeight + 3 + 4;
     const double total = double(shown) * entryHeight + double(shown > 0 ? shown - 1 : 0) * 7;
-    y = (size.height() - total) / 2;
+    // Centred in the height the latest place leaves them.
+    y = (rowsBottom - total) / 2;
     for (size_t index = 0; index < shown; ++index) {
         const auto& row = snapshot.rows[index];
         const QColor color = rowColor(row.colorHex);

@@ -10,7 +10,7 @@ QString placesWord(qint64 placesVisited) {
 }
 
 QString countriesAndContinents(qint64 countries, qint64 continents) {
-    return QStringLiteral("%1 %2 \u00b7 %3 %4")
+    return QStringLiteral("%L1 %2 \u00b7 %L3 %4")
         .arg(countries)
         .arg(countries == 1 ? QStringLiteral("country") : QStringLiteral("countries"))
         .arg(continents)
@@ -18,8 +18,8 @@ QString countriesAndContinents(qint64 countries, qint64 continents) {
 }
 
 QString countriesLine(qint64 countries) {
-    return QStringLiteral("%1 %2").arg(countries).arg(countries == 1 ? QStringLiteral("country")
-                                                                     : QStringLiteral("countries"));
+    return QStringLiteral("%L1 %2").arg(countries).arg(countries == 1 ? QStringLiteral("country")
+                                                                      : QStringLiteral("countries"));
 }
 
 QString latestLine(const std::optional<QString>& latestPlace) {
@@ -27,11 +27,11 @@ QString latestLine(const std::optional<QString>& latestPlace) {
 }
 
 QString visitedOfTotal(const sitemere::WidgetSnapshot::Row& row) {
-    return QStringLiteral("%1 of %2").arg(row.visited).arg(row.total);
+    return QStringLiteral("%L1 of %L2").arg(row.visited).arg(row.total);
 }
 
 QString visitedSlashTotal(const sitemere::WidgetSnapshot::Row& row) {
-    return QStringLiteral("%1/%2").arg(row.visited).arg(row.total);
+    return QStringLiteral("%L1/%L2").arg(row.visited).arg(row.total);
 }
 
 QColor rowColor(std::uint32_t colorHex) {

@@ -3,6 +3,8 @@
 #include "domain/places/Place.h"
 #include "domain/support/Json.h"
 
+#include <algorithm>
+
 namespace sitemere {
 
 namespace {
@@ -162,6 +164,31 @@ CollectionID CollectionID::style(const Place& place) {
     if (place.is(PlaceKind::aquarium) && !place.is(PlaceKind::zoo))
         return aquariums();
     return zoos();
+}
+
+bool CollectionID::contains(const Place& place) const {
+    switch (m_case) {
+    case Case::zoos:
+        return place.is(PlaceKind::zoo);
+    case Case::aquariums:
+        return place.is(PlaceKind::aquarium);
+    case Case::usNationalParks:
+        return place.isUSNationalPark;
+    case Case::worldNationalParks:
+        return place.is(PlaceKind::nationalPark);
+    case Case::allStadiums:
+        return place.is(PlaceKind::venue);
+    case Case::league: {
+        const std::vector<League> leagues = place.leagues();
+        return place.is(PlaceKind::venue) &&
+               std::find(leagues.begin(), leagues.end(), League(m_value)) != leagues.end();
+    }
+    case Case::sport: {
+        const std::vector<Sport> sports = place.sports();
+        return place.is(PlaceKind::venue) && std::find(sports.begin(), sports.end(), Sport(m_value)) != sports.end();
+    }
+    }
+    return false;
 }
 
 std::vector<CollectionID> CollectionID::collections(const Place& place) {

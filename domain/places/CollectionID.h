@@ -68,6 +68,9 @@ class CollectionID {
     // The checklists that contain the place, in checklist order. League
     // membership follows the place's teams alone.
     static std::vector<CollectionID> collections(const Place& place);
+    // Whether the place is among this collection's members as the catalog
+    // lists them: leagues, sports and all stadiums hold venues only.
+    bool contains(const Place& place) const;
     // The same as bits: bit i is set when the place counts in checklists()[i].
     // Builds no list, for passes over many places.
     static std::uint32_t checklistBits(const Place& place);

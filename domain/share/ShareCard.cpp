@@ -89,7 +89,7 @@ void drawRow(QPainter& painter, const ShareCard::Row& row, double x, double y, d
     painter.fillPath(glyphPath, rgb(11, 23, 52));
 
     const QString percent = CollectionProgress{row.visited, row.total}.percentText();
-    const QString count = QStringLiteral("%1 / %2  %3").arg(row.visited).arg(row.total).arg(percent);
+    const QString count = QStringLiteral("%L1 / %L2  %3").arg(row.visited).arg(row.total).arg(percent);
     const QFont countFont = cardFont(Weight::bold, 28);
     const double countWidth = textWidth(count, countFont);
 

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform::widgethost {
 
 PlacedWidget::PlacedWidget(const WidgetPlugin& plugin, Placement placement, QWidget* parent)
@@ -75,8 +77,22 @@ void PlacedWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void PlacedWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragOffset)
-        move(event->globalPosition().toPoint() - *m_dragOffset);
+    if (!m_dragOffset)
+        return;
+    const QPoint pointer = event->globalPosition().toPoint();
+    QPoint wanted = pointer - *m_dragOffset;
+    // Whole on the screen the pointer is on (the one it stands on, when the
+    // pointer is between screens), never partly off it.
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = this->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        wanted.setX(std::clamp(wanted.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+        wanted.setY(std::clamp(wanted.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    }
+    move(wanted);
 }
 
 void PlacedWidget::mouseReleaseEvent(QMouseEvent*) {

@@ -30,15 +30,22 @@ int main(int argc, char** argv) {
         if (dlopen(driver, RTLD_NOW | RTLD_NODELETE))
             break;
 #endif
-    // The in-memory platform's screen is 800 x 600 unless told otherwise;
-    // windows are tested on an ordinary desktop screen instead.
+            // The in-memory platform's screen is 800 x 600 unless told otherwise;
+            // windows are tested on an ordinary desktop screen instead, or on the
+            // screen a suite asks for.
+#ifndef WAYVISTA_TEST_SCREEN_WIDTH
+#define WAYVISTA_TEST_SCREEN_WIDTH 1920
+#define WAYVISTA_TEST_SCREEN_HEIGHT 1200
+#endif
     QTemporaryFile screenConfiguration;
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (chosen.isEmpty() || chosen == "offscreen") {
         QByteArray platform = "offscreen";
         if (screenConfiguration.open()) {
-            screenConfiguration.write(R"({"screens": [{"name": "test", "width": 1920, "height": 1200,
-                                           "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+            screenConfiguration.write(R"({"screens": [{"name": "test", "width": )" +
+                                      QByteArray::number(WAYVISTA_TEST_SCREEN_WIDTH) + R"(, "height": )" +
+                                      QByteArray::number(WAYVISTA_TEST_SCREEN_HEIGHT) +
+                                      R"(, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
             screenConfiguration.flush();
             platform += ":configfile=" + screenConfiguration.fileName().toLocal8Bit();
         }

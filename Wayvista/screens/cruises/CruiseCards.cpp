@@ -56,7 +56,8 @@ CruiseCard::CruiseCard(AppModel& model, QWidget* parent) : kit::TranslucentCard(
     m_ship = new kit::Label(QString(), kit::TextStyle::subheadline, this);
     m_ship->setObjectName(QStringLiteral("cruiseCardShip"));
     m_ship->setSecondary(true);
-    m_ship->setElideMode(Qt::ElideRight);
+    // A ship and its line together are often longer than the card is wide.
+    m_ship->setLineLimit(2);
     m_dates = new kit::Label(QString(), kit::TextStyle::caption, this);
     m_dates->setObjectName(QStringLiteral("cruiseCardDates"));
     m_dates->setSecondary(true);

@@ -73,12 +73,11 @@ QLineEdit* textField(const QString& name, const QString& placeholder, const QStr
     return field;
 }
 
-QDateEdit* dateEdit(const QString& name, const QString& objectName) {
+kit::DateField* dateEdit(const QString& name, const QString& objectName) {
     auto* edit = new kit::DateField;
     edit->setObjectName(objectName);
     edit->setAccessibleName(name);
     edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(100, 1, 1));
     edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     edit->setMinimumWidth(150);
     return edit;
@@ -214,6 +213,14 @@ QWidget* CruiseEditor::buildDatesSection(QWidget* page) {
     m_endDateRow = labeledRow(QStringLiteral("Ends"), m_endDate, section->panel());
     section->addRow(m_startDateRow);
     section->addRow(m_endDateRow);
+    // Why an end typed is not taken, under it, until it is mended.
+    m_dateProblem = new kit::Label(QString(), kit::TextStyle::caption, section->panel());
+    m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
+    m_dateProblem->setTextColor(kit::systemRed());
+    m_dateProblem->setWordWrap(true);
+    m_dateProblem->hide();
+    section->addRow(m_dateProblem);
+    connect(m_endDate, &kit::DateField::allowedChanged, this, &CruiseEditor::refreshDateProblem);
 
     connect(m_dates, &QCheckBox::toggled, this, [this](bool on) {
         if (m_filling)
@@ -229,6 +236,8 @@ QWidget* CruiseEditor::buildDatesSection(QWidget* page) {
         m_draft.cruise.startDate = CruiseDraft::startOfDay(day, userZone());
         refreshDates();
     });
+    // An end typed before the start stays shown and explained, and Save
+    // waits until it is mended.
     connect(m_endDate, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (m_filling || !day.isValid())
             return;
@@ -345,12 +354,28 @@ void CruiseEditor::refreshDates() {
     m_startDateRow->setVisible(m_draft.hasDates);
     m_endDateRow->setVisible(m_draft.hasDates);
     const QDate start = cruise.startDate ? kit::calendarDay(*cruise.startDate) : today();
-    m_startDate->setDate(start);
-    // The end cannot be picked before the start; an end already earlier is
-    // shown at the start and moved there by Save.
-    m_endDate->setMinimumDate(cruise.startDate ? start : QDate(100, 1, 1));
-    m_endDate->setDate(cruise.endDate ? kit::calendarDay(*cruise.endDate) : today());
+    // Set only when it differs: setting the day shown anew would reset a
+    // field being typed in.
+    if (m_startDate->date() != start)
+        m_startDate->setDate(start);
+    // The end cannot be before the start; an end already earlier is shown at
+    // the start and moved there by Save.
+    m_endDate->setAllowedRange(cruise.startDate ? start : QDate(), QDate());
+    const QDate end = cruise.endDate ? kit::calendarDay(*cruise.endDate) : today();
+    m_endDate->setDate(cruise.startDate ? std::max(end, start) : end);
     m_filling = false;
+    refreshDateProblem();
+}
+
+void CruiseEditor::refreshDateProblem() {
+    const bool allowed = !m_draft.hasDates || m_endDate->isAllowed();
+    m_dateProblem->setText(allowed ? QString() : m_endDate->problem());
+    m_dateProblem->setVisible(!allowed);
+    m_save->setEnabled(canSave());
+}
+
+bool CruiseEditor::canSave() const {
+    return m_draft.canSave() && (!m_draft.hasDates || m_endDate->isAllowed());
 }
 
 void CruiseEditor::moveCalls(std::set<int> from, int to) {

@@ -13,6 +13,7 @@
 #include "Wayvista/screens/cruises/CruiseDraft.h"
 #include "Wayvista/screens/cruises/PortPicker.h"
 #include "Wayvista/screens/cruises/PortSearchSources.h"
+#include "Wayvista/screens/kit/DateField.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,7 +22,6 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,7 +56,8 @@ class CruiseEditor : public QWidget {
 
     const CruiseDraft& draft() const { return m_draft; }
     QString title() const;
-    bool canSave() const { return m_draft.canSave(); }
+    // The draft can be saved, and every date shown is allowed.
+    bool canSave() const;
 
     // Save: the model stores the draft; the sheet closes once it did.
     void save();
@@ -77,8 +78,8 @@ class CruiseEditor : public QWidget {
     QLineEdit* lineField() const { return m_line; }
     kit::SegmentedControl* statusControl() const { return m_status; }
     QCheckBox* datesToggle() const { return m_dates; }
-    QDateEdit* startDateEdit() const { return m_startDate; }
-    QDateEdit* endDateEdit() const { return m_endDate; }
+    kit::DateField* startDateEdit() const { return m_startDate; }
+    kit::DateField* endDateEdit() const { return m_endDate; }
     PortSlotButton* startButton() const { return m_start; }
     PortSlotButton* endButton() const { return m_end; }
     QCheckBox* roundTripToggle() const { return m_roundTrip; }
@@ -97,6 +98,8 @@ class CruiseEditor : public QWidget {
     // Shows the draft's dates, ports and calls, and what may be pressed.
     void refresh();
     void refreshDates();
+    // The reason an end typed is not taken, and whether Save may be pressed.
+    void refreshDateProblem();
     void fitNotes();
     void moveCalls(std::set<int> from, int to);
 
@@ -122,8 +125,9 @@ class CruiseEditor : public QWidget {
     QCheckBox* m_dates;
     QWidget* m_startDateRow;
     QWidget* m_endDateRow;
-    QDateEdit* m_startDate;
-    QDateEdit* m_endDate;
+    kit::DateField* m_startDate;
+    kit::DateField* m_endDate;
+    kit::Label* m_dateProblem;
     PortSlotButton* m_start;
     QCheckBox* m_roundTrip;
     PortSlotButton* m_end;

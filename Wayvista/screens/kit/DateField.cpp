@@ -1,16 +1,78 @@
 #include "Wayvista/screens/kit/DateField.h"
 
+#include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Formatting.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
 namespace wayvista::kit {
 
+namespace {
+
+// Qt's own range: every day a person could mean, so that no key is refused
+// for the day a half-typed section makes.
+const QDate widest(100, 1, 1);
+const QDate furthest(9999, 12, 31);
+
+bool isWordCharacter(const QString& typed) {
+    return !typed.isEmpty() && typed.front().isLetterOrNumber();
+}
+
+bool isPrintable(const QString& typed) {
+    return !typed.isEmpty() && typed.front().isPrint();
+}
+
+} // namespace
+
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(mediumDatePattern(locale()));
+    setDateRange(widest, furthest);
+    connect(this, &QDateEdit::dateChanged, this, &DateField::showWhetherAllowed);
+}
+
+void DateField::setAllowedRange(const QDate& earliest, const QDate& latest) {
+    m_earliest = earliest;
+    m_latest = latest;
+    showWhetherAllowed();
+}
+
+bool DateField::isAllowed() const {
+    const QDate day = date();
+    return (!m_earliest.isValid() || day >= m_earliest) && (!m_latest.isValid() || day <= m_latest);
+}
+
+QString DateField::problem() const {
+    if (isAllowed())
+        return {};
+    if (m_earliest.isValid() && m_latest.isValid())
+        return QStringLiteral("Choose a day from %1 to %2.").arg(mediumDate(m_earliest), mediumDate(m_latest));
+    if (m_earliest.isValid())
+        return QStringLiteral("Choose a day on or after %1.").arg(mediumDate(m_earliest));
+    return QStringLiteral("Choose a day on or before %1.").arg(mediumDate(m_latest));
+}
+
+void DateField::showWhetherAllowed() {
+    const bool allowed = isAllowed();
+    // Said where the field is, as well as by the screen around it.
+    setToolTip(problem());
+    setAccessibleDescription(problem());
+    if (allowed == m_allowed)
+        return;
+    m_allowed = allowed;
+    if (allowed) {
+        setPalette(QPalette());
+    } else {
+        QPalette marked = palette();
+        marked.setColor(QPalette::Text, systemRed());
+        setPalette(marked);
+    }
+    emit allowedChanged(allowed);
 }
 
 QSize DateField::sizeHint() const {
@@ -28,14 +90,85 @@ QSize DateField::sizeHint() const {
     return hint;
 }
 
+QString DateField::separatorBefore(int section) const {
+    if (section <= 0 || section >= sectionCount())
+        return {};
+    const QString shown = lineEdit()->text();
+    const int start = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+    const QString before = shown.left(start);
+    const QString previous = sectionText(sectionAt(section - 1));
+    const qsizetype end = previous.isEmpty() ? -1 : before.lastIndexOf(previous);
+    return end < 0 ? QString() : before.mid(end + previous.size());
+}
+
 void DateField::keyPressEvent(QKeyEvent* event) {
+    watchCalendar();
     const QString typed = event->text();
+    if (!isPrintable(typed)) {
+        m_separatorAhead.clear();
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    // Typed over the whole date: the first section takes the first key.
+    if (lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()) {
+        setSelectedSection(sectionAt(0));
+        m_separatorAhead.clear();
+    }
+    // The section before was complete and Qt moved on by itself: the
+    // separator typed next is the one already passed.
+    if (!m_separatorAhead.isEmpty()) {
+        const qsizetype at = m_separatorAhead.indexOf(typed.front(), 0, Qt::CaseInsensitive);
+        if (at >= 0 && !(isWordCharacter(typed) && at > 0 && !m_separatorAhead.left(at).trimmed().isEmpty())) {
+            m_separatorAhead.remove(0, at + 1);
+            event->accept();
+            return;
+        }
+        m_separatorAhead.clear();
+    }
     // A month half typed ("Au") is still being typed: its letters go on.
     const bool wholeMonth = sectionText(MonthSection) == locale().toString(date(), QStringLiteral("MMM"));
-    if (!typed.isEmpty() && typed.front().isLetter() && currentSection() == MonthSection &&
-        !lineEdit()->hasSelectedText() && wholeMonth)
+    if (typed.front().isLetter() && currentSection() == MonthSection && !lineEdit()->hasSelectedText() && wholeMonth)
         setSelectedSection(MonthSection);
+    const int before = currentSectionIndex();
     QDateEdit::keyPressEvent(event);
+    const int after = currentSectionIndex();
+    if (after > before) {
+        QString separator = separatorBefore(after);
+        // A separator key that moved on used up the separator up to itself.
+        if (!isWordCharacter(typed)) {
+            const qsizetype at = separator.indexOf(typed.front());
+            separator = at >= 0 ? separator.mid(at + 1) : QString();
+        }
+        m_separatorAhead = separator;
+    }
+}
+
+void DateField::mousePressEvent(QMouseEvent* event) {
+    watchCalendar();
+    m_separatorAhead.clear();
+    QDateEdit::mousePressEvent(event);
+}
+
+void DateField::watchCalendar() {
+    if (!calendarPopup())
+        return;
+    if (QCalendarWidget* calendar = calendarWidget()) {
+        // Installed again whenever asked: a calendar set later replaces the first.
+        calendar->removeEventFilter(this);
+        calendar->installEventFilter(this);
+    }
+}
+
+bool DateField::eventFilter(QObject* watched, QEvent* event) {
+    // Qt gives the calendar the field's own, wide range as it opens; it offers
+    // the days allowed instead. Quietly, so that the day the field shows is
+    // never moved into the range behind the person's back.
+    if (event->type() == QEvent::Show && watched == calendarWidget()) {
+        QCalendarWidget* calendar = calendarWidget();
+        const QSignalBlocker quiet(calendar);
+        calendar->setDateRange(m_earliest.isValid() ? m_earliest : widest, m_latest.isValid() ? m_latest : furthest);
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 } // namespace wayvista::kit

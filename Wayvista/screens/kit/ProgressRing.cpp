@@ -49,7 +49,7 @@ double ProgressRing::centreTextPixels(double size) {
 }
 
 QString ProgressRing::accessibleLabel(const sitemere::CollectionProgress& progress) {
-    return QStringLiteral("%1 of %2, %3").arg(progress.visited).arg(progress.total).arg(progress.percentText());
+    return QStringLiteral("%L1 of %L2, %3").arg(progress.visited).arg(progress.total).arg(progress.percentText());
 }
 
 void ProgressRing::paint(QPainter& painter, const QRectF& rect, const sitemere::CollectionProgress& progress,

@@ -108,6 +108,17 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     auto* dateRow = new QHBoxLayout;
     buildDateRow(dateRow);
     layout->addLayout(dateRow);
+    // Why a day typed is not taken, under it, until it is mended.
+    m_dateProblem = new kit::Label(QString(), kit::TextStyle::caption, this);
+    m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
+    m_dateProblem->setTextColor(kit::systemRed());
+    m_dateProblem->setWordWrap(true);
+    m_dateProblem->hide();
+    layout->addWidget(m_dateProblem);
+    connect(m_dateEdit, &kit::DateField::allowedChanged, this, [this] {
+        m_dateProblem->setText(m_dateEdit->problem());
+        m_dateProblem->setVisible(!m_dateEdit->isAllowed());
+    });
 
     m_stars = new kit::StarRating(0, 20, this);
     connect(m_stars, &kit::StarRating::ratingChanged, this, &VisitCard::setRating);
@@ -189,7 +200,6 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     // Days after the latest allowed read as unavailable.
     m_dateEdit->setCalendarWidget(new kit::BoundedCalendar(m_dateEdit));
     m_dateEdit->setAccessibleName(QStringLiteral("Visited on"));
-    m_dateEdit->setMinimumDate(QDate(1900, 1, 1));
     // One save when editing ends, not one per digit typed.
     connect(m_dateEdit, &QDateEdit::editingFinished, this, &VisitCard::commitDate);
     connect(m_dateEdit->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& day) {
@@ -257,12 +267,13 @@ void VisitCard::refreshDate(const records::VisitEntry& current) {
     m_dateEdit->setVisible(date.has_value());
     m_removeDate->setVisible(date.has_value());
     setAccessibleName(date ? QStringLiteral("Visit on %1").arg(kit::mediumDate(*date)) : undatedName);
-    // Up to a day after now, as the card is drawn.
-    m_dateEdit->setMaximumDate(tomorrow());
     if (date) {
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(kit::calendarDay(*date));
     }
+    // Up to a day after now, as the card is drawn; set after the day, so
+    // that the field judges the day it now shows.
+    m_dateEdit->setAllowedRange(QDate(1900, 1, 1), tomorrow());
 }
 
 void VisitCard::passFocusInDateRow(bool dated) {
@@ -331,7 +342,10 @@ void VisitCard::commitDate() {
     std::optional<records::VisitEntry> current = visit();
     if (!current || !current->date())
         return;
-    const QDate chosen = std::min(m_dateEdit->date(), tomorrow());
+    // A day not allowed stays shown with its reason, and is not saved.
+    if (!m_dateEdit->isAllowed())
+        return;
+    const QDate chosen = m_dateEdit->date();
     if (kit::calendarDay(*current->date()) == chosen)
         return;
     setDate(onDay(current->date(), chosen));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Wayvista/screens/ScreenEnvironment.h"
+#include "Wayvista/screens/kit/DateField.h"
 #include "Wayvista/screens/kit/FilledCard.h"
 #include "domain/places/Place.h"
 #include "records/PlaceRecords.h"
@@ -23,7 +24,6 @@
 #include <map>
 #include <optional>
 
-class QDateEdit;
 class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
@@ -64,7 +64,7 @@ class VisitCard : public kit::FilledCard {
 
     // The controls, for tests.
     QPushButton* addDateButton() const { return m_addDate; }
-    QDateEdit* dateEdit() const { return m_dateEdit; }
+    kit::DateField* dateEdit() const { return m_dateEdit; }
     QToolButton* removeDateButton() const { return m_removeDate; }
     QToolButton* optionsButton() const { return m_options; }
     kit::StarRating* stars() const { return m_stars; }
@@ -110,7 +110,8 @@ class VisitCard : public kit::FilledCard {
     QString m_storedNote;
 
     QPushButton* m_addDate = nullptr;
-    QDateEdit* m_dateEdit = nullptr;
+    kit::DateField* m_dateEdit = nullptr;
+    kit::Label* m_dateProblem = nullptr;
     QToolButton* m_removeDate = nullptr;
     QToolButton* m_options = nullptr;
     kit::StarRating* m_stars = nullptr;

@@ -4,6 +4,8 @@
 #include "domain/progress/CollectionProgress.h"
 #include "domain/progress/VisitLog.h"
 
+#include <QLocale>
+
 namespace wayvista {
 
 using sitemere::ShareCard;
@@ -17,18 +19,23 @@ ShareCard::Input recapCardInput(const sitemere::YearRecap& recap, ShareCard::Inp
     ShareCard::Input input = std::move(base);
     input.headline = QStringLiteral("My %1 in places").arg(recap.year);
     const qint64 newPlaces = qint64(recap.newPlaces.size());
-    input.bigNumber = QString::number(newPlaces);
+    input.bigNumber = QLocale().toString(newPlaces);
     input.bigLabel = recapWord(newPlaces, "new place", "new places");
-    input.facts = {
-        {QString::number(recap.countries.size()), recapWord(qint64(recap.countries.size()), "country", "countries")},
-        {QString::number(recap.continents.size()),
-         recapWord(qint64(recap.continents.size()), "continent", "continents")},
-        {QString::number(recap.sports.size()), recapWord(qint64(recap.sports.size()), "sport", "sports")},
+    // A count of none says nothing worth a place on the card ("0 sports").
+    input.facts.clear();
+    const std::pair<qint64, std::pair<const char*, const char*>> facts[] = {
+        {qint64(recap.countries.size()), {"country", "countries"}},
+        {qint64(recap.continents.size()), {"continent", "continents"}},
+        {qint64(recap.sports.size()), {"sport", "sports"}},
     };
+    for (const auto& [count, words] : facts) {
+        if (count > 0)
+            input.facts.push_back({QLocale().toString(count), recapWord(count, words.first, words.second)});
+    }
     input.rows.clear();
     for (const auto& entry : recap.byCollection) {
         const sitemere::CollectionProgress progress = catalog.progress(entry.collection, log);
-        input.rows.push_back({entry.collection.title() + QStringLiteral("  +") + QString::number(entry.count),
+        input.rows.push_back({entry.collection.title() + QStringLiteral("  +") + QLocale().toString(entry.count),
                               progress.visited, progress.total, entry.collection.colorHex(), entry.collection.glyph()});
     }
     for (ShareCard::Pin& pin : input.pins) {

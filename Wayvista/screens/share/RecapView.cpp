@@ -158,12 +158,17 @@ void RecapView::rebuildStatistics() {
     headline->addStretch(1);
     lines->addLayout(headline);
 
-    const QStringList facts = {
-        countedWord(m_recap.visits, "visit", "visits"),
-        countedWord(qint64(m_recap.countries.size()), "country", "countries"),
-        countedWord(qint64(m_recap.continents.size()), "continent", "continents"),
-        countedWord(qint64(m_recap.sports.size()), "sport", "sports"),
+    // The visits always; the others only when there are some, as on the card.
+    QStringList facts = {countedWord(m_recap.visits, "visit", "visits")};
+    const std::pair<qint64, std::pair<const char*, const char*>> counts[] = {
+        {qint64(m_recap.countries.size()), {"country", "countries"}},
+        {qint64(m_recap.continents.size()), {"continent", "continents"}},
+        {qint64(m_recap.sports.size()), {"sport", "sports"}},
     };
+    for (const auto& [count, words] : counts) {
+        if (count > 0)
+            facts << countedWord(count, words.first, words.second);
+    }
     auto* factLine = new kit::Label(facts.join(QStringLiteral(" \u00b7 ")), kit::TextStyle::body, statistics);
     factLine->setObjectName(QStringLiteral("recapFacts"));
     factLine->setTextColor(kit::brandAccent());

@@ -4,6 +4,7 @@
 #include "Wayvista/screens/kit/WhenReady.h"
 #include "platform/share/ShareMenu.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -83,7 +84,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
         [this]() -> std::optional<ShareItem> {
             if (!m_poster)
                 return std::nullopt;
-            return pngItem(*m_poster, m_name + QStringLiteral(" poster.png"));
+            return pngItem(*m_poster, posterName() + QStringLiteral(".png"));
         },
         [this](const QString& message, bool failed) { m_report(message, failed); }, sharePoster));
     posterRow->addWidget(sharePoster);
@@ -91,7 +92,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     savePoster->setObjectName(QStringLiteral("savePoster"));
     connect(savePoster, &QPushButton::clicked, this, [this] {
         if (m_poster)
-            save(*m_poster, m_name + QStringLiteral(" poster.png"));
+            save(*m_poster, posterName() + QStringLiteral(".png"));
     });
     posterRow->addWidget(savePoster);
     posterRow->addStretch(1);
@@ -117,6 +118,11 @@ QString ShareButtons::imageName() const {
     return m_imageName.isEmpty() ? m_name : m_imageName;
 }
 
+QString ShareButtons::posterName() const {
+    // Named as the share images are, by shape and by the day it was made.
+    return QStringLiteral("%1 (Poster, %2)").arg(m_name, m_posterDay.toString(Qt::ISODate));
+}
+
 void ShareButtons::setName(const QString& name) {
     if (name == m_name)
         return;
@@ -138,6 +144,7 @@ void ShareButtons::makePoster() {
             return;
         m_makingPoster = false;
         m_poster = std::move(poster);
+        m_posterDay = QDate::currentDate();
         refresh();
     });
 }

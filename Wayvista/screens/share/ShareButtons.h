@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QFuture>
 #include <QString>
 #include <QWidget>
@@ -43,6 +44,8 @@ class ShareButtons : public QWidget {
     // (an image of one shape among several); empty: name().
     void setImageName(const QString& name);
     QString imageName() const;
+    // The base of the poster's file name: "<name> (Poster, 2026-05-04)".
+    QString posterName() const;
     const std::optional<QByteArray>& posterPNG() const { return m_poster; }
     bool makingPoster() const { return m_makingPoster; }
 
@@ -58,6 +61,7 @@ class ShareButtons : public QWidget {
     Report m_report;
     std::optional<QByteArray> m_png;
     std::optional<QByteArray> m_poster;
+    QDate m_posterDay;
     bool m_imageCurrent = true;
     bool m_makingPoster = false;
     // Bumped by a new name, so a poster made for the old one is dropped.

@@ -19,13 +19,13 @@ QString collectionCaption(const sitemere::CollectionProgress& progress,
 }
 
 QString collectionValue(const sitemere::CollectionProgress& progress) {
-    return QStringLiteral("%1 of %2 visited").arg(progress.visited).arg(progress.total);
+    return QStringLiteral("%L1 of %L2 visited").arg(progress.visited).arg(progress.total);
 }
 
 QString cruisesCaption(const sitemere::CruiseTally& tally) {
     const int ports = tally.portCount();
-    return QStringLiteral("%1 sailed").arg(tally.sailed) + dot +
-           QStringLiteral("%1 %2").arg(ports).arg(ports == 1 ? QStringLiteral("port") : QStringLiteral("ports"));
+    return QStringLiteral("%L1 sailed").arg(tally.sailed) + dot +
+           QStringLiteral("%L1 %2").arg(ports).arg(ports == 1 ? QStringLiteral("port") : QStringLiteral("ports"));
 }
 
 StatusIcon statusIcon(sitemere::CruiseStatus status) {

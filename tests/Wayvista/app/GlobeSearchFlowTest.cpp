@@ -1,8 +1,12 @@
 // The globe search in the main window, used as a person would: type, pick a suggestion with the keys, work in the details, search again.
 #include "tests/Wayvista/app/AppFixture.h"
 
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/globe/PinAtlas.h"
 #include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/lists/PlaceListView.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 
@@ -11,6 +15,7 @@
 #include <QCompleter>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 using apptest::AppTest;
@@ -82,5 +87,73 @@ TEST_F(AppTest, APlacePickedInTheSearchIsSelectedAndShownInTheList) {
         EXPECT_EQ(current.data().toString(), QString::fromUtf8(picked));
         EXPECT_TRUE(list->list()->selectionModel()->isSelected(current));
         EXPECT_TRUE(list->list()->viewport()->rect().contains(list->list()->visualRect(current)));
+    }
+}
+
+// A place opened from the search, or kept open while another collection is
+// chosen, keeps its own colour in the details and its own pin on the globe.
+TEST_F(AppTest, APlaceOutsideTheChosenCollectionKeepsItsOwnColour) {
+    using sitemere::CollectionID;
+    sitemere::Place shedd = apptest::place("aq:shedd", "Shedd Aquarium");
+    shedd.kinds = {sitemere::PlaceKind::aquarium};
+    shedd.latitude = 41.87;
+    shedd.longitude = -87.61;
+    sitemere::Place yellowstone = apptest::place("nps:yell", "Yellowstone National Park");
+    yellowstone.kinds = {sitemere::PlaceKind::nationalPark};
+    yellowstone.isUSNationalPark = true;
+    yellowstone.latitude = 44.6;
+    yellowstone.longitude = -110.5;
+    sitemere::Place arena = apptest::place("venue:arena", "United Center");
+    arena.kinds = {sitemere::PlaceKind::venue};
+    arena.tenants = {{QStringLiteral("Bulls"), sitemere::League::nba}};
+    model = makeModel(wayvista::StartupCatalogs::of(sitemere::PlaceCatalog(
+        {apptest::place("z1", "Bronx Zoo"), shedd, yellowstone, arena}, QStringLiteral("1"), QStringLiteral("today"))));
+    model->reload(context());
+    auto window = openWindow(storeReport);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* field = window->findChild<wayvista::GlobeSearchField*>();
+    ASSERT_TRUE(field);
+
+    const struct {
+        const char* search;
+        CollectionID chosenBefore;
+        CollectionID chosenAfter;
+        CollectionID own;
+    } cases[] = {
+        {"Shedd", CollectionID::aquariums(), CollectionID::zoos(), CollectionID::aquariums()},
+        {"Shedd", CollectionID::aquariums(), CollectionID::league(sitemere::League::mlb), CollectionID::aquariums()},
+        {"Yellowstone", CollectionID::league(sitemere::League::nba), CollectionID::league(sitemere::League::nba),
+         CollectionID::usNationalParks()},
+        {"Yellowstone", CollectionID::sport(sitemere::Sport::basketball), CollectionID::zoos(),
+         CollectionID::usNationalParks()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.search) + " under " + c.chosenAfter.id().toStdString());
+        model->setFocus(c.chosenBefore);
+        settle();
+        searchAndPick(*field, QString::fromUtf8(c.search));
+        model->setFocus(c.chosenAfter);
+        settle();
+        auto* detail = window->findChild<wayvista::PlaceDetailView*>();
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(detail->place().name.startsWith(QString::fromUtf8(c.search)));
+        const QColor own = wayvista::kit::collectionColor(c.own);
+
+        auto* tile = detail->findChild<wayvista::kit::GlyphTile*>();
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->color(), own);
+        QPushButton* button = detail->primaryButton();
+        const QImage drawn = button->grab().toImage();
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, 3)).rgb(), own.rgb());
+
+        // On the globe its pin stands in its own colour where its ring is.
+        const sitemere::GeoPoint at = detail->place().coordinate();
+        const auto& inputs = globe().inputs();
+        const auto pin = std::find_if(inputs.begin(), inputs.end(), [&](const sitemere::ClusterInput& input) {
+            return input.point.latitude == at.latitude && input.point.longitude == at.longitude;
+        });
+        ASSERT_NE(pin, inputs.end());
+        EXPECT_EQ(pin->style, wayvista::PinAtlas::row(c.own));
     }
 }

@@ -22,10 +22,10 @@ TEST_F(AppModelTest, DistancesReadInTheUsersUnit) {
         model->setUseMiles(c.miles);
         EXPECT_EQ(model->formatDistance(c.km), QString::fromUtf8(c.text)) << c.km;
     }
-    // Short distances keep the point in every locale; long ones group as the locale does.
+    // Short distances take the locale's decimal mark; long ones group as the locale does.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     model->setUseMiles(false);
-    EXPECT_EQ(model->formatDistance(2.26), QStringLiteral("2.3 km"));
+    EXPECT_EQ(model->formatDistance(2.26), QStringLiteral("2,3 km"));
     EXPECT_EQ(model->formatDistance(1234.5), QStringLiteral("1.235 km"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
@@ -42,8 +42,10 @@ TEST_F(AppModelTest, FocusProgressAndPinColoursFollowTheFocus) {
     EXPECT_EQ(model->displayCollection(knicks), CollectionID::sport(sitemere::Sport::basketball));
     model->setFocus(CollectionID::allStadiums());
     EXPECT_EQ(model->displayCollection(knicks), CollectionID::style(knicks));
+    // Outside the focus a place keeps its own colour.
     model->setFocus(CollectionID::zoos());
-    EXPECT_EQ(model->displayCollection(knicks), CollectionID::zoos());
+    EXPECT_EQ(model->displayCollection(knicks), CollectionID::style(knicks));
+    EXPECT_EQ(model->displayCollection(catalogPlace("z1")), CollectionID::zoos());
 }
 
 TEST_F(AppModelTest, TallyTextAndCustomPorts) {

@@ -1,6 +1,7 @@
 // What the small and medium widget layouts show for a snapshot.
 #include "WayvistaWidget/views/WidgetLayouts.h"
 #include "WayvistaWidget/views/WidgetTexts.h"
+#include "support/ScopedDefaultLocale.h"
 
 #include <QImage>
 #include <QPainter>
@@ -102,6 +103,60 @@ TEST(WidgetLayouts, LongNamesAreCutToOneLine) {
     for (const DrawItem& item : mediumLayout(snapshot, familySize(Family::medium))) {
         if (item.kind == DrawItem::Kind::text && item.text.startsWith("Latest")) {
             EXPECT_TRUE(item.text.endsWith(QChar(0x2026))) << item.text.toStdString();
+        }
+    }
+}
+
+TEST(WidgetLayouts, CountsGroupAsTheLocaleDoes) {
+    WidgetSnapshot snapshot;
+    snapshot.placesVisited = 1234;
+    snapshot.countries = 1001;
+    snapshot.continents = 2;
+    snapshot.rows = {row("Zoos", 1234, 5678)};
+    const struct {
+        const char* locale;
+        const char* count;
+        const char* ofTotal;
+        const char* slash;
+        const char* countries;
+    } cases[] = {
+        // The large count keeps its four digits together, in the room it has.
+        {"en_US", "1234", "1,234 of 5,678", "1,234/5,678", "1,001 countries"},
+        {"de_DE", "1234", "1.234 of 5.678", "1.234/5.678", "1.001 countries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const QStringList small = texts(smallLayout(snapshot, familySize(Family::small)));
+        EXPECT_EQ(small.value(0), QString::fromUtf8(c.count));
+        EXPECT_TRUE(small.contains(QString::fromUtf8(c.ofTotal))) << small.join('|').toStdString();
+        const QStringList medium = texts(mediumLayout(snapshot, familySize(Family::medium)));
+        EXPECT_EQ(medium.value(0), QString::fromUtf8(c.count));
+        EXPECT_TRUE(medium.contains(QString::fromUtf8(c.slash))) << medium.join('|').toStdString();
+        EXPECT_TRUE(medium.contains(QString::fromUtf8(c.countries))) << medium.join('|').toStdString();
+    }
+}
+
+// The latest place runs under both columns, so a usual name reads whole, and
+// the rows above keep clear of it.
+TEST(WidgetLayouts, TheLatestPlaceTakesTheWholeWidthUnderTheRows) {
+    WidgetSnapshot snapshot;
+    snapshot.placesVisited = 12;
+    snapshot.latestPlace = QStringLiteral("Monterey Bay Aquarium");
+    for (int rows = 0; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        snapshot.rows.assign(size_t(rows), row("National Parks of the United States", 3, 63));
+        const auto items = mediumLayout(snapshot, familySize(Family::medium));
+        const auto latest = std::find_if(items.begin(), items.end(), [](const DrawItem& item) {
+            return item.kind == DrawItem::Kind::text && item.text.startsWith("Latest: ");
+        });
+        ASSERT_NE(latest, items.end());
+        EXPECT_EQ(latest->text, "Latest: Monterey Bay Aquarium");
+        EXPECT_LE(latest->rect.right(), familySize(Family::medium).width());
+        for (const DrawItem& item : items) {
+            if (&item != &*latest && item.rect.left() > 130) {
+                EXPECT_LE(item.rect.bottom(), latest->rect.top()) << item.text.toStdString();
+            }
         }
     }
 }

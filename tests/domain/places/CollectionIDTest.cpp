@@ -1,6 +1,7 @@
 #include "domain/places/CollectionID.h"
 
 #include "domain/places/Place.h"
+#include "domain/places/PlaceCatalog.h"
 #include "domain/support/Json.h"
 
 #include <gtest/gtest.h>
@@ -113,5 +114,32 @@ TEST(CollectionIDTest, StyleAndMembershipOfOnePlace) {
     for (const auto& c : cases) {
         EXPECT_EQ(C::style(c.place), c.style) << c.style.id().toStdString();
         EXPECT_EQ(C::collections(c.place), c.collections) << c.style.id().toStdString();
+    }
+}
+
+TEST(CollectionIDTest, ContainsAgreesWithTheCatalogsMembers) {
+    std::vector<Place> places = {
+        placeWith({PlaceKind::nationalPark}, {}, true),
+        placeWith({PlaceKind::zoo, PlaceKind::aquarium}),
+        placeWith({PlaceKind::aquarium}),
+        placeWith({PlaceKind::venue}, {{"Ice", League::nhl}, {"Hoops", League::nba}}),
+        placeWith({PlaceKind::venue}, {{"B", League::mls}, {"A", League::f1}}),
+        // A team at a place that is no venue puts it in no league.
+        placeWith({PlaceKind::zoo}, {{"A", League::f1}}),
+    };
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i].id = QStringLiteral("p%1").arg(i);
+    const PlaceCatalog catalog(places, QStringLiteral("1"), QStringLiteral("today"));
+    std::vector<CollectionID> all = CollectionID::checklists();
+    for (Sport sport : sport::allCases)
+        all.push_back(CollectionID::sport(sport));
+    all.push_back(CollectionID::allStadiums());
+    for (const CollectionID& collection : all) {
+        const std::vector<QString> members = catalog.ids(collection);
+        for (const Place& place : places) {
+            const bool member = std::find(members.begin(), members.end(), place.id) != members.end();
+            EXPECT_EQ(collection.contains(place), member)
+                << collection.id().toStdString() << " " << place.id.toStdString();
+        }
     }
 }

@@ -10,12 +10,15 @@
 #include "platform/widgethost/WidgetHost.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -239,6 +242,50 @@ TEST_F(PlacedWidgetTest, AHugePlacementsFileOpensOnlyTheCapOfWidgets) {
 
     EXPECT_EQ(host.placed().size(), maximumPlacements);
     EXPECT_EQ(placementWarnings.size(), 1) << placementWarnings.join('\n').toStdString();
+}
+
+// A widget dragged past an edge of the screen stops at it, whole on the
+// screen; where it stopped is where it comes back.
+TEST_F(PlacedWidgetTest, AWidgetDraggedPastAnEdgeStaysWholeOnTheScreen) {
+    const auto loaded = loadPlugins({QStringLiteral(WIDGET_PLUGIN_FOLDER)});
+    ASSERT_EQ(loaded.size(), 1u);
+    const QString path = QDir(home()).filePath("widgets.json");
+    WidgetHost host(*loaded[0].plugin, path);
+    PlacedWidget* placed = host.place({loaded[0].plugin->kinds()[0].kind, Family::medium, QPoint(300, 300)});
+    placed->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(placed));
+    const QRect room = placed->screen()->availableGeometry();
+    const QSize size = placed->frameGeometry().size();
+
+    const QPoint start = room.topLeft() + QPoint(300, 300);
+    const struct {
+        const char* name;
+        QPoint by;
+        QPoint expected;
+    } cases[] = {
+        {"past the bottom right", QPoint(5000, 5000),
+         QPoint(room.right() + 1 - size.width(), room.bottom() + 1 - size.height())},
+        {"past the top left", QPoint(-9000, -9000), room.topLeft()},
+        {"within", QPoint(-40, -30), start + QPoint(-40, -30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        placed->move(start);
+        const QPoint grip(20, 20);
+        const QPoint from = start + grip;
+        const QPoint to = from + c.by;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(grip), QPointF(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(placed, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip), QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(placed, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(grip), QPointF(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(placed, &release);
+        EXPECT_TRUE(room.contains(placed->frameGeometry()));
+        EXPECT_EQ(placed->pos(), c.expected);
+        EXPECT_EQ(readPlacements(path).front().position, placed->pos());
+    }
 }
 
 TEST_F(PlacedWidgetTest, TheGalleryWearsTheApplicationsDarkLook) {

@@ -228,6 +228,31 @@ TEST_F(CruiseCardsTest, TheSelectedCruiseGetsTheCardInPlaceOfTheChip) {
     EXPECT_TRUE(screen->summaryCard()->isVisible());
 }
 
+// A long name and a long ship line wrap in the card rather than being cut.
+TEST_F(CruiseCardsTest, ALongShipAndLineWrapInTheCardAsTheNameDoes) {
+    sitemere::Cruise cruise = sample();
+    cruise.name = QStringLiteral("Norwegian Fjords and the North Cape");
+    cruise.ship = QStringLiteral("Norwegian Breakaway");
+    cruise.line = QStringLiteral("Seasickness Lines");
+    cruise = stored(cruise);
+    auto window = activeWindow();
+    auto* screen = window->findChild<GlobeScreen*>();
+    ASSERT_TRUE(screen);
+    model->selectCruise(cruise, false);
+    apptest::settle();
+    CruiseCard* card = screen->cruiseCard();
+    ASSERT_TRUE(card->isVisible());
+    for (kit::Label* label : {card->nameLabel(), card->shipLabel()}) {
+        SCOPED_TRACE(label->text().toStdString());
+        const int width = label->contentsRect().width();
+        ASSERT_GT(label->fontMetrics().horizontalAdvance(label->text()), width); // more than one line's worth
+        const QStringList lines = label->wrappedLines(width);
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), label->text());
+        // Tall enough for every line it shows.
+        EXPECT_GE(label->height(), int(lines.size()) * label->fontMetrics().lineSpacing());
+    }
+}
+
 TEST_F(CruiseCardsTest, EscapeClosesTheCardOnlyWhileItShowsAndTheInspectorKeepsItsEscapeOtherwise) {
     const sitemere::Cruise cruise = stored(sample());
     auto window = activeWindow();

@@ -8,6 +8,7 @@
 #include "Wayvista/root/SheetRouter.h"
 #include "Wayvista/screens/cruises/PortSlotButton.h"
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
+#include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "records/SharedModelContainer.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
@@ -324,6 +325,60 @@ TEST_F(CruiseEditorTest, DatesFollowTheStoredCruiseAndAnEndBeforeTheStartIsMoved
     toggle(editor->datesToggle());
     EXPECT_EQ(editor->draft().cruise.startDate, startOf(today()));
     EXPECT_EQ(editor->draft().cruise.endDate, startOf(today().addDays(7)));
+}
+
+// A date typed whole over the one shown is taken as typed, wherever its
+// sections pass on the way; an end before the start stays shown and
+// explained, and Save waits until it is mended.
+TEST_F(CruiseEditorTest, TypedDatesAreTakenWholeAndAnEndBeforeTheStartIsShownNotDropped) {
+    const struct {
+        const char* start;
+        const char* end;
+        QDate shownEnd;
+        bool allowed;
+    } cases[] = {
+        {"Jun 10, 2026", "Jun 20, 2026", QDate(2026, 6, 20), true},
+        {"Jun 10, 2026", "Jul 2, 2026", QDate(2026, 7, 2), true},
+        {"Jun 10, 2026", "Jun 10, 2026", QDate(2026, 6, 10), true},
+        {"Mar 28, 2025", "Apr 4, 2025", QDate(2025, 4, 4), true},
+        {"Jun 10, 2026", "Jun 5, 2026", QDate(2026, 6, 5), false},
+        {"Jun 10, 2026", "May 31, 2026", QDate(2026, 5, 31), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+        auto editor = openEditor();
+        QTest::keyClicks(editor->nameField(), QStringLiteral("Fjords"));
+        for (const auto& [field, text] :
+             {std::pair{editor->startDateEdit(), c.start}, {editor->endDateEdit(), c.end}}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromUtf8(text));
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        EXPECT_EQ(editor->endDateEdit()->date(), c.shownEnd);
+        EXPECT_EQ(editor->draft().cruise.endDate, startOf(c.shownEnd));
+        auto* problem = editor->findChild<kit::Label*>(QStringLiteral("dateProblem"));
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->isVisibleTo(editor.get()), !c.allowed);
+        EXPECT_EQ(editor->saveButton()->isEnabled(), c.allowed);
+        if (c.allowed)
+            continue;
+        EXPECT_EQ(problem->text(), QStringLiteral("Choose a day on or after Jun 10, 2026."));
+        const size_t stored = model->cruises().size();
+        QTest::keyClick(editor->nameField(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(model->cruises().size(), stored);
+
+        // Mended, it is taken and saved.
+        editor->endDateEdit()->setFocus();
+        QTest::keyClick(editor->endDateEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor->endDateEdit(), QStringLiteral("Jun 12, 2026"));
+        EXPECT_FALSE(problem->isVisibleTo(editor.get()));
+        ASSERT_TRUE(editor->saveButton()->isEnabled());
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        ASSERT_EQ(model->cruises().size(), stored + 1);
+        ASSERT_TRUE(model->selectedCruise());
+        EXPECT_EQ(model->selectedCruise()->endDate, startOf(QDate(2026, 6, 12)));
+    }
 }
 
 TEST_F(CruiseEditorTest, TheRouterShowsTheEditorWithoutTheDoneFrameAndAnUnknownIDIsANewCruise) {

@@ -211,7 +211,7 @@ TEST_F(DarkControlsTest, TheVisitDatePickerShowsDaysAfterTheLatestAsUnavailable)
     ASSERT_TRUE(calendar->isVisible());
     auto* view = calendar->findChild<QTableView*>();
     ASSERT_NE(view, nullptr);
-    const QDate latest = edit->maximumDate();
+    const QDate latest = detail.visitCards().front()->dateEdit()->latest();
     const QColor disabledText = calendar->palette().color(QPalette::Disabled, QPalette::Text);
 
     // The month of the latest day and the one after: every day of the month shown.

@@ -125,6 +125,23 @@ TEST_F(PlaceDetailTest, WantToGoTogglesAndTheDistanceFollowsHomeAndUnit) {
     EXPECT_TRUE(view->distanceLabel()->text().contains(" mi from ")) << view->distanceLabel()->text().toStdString();
 }
 
+// The distance from home reads with the locale's own decimal mark.
+TEST_F(PlaceDetailTest, TheDistanceFromHomeFollowsTheLocalesNumbers) {
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"en_US", "0.4 mi from Home"}, {"de_DE", "0,4 mi from Home"}, {"es_ES", "0,4 mi from Home"}};
+    model->setUseMiles(true);
+    // About 0.6 km (0.4 mi) north of the zoo.
+    model->setHome(QStringLiteral("Home"), 39.7554, -104.95, context());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const testsupport::ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        auto view = open("zoo:denver");
+        EXPECT_EQ(view->distanceLabel()->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST_F(PlaceDetailTest, ANoteTypedThenClosedSurvivesARestart) {
     model->addVisit(place("zoo:denver"), std::nullopt, context());
     {
@@ -162,7 +179,7 @@ TEST_F(PlaceDetailTest, ADateEditSavesOnceWhenEditingFinishes) {
     ASSERT_TRUE(visits("zoo:denver").front().date());
     EXPECT_TRUE(card->dateEdit()->isVisible());
     EXPECT_EQ(card->dateEdit()->date(), QDate::currentDate());
-    EXPECT_EQ(card->dateEdit()->maximumDate(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(card->dateEdit()->latest(), QDate::currentDate().addDays(1));
 
     int reloads = 0;
     QObject::connect(model.get(), &AppModel::logChanged, [&] { ++reloads; });
@@ -340,6 +357,44 @@ TEST_F(PlaceDetailTest, TheDateFieldShowsTheLocalesOrderAndTakesATypedMonthName)
         apptest::settle();
         ASSERT_EQ(visits("zoo:denver").size(), 1u);
         EXPECT_EQ(kit::calendarDay(*visits("zoo:denver").front().date()), QDate(2025, 9, 14));
+        context().deleteObject(visits("zoo:denver").front());
+        ASSERT_TRUE(model->saveOrRollBack(context()));
+        model->reload(context());
+    }
+}
+
+// A day typed whole over the one shown is saved as typed, though its day
+// alone would pass after tomorrow on the way; a day after tomorrow stays
+// shown with its reason and is not saved.
+TEST_F(PlaceDetailTest, ATypedVisitDateIsTakenWholeAndOneNotAllowedIsShownNotDropped) {
+    const QDate today = QDate::currentDate();
+    const QDate lastYear(today.year() - 1, 12, 25);
+    const QDate soon = today.addMonths(2);
+    const struct {
+        QDate typed;
+        bool saved;
+    } cases[] = {{lastYear, true}, {QDate(today.year() - 2, 1, 31), true}, {soon, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toString(Qt::ISODate).toStdString());
+        model->addVisit(place("zoo:denver"), noon(today.year(), today.month(), today.day()), context());
+        auto view = open("zoo:denver");
+        VisitCard* card = view->visitCards().front();
+        kit::DateField* field = card->dateEdit();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QLocale().toString(c.typed, QStringLiteral("MMM d, yyyy")));
+        QTest::keyClick(field, Qt::Key_Return);
+        apptest::settle();
+        EXPECT_EQ(field->date(), c.typed);
+        const QDate stored = kit::calendarDay(*visits("zoo:denver").front().date());
+        EXPECT_EQ(stored, c.saved ? c.typed : today);
+        auto* problem = card->findChild<kit::Label*>(QStringLiteral("dateProblem"));
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->isVisibleTo(card), !c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(problem->text(), QStringLiteral("Choose a day from Jan 1, 1900 to %1.")
+                                           .arg(QLocale().toString(today.addDays(1), QStringLiteral("MMM d, yyyy"))));
+        }
         context().deleteObject(visits("zoo:denver").front());
         ASSERT_TRUE(model->saveOrRollBack(context()));
         model->reload(context());

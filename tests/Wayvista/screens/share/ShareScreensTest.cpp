@@ -109,6 +109,11 @@ TEST_F(ShareScreens, EachShapeRendersItsSizeAndThePosterIsPrintSize) {
     EXPECT_EQ(pngSize(buttons->posterPNG()), QSize(3240, 4050));
     EXPECT_FALSE(poster->isVisibleTo(&view));
     EXPECT_EQ(view.findChild<QToolButton*>("sharePoster")->text(), "Share poster (3240 \u00d7 4050)");
+    // Named as the share images are, by shape and day.
+    QTest::mouseClick(view.findChild<QPushButton*>("savePoster"), Qt::LeftButton);
+    ASSERT_FALSE(service.calls.empty());
+    EXPECT_EQ(service.calls.back().item.fileName,
+              "Wayvista \u2013 my places (Poster, " + QDate::currentDate().toString(Qt::ISODate) + ").png");
 
     // Another shape keeps the finished poster.
     QTest::mouseClick(shape->segment(0), Qt::LeftButton);
@@ -184,8 +189,7 @@ TEST_F(ShareScreens, TheYearInReviewCountsInWordsAndRendersItsYear) {
     EXPECT_EQ(view.year(), 2023);
     EXPECT_FALSE(view.findChild<kit::SegmentedControl*>("year")->isVisibleTo(&view));
     EXPECT_EQ(view.findChild<kit::Label*>("newPlaceCaption")->text(), "new place in 2023");
-    EXPECT_EQ(view.findChild<kit::Label*>("recapFacts")->text(),
-              "1 visit \u00b7 1 country \u00b7 1 continent \u00b7 0 sports");
+    EXPECT_EQ(view.findChild<kit::Label*>("recapFacts")->text(), "1 visit \u00b7 1 country \u00b7 1 continent");
     EXPECT_EQ(view.findChild<kit::Label*>("busiestMonth")->text(), "Busiest month: May");
     EXPECT_TRUE(view.findChild<kit::Label*>("firstNewPlace")->text().startsWith("First new place: Bronx Zoo, "));
     ASSERT_TRUE(waitFor([&] { return view.png().has_value(); }));
@@ -335,9 +339,8 @@ TEST(RecapCard, CarriesEveryCollectionAndLightsOnlyTheYearsNewPlaces) {
     EXPECT_EQ(input.headline, "My 2024 in places");
     EXPECT_EQ(input.bigNumber, "1");
     EXPECT_EQ(input.bigLabel, "new place");
-    ASSERT_EQ(input.facts.size(), 3u);
-    EXPECT_EQ(input.facts[0], (ShareCard::Fact{"1", "country"}));
-    EXPECT_EQ(input.facts[1], (ShareCard::Fact{"0", "continents"}));
+    // Counts of none are left out.
+    EXPECT_EQ(input.facts, (std::vector<ShareCard::Fact>{{"1", "country"}}));
     EXPECT_EQ(input.rows.size(), 8u);
     EXPECT_TRUE(input.rows[2].title.endsWith("  +3"));
     EXPECT_TRUE(input.pins[0].visited);

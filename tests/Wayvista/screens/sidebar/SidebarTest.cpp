@@ -68,7 +68,7 @@ TEST(SidebarRows, CaptionsGroupCountsAndGiveAPercentToCollectionsOnly) {
             c.collection ? std::optional(CollectionID::zoos()) : std::nullopt;
         EXPECT_EQ(sidebar::collectionCaption({c.visited, c.total}, collection), QString::fromUtf8(c.caption));
     }
-    EXPECT_EQ(sidebar::collectionValue({12, 2345}), "12 of 2345 visited");
+    EXPECT_EQ(sidebar::collectionValue({12, 2345}), "12 of 2,345 visited");
 }
 
 TEST_F(SidebarTest, AtStartEverythingIsHighlightedAndEveryGroupIsOpen) {
