@@ -20,7 +20,7 @@ PROGRAM = SAMPLE = None
 # The details' controls after "Hide Details" once a visit is added, and those
 # of the visit's card, in the order they stand.
 DETAIL_AFTER_THE_VISIT = ["Add a visit"]
-CARD = ["Add a date", "Visit options", "1 star", "2 stars", "3 stars", "4 stars", "5 stars", "Note", "Add Photos…"]
+CARD = ["Add a date", "Visit options", "1 of 5 stars", "Note", "Add Photos…"]
 MAP_LINKS = ["Look closer", "Open in Maps"]
 
 

@@ -8,9 +8,13 @@
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -59,8 +63,8 @@ TEST(KitStarRating, PressingTheCurrentStarClearsAndOnlyItReadsAsSelected) {
     QSignalSpy changed(&stars, &kit::StarRating::ratingChanged);
     for (int value = 1; value <= 5; ++value)
         EXPECT_EQ(stars.starButton(value)->isChecked(), value == 3) << value;
-    EXPECT_EQ(stars.starButton(1)->accessibleName(), "1 star");
-    EXPECT_EQ(stars.starButton(4)->accessibleName(), "4 stars");
+    EXPECT_EQ(stars.starButton(1)->accessibleName(), "1 of 5 stars");
+    EXPECT_EQ(stars.starButton(4)->accessibleName(), "4 of 5 stars");
 
     QTest::mouseClick(stars.starButton(3), Qt::LeftButton);
     EXPECT_EQ(stars.rating(), 0);
@@ -75,6 +79,58 @@ TEST(KitStarRating, PressingTheCurrentStarClearsAndOnlyItReadsAsSelected) {
     ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 0);
     EXPECT_EQ(changed.at(2).at(0).toInt(), 5);
+}
+
+// As the show filter is: one Tab stop, the chosen star, whose arrow keys
+// choose; Space chooses the star it is on and never clears it.
+TEST(KitStarRating, IsOneTabStopWhoseKeysChoose) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* stars = new kit::StarRating(3, 16, &window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    layout->addWidget(before);
+    layout->addWidget(stars);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stars->starButton(3));
+    const struct {
+        Qt::Key key;
+        int rating;
+    } steps[] = {{Qt::Key_Right, 4}, {Qt::Key_Space, 4}, {Qt::Key_Left, 3}, {Qt::Key_Up, 2},   {Qt::Key_Down, 3},
+                 {Qt::Key_End, 5},   {Qt::Key_Space, 5}, {Qt::Key_Home, 1}, {Qt::Key_Left, 0}, {Qt::Key_Space, 1}};
+    for (const auto& step : steps) {
+        press(step.key);
+        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        EXPECT_EQ(stars->rating(), step.rating);
+        EXPECT_EQ(QApplication::focusWidget(), stars->starButton(std::max(step.rating, 1)));
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), stars->starButton(1));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+TEST(KitStarRating, ReadsAsARatingOfFiveStars) {
+    kit::StarRating stars(3, 16);
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&stars);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Rating");
+    QAccessibleInterface* chosen = QAccessible::queryAccessibleInterface(stars.starButton(3));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(QAccessible::Name), "3 of 5 stars");
+    EXPECT_TRUE(chosen->state().checked);
+    // The tooltip shows the mouse what the name says already.
+    EXPECT_EQ(chosen->text(QAccessible::Description), QString());
 }
 
 namespace {
