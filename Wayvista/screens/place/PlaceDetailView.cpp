@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace wayvista {
 
 namespace {
@@ -270,8 +272,10 @@ void PlaceDetailView::addVisit() {
 }
 
 void PlaceDetailView::refresh() {
-    refreshStatus();
+    // The cards first: a status button about to hide passes the keyboard on
+    // to a new card rather than to whatever follows it.
     refreshVisits();
+    refreshStatus();
 }
 
 void PlaceDetailView::refreshStatus() {
@@ -314,8 +318,13 @@ void PlaceDetailView::refreshVisits() {
     if (const auto record = model.records().find(m_place.id); record != model.records().end())
         visits = record->second.sortedVisits();
 
+    // Where the keyboard is in this window, even while a dialog asked for
+    // the removal: it comes back there as the dialog closes.
+    QWidget* keys = window()->focusWidget();
+    const std::vector<VisitCard*> shownBefore = visitCards();
     // Cards are kept by visit, so one being typed in survives the reload.
     std::map<QUuid, VisitCard*> kept;
+    std::vector<VisitCard*> added;
     for (const records::VisitEntry& visit : visits) {
         const QUuid id = visit.id();
         auto found = m_cards.find(id);
@@ -326,13 +335,13 @@ void PlaceDetailView::refreshVisits() {
             card->refresh();
         } else {
             card = new VisitCard(id, m_place, m_environment, widget());
+            added.push_back(card);
         }
         kept.emplace(id, card);
     }
-    for (auto& [id, card] : m_cards) {
-        m_visits->removeWidget(card);
-        card->deleteLater();
-    }
+    std::vector<VisitCard*> removed;
+    for (auto& [id, card] : m_cards)
+        removed.push_back(card);
     m_cards = std::move(kept);
     // In the order of the visits: newest first, undated last.
     for (size_t i = 0; i < visits.size(); ++i) {
@@ -343,6 +352,41 @@ void PlaceDetailView::refreshVisits() {
         }
     }
     orderTabs();
+
+    // A control that goes takes the keyboard to the nearest one that stays:
+    // from a removed card to the card that followed it, else to the status
+    // button; from "Want to go", which a visit hides, to the new visit.
+    QWidget* next = nullptr;
+    if (const auto gone = std::find_if(removed.begin(), removed.end(),
+                                       [keys](const VisitCard* card) { return card->isAncestorOf(keys); });
+        gone != removed.end()) {
+        const auto from = std::find(shownBefore.begin(), shownBefore.end(), *gone);
+        const auto follower =
+            std::find_if(from, shownBefore.end(), [this](VisitCard* card) { return m_cards.count(card->visitID()); });
+        next = follower != shownBefore.end() ? firstStop(*follower) : m_primary;
+    } else if (keys == m_want && !added.empty()) {
+        next = firstStop(added.front());
+    }
+    if (next) {
+        // Shown now, as the layout would do later: a hidden widget takes no focus.
+        for (VisitCard* card : added)
+            card->show();
+        next->setFocus(Qt::OtherFocusReason);
+    }
+    for (VisitCard* card : removed) {
+        m_visits->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+}
+
+QWidget* PlaceDetailView::firstStop(QWidget* part) const {
+    for (QWidget* widget = part->nextInFocusChain(); widget != part; widget = widget->nextInFocusChain()) {
+        if (part->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
+            widget->isEnabled() && widget->isVisibleTo(part))
+            return widget;
+    }
+    return part;
 }
 
 // Cards made after the view come last in the order widgets were made; Tab
