@@ -71,7 +71,7 @@ class PlaceBesideTheGlobe(unittest.TestCase):
         # The globe says what is selected, in its text and its description.
         globe = wayvista.wait_for_object(role="image", name="Globe")
         value = wait_for(lambda: "Fenway Park" in text_of(globe) and text_of(globe), "the globe to name Fenway Park")
-        self.assertTrue(value.startswith("Selected: Fenway Park."), value)
+        self.assertTrue(value.startswith("Fenway Park, Massachusetts, "), value)
         self.assertIn(value, globe.description)
         # The cards over the globe are its children.
         names = [child.name for child in globe]
