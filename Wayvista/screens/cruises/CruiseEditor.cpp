@@ -15,6 +15,7 @@
 #include "Wayvista/screens/kit/SheetBar.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "platform/badge/Announcement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -394,8 +395,12 @@ void CruiseEditor::pick(const sitemere::CruisePort& port, PortSlot slot) {
     m_draft.pick(port, slot);
     refresh();
     // The new call is the last row: bring it into view once it is laid out.
-    if (slot == PortSlot::call)
+    if (slot == PortSlot::call) {
         QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_addCall, 0, 40); });
+        // The keyboard comes back to the add button, past the new row: say it.
+        platform::badge::announce(
+            m_calls, QStringLiteral("%1 added as port of call %2").arg(port.name).arg(m_draft.cruise.calls.size()));
+    }
 }
 
 void CruiseEditor::cancel() {

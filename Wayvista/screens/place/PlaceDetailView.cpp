@@ -16,6 +16,7 @@
 #include "Wayvista/screens/place/FlowTags.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/badge/Announcement.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/maps/MapView.h"
 
@@ -80,8 +81,18 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     status->addWidget(m_want, 1);
     layout->addLayout(status);
     connect(m_primary, &QPushButton::clicked, this, &PlaceDetailView::addVisit);
-    connect(m_want, &QPushButton::clicked, this,
-            [this] { m_environment.model.toggleWantToGo(m_place, m_environment.context); });
+    // A toggle, pressed while the place is on the bucket list.
+    m_want->setCheckable(true);
+    connect(m_want, &QPushButton::clicked, this, [this] {
+        AppModel& model = m_environment.model;
+        const bool wanted = model.log().wantsToGo(m_place.id);
+        model.toggleWantToGo(m_place, m_environment.context);
+        // Pressed as stored, also when the store refused the change.
+        m_want->setChecked(model.log().wantsToGo(m_place.id));
+        if (model.log().wantsToGo(m_place.id) != wanted)
+            platform::badge::announce(this, wanted ? QStringLiteral("Removed from your bucket list")
+                                                   : QStringLiteral("Added to your bucket list"));
+    });
 
     m_visits = new QVBoxLayout;
     m_visits->setSpacing(12);
@@ -300,6 +311,7 @@ void PlaceDetailView::refreshStatus() {
     kit::styleProminent(m_primary, tint);
 
     m_want->setVisible(!hasVisits);
+    m_want->setChecked(wanted);
     m_want->setText(QStringLiteral("Want to go"));
     m_want->setIcon(kit::symbolIcon(wanted ? kit::Symbol::starFill : kit::Symbol::star,
                                     wanted ? kit::navy() : palette().color(QPalette::ButtonText)));

@@ -13,6 +13,7 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/badge/Announcement.h"
 #include "platform/maps/MapView.h"
 #include "records/Fetch.h"
 #include "support/ScopedDefaultLocale.h"
@@ -123,6 +124,27 @@ TEST_F(PlaceDetailTest, WantToGoTogglesAndTheDistanceFollowsHomeAndUnit) {
         << view->distanceLabel()->text().toStdString();
     model->setUseMiles(true);
     EXPECT_TRUE(view->distanceLabel()->text().contains(" mi from ")) << view->distanceLabel()->text().toStdString();
+}
+
+// "Want to go" is a toggle: screen readers hear it pressed or not, and what
+// a press changed is read out.
+TEST_F(PlaceDetailTest, WantToGoReadsAsAPressedToggleAndSaysWhatChanged) {
+    auto view = open("zoo:denver");
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    QAccessibleInterface* want = QAccessible::queryAccessibleInterface(view->wantButton());
+    ASSERT_NE(want, nullptr);
+    EXPECT_TRUE(want->state().checkable);
+    EXPECT_FALSE(want->state().checked);
+    QTest::mouseClick(view->wantButton(), Qt::LeftButton);
+    EXPECT_TRUE(want->state().checked);
+    QTest::mouseClick(view->wantButton(), Qt::LeftButton);
+    EXPECT_FALSE(want->state().checked);
+    EXPECT_FALSE(model->log().wantsToGo(QStringLiteral("zoo:denver")));
+    platform::badge::setAnnouncer(before);
+    EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("Added to your bucket list"),
+                                           QStringLiteral("Removed from your bucket list")}));
 }
 
 TEST_F(PlaceDetailTest, ANoteTypedThenClosedSurvivesARestart) {
