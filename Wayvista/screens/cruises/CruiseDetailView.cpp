@@ -52,7 +52,7 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
         QStringLiteral("The route is a smooth arc through the ports in order, not the ship's real track."),
         kit::TextStyle::caption2, content);
     note->setWordWrap(true);
-    note->setTextColor(kit::tertiaryText(palette()));
+    note->setSecondary(true);
     layout->addWidget(note);
     layout->addStretch(1);
 }

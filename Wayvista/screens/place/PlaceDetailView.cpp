@@ -241,7 +241,7 @@ QWidget* PlaceDetailView::buildSource() {
     column->addWidget(m_report, 0, Qt::AlignLeft);
     m_source = new kit::Label(placeLinks::sourceLine(m_place, appName()), kit::TextStyle::caption2, block);
     m_source->setObjectName(QStringLiteral("sourceLine"));
-    m_source->setTextColor(kit::tertiaryText(palette()));
+    m_source->setSecondary(true);
     m_source->setWordWrap(true);
     column->addWidget(m_source);
     return block;
