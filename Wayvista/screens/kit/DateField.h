@@ -6,7 +6,8 @@
 // selected; with the cursor merely inside the month (after a click, or the
 // arrow keys) the letters are refused. Here a letter typed into a month that
 // shows whole selects the month first, so the name typed replaces it.
-// Its width fits the longest month's name ("14 de sept de 2025").
+// Its width fits the longest month's name ("14 de sept de 2025"). With a
+// calendar popup, Alt+Down and F4 open the calendar.
 #pragma once
 
 #include <QDateEdit>
@@ -21,6 +22,9 @@ class DateField : public QDateEdit {
     // Wide enough for every month's name, not only for the earliest and
     // latest dates allowed, which are all Qt measures.
     QSize sizeHint() const override;
+
+    // Opens the calendar beside the field, as a click on its arrow does.
+    void openCalendar();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
+#include "Wayvista/screens/kit/DateField.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProgressRing.h"
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -131,6 +133,24 @@ TEST(KitStarRating, ReadsAsARatingOfFiveStars) {
     EXPECT_TRUE(chosen->state().checked);
     // The tooltip shows the mouse what the name says already.
     EXPECT_EQ(chosen->text(QAccessible::Description), QString());
+}
+
+// The calendar opens from the keyboard as a drop-down list does, and the
+// date stays as it was until a day is picked.
+TEST(KitDateField, AltDownAndF4OpenTheCalendar) {
+    for (const QKeyCombination keys : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        kit::DateField field;
+        field.setCalendarPopup(true);
+        field.setDate(QDate(2025, 8, 14));
+        field.show();
+        field.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+        QTest::keyClick(&field, keys.key(), keys.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&field] { return field.calendarWidget()->isVisible(); }, 2000));
+        EXPECT_EQ(field.date(), QDate(2025, 8, 14));
+        field.calendarWidget()->window()->hide();
+    }
 }
 
 namespace {
