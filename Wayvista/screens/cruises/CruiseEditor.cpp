@@ -204,7 +204,7 @@ QWidget* CruiseEditor::buildCruiseSection(QWidget* page) {
 
 QWidget* CruiseEditor::buildDatesSection(QWidget* page) {
     auto* section = new kit::FormSection(QStringLiteral("Dates"), page);
-    m_dates = new QCheckBox(QStringLiteral("Dates"), section->panel());
+    m_dates = new QCheckBox(QStringLiteral("Set start and end dates"), section->panel());
     m_dates->setObjectName(QStringLiteral("hasDates"));
     m_dates->setChecked(m_draft.hasDates);
     section->addRow(m_dates);

@@ -13,6 +13,7 @@
 #include "records/SharedModelContainer.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -233,6 +234,15 @@ TEST_F(CruiseEditorTest, APortMovedUpToTheTopKeepsTheKeyboardOnItsRow) {
     ASSERT_EQ(callNames(editor->draft().cruise.calls), (QStringList{"Skagway", "Juneau"}));
     EXPECT_EQ(QApplication::focusWidget(), list->button(0, PortsOfCallList::Button::down))
         << QApplication::focusWidget()->accessibleName().toStdString();
+}
+
+// Under the "Dates" heading, a box named "Dates" said nothing of what
+// ticking it does.
+TEST_F(CruiseEditorTest, TheDatesBoxSaysWhatTickingItDoes) {
+    auto editor = openEditor();
+    auto* dates = editor->findChild<QCheckBox*>(QStringLiteral("hasDates"));
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dates)->text(QAccessible::Name), "Set start and end dates");
 }
 
 TEST_F(CruiseEditorTest, APortOfCallAddedIsReadOut) {
