@@ -409,7 +409,9 @@ void PlaceDetailView::orderTabs() {
     for (VisitCard* card : visitCards()) {
         std::vector<QWidget*> controls;
         for (QWidget* next = widget()->nextInFocusChain(); next != widget(); next = next->nextInFocusChain()) {
-            if (card->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            // Controls the keyboard reaches otherwise too (the stars besides
+            // the chosen one) keep their places among the others.
+            if (card->isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus && !next->focusProxy())
                 controls.push_back(next);
         }
         for (QWidget* control : controls) {

@@ -1,6 +1,8 @@
 // The place detail from the keyboard: Tab walks its controls in the order they stand on screen.
 #include "PlaceScreenFixture.h"
 
+#include "Wayvista/screens/kit/StarRating.h"
+#include "Wayvista/screens/place/NoteEdit.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/VisitCard.h"
 #include "platform/badge/Announcement.h"
@@ -148,4 +150,27 @@ TEST_F(PlaceDetailTabTest, CtrlReturnOnWantToGoTakesTheKeyboardToTheNewVisitsDat
     EXPECT_FALSE(view.wantButton()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), view.visitCards().front()->addDateButton())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
+}
+
+// Choosing a star saves and reloads: the stars keep their place among the
+// card's controls, so Tab goes on from the chosen one to the note.
+TEST_F(PlaceDetailTabTest, TabGoesOnFromTheChosenStarToTheNote) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    PlaceDetailView view(place("zoo:denver"), environment());
+    view.resize(370, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    VisitCard* card = view.visitCards().front();
+    card->stars()->starButton(1)->setFocus(Qt::TabFocusReason);
+    for (int rating = 1; rating <= 3; ++rating) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        apptest::settle();
+    }
+    ASSERT_EQ(card->stars()->rating(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), card->stars()->starButton(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card->noteEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), card->stars()->starButton(3));
 }
