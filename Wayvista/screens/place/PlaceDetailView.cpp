@@ -16,6 +16,7 @@
 #include "Wayvista/screens/place/FlowTags.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/access/ToggleButton.h"
 #include "platform/badge/Announcement.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/maps/MapView.h"
@@ -83,6 +84,7 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     connect(m_primary, &QPushButton::clicked, this, &PlaceDetailView::addVisit);
     // A toggle, pressed while the place is on the bucket list.
     m_want->setCheckable(true);
+    platform::access::exposeAsToggleButton(m_want);
     connect(m_want, &QPushButton::clicked, this, [this] {
         AppModel& model = m_environment.model;
         const bool wanted = model.log().wantsToGo(m_place.id);

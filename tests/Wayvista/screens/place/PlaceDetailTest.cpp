@@ -135,10 +135,12 @@ TEST_F(PlaceDetailTest, WantToGoReadsAsAPressedToggleAndSaysWhatChanged) {
         platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     QAccessibleInterface* want = QAccessible::queryAccessibleInterface(view->wantButton());
     ASSERT_NE(want, nullptr);
+    EXPECT_EQ(want->role(), QAccessible::Button);
     EXPECT_TRUE(want->state().checkable);
     EXPECT_FALSE(want->state().checked);
     QTest::mouseClick(view->wantButton(), Qt::LeftButton);
     EXPECT_TRUE(want->state().checked);
+    EXPECT_TRUE(want->state().pressed);
     QTest::mouseClick(view->wantButton(), Qt::LeftButton);
     EXPECT_FALSE(want->state().checked);
     EXPECT_FALSE(model->log().wantsToGo(QStringLiteral("zoo:denver")));
