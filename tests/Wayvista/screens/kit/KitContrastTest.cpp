@@ -6,9 +6,9 @@
 #include <QColor>
 #include <QPalette>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-#include <gtest/gtest.h>
 
 using namespace wayvista;
 

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
 #include "Wayvista/screens/kit/DateField.h"
+#include "Wayvista/screens/kit/Divider.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProgressRing.h"
@@ -8,6 +9,7 @@
 #include "Wayvista/screens/kit/ShareItems.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/TranslucentCard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,6 +50,25 @@ TEST(KitProgressRing, CentreTextAccessibleLabelAndLineFollowTheProgress) {
     EXPECT_NEAR(kit::ProgressRing::lineWidth(46), 5.111, 0.001);
     EXPECT_DOUBLE_EQ(kit::ProgressRing::lineWidth(18), 3);
     EXPECT_NEAR(kit::ProgressRing::centreTextPixels(46), 12.42, 1e-9);
+}
+
+// A ring reads as the progress bar it stands for, a card over the globe as a
+// group of what it holds, a divider as a separator: none as a window's frame
+// or as nameless filler.
+TEST(KitRoles, RingsCardsAndDividersReadAsWhatTheyAre) {
+    kit::ProgressRing ring({3, 12}, Qt::red, 46, true);
+    kit::TranslucentCard card(12);
+    kit::Divider divider;
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+    } cases[] = {{&ring, QAccessible::ProgressBar}, {&card, QAccessible::Grouping}, {&divider, QAccessible::Separator}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), c.role) << c.widget->metaObject()->className();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&ring)->text(QAccessible::Name), "3 of 12, 25%");
 }
 
 TEST(KitProgressRing, AnEmptyRingDrawsItsDotAtTwelve) {
