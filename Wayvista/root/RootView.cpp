@@ -71,6 +71,13 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
         if (!model.showDetail() && (model.selectedPlaceID() || model.selectedCruiseID()))
             platform::badge::announce(m_inspector, QStringLiteral("Details closed"));
         sayPickedPlace();
+        // The keyboard in the details goes to the globe they stood beside,
+        // before they hide and would hand it on to whatever follows.
+        if (QWidget* keys = window()->focusWidget(); !model.showDetail() && keys && m_inspector->isAncestorOf(keys)) {
+            if (auto* globe = qobject_cast<GlobeScreen*>(m_globeScreen);
+                globe && globe->globeArea()->isVisible() && globe->globeArea()->focusPolicy() != Qt::NoFocus)
+                globe->globeArea()->setFocus(Qt::OtherFocusReason);
+        }
         m_inspector->setVisible(model.showDetail());
         if (model.showDetail()) {
             QList<int> sizes = m_splitter->sizes();

@@ -152,6 +152,20 @@ TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
 }
 
+// The details closed from the keyboard inside them: the keyboard goes to
+// the globe they stood beside, not on to the sidebar.
+TEST_F(WindowFocusTest, EscapeInTheDetailsTakesTheKeyboardToTheGlobe) {
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    apptest::settle();
+    auto* detail = qobject_cast<wayvista::PlaceDetailView*>(window->rootView()->inspector()->content());
+    ASSERT_TRUE(detail);
+    detail->primaryButton()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(model->showDetail());
+    EXPECT_EQ(QApplication::focusWidget(), globeView()) << describe(QApplication::focusWidget());
+}
+
 // Right after a cruise is picked in the search the keys are still in the
 // field, where a line edit's own Ctrl+E (to the line's end) would win.
 TEST_F(WindowFocusTest, CtrlEEditsACruisePickedInTheSearch) {
