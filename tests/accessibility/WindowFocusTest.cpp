@@ -12,9 +12,12 @@
 #include "tests/support/KeyboardHolder.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCompleter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -67,6 +70,15 @@ TEST_P(EveryWindowState, TabReachesEveryControlOnceInTheOrderOfThePartsAndShiftT
                                      << describe(forward.at(forward.size() - 3));
     const std::set<QWidget*> distinct(forward.begin(), forward.end());
     EXPECT_EQ(distinct.size(), forward.size()) << "a control was reached twice in one round";
+    // A scroll area around controls is no stop of its own: it would only
+    // say its name again (a list or a text field has something to read).
+    for (QWidget* stop : forward) {
+        if (qobject_cast<QAbstractScrollArea*>(stop)) {
+            EXPECT_TRUE(qobject_cast<QAbstractItemView*>(stop) || qobject_cast<QPlainTextEdit*>(stop) ||
+                        qobject_cast<QTextEdit*>(stop))
+                << describe(stop) << " is a silent stop";
+        }
+    }
     for (QWidget* control : reachable())
         EXPECT_TRUE(distinct.count(control)) << describe(control) << " is never reached";
 

@@ -39,6 +39,10 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
     : QScrollArea(parent), m_cruise(cruise), m_environment(environment) {
     setObjectName(QStringLiteral("cruiseDetail"));
     setAccessibleName(cruise.displayName());
+    // Tab goes straight to the controls inside, and the view scrolls to the
+    // one that has the keyboard: as a stop of its own it only said the
+    // cruise's name again.
+    setFocusPolicy(Qt::ClickFocus);
 
     QVBoxLayout* layout = kit::pageColumn(this, QMargins(18, 18, 18, 18), 16);
     QWidget* content = layout->parentWidget();
