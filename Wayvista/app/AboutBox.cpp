@@ -106,6 +106,10 @@ AboutBox::AboutBox(const platform::bundle::BundleInfo& info, const std::vector<C
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     kit::addMnemonics(buttons->buttons());
     outer->addWidget(buttons);
+    // The keyboard starts on the way out, as in every other box.
+    QPushButton* closing = buttons->button(QDialogButtonBox::Close);
+    closing->setDefault(true);
+    closing->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace wayvista

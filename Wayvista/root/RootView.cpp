@@ -7,6 +7,7 @@
 #include "Wayvista/root/ToastView.h"
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
+#include "Wayvista/screens/globe/GlobeTexts.h"
 #include "platform/badge/Announcement.h"
 
 #include "PlacesData/PlacesData.h"
@@ -60,7 +61,23 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
     m_splitter->setStretchFactor(2, 0);
     m_splitter->setSizes({sidebarIdealWidth, 1000, InspectorPanel::idealWidth});
     m_inspector->setVisible(model.showDetail());
+    // A place picked anywhere (on the globe, in the search, on a map) is
+    // said first and short; the details' closing is said too, as nothing
+    // takes the keyboard from the globe or the list then.
+    connect(&model, &AppModel::selectedPlaceIDChanged, this, &RootView::sayPickedPlace);
     connect(&model, &AppModel::showDetailChanged, this, [this, &model] {
+        // Closed by the user, the selection stays; a deleted cruise or a
+        // cleared selection says so itself.
+        if (!model.showDetail() && (model.selectedPlaceID() || model.selectedCruiseID()))
+            platform::badge::announce(m_inspector, QStringLiteral("Details closed"));
+        sayPickedPlace();
+        // The keyboard in the details goes to the globe they stood beside,
+        // before they hide and would hand it on to whatever follows.
+        if (QWidget* keys = window()->focusWidget(); !model.showDetail() && keys && m_inspector->isAncestorOf(keys)) {
+            if (auto* globe = qobject_cast<GlobeScreen*>(m_globeScreen);
+                globe && globe->globeArea()->isVisible() && globe->globeArea()->focusPolicy() != Qt::NoFocus)
+                globe->globeArea()->setFocus(Qt::OtherFocusReason);
+        }
         fitColumns();
         m_inspector->setVisible(model.showDetail());
         if (model.showDetail()) {
@@ -171,6 +188,19 @@ void RootView::putFirstInTabOrder(QWidget* stop) {
     // starts, so the stop goes after the first one, then that one after it.
     QWidget::setTabOrder(first, stop);
     QWidget::setTabOrder(stop, first);
+}
+
+void RootView::sayPickedPlace() {
+    const AppModel& model = m_environment.model;
+    const std::optional<QString> shown =
+        model.showDetail() && !model.selectedCruiseID() ? model.selectedPlaceID() : std::nullopt;
+    if (shown == m_spokenPlace)
+        return;
+    m_spokenPlace = shown;
+    if (!shown)
+        return;
+    if (const sitemere::Place* place = model.catalog().place(*shown))
+        platform::badge::announce(m_inspector, globetexts::pickedPlaceLine(*place, model));
 }
 
 void RootView::showRegionsNotice(const QString& reason) {

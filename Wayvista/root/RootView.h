@@ -61,6 +61,8 @@ class RootView : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Says the place whose details have just opened, once, short.
+    void sayPickedPlace();
     void reload();
     // A bar that says why the maps have no borders, once.
     void showRegionsNotice(const QString& reason);
@@ -74,6 +76,8 @@ class RootView : public QWidget {
     ScreenEnvironment m_environment;
     records::RecordCounts m_counts;
     int m_lastCountSum = 0;
+    // The place whose details were last said to be open.
+    std::optional<QString> m_spokenPlace;
     bool m_shownOnce = false;
     int m_roomWidth = 0;
     QSplitter* m_splitter = nullptr;

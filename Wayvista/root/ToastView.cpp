@@ -62,6 +62,9 @@ void ToastView::showToast() {
             hide();
         return;
     }
+    // Said before the label changes: it shows with its own words as its
+    // description, never the previous toast's.
+    platform::badge::announce(this, *text);
     // A new text gets a wait of its own; an unchanged text sends no signal
     // and so keeps the running one.
     setText(*text);
@@ -69,7 +72,6 @@ void ToastView::showToast() {
     place();
     show();
     raise();
-    platform::badge::announce(this, *text);
 }
 
 void ToastView::keepClearOf(QWidget* widget) {

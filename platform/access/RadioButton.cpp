@@ -29,6 +29,9 @@ class RadioButtonInterface : public QAccessibleWidget {
             title.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
             return title.replace(QLatin1Char('\x01'), QLatin1Char('&'));
         }
+        // A choice's tooltip shows the mouse what its name already says.
+        if (kind == QAccessible::Description)
+            return button()->accessibleDescription();
         return QAccessibleWidget::text(kind);
     }
 

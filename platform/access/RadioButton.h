@@ -9,7 +9,8 @@ namespace platform::access {
 // a choice of one (a segment of a filter, a star of a rating) would read as
 // several boxes to tick. From this call on `button` is a radio button, named
 // by its accessible name (or its text), checked while it is, and pressed by
-// its "toggle" and "press" actions.
+// its "toggle" and "press" actions. Its description is the accessible
+// description alone, never the tooltip, which shows the mouse the name.
 void exposeAsRadioButton(QAbstractButton* button);
 
 } // namespace platform::access

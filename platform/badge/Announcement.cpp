@@ -3,30 +3,80 @@
 #include "platform/access/AccessibleRole.h"
 
 #include <QAccessible>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform::badge {
 
 namespace {
 
 const QString spotName = QStringLiteral("accessibilityAnnouncement");
+// Long enough for a screen reader to ask about the alert it heard of, and
+// about as long as a toast stays.
+constexpr int alertShowMilliseconds = 3000;
 
 Announcer& announcerSlot() {
     static Announcer announcer = postAccessibilityAlert;
     return announcer;
 }
 
-QWidget* makeSpot(QWidget* window) {
-    auto* spot = new QWidget(window);
-    spot->setObjectName(spotName);
-    access::setAccessibleRole(spot, QAccessible::AlertMessage);
-    spot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    spot->setFocusPolicy(Qt::NoFocus);
-    // Nothing to see: the alert is for screen readers alone.
-    spot->setGeometry(0, 0, 0, 0);
-    spot->hide();
-    return spot;
-}
+// The window's one alert. It shows while an announcement is fresh, and the
+// descriptions it lent its targets are taken back as it hides.
+class AnnouncementSpot : public QWidget {
+  public:
+    explicit AnnouncementSpot(QWidget* window) : QWidget(window) {
+        setObjectName(spotName);
+        access::setAccessibleRole(this, QAccessible::AlertMessage);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        // Nothing to see: the alert is for screen readers alone.
+        setGeometry(0, 0, 0, 0);
+        hide();
+        m_expiry.setSingleShot(true);
+        m_expiry.setInterval(alertShowMilliseconds);
+        connect(&m_expiry, &QTimer::timeout, this, [this] { expire(); });
+    }
+
+    void say(QWidget* target, const QString& text) {
+        const auto lent =
+            std::find_if(m_lent.begin(), m_lent.end(), [target](const Lent& each) { return each.target == target; });
+        if (lent == m_lent.end())
+            m_lent.push_back({target, target->accessibleDescription(), text});
+        else
+            lent->said = text;
+        target->setAccessibleDescription(text);
+        hide();
+        setAccessibleName(text);
+        show();
+        m_expiry.start();
+        QAccessibleEvent event(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
+
+  private:
+    struct Lent {
+        QPointer<QWidget> target;
+        QString before;
+        QString said;
+    };
+
+    void expire() {
+        for (const Lent& each : m_lent) {
+            // A description set since is the target's own.
+            if (each.target && each.target->accessibleDescription() == each.said)
+                each.target->setAccessibleDescription(each.before);
+        }
+        m_lent.clear();
+        hide();
+    }
+
+    QTimer m_expiry;
+    std::vector<Lent> m_lent;
+};
 
 } // namespace
 
@@ -37,16 +87,11 @@ QWidget* announcementSpot(const QWidget* window) {
 void postAccessibilityAlert(QWidget* target, const QString& text) {
     if (!target)
         return;
-    target->setAccessibleDescription(text);
     QWidget* window = target->window();
-    QWidget* spot = announcementSpot(window);
+    auto* spot = dynamic_cast<AnnouncementSpot*>(announcementSpot(window));
     if (!spot)
-        spot = makeSpot(window);
-    spot->hide();
-    spot->setAccessibleName(text);
-    spot->show();
-    QAccessibleEvent event(spot, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+        spot = new AnnouncementSpot(window);
+    spot->say(target, text);
 }
 
 void announce(QWidget* target, const QString& text) {

@@ -12,7 +12,8 @@ namespace platform::badge {
 // Shows the text once to screen readers: an alert in the target's window,
 // named by the text and never painted, shows anew (AT-SPI readers speak an
 // alert as it shows) and raises an alert event (for readers that listen to
-// those). The target's accessible description holds the text too.
+// those). The target's accessible description holds the text too. A few
+// seconds on the alert hides and the target gets its description back.
 void postAccessibilityAlert(QWidget* target, const QString& text);
 
 // The alert postAccessibilityAlert shows in `window`; none before the first.

@@ -8,13 +8,15 @@ QPalette darkPalette(const QColor& accent) {
     const QColor base(25, 27, 31);
     const QColor text(232, 234, 237);
     const QColor dimmed(140, 144, 150);
+    // Light enough for 4.5:1 on the fields and panels that show a placeholder.
+    const QColor placeholder(165, 169, 175);
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::AlternateBase, window);
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, dimmed);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Button, QColor(50, 53, 59));
     palette.setColor(QPalette::ButtonText, text);

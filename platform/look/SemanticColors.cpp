@@ -10,7 +10,7 @@ QColor withOpacity(QColor color, double opacity) {
 }
 
 QColor secondaryText(const QPalette& palette) {
-    return withOpacity(palette.color(QPalette::WindowText), 0.6);
+    return withOpacity(palette.color(QPalette::WindowText), 0.7);
 }
 
 QColor tertiaryText(const QPalette& palette) {

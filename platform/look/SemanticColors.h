@@ -16,8 +16,10 @@ namespace platform::look {
 // `color` with its alpha multiplied by `opacity` (clamped to 0..1).
 QColor withOpacity(QColor color, double opacity);
 
-// Secondary text (captions, details), tertiary text, and the faintest fill
+// Secondary text (captions, details), tertiary ink, and the faintest fill
 // (placeholders, card backgrounds), from the palette's text colour.
+// Secondary text reads at 4.5:1 or more on the window and on the cards and
+// panels drawn on it; tertiary ink is for symbols, too faint for words.
 QColor secondaryText(const QPalette& palette);
 QColor tertiaryText(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);

@@ -3,6 +3,7 @@
 #include "tests/accessibility/WindowFocusFixture.h"
 
 #include "Wayvista/screens/globe/GlobeSearchField.h"
+#include "platform/badge/Announcement.h"
 
 #include <QAccessible>
 #include <QStringList>
@@ -67,7 +68,8 @@ TEST_F(WindowFocusTest, TheGlobesValueLeadsWithTheSelectedPlaceAndItsChangeIsAnn
     model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
     apptest::settle();
     const QString value = globe->text(QAccessible::Value);
-    EXPECT_EQ(value, "Selected: Denver Zoo. Everything: 0 of 3 visited. Use the list to browse places.");
+    EXPECT_EQ(value,
+              "Denver Zoo, United States, not visited. Everything: 0 of 3 visited. Use the list to browse places.");
     EXPECT_EQ(globe->textInterface()->text(0, -1), value);
     EXPECT_TRUE(globe->text(QAccessible::Description).startsWith(value));
 
@@ -105,4 +107,31 @@ TEST_F(WindowFocusTest, TabBringsTheFocusToTheGlobeItselfWhichShowsARing) {
     press(Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), globeView());
     EXPECT_FALSE(ring->isVisible());
+}
+
+// Page Down on the globe picks a place: what was picked is said first and
+// short, and Escape's closing of its details too, after which the globe no
+// longer speaks of the place.
+TEST_F(WindowFocusTest, APlacePickedOnTheGlobeAndItsClosingAreReadOutShort) {
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    globeView()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    press(Qt::Key_PageDown);
+    ASSERT_TRUE(model->selectedPlaceID());
+    const sitemere::Place picked = *model->catalog().place(*model->selectedPlaceID());
+    const QString line = picked.name + QStringLiteral(", United States, not visited");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), line);
+    QAccessibleInterface* globe = QAccessible::queryAccessibleInterface(globeView());
+    EXPECT_TRUE(globe->text(QAccessible::Value).startsWith(line + QStringLiteral(". ")));
+
+    heard.clear();
+    press(Qt::Key_Escape);
+    platform::badge::setAnnouncer(before);
+    ASSERT_FALSE(model->showDetail());
+    EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Details closed")});
+    EXPECT_FALSE(globe->text(QAccessible::Value).contains(picked.name));
+    EXPECT_FALSE(globe->text(QAccessible::Description).contains(picked.name));
 }

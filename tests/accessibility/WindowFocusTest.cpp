@@ -12,9 +12,12 @@
 #include "tests/support/KeyboardHolder.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCompleter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -67,6 +70,15 @@ TEST_P(EveryWindowState, TabReachesEveryControlOnceInTheOrderOfThePartsAndShiftT
                                      << describe(forward.at(forward.size() - 3));
     const std::set<QWidget*> distinct(forward.begin(), forward.end());
     EXPECT_EQ(distinct.size(), forward.size()) << "a control was reached twice in one round";
+    // A scroll area around controls is no stop of its own: it would only
+    // say its name again (a list or a text field has something to read).
+    for (QWidget* stop : forward) {
+        if (qobject_cast<QAbstractScrollArea*>(stop)) {
+            EXPECT_TRUE(qobject_cast<QAbstractItemView*>(stop) || qobject_cast<QPlainTextEdit*>(stop) ||
+                        qobject_cast<QTextEdit*>(stop))
+                << describe(stop) << " is a silent stop";
+        }
+    }
     for (QWidget* control : reachable())
         EXPECT_TRUE(distinct.count(control)) << describe(control) << " is never reached";
 
@@ -87,26 +99,57 @@ TEST_P(EveryWindowState, TabReachesEveryControlOnceInTheOrderOfThePartsAndShiftT
             << "Shift+Tab step " << step << ": " << describe(backward[step]);
 }
 
+// Cruise mode gives the show filter new segments, new buttons that Qt puts
+// at the end of the window's Tab order: once it has been visited, every
+// state must still keep the order it had before.
+TEST_P(EveryWindowState, TabKeepsItsOrderAfterCruiseModeWasVisited) {
+    GetParam().enter(*model, context());
+    apptest::settle();
+    const auto walk = [this] {
+        globeScreen()->searchField()->setFocus(Qt::TabFocusReason);
+        apptest::settle();
+        std::vector<std::string> stops;
+        for (QWidget* stop : round(Qt::Key_Tab))
+            stops.push_back(describe(stop));
+        return stops;
+    };
+    const std::vector<std::string> before = walk();
+    // Into cruise mode and back (out of it and back for cruise mode itself).
+    const bool cruises = model->cruisesShown();
+    model->setCruisesShown(!cruises);
+    apptest::settle();
+    model->setCruisesShown(cruises);
+    apptest::settle();
+    // Cruise mode lets go of a place: it is opened again, as a person would.
+    GetParam().enter(*model, context());
+    apptest::settle();
+    EXPECT_EQ(walk(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, EveryWindowState,
-    ::testing::Values(WindowState{"TheGlobe", [](wayvista::AppModel&, platform::store::Context&) {}},
-                      WindowState{"APlaceWithAVisitOpenBesideTheGlobe",
-                                  [](wayvista::AppModel& model, platform::store::Context& context) {
-                                      model.addVisit(*model.catalog().place(QStringLiteral("zoo:bronx")), std::nullopt,
-                                                     context);
-                                      model.setSelectedPlaceID(QStringLiteral("zoo:bronx"));
-                                  }},
-                      WindowState{"TheList", [](wayvista::AppModel& model,
-                                                platform::store::Context&) { model.setShowList(true); }},
-                      WindowState{"ACruiseCardOverTheGlobe",
-                                  [](wayvista::AppModel& model, platform::store::Context& context) {
-                                      sitemere::Cruise cruise;
-                                      cruise.id = QUuid::createUuid();
-                                      cruise.name = QStringLiteral("Fjords");
-                                      cruise.ship = QStringLiteral("Aurora");
-                                      model.saveCruise(cruise, context);
-                                      model.setSelectedCruiseID(cruise.id);
-                                  }}),
+    ::testing::Values(
+        WindowState{"TheGlobe", [](wayvista::AppModel&, platform::store::Context&) {}},
+        WindowState{"APlaceWithAVisitOpenBesideTheGlobe",
+                    [](wayvista::AppModel& model, platform::store::Context& context) {
+                        if (!model.log().visited(QStringLiteral("zoo:bronx")))
+                            model.addVisit(*model.catalog().place(QStringLiteral("zoo:bronx")), std::nullopt, context);
+                        model.setSelectedPlaceID(QStringLiteral("zoo:bronx"));
+                    }},
+        WindowState{"TheList", [](wayvista::AppModel& model, platform::store::Context&) { model.setShowList(true); }},
+        WindowState{"CruiseMode",
+                    [](wayvista::AppModel& model, platform::store::Context&) { model.setCruisesShown(true); }},
+        WindowState{"ACruiseCardOverTheGlobe",
+                    [](wayvista::AppModel& model, platform::store::Context& context) {
+                        if (model.cruises().empty()) {
+                            sitemere::Cruise cruise;
+                            cruise.id = QUuid::createUuid();
+                            cruise.name = QStringLiteral("Fjords");
+                            cruise.ship = QStringLiteral("Aurora");
+                            model.saveCruise(cruise, context);
+                        }
+                        model.setSelectedCruiseID(model.cruises().front().id);
+                    }}),
     [](const ::testing::TestParamInfo<WindowState>& state) { return std::string(state.param.name); });
 
 TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
@@ -119,6 +162,20 @@ TEST_F(WindowFocusTest, EscapeOnTheGlobeClosesThePlaceBesideIt) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(model->showDetail());
     EXPECT_EQ(model->selectedPlaceID(), QStringLiteral("zoo:denver"));
+}
+
+// The details closed from the keyboard inside them: the keyboard goes to
+// the globe they stood beside, not on to the sidebar.
+TEST_F(WindowFocusTest, EscapeInTheDetailsTakesTheKeyboardToTheGlobe) {
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    apptest::settle();
+    auto* detail = qobject_cast<wayvista::PlaceDetailView*>(window->rootView()->inspector()->content());
+    ASSERT_TRUE(detail);
+    detail->primaryButton()->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(model->showDetail());
+    EXPECT_EQ(QApplication::focusWidget(), globeView()) << describe(QApplication::focusWidget());
 }
 
 // Right after a cruise is picked in the search the keys are still in the

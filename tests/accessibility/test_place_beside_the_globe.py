@@ -20,7 +20,7 @@ PROGRAM = SAMPLE = None
 # The details' controls after "Hide Details" once a visit is added, and those
 # of the visit's card, in the order they stand.
 DETAIL_AFTER_THE_VISIT = ["Add a visit"]
-CARD = ["Add a date", "Visit options", "1 star", "2 stars", "3 stars", "4 stars", "5 stars", "Note", "Add Photos…"]
+CARD = ["Add a date", "Visit options", "1 of 5 stars", "Note", "Add Photos…"]
 MAP_LINKS = ["Look closer", "Open in Maps"]
 
 
@@ -71,7 +71,7 @@ class PlaceBesideTheGlobe(unittest.TestCase):
         # The globe says what is selected, in its text and its description.
         globe = wayvista.wait_for_object(role="image", name="Globe")
         value = wait_for(lambda: "Fenway Park" in text_of(globe) and text_of(globe), "the globe to name Fenway Park")
-        self.assertTrue(value.startswith("Selected: Fenway Park."), value)
+        self.assertTrue(value.startswith("Fenway Park, Massachusetts, "), value)
         self.assertIn(value, globe.description)
         # The cards over the globe are its children.
         names = [child.name for child in globe]

@@ -86,6 +86,13 @@ void BadgeCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(kit::withOpacity(kit::quaternaryFill(colors), earned ? 0.7 / 0.5 : 0.35 / 0.5));
     painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    if (hasFocus()) {
+        // The keyboard's ring, as every control of the window shows it.
+        painter.setPen(QPen(colors.color(QPalette::Active, QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 13, 13);
+        painter.setPen(Qt::NoPen);
+    }
 
     const QRect inner = rect().adjusted(padding, padding, -padding, -padding);
     const QRectF icon(inner.left(), inner.top(), iconSize, iconSize);

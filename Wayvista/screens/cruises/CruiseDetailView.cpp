@@ -1,5 +1,6 @@
 #include "Wayvista/screens/cruises/CruiseDetailView.h"
 
+#include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/Presentation.h"
 #include "Wayvista/model/VisitActions.h"
 #include "Wayvista/screens/cruises/CruiseStopsList.h"
@@ -16,6 +17,8 @@
 
 #include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Mnemonics.h"
+#include "platform/badge/Announcement.h"
+
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,6 +39,10 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
     : QScrollArea(parent), m_cruise(cruise), m_environment(environment) {
     setObjectName(QStringLiteral("cruiseDetail"));
     setAccessibleName(cruise.displayName());
+    // Tab goes straight to the controls inside, and the view scrolls to the
+    // one that has the keyboard: as a stop of its own it only said the
+    // cruise's name again.
+    setFocusPolicy(Qt::ClickFocus);
 
     QVBoxLayout* layout = kit::pageColumn(this, QMargins(18, 18, 18, 18), 16);
     QWidget* content = layout->parentWidget();
@@ -49,7 +56,7 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
         QStringLiteral("The route is a smooth arc through the ports in order, not the ship's real track."),
         kit::TextStyle::caption2, content);
     note->setWordWrap(true);
-    note->setTextColor(kit::tertiaryText(palette()));
+    note->setSecondary(true);
     layout->addWidget(note);
     layout->addStretch(1);
 }
@@ -206,9 +213,15 @@ void CruiseDetailView::confirmDelete() {
     kit::fitTitle(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const QUuid id = m_cruise.id;
-    connect(box, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
-        if (clicked == remove)
-            m_environment.visitActions().deleteCruise(id, m_environment.context);
+    const QString deleted = QStringLiteral("%1 deleted").arg(m_cruise.displayName());
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove, id, deleted](QAbstractButton* clicked) {
+        if (clicked != remove)
+            return;
+        const std::size_t before = m_environment.model.cruises().size();
+        m_environment.visitActions().deleteCruise(id, m_environment.context);
+        // Said from this view, which goes with its cruise.
+        if (m_environment.model.cruises().size() < before)
+            platform::badge::announce(this, deleted);
     });
     m_confirmation = box;
     box->open();

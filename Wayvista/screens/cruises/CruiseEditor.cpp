@@ -15,6 +15,7 @@
 #include "Wayvista/screens/kit/SheetBar.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "platform/badge/Announcement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -202,7 +203,7 @@ QWidget* CruiseEditor::buildCruiseSection(QWidget* page) {
 
 QWidget* CruiseEditor::buildDatesSection(QWidget* page) {
     auto* section = new kit::FormSection(QStringLiteral("Dates"), page);
-    m_dates = new QCheckBox(QStringLiteral("Dates"), section->panel());
+    m_dates = new QCheckBox(QStringLiteral("Set start and end dates"), section->panel());
     m_dates->setObjectName(QStringLiteral("hasDates"));
     m_dates->setChecked(m_draft.hasDates);
     section->addRow(m_dates);
@@ -419,8 +420,12 @@ void CruiseEditor::pick(const sitemere::CruisePort& port, PortSlot slot) {
     m_draft.pick(port, slot);
     refresh();
     // The new call is the last row: bring it into view once it is laid out.
-    if (slot == PortSlot::call)
+    if (slot == PortSlot::call) {
         QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_addCall, 0, 40); });
+        // The keyboard comes back to the add button, past the new row: say it.
+        platform::badge::announce(
+            m_calls, QStringLiteral("%1 added as port of call %2").arg(port.name).arg(m_draft.cruise.calls.size()));
+    }
 }
 
 void CruiseEditor::cancel() {

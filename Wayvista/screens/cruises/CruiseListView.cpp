@@ -158,7 +158,7 @@ void CruiseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (!dates.isEmpty()) {
             lines << dates;
             fonts << kit::font(kit::TextStyle::caption2);
-            pens << (selected ? text : kit::tertiaryText(colors).lighter(160));
+            pens << secondary;
         }
     }
     int height = 0;

@@ -286,7 +286,12 @@ void GlobeScreen::arrangeHeader() {
         m_lowerRow->addWidget(m_search, 1);
     }
 
+    // From the stop before the screen on: new segments are new buttons,
+    // which Qt puts at the end of the window's order, and the header must
+    // not follow them there, past the details beside the globe.
     std::vector<QWidget*> order;
+    if (QWidget* before = stopBefore())
+        order.push_back(before);
     const auto addFilter = [this, &order] {
         for (int index = 0; index < m_filter->count(); ++index)
             order.push_back(m_filter->segment(index));
@@ -300,6 +305,17 @@ void GlobeScreen::arrangeHeader() {
     order.push_back(m_search);
     for (std::size_t index = 1; index < order.size(); ++index)
         QWidget::setTabOrder(order[index - 1], order[index]);
+    orderTabs();
+}
+
+QWidget* GlobeScreen::stopBefore() const {
+    // This screen itself takes no focus, so it stays where it was made in
+    // the window's chain, after the parts that stand before it.
+    for (QWidget* widget = previousInFocusChain(); widget && widget != this; widget = widget->previousInFocusChain()) {
+        if (!isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    }
+    return nullptr;
 }
 
 void GlobeScreen::placeSubtitle(bool apart) {

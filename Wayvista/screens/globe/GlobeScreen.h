@@ -92,6 +92,9 @@ class GlobeScreen : public QWidget {
     // Tab goes from the header to the globe, the cards over it from the
     // top, its legends, and the list, whenever these were made.
     void orderTabs();
+    // The window's Tab stop before this screen's first (the sidebar's), or
+    // none when nothing stands before the screen.
+    QWidget* stopBefore() const;
 
     ScreenEnvironment m_environment;
     kit::Label* m_title = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Formatting.h"
+#include "Wayvista/screens/kit/SearchRow.h"
 
 namespace wayvista::globetexts {
 
@@ -86,6 +87,16 @@ QStringList filterSegments(bool cruisesShown) {
     if (cruisesShown)
         return {QStringLiteral("All"), QStringLiteral("Sailed"), QStringLiteral("Booked"), QStringLiteral("Wishlist")};
     return {QStringLiteral("All"), QStringLiteral("Been"), QStringLiteral("Not yet"), QStringLiteral("Want to go")};
+}
+
+QString pickedPlaceLine(const sitemere::Place& place, const AppModel& model) {
+    QStringList parts{place.name};
+    if (!place.area.isEmpty())
+        parts << place.area;
+    else if (!place.country.isEmpty())
+        parts << kit::SearchRow::countryName(place.country).value_or(place.country);
+    parts << (model.log().visited(place.id) ? QStringLiteral("visited") : QStringLiteral("not visited"));
+    return parts.join(QStringLiteral(", "));
 }
 
 QString filterHelp(bool cruisesShown) {

@@ -33,6 +33,10 @@ std::optional<QString> progressHint(const AppModel& model);
 std::vector<sitemere::CollectionID> legendCollections(const std::optional<sitemere::CollectionID>& focus,
                                                       const sitemere::PlaceCatalog& catalog);
 
+// A picked place as a screen reader first hears of it: "<name>, <state or
+// country>, visited" or "..., not visited".
+QString pickedPlaceLine(const sitemere::Place& place, const AppModel& model);
+
 // The show filter's segment titles in VisitFilter order.
 QStringList filterSegments(bool cruisesShown);
 QString filterHelp(bool cruisesShown);

@@ -3,17 +3,19 @@
 #include "Wayvista/globe/GlobeOverlay.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/globe/GlobeTexts.h"
 #include "Wayvista/screens/kit/CruiseAccent.h"
 
 namespace wayvista {
 
 QString globeAccessibilitySummary(const AppModel& model) {
     const QString summary = model.globeSummary();
-    // A selected cruise is what the summary is about already.
-    if (model.selectedCruise() || !model.selectedPlaceID())
+    // A selected cruise is what the summary is about already; a place is
+    // spoken of while its details are open beside the globe.
+    if (model.selectedCruise() || !model.selectedPlaceID() || !model.showDetail())
         return summary;
     const sitemere::Place* place = model.catalog().place(*model.selectedPlaceID());
-    return place ? QStringLiteral("Selected: %1. ").arg(place->name) + summary : summary;
+    return place ? globetexts::pickedPlaceLine(*place, model) + QStringLiteral(". ") + summary : summary;
 }
 
 GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* parent) {
@@ -23,7 +25,7 @@ GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* paren
     const auto refresh = [view, &model] { view->setAccessibilitySummary(globeAccessibilitySummary(model)); };
     for (auto signal : {&AppModel::selectedCruiseIDChanged, &AppModel::selectedPlaceIDChanged,
                         &AppModel::cruisesChanged, &AppModel::cruisesShownChanged, &AppModel::cruiseTallyChanged,
-                        &AppModel::focusChanged, &AppModel::logChanged})
+                        &AppModel::focusChanged, &AppModel::logChanged, &AppModel::showDetailChanged})
         QObject::connect(&model, signal, view, refresh);
     return view;
 }

@@ -7,7 +7,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -103,6 +106,15 @@ QString DateField::separatorBefore(int section) const {
 
 void DateField::keyPressEvent(QKeyEvent* event) {
     watchCalendar();
+    // Alt+Down and F4 open the calendar, as they open a drop-down list;
+    // Qt's field would step the month or do nothing.
+    const bool opens = (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) ||
+                       (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
+    if (opens && calendarPopup()) {
+        openCalendar();
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     if (!isPrintable(typed)) {
         m_separatorAhead.clear();
@@ -169,6 +181,19 @@ bool DateField::eventFilter(QObject* watched, QEvent* event) {
         calendar->setDateRange(m_earliest.isValid() ? m_earliest : widest, m_latest.isValid() ? m_latest : furthest);
     }
     return QDateEdit::eventFilter(watched, event);
+}
+
+void DateField::openCalendar() {
+    // The field opens its calendar only from a press on its arrow, which it
+    // finds as a drop-down list's.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.isValid() ? QPointF(arrow.center()) : QPointF(width() - 4, height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    mousePressEvent(&press);
 }
 
 } // namespace wayvista::kit

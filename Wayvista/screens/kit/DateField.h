@@ -17,7 +17,8 @@
 // Here Qt's own range stays wide; the range allowed is the field's, and a
 // day outside it stays shown, coloured and explained, for the screen to keep
 // from being saved.
-// Its width fits the longest month's name ("14 de sept de 2025").
+// Its width fits the longest month's name ("14 de sept de 2025"). With a
+// calendar popup, Alt+Down and F4 open the calendar.
 #pragma once
 
 #include <QDate>
@@ -44,6 +45,9 @@ class DateField : public QDateEdit {
     // Wide enough for every month's name, not only for the earliest and
     // latest dates allowed, which are all Qt measures.
     QSize sizeHint() const override;
+
+    // Opens the calendar beside the field, as a click on its arrow does.
+    void openCalendar();
 
   signals:
     // The day shown became allowed, or stopped being so.

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/kit/Divider.h"
 
 #include "Wayvista/screens/kit/Colors.h"
+#include "platform/access/AccessibleRole.h"
 
 #include <QPainter>
 
@@ -9,6 +10,7 @@ namespace wayvista::kit {
 Divider::Divider(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("divider"));
     setFixedHeight(1);
+    platform::access::setAccessibleRole(this, QAccessible::Separator);
 }
 
 void Divider::paintEvent(QPaintEvent*) {

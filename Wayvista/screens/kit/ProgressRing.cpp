@@ -2,6 +2,7 @@
 
 #include "Wayvista/screens/kit/Typography.h"
 #include "WayvistaWidget/drawing/WidgetRing.h"
+#include "platform/access/AccessibleRole.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ ProgressRing::ProgressRing(const sitemere::CollectionProgress& progress, const Q
                            QWidget* parent)
     : QWidget(parent), m_progress(progress), m_color(color), m_size(size), m_showsText(showsText) {
     setFixedSize(size, size);
+    platform::access::setAccessibleRole(this, QAccessible::ProgressBar);
     setAccessibleName(accessibleLabel(progress));
 }
 

@@ -1,10 +1,14 @@
 #include "Wayvista/screens/kit/TranslucentCard.h"
 
+#include "platform/access/AccessibleRole.h"
+
 #include <QPainter>
 
 namespace wayvista::kit {
 
 TranslucentCard::TranslucentCard(int cornerRadius, QWidget* parent) : QFrame(parent), m_radius(cornerRadius) {
+    // A group of what it holds, not a window's frame.
+    platform::access::setAccessibleRole(this, QAccessible::Grouping);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
 }

@@ -16,6 +16,8 @@
 #include "Wayvista/screens/place/FlowTags.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/access/ToggleButton.h"
+#include "platform/badge/Announcement.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/maps/MapView.h"
 
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace wayvista {
 
@@ -78,8 +82,19 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     status->addWidget(m_want, 1);
     layout->addLayout(status);
     connect(m_primary, &QPushButton::clicked, this, &PlaceDetailView::addVisit);
-    connect(m_want, &QPushButton::clicked, this,
-            [this] { m_environment.model.toggleWantToGo(m_place, m_environment.context); });
+    // A toggle, pressed while the place is on the bucket list.
+    m_want->setCheckable(true);
+    platform::access::exposeAsToggleButton(m_want);
+    connect(m_want, &QPushButton::clicked, this, [this] {
+        AppModel& model = m_environment.model;
+        const bool wanted = model.log().wantsToGo(m_place.id);
+        model.toggleWantToGo(m_place, m_environment.context);
+        // Pressed as stored, also when the store refused the change.
+        m_want->setChecked(model.log().wantsToGo(m_place.id));
+        if (model.log().wantsToGo(m_place.id) != wanted)
+            platform::badge::announce(this, wanted ? QStringLiteral("Removed from your bucket list")
+                                                   : QStringLiteral("Added to your bucket list"));
+    });
 
     m_visits = new QVBoxLayout;
     m_visits->setSpacing(12);
@@ -228,7 +243,7 @@ QWidget* PlaceDetailView::buildSource() {
     column->addWidget(m_report, 0, Qt::AlignLeft);
     m_source = new kit::Label(placeLinks::sourceLine(m_place, appName()), kit::TextStyle::caption2, block);
     m_source->setObjectName(QStringLiteral("sourceLine"));
-    m_source->setTextColor(kit::tertiaryText(palette()));
+    m_source->setSecondary(true);
     m_source->setWordWrap(true);
     column->addWidget(m_source);
     return block;
@@ -270,8 +285,10 @@ void PlaceDetailView::addVisit() {
 }
 
 void PlaceDetailView::refresh() {
-    refreshStatus();
+    // The cards first: a status button about to hide passes the keyboard on
+    // to a new card rather than to whatever follows it.
     refreshVisits();
+    refreshStatus();
 }
 
 void PlaceDetailView::refreshStatus() {
@@ -296,6 +313,7 @@ void PlaceDetailView::refreshStatus() {
     kit::styleProminent(m_primary, tint);
 
     m_want->setVisible(!hasVisits);
+    m_want->setChecked(wanted);
     m_want->setText(QStringLiteral("Want to go"));
     m_want->setIcon(kit::symbolIcon(wanted ? kit::Symbol::starFill : kit::Symbol::star,
                                     wanted ? kit::navy() : palette().color(QPalette::ButtonText)));
@@ -314,8 +332,13 @@ void PlaceDetailView::refreshVisits() {
     if (const auto record = model.records().find(m_place.id); record != model.records().end())
         visits = record->second.sortedVisits();
 
+    // Where the keyboard is in this window, even while a dialog asked for
+    // the removal: it comes back there as the dialog closes.
+    QWidget* keys = window()->focusWidget();
+    const std::vector<VisitCard*> shownBefore = visitCards();
     // Cards are kept by visit, so one being typed in survives the reload.
     std::map<QUuid, VisitCard*> kept;
+    std::vector<VisitCard*> added;
     for (const records::VisitEntry& visit : visits) {
         const QUuid id = visit.id();
         auto found = m_cards.find(id);
@@ -326,13 +349,13 @@ void PlaceDetailView::refreshVisits() {
             card->refresh();
         } else {
             card = new VisitCard(id, m_place, m_environment, widget());
+            added.push_back(card);
         }
         kept.emplace(id, card);
     }
-    for (auto& [id, card] : m_cards) {
-        m_visits->removeWidget(card);
-        card->deleteLater();
-    }
+    std::vector<VisitCard*> removed;
+    for (auto& [id, card] : m_cards)
+        removed.push_back(card);
     m_cards = std::move(kept);
     // In the order of the visits: newest first, undated last.
     for (size_t i = 0; i < visits.size(); ++i) {
@@ -343,6 +366,41 @@ void PlaceDetailView::refreshVisits() {
         }
     }
     orderTabs();
+
+    // A control that goes takes the keyboard to the nearest one that stays:
+    // from a removed card to the card that followed it, else to the status
+    // button; from "Want to go", which a visit hides, to the new visit.
+    QWidget* next = nullptr;
+    if (const auto gone = std::find_if(removed.begin(), removed.end(),
+                                       [keys](const VisitCard* card) { return card->isAncestorOf(keys); });
+        gone != removed.end()) {
+        const auto from = std::find(shownBefore.begin(), shownBefore.end(), *gone);
+        const auto follower =
+            std::find_if(from, shownBefore.end(), [this](VisitCard* card) { return m_cards.count(card->visitID()); });
+        next = follower != shownBefore.end() ? firstStop(*follower) : m_primary;
+    } else if (keys == m_want && !added.empty()) {
+        next = firstStop(added.front());
+    }
+    if (next) {
+        // Shown now, as the layout would do later: a hidden widget takes no focus.
+        for (VisitCard* card : added)
+            card->show();
+        next->setFocus(Qt::OtherFocusReason);
+    }
+    for (VisitCard* card : removed) {
+        m_visits->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+}
+
+QWidget* PlaceDetailView::firstStop(QWidget* part) const {
+    for (QWidget* widget = part->nextInFocusChain(); widget != part; widget = widget->nextInFocusChain()) {
+        if (part->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
+            widget->isEnabled() && widget->isVisibleTo(part))
+            return widget;
+    }
+    return part;
 }
 
 // Cards made after the view come last in the order widgets were made; Tab
@@ -353,7 +411,9 @@ void PlaceDetailView::orderTabs() {
     for (VisitCard* card : visitCards()) {
         std::vector<QWidget*> controls;
         for (QWidget* next = widget()->nextInFocusChain(); next != widget(); next = next->nextInFocusChain()) {
-            if (card->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            // Controls the keyboard reaches otherwise too (the stars besides
+            // the chosen one) keep their places among the others.
+            if (card->isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus && !next->focusProxy())
                 controls.push_back(next);
         }
         for (QWidget* control : controls) {

@@ -71,6 +71,8 @@ class PlaceDetailView : public QScrollArea {
     void refreshStatus();
     void refreshVisits();
     void orderTabs();
+    // The first control inside `part` that Tab reaches, or the part itself.
+    QWidget* firstStop(QWidget* part) const;
     void refreshDistance();
     void addVisit();
     void openLink(const QUrl& url);

@@ -18,6 +18,7 @@
 #include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PhotoTools.h"
 #include "platform/access/AccessibleRole.h"
+#include "platform/badge/Announcement.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -418,7 +419,9 @@ void VisitCard::removeVisit() {
             photo.setVisit(std::nullopt);
     }
     m_environment.context.deleteObject(*current);
-    save(true);
+    // Said from the card, which goes: the keyboard has gone on already.
+    if (save(true))
+        platform::badge::announce(this, QStringLiteral("Visit removed"));
 }
 
 void VisitCard::removePhoto(const QUuid& photoID) {

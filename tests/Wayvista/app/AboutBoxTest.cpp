@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +73,10 @@ TEST_F(AboutBoxTest, ShowsVersionLicenceAndDataCreditsAndLeadsToTheSources) {
     const QString credits = shown.filter("GeoNames").join(' ');
     EXPECT_TRUE(credits.contains("GeoNames (CC BY 4.0)")) << shown.join(" | ").toStdString();
     EXPECT_TRUE(credits.contains("Natural Earth")) << shown.join(" | ").toStdString();
+    // The keyboard starts on Close, the way out, not on the way to the sources.
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(box->focusWidget(), buttons->button(QDialogButtonBox::Close));
     // No project address is configured, so none is made up.
     EXPECT_TRUE(shown.filter("https://").isEmpty());
     EXPECT_FALSE(box->findChild<QPushButton*>(QStringLiteral("projectLink")));

@@ -103,7 +103,7 @@ TEST_F(AccessibleRolesTest, AChoiceOfOneIsRadioButtonsWithTheChosenOneChecked) {
                  found.push_back(stars->starButton(value));
              return found;
          },
-         {"1 star", "2 stars", "3 stars", "4 stars", "5 stars"},
+         {"1 of 5 stars", "2 of 5 stars", "3 of 5 stars", "4 of 5 stars", "5 of 5 stars"},
          2},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,25 @@ TEST(Announcement, AnAlertNamedByTheTextShowsOnceForEachAnnouncement) {
     EXPECT_EQ(alert->text(QAccessible::Name), "Test cruise added");
     // One alert serves the whole window.
     EXPECT_EQ(platform::badge::announcementSpot(&window), spot);
+}
+
+// An alert read out is over: it stops showing, as the toast it spoke for
+// does, and the text it lent its target's description goes with it.
+TEST(Announcement, TheAlertStopsShowingOnceReadAndItsTargetKeepsNoWordOfIt) {
+    QWidget window;
+    auto* bar = new QLabel(&window);
+    bar->setAccessibleDescription(QStringLiteral("The update bar"));
+    auto* other = new QLabel(&window);
+    window.show();
+    platform::badge::postAccessibilityAlert(bar, QStringLiteral("Visit removed"));
+    platform::badge::postAccessibilityAlert(other, QStringLiteral("Details closed"));
+    QWidget* spot = platform::badge::announcementSpot(&window);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_TRUE(spot->isVisible());
+    EXPECT_EQ(other->accessibleDescription(), "Details closed");
+    EXPECT_TRUE(QTest::qWaitFor([spot] { return !spot->isVisible(); }, 15000));
+    EXPECT_EQ(bar->accessibleDescription(), "The update bar");
+    EXPECT_EQ(other->accessibleDescription(), QString());
 }
 
 TEST(Announcement, NothingIsShownBeforeTheFirst) {

@@ -66,7 +66,7 @@ TEST(SemanticColors, FollowThePalettesText) {
     QPalette palette;
     palette.setColor(QPalette::WindowText, QColor(200, 100, 50));
     EXPECT_EQ(secondaryText(palette).rgb(), QColor(200, 100, 50).rgb());
-    EXPECT_NEAR(secondaryText(palette).alphaF(), 0.6, 0.01);
+    EXPECT_NEAR(secondaryText(palette).alphaF(), 0.7, 0.01);
     EXPECT_NEAR(tertiaryText(palette).alphaF(), 0.3, 0.01);
     EXPECT_NEAR(quaternaryFill(palette).alphaF(), 0.1, 0.01);
     EXPECT_NEAR(withOpacity(QColor(0, 0, 0, 128), 0.5).alphaF(), 0.25, 0.01);

@@ -6,6 +6,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "tests/Wayvista/app/AppFixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace wayvista;
@@ -71,6 +72,22 @@ TEST(BadgeCardView, EarnedAndUnearnedCardsLineUpAndReadAsOneElement) {
     EXPECT_TRUE(half.findChildren<QWidget*>().isEmpty());
     half.resize(180, half.sizeHint().height());
     EXPECT_FALSE(half.grab().isNull());
+}
+
+TEST(BadgeCardView, ACardWithTheKeyboardLooksIt) {
+    QWidget window;
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::TabFocus);
+    auto* card = new BadgeCard(status("h", 5, 10), &window);
+    card->setGeometry(0, 0, 180, card->sizeHint().height());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = card->grab().toImage();
+    card->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(card->hasFocus());
+    EXPECT_NE(card->grab().toImage(), unfocused);
 }
 
 class BadgesViewTest : public apptest::AppTest {};

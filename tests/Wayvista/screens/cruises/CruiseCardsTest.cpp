@@ -14,6 +14,8 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 
+#include "platform/badge/Announcement.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
@@ -385,8 +387,14 @@ TEST_F(CruiseCardsTest, DeleteAsksFirstThenRemovesTheCruiseFromModelAndStore) {
     auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirmDeleteCruise"));
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text(), "&Delete Cruise");
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     confirm->click();
     apptest::settle();
+    platform::badge::setAnnouncer(before);
+    // The deletion is read out, and nothing else, the details' going with it.
+    EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Fjords deleted")});
     EXPECT_TRUE(model->cruises().empty());
     EXPECT_EQ(model->selectedCruiseID(), std::nullopt);
     EXPECT_EQ(storedCruises(), 0);

@@ -10,9 +10,11 @@
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
+#include "platform/badge/Announcement.h"
 #include "records/SharedModelContainer.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -217,6 +219,41 @@ TEST_F(CruiseEditorTest, TheArrowsMoveACallAndAreOffAtTheEnds) {
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_FALSE(list->button(0, PortsOfCallList::Button::up)->isEnabled());
     EXPECT_FALSE(list->button(0, PortsOfCallList::Button::down)->isEnabled());
+}
+
+// A port moved to the top from the keyboard can go no higher: the keyboard
+// stays on the moved port's row, on the arrow that still moves it.
+TEST_F(CruiseEditorTest, APortMovedUpToTheTopKeepsTheKeyboardOnItsRow) {
+    auto editor = openEditor();
+    for (const char* name : {"Juneau", "Skagway"})
+        pickFromCatalog(*editor, editor->addCallButton(), QString::fromUtf8(name));
+    PortsOfCallList* list = editor->callsList();
+    QAbstractButton* up = list->button(1, PortsOfCallList::Button::up);
+    up->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(up, Qt::Key_Space);
+    apptest::settle();
+    ASSERT_EQ(callNames(editor->draft().cruise.calls), (QStringList{"Skagway", "Juneau"}));
+    EXPECT_EQ(QApplication::focusWidget(), list->button(0, PortsOfCallList::Button::down))
+        << QApplication::focusWidget()->accessibleName().toStdString();
+}
+
+// Under the "Dates" heading, a box named "Dates" said nothing of what
+// ticking it does.
+TEST_F(CruiseEditorTest, TheDatesBoxSaysWhatTickingItDoes) {
+    auto editor = openEditor();
+    auto* dates = editor->findChild<QCheckBox*>(QStringLiteral("hasDates"));
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dates)->text(QAccessible::Name), "Set start and end dates");
+}
+
+TEST_F(CruiseEditorTest, APortOfCallAddedIsReadOut) {
+    auto editor = openEditor();
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    pickFromCatalog(*editor, editor->addCallButton(), QStringLiteral("Juneau"));
+    platform::badge::setAnnouncer(before);
+    EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Juneau added as port of call 1")});
 }
 
 // The rows' buttons are made after the rest of the editor, each time the

@@ -1,5 +1,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/DataImage.h"
+#include "Wayvista/screens/kit/DateField.h"
+#include "Wayvista/screens/kit/Divider.h"
 #include "Wayvista/screens/kit/GlyphTile.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/ProgressRing.h"
@@ -7,10 +9,16 @@
 #include "Wayvista/screens/kit/ShareItems.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
+#include "Wayvista/screens/kit/TranslucentCard.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -44,6 +52,25 @@ TEST(KitProgressRing, CentreTextAccessibleLabelAndLineFollowTheProgress) {
     EXPECT_NEAR(kit::ProgressRing::centreTextPixels(46), 12.42, 1e-9);
 }
 
+// A ring reads as the progress bar it stands for, a card over the globe as a
+// group of what it holds, a divider as a separator: none as a window's frame
+// or as nameless filler.
+TEST(KitRoles, RingsCardsAndDividersReadAsWhatTheyAre) {
+    kit::ProgressRing ring({3, 12}, Qt::red, 46, true);
+    kit::TranslucentCard card(12);
+    kit::Divider divider;
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+    } cases[] = {{&ring, QAccessible::ProgressBar}, {&card, QAccessible::Grouping}, {&divider, QAccessible::Separator}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), c.role) << c.widget->metaObject()->className();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&ring)->text(QAccessible::Name), "3 of 12, 25%");
+}
+
 TEST(KitProgressRing, AnEmptyRingDrawsItsDotAtTwelve) {
     QImage image(46, 46, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -59,8 +86,8 @@ TEST(KitStarRating, PressingTheCurrentStarClearsAndOnlyItReadsAsSelected) {
     QSignalSpy changed(&stars, &kit::StarRating::ratingChanged);
     for (int value = 1; value <= 5; ++value)
         EXPECT_EQ(stars.starButton(value)->isChecked(), value == 3) << value;
-    EXPECT_EQ(stars.starButton(1)->accessibleName(), "1 star");
-    EXPECT_EQ(stars.starButton(4)->accessibleName(), "4 stars");
+    EXPECT_EQ(stars.starButton(1)->accessibleName(), "1 of 5 stars");
+    EXPECT_EQ(stars.starButton(4)->accessibleName(), "4 of 5 stars");
 
     QTest::mouseClick(stars.starButton(3), Qt::LeftButton);
     EXPECT_EQ(stars.rating(), 0);
@@ -75,6 +102,76 @@ TEST(KitStarRating, PressingTheCurrentStarClearsAndOnlyItReadsAsSelected) {
     ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 0);
     EXPECT_EQ(changed.at(2).at(0).toInt(), 5);
+}
+
+// As the show filter is: one Tab stop, the chosen star, whose arrow keys
+// choose; Space chooses the star it is on and never clears it.
+TEST(KitStarRating, IsOneTabStopWhoseKeysChoose) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* stars = new kit::StarRating(3, 16, &window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    layout->addWidget(before);
+    layout->addWidget(stars);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stars->starButton(3));
+    const struct {
+        Qt::Key key;
+        int rating;
+    } steps[] = {{Qt::Key_Right, 4}, {Qt::Key_Space, 4}, {Qt::Key_Left, 3}, {Qt::Key_Up, 2},   {Qt::Key_Down, 3},
+                 {Qt::Key_End, 5},   {Qt::Key_Space, 5}, {Qt::Key_Home, 1}, {Qt::Key_Left, 0}, {Qt::Key_Space, 1}};
+    for (const auto& step : steps) {
+        press(step.key);
+        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        EXPECT_EQ(stars->rating(), step.rating);
+        EXPECT_EQ(QApplication::focusWidget(), stars->starButton(std::max(step.rating, 1)));
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), stars->starButton(1));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+TEST(KitStarRating, ReadsAsARatingOfFiveStars) {
+    kit::StarRating stars(3, 16);
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&stars);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Rating");
+    QAccessibleInterface* chosen = QAccessible::queryAccessibleInterface(stars.starButton(3));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(QAccessible::Name), "3 of 5 stars");
+    EXPECT_TRUE(chosen->state().checked);
+    // The tooltip shows the mouse what the name says already.
+    EXPECT_EQ(chosen->text(QAccessible::Description), QString());
+}
+
+// The calendar opens from the keyboard as a drop-down list does, and the
+// date stays as it was until a day is picked.
+TEST(KitDateField, AltDownAndF4OpenTheCalendar) {
+    for (const QKeyCombination keys : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        kit::DateField field;
+        field.setCalendarPopup(true);
+        field.setDate(QDate(2025, 8, 14));
+        field.show();
+        field.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+        QTest::keyClick(&field, keys.key(), keys.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&field] { return field.calendarWidget()->isVisible(); }, 2000));
+        EXPECT_EQ(field.date(), QDate(2025, 8, 14));
+        field.calendarWidget()->window()->hide();
+    }
 }
 
 namespace {

@@ -1,11 +1,16 @@
 // The place detail from the keyboard: Tab walks its controls in the order they stand on screen.
 #include "PlaceScreenFixture.h"
 
+#include "Wayvista/screens/kit/StarRating.h"
+#include "Wayvista/screens/place/NoteEdit.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/badge/Announcement.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -86,4 +91,86 @@ TEST_F(PlaceDetailTabTest, TheFocusGoesFromADateButtonToWhatTakesItsPlace) {
         EXPECT_TRUE(step.focused()->hasFocus())
             << "the focus is on " << QApplication::focusWidget()->accessibleName().toStdString();
     }
+}
+
+// A removed visit's card goes with the control that had the keyboard: the
+// keyboard goes on to the next card, else to "Add a visit", and the removal
+// is read out.
+TEST_F(PlaceDetailTabTest, RemovingAVisitTakesTheKeyboardToTheNextCardElseAddAVisit) {
+    model->addVisit(place("zoo:denver"), sitemere::Date::fromUnixSeconds(1'680'000'000), context());
+    model->addVisit(place("zoo:denver"), sitemere::Date::fromUnixSeconds(1'620'000'000), context());
+    PlaceDetailView view(place("zoo:denver"), environment());
+    view.resize(370, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+
+    const auto remove = [&view](VisitCard* card) {
+        card->optionsButton()->setFocus(Qt::TabFocusReason);
+        card->optionsButton()->menu()->actions().front()->trigger();
+        auto* confirm = view.findChild<QMessageBox*>(QStringLiteral("removeVisitConfirmation"));
+        ASSERT_TRUE(confirm);
+        for (QAbstractButton* button : confirm->buttons()) {
+            if (confirm->buttonRole(button) == QMessageBox::DestructiveRole)
+                button->click();
+        }
+        apptest::settle();
+    };
+    const std::vector<VisitCard*> cards = view.visitCards();
+    ASSERT_EQ(cards.size(), 2u);
+    remove(cards.front());
+    ASSERT_EQ(view.visitCards(), std::vector<VisitCard*>{cards.back()});
+    QWidget* focused = view.focusWidget();
+    EXPECT_TRUE(inside(focused, cards.back()) && focused->isVisible())
+        << (focused ? focused->accessibleName().toStdString() : "nothing");
+    EXPECT_TRUE(inside(focused, cards.back()->dateEdit()));
+
+    remove(cards.back());
+    ASSERT_TRUE(view.visitCards().empty());
+    EXPECT_EQ(view.focusWidget(), view.primaryButton());
+    platform::badge::setAnnouncer(before);
+    EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("Visit removed"), QStringLiteral("Visit removed")}));
+}
+
+// "Want to go" gives way to the visit that Ctrl+Return adds: the keyboard
+// goes on to the new visit's date rather than past its card.
+TEST_F(PlaceDetailTabTest, CtrlReturnOnWantToGoTakesTheKeyboardToTheNewVisitsDate) {
+    PlaceDetailView view(place("zoo:denver"), environment());
+    view.resize(370, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.wantButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.wantButton(), Qt::Key_Return, Qt::ControlModifier);
+    apptest::settle();
+    ASSERT_EQ(view.visitCards().size(), 1u);
+    EXPECT_FALSE(view.wantButton()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), view.visitCards().front()->addDateButton())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
+}
+
+// Choosing a star saves and reloads: the stars keep their place among the
+// card's controls, so Tab goes on from the chosen one to the note.
+TEST_F(PlaceDetailTabTest, TabGoesOnFromTheChosenStarToTheNote) {
+    model->addVisit(place("zoo:denver"), std::nullopt, context());
+    PlaceDetailView view(place("zoo:denver"), environment());
+    view.resize(370, 900);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    VisitCard* card = view.visitCards().front();
+    card->stars()->starButton(1)->setFocus(Qt::TabFocusReason);
+    for (int rating = 1; rating <= 3; ++rating) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        apptest::settle();
+    }
+    ASSERT_EQ(card->stars()->rating(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), card->stars()->starButton(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card->noteEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), card->stars()->starButton(3));
 }

@@ -13,6 +13,7 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/badge/Announcement.h"
 #include "platform/maps/MapView.h"
 #include "records/Fetch.h"
 #include "support/ScopedDefaultLocale.h"
@@ -140,6 +141,29 @@ TEST_F(PlaceDetailTest, TheDistanceFromHomeFollowsTheLocalesNumbers) {
         auto view = open("zoo:denver");
         EXPECT_EQ(view->distanceLabel()->text(), QString::fromUtf8(c.shown));
     }
+}
+
+// "Want to go" is a toggle: screen readers hear it pressed or not, and what
+// a press changed is read out.
+TEST_F(PlaceDetailTest, WantToGoReadsAsAPressedToggleAndSaysWhatChanged) {
+    auto view = open("zoo:denver");
+    std::vector<QString> heard;
+    const platform::badge::Announcer before =
+        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    QAccessibleInterface* want = QAccessible::queryAccessibleInterface(view->wantButton());
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(want->role(), QAccessible::Button);
+    EXPECT_TRUE(want->state().checkable);
+    EXPECT_FALSE(want->state().checked);
+    QTest::mouseClick(view->wantButton(), Qt::LeftButton);
+    EXPECT_TRUE(want->state().checked);
+    EXPECT_TRUE(want->state().pressed);
+    QTest::mouseClick(view->wantButton(), Qt::LeftButton);
+    EXPECT_FALSE(want->state().checked);
+    EXPECT_FALSE(model->log().wantsToGo(QStringLiteral("zoo:denver")));
+    platform::badge::setAnnouncer(before);
+    EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("Added to your bucket list"),
+                                           QStringLiteral("Removed from your bucket list")}));
 }
 
 TEST_F(PlaceDetailTest, ANoteTypedThenClosedSurvivesARestart) {
