@@ -71,17 +71,14 @@ class Signature {
 // whose rounding would differ from frame to frame); none unless `node` lies
 // below `ancestor`.
 std::optional<Mat4> transformBelow(const Node* node, const Node* ancestor) {
-    if (!ancestor)
+    if (!node || !ancestor)
         return std::nullopt;
-    std::vector<const Node*> chain;
-    for (; node && node != ancestor; node = node->parent())
-        chain.push_back(node);
-    if (!node)
+    if (node->parent() == ancestor)
+        return node->transform();
+    const std::optional<Mat4> above = transformBelow(node->parent(), ancestor);
+    if (!above)
         return std::nullopt;
-    Mat4 transform;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        transform = transform * (*it)->transform();
-    return transform;
+    return *above * node->transform();
 }
 
 } // namespace
