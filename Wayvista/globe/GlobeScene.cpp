@@ -97,6 +97,9 @@ GlobeScene::GlobeScene() : m_cruises(piecesDrawnAhead > 0) {
     buildSelection();
     buildCamera();
     m_scene->rootNode()->addChild(m_seasonal.root());
+    // The backdrop before the scene's own camera content, which passes in
+    // front of it.
+    m_cameraNode->addChild(m_seasonal.cameraBackdrop());
     m_cameraNode->addChild(m_seasonal.cameraRoot());
     // Nothing but the sky until the first Earth texture has arrived.
     m_scene->rootNode()->hidden = true;

@@ -83,6 +83,7 @@ HalloweenScene::BatModel HalloweenScene::makeBat() {
 HalloweenScene::HalloweenScene() {
     m_root->name = QStringLiteral("halloween");
     m_cameraRoot->name = QStringLiteral("halloween.camera");
+    m_backdrop->name = QStringLiteral("halloween.moon");
 
     GeometryPtr sphere = Geometry::sphere(1, 48);
     MaterialPtr surface = Material::make();
@@ -106,8 +107,10 @@ HalloweenScene::HalloweenScene() {
     // In camera space the plane faces the camera without turning.
     m_moonGlow->removeAllConstraints();
     m_moonGlow->renderingOrder = -5;
-    m_cameraRoot->addChild(m_moonGlow);
-    m_cameraRoot->addChild(m_moon);
+    // The moon hangs still behind the globe: it is drawn with the globe,
+    // beneath the globe's glow and pins, while the bats move over both.
+    m_backdrop->addChild(m_moonGlow);
+    m_backdrop->addChild(m_moon);
 
     for (int i = 0; i < batCount; ++i) {
         BatModel model = makeBat();

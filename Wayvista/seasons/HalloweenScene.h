@@ -34,6 +34,8 @@ class HalloweenScene : public SeasonScene {
 
     const platform::scene::NodePtr& root() const override { return m_root; }
     const platform::scene::NodePtr& cameraRoot() const override { return m_cameraRoot; }
+    // The moon and its glow.
+    platform::scene::NodePtr backdrop() const override { return m_backdrop; }
     void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) override;
 
     // One bat: a merged body with its glow, and two hinged wings.
@@ -50,6 +52,7 @@ class HalloweenScene : public SeasonScene {
   private:
     platform::scene::NodePtr m_root = platform::scene::Node::make();
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
+    platform::scene::NodePtr m_backdrop = platform::scene::Node::make();
     platform::scene::NodePtr m_moon = platform::scene::Node::make();
     platform::scene::NodePtr m_moonGlow;
     std::vector<Bat> m_bats;

@@ -38,6 +38,11 @@ class SeasonScene {
     virtual const platform::scene::NodePtr& root() const = 0;
     // Camera-space content: x right, y up, looking along -z.
     virtual const platform::scene::NodePtr& cameraRoot() const = 0;
+    // Camera-space content that hangs still far behind the globe (the
+    // Halloween moon). It is drawn with the globe, not over it, so the
+    // globe, its glow and its pins lie over it in every frame, drawn whole
+    // or over a kept globe alike. None by default.
+    virtual platform::scene::NodePtr backdrop() const { return nullptr; }
     // Called on every tick while the scene is shown.
     virtual void update(const SeasonFrame& frame, const sitemere::SeasonPlan& plan) = 0;
 

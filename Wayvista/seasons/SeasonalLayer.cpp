@@ -20,6 +20,7 @@ SeasonalLayer::SeasonalLayer(SceneFactory factory)
     : m_factory(std::move(factory)), m_lastDate(now()), m_self(std::make_shared<SeasonalLayer*>(this)) {
     m_root->name = QStringLiteral("seasonal");
     m_cameraRoot->name = QStringLiteral("seasonal camera");
+    m_cameraBackdrop->name = QStringLiteral("seasonal backdrop");
 }
 
 SeasonalLayer::~SeasonalLayer() {
@@ -110,6 +111,11 @@ void SeasonalLayer::attachScene(std::unique_ptr<SeasonScene> scene, const Render
         return; // no scene for this season: the layer stays empty and visible
     m_root->addChild(m_scene->root());
     m_cameraRoot->addChild(m_scene->cameraRoot());
+    std::vector<platform::scene::NodePtr> nodes = {m_scene->root(), m_scene->cameraRoot()};
+    if (platform::scene::NodePtr backdrop = m_scene->backdrop()) {
+        m_cameraBackdrop->addChild(backdrop);
+        nodes.push_back(std::move(backdrop));
+    }
 
     if (!renderer)
         return;
@@ -117,7 +123,7 @@ void SeasonalLayer::attachScene(std::unique_ptr<SeasonScene> scene, const Render
     m_preparing = true;
     const std::uint64_t generation = m_generation;
     std::weak_ptr<SeasonalLayer*> weakSelf = m_self;
-    renderer({m_scene->root(), m_scene->cameraRoot()}, [weakSelf, generation](bool) {
+    renderer(nodes, [weakSelf, generation](bool) {
         auto show = [weakSelf, generation] {
             const auto self = weakSelf.lock();
             if (!self || !*self)
@@ -148,6 +154,8 @@ void SeasonalLayer::removeScene() {
         return;
     m_scene->root()->removeFromParent();
     m_scene->cameraRoot()->removeFromParent();
+    if (const platform::scene::NodePtr backdrop = m_scene->backdrop())
+        backdrop->removeFromParent();
     m_scene.reset();
     m_epoch.reset();
 }
@@ -155,6 +163,7 @@ void SeasonalLayer::removeScene() {
 void SeasonalLayer::setHidden(bool hidden) {
     m_root->hidden = hidden;
     m_cameraRoot->hidden = hidden;
+    m_cameraBackdrop->hidden = hidden;
 }
 
 void SeasonalLayer::feed(double mediaTime, sitemere::Date date, const platform::scene::Mat4& camera, double distance,

@@ -42,6 +42,9 @@ class SeasonalLayer {
 
     const platform::scene::NodePtr& root() const { return m_root; }
     const platform::scene::NodePtr& cameraRoot() const { return m_cameraRoot; }
+    // What the shown scene hangs still behind the globe, in camera space
+    // too; it belongs with the globe rather than with what moves over it.
+    const platform::scene::NodePtr& cameraBackdrop() const { return m_cameraBackdrop; }
 
     // Shows the scene for the plan (none removes it). With a renderer a new
     // scene is made on the thread pool and stays out of sight until the
@@ -87,6 +90,7 @@ class SeasonalLayer {
     SceneFactory m_factory;
     platform::scene::NodePtr m_root = platform::scene::Node::make();
     platform::scene::NodePtr m_cameraRoot = platform::scene::Node::make();
+    platform::scene::NodePtr m_cameraBackdrop = platform::scene::Node::make();
     std::optional<sitemere::SeasonPlan> m_plan;
     std::unique_ptr<SeasonScene> m_scene;
     int m_taps = 0;

@@ -2,8 +2,13 @@
 // a sphere and turns it by a pixel at its centre at the pace the program's
 // idle spin keeps, with nothing else on screen. frame-meter measures it as
 // it measures Wayvista, so the two figures share a machine and a display.
+// It holds and hands back memory as the program does (the program's own
+// allocator settings), unless `--allocator plain` leaves the C library's
+// defaults: a software renderer's allocations in every frame cost each
+// setting differently, and only the first is a like-for-like floor.
 //
 //   globe-floor [--radius PIXELS] [--rows N] [--interval MS] [--map FILE]
+//               [--allocator program|plain]
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMatrix4x4>
@@ -15,8 +20,11 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <vector>
+
+#include "Wayvista/MemoryTuning.h"
 
 namespace {
 
@@ -170,9 +178,21 @@ class FloorWindow : public QOpenGLWindow, protected QOpenGLExtraFunctions {
     GLsizei m_indexCount = 0;
 };
 
+// Whether the C library's own allocator settings were asked for.
+bool plainAllocatorAsked(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--allocator") == 0 && std::strcmp(argv[i + 1], "plain") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does it: before anything allocates much or any other
+    // thread runs.
+    if (!plainAllocatorAsked(argc, argv))
+        wayvista::memory::tuneAllocator();
     QGuiApplication app(argc, argv);
     Options options;
     const QStringList arguments = app.arguments();
@@ -188,11 +208,14 @@ int main(int argc, char** argv) {
             options.intervalMs = value.toInt();
         else if (name == QLatin1String("--map"))
             options.map = value;
+        else if (name == QLatin1String("--allocator")) // chosen before the application was made
+            understood = value == u"program" || value == u"plain";
         else
             understood = false;
     }
     if (!understood || !(options.radius > 0) || options.rows < 2 || options.intervalMs <= 0) {
-        std::fprintf(stderr, "usage: globe-floor [--radius PIXELS] [--rows N] [--interval MS] [--map FILE]\n");
+        std::fprintf(stderr, "usage: globe-floor [--radius PIXELS] [--rows N] [--interval MS] [--map FILE] "
+                             "[--allocator program|plain]\n");
         return 2;
     }
     FloorWindow window(options);

@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < frames.size(); ++i)
         intervals.push_back((frames[i] - frames[i - 1]) * 1000);
     const double cpuPerFrameMs = frames.empty() ? 0.0 : 1000 * cpu / double(frames.size());
-    std::printf("| %-28s | %-5s | %6zu | %8.1f | %8.1f | %6.1f | %6.0f %% | %6.0f %% | %8.1f | %7.0f | %7.0f |\n",
+    std::printf("| %-28s | %-5s | %6zu | %8.1f | %8.1f | %6.1f | %6.1f %% | %6.1f %% | %8.1f | %7.0f | %7.0f |\n",
                 options.label.empty() ? options.command[0] : options.label.c_str(), options.drag ? "drag" : "idle",
                 frames.size(), percentile(intervals, 0.5), percentile(intervals, 0.9), double(frames.size()) / spent,
                 100 * cpu / spent, 100 * mainCpu / spent, cpuPerFrameMs, peakAfterStart, statusMiB(pid, "VmRSS:"));

@@ -66,9 +66,25 @@ class Signature {
     std::vector<std::uint64_t> m_values;
 };
 
+// The transform of `node` from `ancestor`, multiplied out from the nodes'
+// own transforms (not from the inverse of the ancestor's world transform,
+// whose rounding would differ from frame to frame); none unless `node` lies
+// below `ancestor`.
+std::optional<Mat4> transformBelow(const Node* node, const Node* ancestor) {
+    if (!node || !ancestor)
+        return std::nullopt;
+    if (node->parent() == ancestor)
+        return node->transform();
+    const std::optional<Mat4> above = transformBelow(node->parent(), ancestor);
+    if (!above)
+        return std::nullopt;
+    return *above * node->transform();
+}
+
 } // namespace
 
-std::optional<std::vector<std::uint64_t>> signatureOf(const Scene& scene, const RenderList& list) {
+std::optional<std::vector<std::uint64_t>> signatureOf(const Scene& scene, const RenderList& list,
+                                                      const Node* pointOfView) {
     for (const RenderList::Particles& item : list.particles)
         if (!item.system->particles().empty())
             return std::nullopt;
@@ -85,9 +101,12 @@ std::optional<std::vector<std::uint64_t>> signatureOf(const Scene& scene, const 
         s.add(item.geometry->revision());
         s.add(item.opacity);
         s.add(std::uint64_t(std::uint32_t(item.renderingOrder)));
-        // A billboard turns with the camera, which the point of view's own
+        // What goes with the camera stands where it stood from it. A
+        // billboard turns with the camera, which the point of view's own
         // test judges; where it stands and its size are its own.
-        if (item.node->hasBillboard()) {
+        if (const std::optional<Mat4> fromCamera = transformBelow(item.node, pointOfView)) {
+            s.add(*fromCamera);
+        } else if (item.node->hasBillboard()) {
             s.add(item.world.column(3));
             // Its size, to a part in a million: the camera's rotation it
             // takes on changes the last digits.

@@ -194,6 +194,7 @@ std::optional<Renderer::LayerLists> Renderer::layerLists(const Scene& scene, con
     if (!m_initialized || pixelSize.isEmpty() || !direct || layers.above.empty())
         return std::nullopt;
     LayerLists lists;
+    lists.pointOfView = &pointOfView;
     lists.rest = frameList(scene, pointOfView, pixelSize, dpr, target.topRowFirst);
     lists.above = lists.rest;
     lists.above.meshes.clear();
@@ -221,7 +222,7 @@ void Renderer::releaseKeptRest() {
 
 bool Renderer::keepsRest(const Scene& scene, const LayerLists& lists, QSize pixelSize, const Target& target,
                          const Layers& layers, std::optional<std::vector<std::uint64_t>>& signature) const {
-    signature = signatureOf(scene, lists.rest);
+    signature = signatureOf(scene, lists.rest, lists.pointOfView);
     const RenderList& list = lists.rest;
     const Mat4& camera = list.camera.cameraWorld;
     const bool lightKept =

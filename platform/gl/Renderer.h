@@ -171,6 +171,7 @@ class Renderer : protected QOpenGLFunctions_3_3_Core {
     // the frame cannot be drawn in layers.
     struct LayerLists {
         scene::RenderList rest, above;
+        const scene::Node* pointOfView = nullptr;
     };
     std::optional<LayerLists> layerLists(const scene::Scene& scene, const scene::Node& pointOfView, QSize pixelSize,
                                          qreal dpr, const Target& target, const Layers& layers);
