@@ -282,6 +282,9 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
     m_tickAll->setFont(kit::font(kit::TextStyle::caption));
     connect(m_tickAll, &QPushButton::clicked, this, &PhotoScanResults::toggleAll);
     header->addWidget(m_tickAll);
+    // The list is made after the button under it: the keys still reach the
+    // button last, as it stands.
+    setTabOrder(m_tickAll, m_mark);
     layout->addLayout(header);
 
     m_rows = new kit::FormSection(QString(), section);
@@ -347,6 +350,9 @@ void PhotoScanResults::makePlaceRow(const sitemere::PhotoMatch::PlaceHit& hit, i
     // Tab goes from row to row in list order, whenever each was made.
     if (m_lastRow)
         setTabOrder(m_lastRow, box);
+    else if (m_tickAll)
+        setTabOrder(m_tickAll, box);
+    setTabOrder(box, m_mark);
     m_lastRow = box;
 }
 

@@ -448,6 +448,37 @@ TEST_F(PhotoScanViewTest, ALongListMakesItsRowsAsTheyComeIntoViewOrTheKeyboardRe
     EXPECT_EQ(marked.size(), std::size_t(count - 2));
 }
 
+// The keys go down the sheet as it reads: Tick All, each place, then the
+// button under the list that marks them.
+TEST_F(PhotoScanViewTest, TabGoesFromTickAllThroughThePlacesToTheMarkButton) {
+    PhotoScanResults results(*model, [](const auto&) { return true; });
+    sitemere::PhotoMatch::Result found;
+    for (const char* id : {"p0", "p1", "p2"}) {
+        sitemere::PhotoMatch::PlaceHit hit;
+        hit.place = zoo(id, id, 51.5, -0.15);
+        hit.photoCount = 1;
+        found.places.push_back(hit);
+    }
+    found.photosRead = found.photosWithLocation = 3;
+    results.setResult(found, false);
+    results.resize(600, 700);
+    results.show();
+    results.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&results));
+    apptest::settle();
+    const std::vector<QWidget*> expected{results.tickAllButton(), results.rowFor(QStringLiteral("p0")),
+                                         results.rowFor(QStringLiteral("p1")), results.rowFor(QStringLiteral("p2")),
+                                         results.markButton()};
+    QTest::mouseClick(results.rowFor(QStringLiteral("p0")), Qt::LeftButton); // the mark button takes keys once enabled
+    expected.front()->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << i;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), expected[3]);
+}
+
 TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
     const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     sitemere::PhotoMatch::Result result;
