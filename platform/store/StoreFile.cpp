@@ -199,6 +199,16 @@ Result<std::shared_ptr<Database>> Database::openFileForReading(const Schema& sch
     if (!file.isReadable())
         return StoreError{StoreError::Kind::unreadable,
                           QStringLiteral("The record store %1 cannot be read.").arg(shown(path))};
+    // Too short to hold even the engine's header, the file holds no record.
+    // The engine would take it for an empty database and, closing, delete a
+    // log left beside it: it is refused before anything opens it.
+    constexpr qint64 headerBytes = 100;
+    if (file.size() == 0)
+        return StoreError{StoreError::Kind::unwritable,
+                          QStringLiteral("The record store %1 is empty and cannot be written.").arg(shown(path))};
+    if (file.size() < headerBytes)
+        return StoreError{StoreError::Kind::corrupt,
+                          QStringLiteral("The record store %1 is damaged and was left unchanged.").arg(shown(path))};
     const FileReading reading = readingOfUnwritable(path);
     Connection checked;
     QStringList damagedParts;

@@ -11,7 +11,10 @@
 #include <functional>
 #include <optional>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using platform::store::StoreLock;
@@ -21,6 +24,20 @@ namespace {
 mode_t modeOf(const QString& path) {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A socket bound at `path` and closed again: the file stays behind.
+bool bindSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = listener >= 0 && ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(listener);
+    return bound;
 }
 
 } // namespace
@@ -63,6 +80,8 @@ TEST(StoreLock, SomethingElseInThePlaceOfTheLockFileIsNotTaken) {
         {"a link to nowhere", [&] { return QFile::link(elsewhere, lock); }},
         {"a folder", [&] { return QDir().mkdir(lock); }},
         {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+        {"a socket", [&] { return bindSocket(lock); }},
+        {"a link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), lock); }},
     };
     for (const auto& planted : cases) {
         SCOPED_TRACE(planted.what);
