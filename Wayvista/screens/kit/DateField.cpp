@@ -86,10 +86,10 @@ QSize DateField::sizeHint() const {
         return metrics.horizontalAdvance(textFromDateTime(moment) + QLatin1Char(' '));
     };
     const int measured = std::max(width(minimumDateTime()), width(maximumDateTime()));
-    int widest = measured;
+    int longest = measured;
     for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, width(QDateTime(QDate(2000, month, 28), QTime(12, 0))));
-    hint.rwidth() += widest - measured;
+        longest = std::max(longest, width(QDateTime(QDate(2000, month, 28), QTime(12, 0))));
+    hint.rwidth() += longest - measured;
     return hint;
 }
 
