@@ -21,8 +21,10 @@ a deadline and fails with what it was waiting for.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 import pyatspi
 from gi.repository import GLib
@@ -282,3 +284,34 @@ class Session:
     def wait_for_object(self, role=None, name=None, within=None, condition=None, timeout=DEFAULT_TIMEOUT):
         what = f"{role or 'an object'} '{name}'" if name else (role or "an object")
         return wait_for(lambda: self.find(role, name, within, condition), what, timeout)
+
+
+class ProgramCase(unittest.TestCase):
+    """A test of the real program on the accessibility bus. On a failure the
+    tree as the screen reader saw it goes to the log."""
+
+    tree = "(no tree was read)"
+
+    def start(self, program, **options):
+        self.wayvista = Session(program, **options)
+        self.wayvista.start()
+        self.addCleanup(self.wayvista.close)
+
+    def run(self, result=None):
+        failures = len(result.failures) + len(result.errors) if result else 0
+        outcome = super().run(result)
+        if result and len(result.failures) + len(result.errors) > failures:
+            print(self.tree, file=sys.stderr)
+        return outcome
+
+    def tearDown(self):
+        self.tree = dump(self.wayvista.app) if self.wayvista.app else "(no program on the bus)"
+
+    def open_from_search(self, typed, chosen):
+        wayvista = self.wayvista
+        wayvista.press("f", "ctrl")
+        wayvista.wait_for_focus(lambda event: event.role == "text" and event.name == "Search", "the search field")
+        wayvista.type(typed)
+        wayvista.press("Down")
+        wayvista.wait_for_focus(lambda event: event.name.startswith(chosen), f"the result {chosen}")
+        wayvista.press("Return")

@@ -14,18 +14,14 @@ import unittest
 
 import pyatspi
 
-from atspi_harness import Session, _safe, dump, pump, showing, wait_for
+from atspi_harness import ProgramCase, _safe, pump, showing, wait_for
 
 PROGRAM = None
 
 
-class KeyboardAndAlerts(unittest.TestCase):
-    tree = "(no tree was read)"
-
+class KeyboardAndAlerts(ProgramCase):
     def setUp(self):
-        self.wayvista = Session(PROGRAM)
-        self.wayvista.start()
-        self.addCleanup(self.wayvista.close)
+        self.start(PROGRAM)
         self.alerts = []
         pyatspi.Registry.registerEventListener(self.heard_alert, "object:state-changed:showing")
         self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard_alert, "object:state-changed:showing")
@@ -39,25 +35,9 @@ class KeyboardAndAlerts(unittest.TestCase):
     def said(self):
         return [name for shown, name in self.alerts if shown]
 
-    def run(self, result=None):
-        failures = len(result.failures) + len(result.errors) if result else 0
-        outcome = super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            print(self.tree, file=sys.stderr)
-        return outcome
-
-    def tearDown(self):
-        self.tree = dump(self.wayvista.app) if self.wayvista.app else "(no program on the bus)"
-
     def open_from_search(self, typed, chosen):
-        wayvista = self.wayvista
-        wayvista.press("f", "ctrl")
-        wayvista.wait_for_focus(lambda event: event.role == "text" and event.name == "Search", "the search field")
-        wayvista.type(typed)
-        wayvista.press("Down")
-        wayvista.wait_for_focus(lambda event: event.name.startswith(chosen), f"the result {chosen}")
-        wayvista.press("Return")
-        wayvista.wait_for_object(role="push button", name="Hide Details")
+        super().open_from_search(typed, chosen)
+        self.wayvista.wait_for_object(role="push button", name="Hide Details")
 
     def tab_round(self, limit=80):
         """The names of the Tab stops from the search field round to it again."""

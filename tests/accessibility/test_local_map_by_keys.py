@@ -13,30 +13,16 @@ import re
 import sys
 import unittest
 
-from atspi_harness import Session, dump, showing, text_of, wait_for
+from atspi_harness import ProgramCase, showing, text_of, wait_for
 
 PROGRAM = SAMPLE = None
 PLACE = "venue:wrigley-field"
 CONTROLS = ["Compass", "Zoom in", "Zoom out"]
 
 
-class LocalMapByKeys(unittest.TestCase):
-    tree = "(no tree was read)"
-
+class LocalMapByKeys(ProgramCase):
     def setUp(self):
-        self.wayvista = Session(PROGRAM, sample=SAMPLE, arguments=["--select", PLACE])
-        self.wayvista.start()
-        self.addCleanup(self.wayvista.close)
-
-    def run(self, result=None):
-        failures = len(result.failures) + len(result.errors) if result else 0
-        outcome = super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            print(self.tree, file=sys.stderr)
-        return outcome
-
-    def tearDown(self):
-        self.tree = dump(self.wayvista.app) if self.wayvista.app else "(no program on the bus)"
+        self.start(PROGRAM, sample=SAMPLE, arguments=["--select", PLACE])
 
     def alerts(self, heard):
         return [name[len("alert '"):-1] for kind, _, name in heard if name.startswith("alert '")]

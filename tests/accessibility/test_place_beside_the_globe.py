@@ -13,7 +13,7 @@ tool; exits non-zero, saying what it missed, when a check fails.
 import sys
 import unittest
 
-from atspi_harness import Session, describe, dump, pump, text_of, wait_for
+from atspi_harness import ProgramCase, describe, pump, text_of, wait_for
 
 PROGRAM = SAMPLE = None
 
@@ -24,33 +24,9 @@ CARD = ["Add a date", "Visit options", "1 of 5 stars", "Note", "Add Photos…"]
 MAP_LINKS = ["Look closer", "Open in Maps"]
 
 
-class PlaceBesideTheGlobe(unittest.TestCase):
-    tree = "(no tree was read)"
-
+class PlaceBesideTheGlobe(ProgramCase):
     def setUp(self):
-        self.wayvista = Session(PROGRAM, sample=SAMPLE)
-        self.wayvista.start()
-        self.addCleanup(self.wayvista.close)
-
-    def run(self, result=None):
-        # On a failure, the tree as the screen reader saw it, for the log.
-        failures = len(result.failures) + len(result.errors) if result else 0
-        outcome = super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            print(self.tree, file=sys.stderr)
-        return outcome
-
-    def tearDown(self):
-        self.tree = dump(self.wayvista.app) if self.wayvista.app else "(no program on the bus)"
-
-    def open_from_search(self, typed, chosen):
-        wayvista = self.wayvista
-        wayvista.press("f", "ctrl")
-        wayvista.wait_for_focus(lambda event: event.role == "text" and event.name == "Search", "the search field")
-        wayvista.type(typed)
-        wayvista.press("Down")
-        wayvista.wait_for_focus(lambda event: event.name.startswith(chosen), f"the result {chosen}")
-        wayvista.press("Return")
+        self.start(PROGRAM, sample=SAMPLE)
 
     def tab_until(self, name, key_modifiers=(), limit=80):
         """The names of the stops Tab (or Shift+Tab) reaches up to `name`, that one last."""
