@@ -48,10 +48,8 @@ class HalloweenMoonTest : public GlobeViewTest {
     }
 
     // Pixels whose colours differ by more than rounding, within `radius`
-    // points of the globe's centre, leaving out those where `mask` and
-    // `masked` differ.
-    int differing(const QImage& one, const QImage& other, double radius = INFINITY, const QImage& mask = {},
-                  const QImage& masked = {}) {
+    // points of the globe's centre.
+    int differing(const QImage& one, const QImage& other, double radius = INFINITY) {
         const auto viewport = globe().viewport();
         const auto centre = viewport ? viewport->project({0, 0, 0}) : std::nullopt;
         EXPECT_TRUE(centre);
@@ -63,11 +61,16 @@ class HalloweenMoonTest : public GlobeViewTest {
             for (int x = 0; x < one.width(); ++x) {
                 if (std::hypot(x + 0.5 - centre->x(), y + 0.5 - centre->y()) > radius)
                     continue;
-                if (!mask.isNull() && differs(mask.pixel(x, y), masked.pixel(x, y)))
-                    continue;
                 differing += differs(one.pixel(x, y), other.pixel(x, y));
             }
         return differing;
+    }
+
+    // Bats all but hidden stay in the layer drawn over the kept globe, so
+    // that the frame is still drawn in layers; hidden, there would be none.
+    static void showBats(wayvista::HalloweenScene& scene, bool shown) {
+        for (const auto& bat : scene.bats())
+            bat.node->opacity = shown ? 1.0f : 1.0f / 1024;
     }
 };
 
@@ -108,18 +111,16 @@ TEST_F(HalloweenMoonTest, TheMoonStandsBehindTheGlobeAndItsGlowAtEveryTurn) {
         // Drawn over the globe as kept between frames, the moon looks as in a
         // frame drawn whole: the globe's glow and pins lie over it. (The
         // bats, which move, are drawn over the kept globe's glow, and are
-        // left out.)
+        // left out of both.)
+        showBats(*scene, false);
+        const QImage layered = frame();
         if (sceneView().rendersInSoftware()) {
             EXPECT_NE(sceneView().lastFrameLayers(), platform::gl::SceneView::FrameLayers::whole);
         }
         sceneView().setLayeredNodes({}, {});
         const QImage whole = frame();
-        for (const auto& bat : scene->bats())
-            bat.node->hidden = true;
-        const QImage withoutBats = frame();
-        for (const auto& bat : scene->bats())
-            bat.node->hidden = false;
-        EXPECT_EQ(differing(withMoon, whole, INFINITY, whole, withoutBats), 0);
+        showBats(*scene, true);
+        EXPECT_EQ(differing(layered, whole), 0);
         sceneView().setLayeredNodes({globe().scene().seasonal().root(), globe().scene().seasonal().cameraRoot()},
                                     [](const QMatrix4x4& kept, const QMatrix4x4& now) { return kept == now; });
 
