@@ -38,7 +38,8 @@ class WindowFocusTest : public apptest::AppTest {
         window = openWindow(storeReport);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<wayvista::GlobeView*>(globeScreen()->globeArea()), 20000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return qobject_cast<wayvista::GlobeView*>(globeScreen()->globeArea()); }, 20000));
         apptest::settle();
     }
 

@@ -272,14 +272,14 @@ TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails)
     ASSERT_TRUE(detail);
     detail->lookCloserButton()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
-    QTRY_VERIFY(window->rootView()->sheetRouter()->currentSheet());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootView()->sheetRouter()->currentSheet(); }));
     QDialog* sheet = window->rootView()->sheetRouter()->currentSheet();
     ASSERT_TRUE(testsupport::waitUntilHoldsKeyboard(sheet));
     auto* map = sheet->findChild<wayvista::LocalMapSheet*>()->map();
     // The map has the keys as it opens.
-    QTRY_COMPARE(QApplication::focusWidget(), map);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == map; }));
     // Both places in view, once the sheet has its size (late on a busy machine).
-    QTRY_COMPARE(map->placedPins().size(), std::size_t(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->placedPins().size() == std::size_t(2); }));
     apptest::settle();
 
     // Page Down steps to the aquarium, which Return picks.
@@ -289,7 +289,7 @@ TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails)
     ASSERT_NE(model->selectedPlaceID(), QStringLiteral("aq:denver"));
     press(Qt::Key_Return);
     ASSERT_EQ(model->selectedPlaceID(), QStringLiteral("aq:denver"));
-    QTRY_VERIFY(!window->rootView()->sheetRouter()->currentSheet());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->rootView()->sheetRouter()->currentSheet(); }));
     // As the desktop gives the window the keys back once its sheet is gone.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

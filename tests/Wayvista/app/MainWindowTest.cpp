@@ -343,7 +343,7 @@ TEST_F(AppTest, AStoreInAFolderThatCannotBeWrittenShowsItsRecordsAndIsLeftAsItWa
     EXPECT_TRUE(bar->text().contains("your records are shown as they were stored")) << bar->text().toStdString();
     auto* screen = window->findChild<wayvista::GlobeScreen*>();
     ASSERT_TRUE(screen);
-    QTRY_COMPARE(screen->subtitle(), QStringLiteral("2 of 2 \u00B7 100%"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->subtitle() == QStringLiteral("2 of 2 \u00B7 100%"); }));
 
     model->setToast(std::nullopt);
     EXPECT_FALSE(model->addVisit(*model->catalog().place(QStringLiteral("z1")), std::nullopt, context()));
@@ -476,7 +476,7 @@ TEST_F(AppTest, ASheetAskedForBeforeTheWindowShowsOpensOverIt) {
     EXPECT_FALSE(router->currentSheet() && router->currentSheet()->isVisible());
     window.move(300, 200);
     window.show();
-    QTRY_VERIFY(router->currentSheet() && router->currentSheet()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router->currentSheet() && router->currentSheet()->isVisible(); }));
     const QRect sheet = router->currentSheet()->geometry();
     EXPECT_NEAR(sheet.center().x(), window.geometry().center().x(), 2);
     EXPECT_GE(sheet.top(), window.geometry().top());

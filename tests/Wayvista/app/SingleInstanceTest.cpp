@@ -129,14 +129,14 @@ TEST_F(LaterStartTest, ASecondStartsSelectionIsShownOnTheGlobeAndInTheHeader) {
     // From the cruises, the place is shown among the places.
     model->setCruisesShown(true);
     EXPECT_EQ(handOffFromAnotherStart(socket, {"--select", "z1"}), SingleInstance::HandOff::taken);
-    QTRY_VERIFY(model->selectedPlaceID() == QStringLiteral("z1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->selectedPlaceID() == QStringLiteral("z1"); }));
     EXPECT_TRUE(headedFor(40, -75));
     EXPECT_FALSE(model->cruisesShown());
 
     EXPECT_EQ(handOffFromAnotherStart(socket, {"--select-cruise", "Inside Passage"}), SingleInstance::HandOff::taken);
-    QTRY_VERIFY(model->selectedCruiseID() == cruise.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->selectedCruiseID() == cruise.id; }));
     EXPECT_TRUE(model->cruisesShown());
-    QTRY_COMPARE(title->text(), QStringLiteral("Cruises"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->text() == QStringLiteral("Cruises"); }));
 }
 
 TEST(SingleInstance, ASocketLeftByACrashIsClearedAndNobodyAnswersForIt) {

@@ -140,7 +140,7 @@ TEST_F(AppTest, EarlierRecordsLeftBesideAStoreOfItsOwnAreOfferedAndTakenAtTheNex
     wayvista::offerEarlierRecords(*window, apptest::testGroup, former, data.path());
     auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("earlierRecordsNotice"));
     ASSERT_TRUE(bar);
-    QTRY_VERIFY(bar->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
     EXPECT_TRUE(bar->text().contains(data.filePath(former))) << bar->text().toStdString();
     auto* use = bar->findChild<QPushButton*>(QStringLiteral("useEarlierRecords"));
     ASSERT_TRUE(use);

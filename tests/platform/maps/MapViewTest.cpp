@@ -449,11 +449,11 @@ TEST_F(MapViewTest, HoveringAPinShowsItsNameAsATooltip) {
     const QPoint at = view.point({40.0, -3.5}).toPoint();
     QHelpEvent onPin(QEvent::ToolTip, at, view.mapToGlobal(at));
     QApplication::sendEvent(&view, &onPin);
-    QTRY_VERIFY(QToolTip::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), "City Zoo");
     QHelpEvent offPin(QEvent::ToolTip, QPoint(50, 50), view.mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(&view, &offPin);
-    QTRY_VERIFY(!QToolTip::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible(); }));
 }
 
 TEST_F(MapViewTest, ACrowdTooLargeToFanIsOneCountedClusterAtItsPlaceThatAClickOpens) {

@@ -327,7 +327,7 @@ TEST_F(PlacedWidgetTest, TheGalleryShowsWhatThePlacedWidgetsShow) {
     model->reload(context());
     ASSERT_EQ(wayvista::WidgetBridge::publish(*model, group, sitemere::Date::now()),
               wayvista::WidgetBridge::Outcome::written);
-    QTRY_COMPARE_WITH_TIMEOUT(placesIn(*placed->currentEntry()), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placesIn(*placed->currentEntry()) == 2; }, 5000));
     for (const Family family : {Family::small, Family::medium}) {
         const auto shown = gallery->shownEntry(kind, family);
         ASSERT_TRUE(shown);

@@ -159,7 +159,7 @@ TEST_F(CruiseCardFramingTest, ACruiseChosenBeforeTheGlobeShowsIsFramedClearOfIts
     auto* view = qobject_cast<wayvista::GlobeView*>(screen->globeArea());
     ASSERT_TRUE(view) << "the globe needs OpenGL 3.3 on this display";
     waitForLayout(view);
-    QTRY_VERIFY_WITH_TIMEOUT(globe().scene().showsEarth(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe().scene().showsEarth(); }, 10000));
     settle();
     globe().tick();
     globe().prepareFrame();

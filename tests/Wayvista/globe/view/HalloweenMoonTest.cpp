@@ -81,7 +81,7 @@ TEST_F(HalloweenMoonTest, TheMoonStandsBehindTheGlobeAndItsGlowAtEveryTurn) {
     ASSERT_TRUE(scene) << "the Halloween scene did not open";
     // The program window's shape.
     view->resize(1155, 835);
-    QTRY_COMPARE(sceneView().size(), QSize(1155, 835));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sceneView().size() == QSize(1155, 835); }));
 
     // Hung in the camera's frame, the moon moves in the world with every
     // turn: a turn too small to redraw the globe for leaves it as kept.

@@ -141,7 +141,7 @@ TEST_F(LocalMapSheetTest, TheMapHasTheKeysAsItsSheetOpens) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     // As the desktop gives a new window the keys.
     dialog.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
     platform::maps::MapView* map = dialog.findChild<LocalMapSheet*>()->map();
     ASSERT_EQ(QApplication::focusWidget(), map);
     const double before = map->camera().distance;
@@ -378,5 +378,5 @@ TEST_F(LocalMapSheetTest, AMapOpenedBeforeTheReadAheadStartsNoReadingAndTakesWha
         QImage(), std::vector<platform::maps::MapOutline>{}, std::vector<platform::maps::MapPlaceLabel>{});
     sources.setLayersForTesting(read);
     sources.warmUp();
-    QTRY_COMPARE(sheet.map()->layers(), read);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.map()->layers() == read; }));
 }
