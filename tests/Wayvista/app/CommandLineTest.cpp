@@ -1,5 +1,7 @@
 // The program's command line as a person meets it: help, version and mistakes
 // answered on the terminal without a display or a window.
+#include "tests/support/ProgramHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,12 +30,7 @@ ProgramRun runProgram(const QStringList& arguments, const QString& home = {}) {
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     } else {
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            environment.insert(QString::fromLatin1(name), QDir(home).filePath(QString::fromLatin1(name)));
-        const QString runtime = QDir(home).filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment = testsupport::programEnvironment(home);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariableIsEmpty("DISPLAY")
                                                                   ? QStringLiteral("offscreen")
                                                                   : QStringLiteral("xcb"));

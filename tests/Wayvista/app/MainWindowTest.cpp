@@ -14,6 +14,7 @@
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "moreapps/view/MoreAppsListView.h"
 #include "platform/gl/GlSupport.h"
+#include "tests/support/FolderFiles.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -322,16 +323,8 @@ TEST_F(AppTest, AStoreInAFolderThatCannotBeWrittenShowsItsRecordsAndIsLeftAsItWa
     addVisit("z2", std::nullopt);
     container.reset();
     const QString folder = QDir(dataHome()).filePath(apptest::testGroup);
-    const auto filesInFolder = [&folder] {
-        std::map<QString, QByteArray> files;
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            QFile file(QDir(folder).filePath(name));
-            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-        }
-        return files;
-    };
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const auto before = filesInFolder();
+    const auto before = testsupport::filesIn(folder);
 
     auto opened = records::openModelContainer({apptest::testGroup, dataHome(), false});
     ASSERT_TRUE(opened.container);
@@ -353,7 +346,7 @@ TEST_F(AppTest, AStoreInAFolderThatCannotBeWrittenShowsItsRecordsAndIsLeftAsItWa
 
     window.reset();
     container.reset();
-    EXPECT_EQ(filesInFolder(), before);
+    EXPECT_EQ(testsupport::filesIn(folder), before);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -7,6 +7,7 @@
 #include "Wayvista/globe/GlobeController.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/InstancePeer.h"
+#include "tests/support/ProgramHome.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -180,14 +181,8 @@ TEST(MainWindowFit, TheFirstAndMinimumSizesFitTheScreen) {
 
 TEST(SingleInstance, TheRealProgramStartedTwiceLeavesOneRunning) {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
-    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment environment = testsupport::programEnvironment(home.path());
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
 
     QProcess first;
     first.setProcessEnvironment(environment);
@@ -270,12 +265,8 @@ TEST(SingleInstance, AnotherUsersSocketInTheTempFolderNeitherStopsTheProgramNorL
     ASSERT_TRUE(QDir().mkpath(squatted));
     ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), nobody->pw_uid, nobody->pw_gid), 0);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcessEnvironment environment = testsupport::programEnvironment(home.path(), testsupport::RuntimeFolder::none);
     environment.insert(QStringLiteral("TMPDIR"), temp);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString storeFolder = QDir(home.path()).filePath(QStringLiteral("XDG_DATA_HOME/Wayvista"));
     const QByteArray digest = QCryptographicHash::hash(storeFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
     const QString guessed =
@@ -349,12 +340,9 @@ TEST(SingleInstance, AnotherUsersRuntimeFolderInTheTempFolderStillLeavesOneCopyO
         else
             ASSERT_TRUE(QDir().rename(theirs, squatted));
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QProcessEnvironment environment =
+            testsupport::programEnvironment(home.path(), testsupport::RuntimeFolder::none);
         environment.insert(QStringLiteral("TMPDIR"), temp);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         const QString store = QDir(home.path()).filePath(QStringLiteral("XDG_DATA_HOME/Wayvista/Wayvista.store"));
 
         QProcess first;

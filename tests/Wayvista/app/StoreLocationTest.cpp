@@ -4,6 +4,8 @@
 #include "Wayvista/root/NoticeBar.h"
 #include "records/PlaceRecords.h"
 #include "tests/Wayvista/app/AppFixture.h"
+#include "tests/support/FolderFiles.h"
+#include "tests/support/ProgramHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,25 +185,10 @@ TEST(StoreLocation, TheProgramOnAStoreInAFolderThatCannotBeWrittenChangesNothing
     const QString dataHome = QDir(home.path()).filePath(QStringLiteral("XDG_DATA_HOME"));
     keepOnePlaceRecord({group, dataHome, false});
     const QString folder = QDir(dataHome).filePath(group);
-    const auto filesInFolder = [&folder] {
-        std::map<QString, QByteArray> files;
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            QFile file(QDir(folder).filePath(name));
-            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-        }
-        return files;
-    };
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const auto before = filesInFolder();
+    const auto before = testsupport::filesIn(folder);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
-    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment environment = testsupport::programEnvironment(home.path());
     QProcess program;
     program.setProcessEnvironment(environment);
     const QString shot = QDir(home.path()).filePath(QStringLiteral("shot.png"));
@@ -211,6 +198,6 @@ TEST(StoreLocation, TheProgramOnAStoreInAFolderThatCannotBeWrittenChangesNothing
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(shot));
 
-    EXPECT_EQ(filesInFolder(), before);
+    EXPECT_EQ(testsupport::filesIn(folder), before);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -8,6 +8,7 @@
 #include "platform/defaults/SharedSuite.h"
 #include "platform/widgethost/PluginFolders.h"
 #include "platform/widgethost/WidgetHost.h"
+#include "tests/support/ProgramHome.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -143,14 +144,8 @@ TEST_F(PlacedWidgetTest, APlacedWidgetIsAWindowNamedAsTheGalleryNamesIt) {
 // the second start hands over to the first and leaves, so one set shows.
 TEST(WidgetHostProgram, ASecondStartLeavesTheFirstAlone) {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        environment.insert(QString::fromLatin1(name), QDir(home.path()).filePath(QString::fromLatin1(name)));
-    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment environment = testsupport::programEnvironment(home.path());
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
     // One widget on the desktop already.
     ASSERT_TRUE(writePlacements(QDir(home.path()).filePath("XDG_CONFIG_HOME/wayvista-widget-host/widgets.json"),
                                 {{QStringLiteral("WayvistaProgress"), Family::small, QPoint(40, 40)}}));
