@@ -80,6 +80,12 @@ class SceneView : public QWidget {
     bool lastFrameReduced() const { return m_lastFrameReduced; }
     // Whether the buffers of a moving view's smaller frame are held: for tests.
     bool holdsReducedFrame() const { return m_reducedFramebuffer != nullptr; }
+    // Whether a frame is asked for, or will come by itself: a moved view's
+    // sharp frame, or one waiting for its turn.
+    bool drawsSoon() const {
+        return m_frameRequested || m_requestedArea || m_lastFrameUnpainted || m_sharpen.isActive() ||
+               m_layeredPace.isActive() || m_restAhead.isActive();
+    }
     // Whether this view's context rasterises on the CPU; false before the
     // first frame.
     bool rendersInSoftware() const;

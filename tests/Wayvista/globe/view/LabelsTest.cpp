@@ -114,18 +114,17 @@ TEST_F(GlobeLabelsTest, NothingIsDrawnWhileNothingChangesAndAChangeDrawsOnce) {
     openEurope();
     int frames = 0;
     QObject::connect(view->sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });
-    // Longer than a software view waits before it draws a moved view sharp.
-    const auto settle = [] {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 600)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Until the view has drawn all it will draw, a moved view's sharp frame
+    // included.
+    const auto settle = [this] {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->sceneView()->drawsSoon(); }, 20000));
     };
     settle();
     frames = 0;
     clock += 1.0 / 60;
     globe().tick(); // nothing moves
-    settle();
+    EXPECT_FALSE(view->sceneView()->drawsSoon());
+    QApplication::processEvents();
     EXPECT_EQ(frames, 0);
 
     globe().zoomBy(1.2);
