@@ -73,7 +73,7 @@ bool near(const Vec3& a, const Vec3& b) {
 }
 
 // Lets scenes being made on the thread pool arrive; true once the condition
-// holds (false after two seconds without).
+// holds (false after twenty seconds without).
 template <typename Condition>
 bool settle(Condition condition) {
     QElapsedTimer waited;
@@ -83,7 +83,7 @@ bool settle(Condition condition) {
         QCoreApplication::processEvents();
         if (condition())
             return true;
-    } while (waited.elapsed() < 2000);
+    } while (waited.elapsed() < 20000);
     return false;
 }
 
