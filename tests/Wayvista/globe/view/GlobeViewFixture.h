@@ -9,12 +9,15 @@
 #include "Wayvista/model/StartupCatalogs.h"
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/screens/globe/ModelGlobeView.h"
+#include "Wayvista/seasons/SeasonScene.h"
 #include "platform/motion/ReduceMotion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +78,22 @@ class GlobeViewTest : public ::testing::Test {
         globe().jumpTo({latitude, longitude, distance});
         clock += 1.0 / 60;
         globe().tick();
+    }
+
+    // Shows the season of noon (UTC) on `day`, and waits until its scene is
+    // prepared. The test's clock stands still meanwhile.
+    wayvista::SeasonScene* showSeasonOf(QDate day) {
+        globe().setSeasonClock(
+            [day] { return sitemere::Date::fromDateTime(QDateTime(day, QTime(12, 0), QTimeZone::utc())); });
+        globe().setSeasonalEnabled(true);
+        const auto& seasonal = globe().scene().seasonal();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                globe().tick();
+                return seasonal.scene() && !seasonal.preparing() && !globe().scene().loading();
+            },
+            20000));
+        return seasonal.scene();
     }
 
     // Where the first cluster is on screen.

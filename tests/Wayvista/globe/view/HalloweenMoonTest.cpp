@@ -19,20 +19,7 @@ class HalloweenMoonTest : public GlobeViewTest {
     wayvista::HalloweenScene* openHalloween() {
         open({place("london", 51.5, -0.1), place("paris", 48.9, 2.4), place("berlin", 52.5, 13.4),
               place("rome", 41.9, 12.5), place("chicago", 41.9, -87.6)});
-        globe().setSeasonClock([] {
-            return sitemere::Date::fromDateTime(QDateTime(QDate(2025, 10, 31), QTime(12, 0), QTimeZone::utc()));
-        });
-        globe().setSeasonalEnabled(true);
-        QElapsedTimer waited;
-        waited.start();
-        while ((!globe().scene().seasonal().scene() || globe().scene().seasonal().preparing() ||
-                globe().scene().loading()) &&
-               waited.elapsed() < 20000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            clock += 1.0 / 30;
-            globe().tick();
-        }
-        return dynamic_cast<wayvista::HalloweenScene*>(globe().scene().seasonal().scene());
+        return dynamic_cast<wayvista::HalloweenScene*>(showSeasonOf(QDate(2025, 10, 31)));
     }
 
     platform::gl::SceneView& sceneView() { return *view->sceneView(); }

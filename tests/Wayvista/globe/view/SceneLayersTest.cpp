@@ -17,22 +17,11 @@ class SceneLayersTest : public GlobeViewTest {
     // quarter of the way round: low in front of the globe.
     wayvista::ChristmasScene* openChristmas() {
         open({place("z1", 40, -75)});
-        globe().setSeasonClock([] {
-            return sitemere::Date::fromDateTime(QDateTime(QDate(2025, 12, 20), QTime(12, 0), QTimeZone::utc()));
-        });
-        globe().setSeasonalEnabled(true);
         lookAt(0, 0, 4.4); // on the equator a degree of longitude is a degree of turn
-        QElapsedTimer waited;
-        waited.start();
-        while ((!globe().scene().seasonal().scene() || globe().scene().seasonal().preparing() ||
-                globe().scene().loading()) &&
-               waited.elapsed() < 20000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            globe().tick();
-        }
+        wayvista::SeasonScene* scene = showSeasonOf(QDate(2025, 12, 20));
         clock += 34.0 / 4;
         globe().tick();
-        return dynamic_cast<wayvista::ChristmasScene*>(globe().scene().seasonal().scene());
+        return dynamic_cast<wayvista::ChristmasScene*>(scene);
     }
 
     platform::gl::SceneView& sceneView() { return *view->sceneView(); }
