@@ -2,6 +2,7 @@
 
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/globe/GlobeSuggestionList.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
@@ -18,7 +19,7 @@ namespace wayvista {
 
 GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* parent)
     : QLineEdit(parent), m_environment(environment), m_model(new GlobeSearchModel(this)),
-      m_completer(new QCompleter(this)) {
+      m_completer(new QCompleter(this)), m_list(new GlobeSuggestionList) {
     setObjectName(QStringLiteral("globeSearch"));
     setPlaceholderText(prompt);
     setAccessibleName(QStringLiteral("Search"));
@@ -31,6 +32,7 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())), QLineEdit::LeadingPosition)
         ->setText(accessibleName());
 
+    m_completer->setPopup(m_list);
     m_completer->setModel(m_model);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCompletionRole(GlobeSearchModel::CompletionRole);
@@ -99,18 +101,33 @@ bool GlobeSearchField::event(QEvent* event) {
     return QLineEdit::event(event);
 }
 
+template <typename Edit>
+void GlobeSearchField::editQuietly(Edit edit) {
+    const QString before = text();
+    m_list->setRefilling(true);
+    edit();
+    // The line edit asks for the suggestions again after an edit, at its own
+    // width: give them theirs back.
+    if (text() != before && m_list->isVisible())
+        showSuggestions();
+    m_list->setRefilling(false);
+    // The completer makes current the first suggestion that starts with the
+    // text, which is every one: ↓ goes to the first, as it says.
+    if (text() != before)
+        m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void GlobeSearchField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
         clearSearch();
         event->accept();
         return;
     }
-    const QString before = text();
-    QLineEdit::keyPressEvent(event);
-    // The line edit asks for the suggestions again after an edit, at its own
-    // width: give them theirs back.
-    if (text() != before && m_completer->popup()->isVisible())
-        showSuggestions();
+    editQuietly([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void GlobeSearchField::inputMethodEvent(QInputMethodEvent* event) {
+    editQuietly([&] { QLineEdit::inputMethodEvent(event); });
 }
 
 void GlobeSearchField::choose(const globesearch::Hit& hit) {
