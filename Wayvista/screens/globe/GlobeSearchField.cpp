@@ -4,6 +4,7 @@
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/globe/GlobeSuggestionList.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/NameTip.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -31,6 +33,8 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     // The glass is a button to screen readers, so it carries the field's name.
     addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())), QLineEdit::LeadingPosition)
         ->setText(accessibleName());
+    for (QWidget* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        kit::showNameAsToolTip(button);
 
     m_completer->setPopup(m_list);
     m_completer->setModel(m_model);
