@@ -170,6 +170,9 @@ QWidget* PhotoScanView::makeIntro() {
     scroll->setObjectName(QStringLiteral("intro"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes straight to the controls inside, which the area scrolls to:
+    // as a stop of its own it says nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(scroll);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 16, 20, 16);
