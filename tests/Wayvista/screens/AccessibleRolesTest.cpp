@@ -163,6 +163,21 @@ TEST_F(AccessibleRolesTest, EveryControlAndFocusStopHasAName) {
     }
 }
 
+// A picture is said by its name; one without would be "image" and nothing.
+TEST_F(AccessibleRolesTest, EveryPictureHasAName) {
+    auto scan = show(screens::sheet(AppSheet::photoScan(), environment(), {}, nullptr));
+    int pictures = 0;
+    for (QWidget* widget : scan->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || accessible(widget)->role() != QAccessible::Graphic)
+            continue;
+        ++pictures;
+        EXPECT_FALSE(accessible(widget)->text(QAccessible::Name).isEmpty())
+            << widget->metaObject()->className() << " in "
+            << accessible(widget->parentWidget())->text(QAccessible::Name).toStdString();
+    }
+    EXPECT_GE(pictures, 5);
+}
+
 TEST_F(AccessibleRolesTest, ADescriptionSaysMoreThanTheName) {
     model->addVisit(*model->catalog().place(QStringLiteral("zoo:denver")), std::nullopt, context());
     model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
