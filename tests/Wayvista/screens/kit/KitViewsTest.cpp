@@ -224,6 +224,8 @@ QByteArray pngBytes(QSize size) {
 
 TEST(KitDataImage, UndecodableBytesShowThePlaceholderAndAnImageShows) {
     kit::DataImage view;
+    // A picture to screen readers, not a blank stretch of the window.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&view)->role(), QAccessible::Graphic);
     view.resize(40, 40);
     QSignalSpy decoded(&view, &kit::DataImage::decoded);
     view.setData(QByteArray("abc"));
