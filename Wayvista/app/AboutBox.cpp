@@ -61,6 +61,8 @@ AboutBox::AboutBox(const platform::bundle::BundleInfo& info, const std::vector<C
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("appIcon"));
+    icon->setAccessibleName(QStringLiteral("%1 icon").arg(name));
     icon->setPixmap(QApplication::windowIcon().pixmap(iconSize, iconSize));
     icon->setFixedSize(iconSize, iconSize);
     top->addWidget(icon, 0, Qt::AlignTop);

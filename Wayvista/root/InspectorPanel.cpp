@@ -2,6 +2,7 @@
 
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/FocusChain.h"
+#include "Wayvista/screens/kit/NameTip.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,8 +27,8 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
     auto* close = m_close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeInspector"));
     close->setText(QStringLiteral("\u2715"));
-    close->setToolTip(QStringLiteral("Hide Details"));
     close->setAccessibleName(QStringLiteral("Hide Details"));
+    kit::showNameAsToolTip(close);
     close->setAutoRaise(true);
     header->addWidget(close);
     m_layout->addLayout(header);

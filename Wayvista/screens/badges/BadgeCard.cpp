@@ -5,6 +5,7 @@
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/kit/Typography.h"
 #include "WayvistaWidget/drawing/WidgetGlyph.h"
+#include "platform/access/AccessibleRole.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -53,6 +54,8 @@ void drawWrapped(QPainter& painter, const QRect& box, const QString& text, const
 } // namespace
 
 BadgeCard::BadgeCard(const sitemere::BadgeStatus& status, QWidget* parent) : QWidget(parent), m_status(status) {
+    // A picture of the badge to screen readers, named by what it shows.
+    platform::access::setAccessibleRole(this, QAccessible::Graphic);
     setAccessibleName(badges::accessibleLabel(status));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -2,7 +2,9 @@
 
 #include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
+#include "Wayvista/screens/globe/GlobeSuggestionList.h"
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/NameTip.h"
 #include "Wayvista/screens/kit/Symbols.h"
 
 #include <QAbstractItemView>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -18,7 +21,7 @@ namespace wayvista {
 
 GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* parent)
     : QLineEdit(parent), m_environment(environment), m_model(new GlobeSearchModel(this)),
-      m_completer(new QCompleter(this)) {
+      m_completer(new QCompleter(this)), m_list(new GlobeSuggestionList) {
     setObjectName(QStringLiteral("globeSearch"));
     setPlaceholderText(prompt);
     setAccessibleName(QStringLiteral("Search"));
@@ -30,7 +33,10 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     // The glass is a button to screen readers, so it carries the field's name.
     addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())), QLineEdit::LeadingPosition)
         ->setText(accessibleName());
+    for (QWidget* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        kit::showNameAsToolTip(button);
 
+    m_completer->setPopup(m_list);
     m_completer->setModel(m_model);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCompletionRole(GlobeSearchModel::CompletionRole);
@@ -99,18 +105,33 @@ bool GlobeSearchField::event(QEvent* event) {
     return QLineEdit::event(event);
 }
 
+template <typename Edit>
+void GlobeSearchField::editQuietly(Edit edit) {
+    const QString before = text();
+    m_list->setRefilling(true);
+    edit();
+    // The line edit asks for the suggestions again after an edit, at its own
+    // width: give them theirs back.
+    if (text() != before && m_list->isVisible())
+        showSuggestions();
+    m_list->setRefilling(false);
+    // The completer makes current the first suggestion that starts with the
+    // text, which is every one: ↓ goes to the first, as it says.
+    if (text() != before)
+        m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void GlobeSearchField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
         clearSearch();
         event->accept();
         return;
     }
-    const QString before = text();
-    QLineEdit::keyPressEvent(event);
-    // The line edit asks for the suggestions again after an edit, at its own
-    // width: give them theirs back.
-    if (text() != before && m_completer->popup()->isVisible())
-        showSuggestions();
+    editQuietly([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void GlobeSearchField::inputMethodEvent(QInputMethodEvent* event) {
+    editQuietly([&] { QLineEdit::inputMethodEvent(event); });
 }
 
 void GlobeSearchField::choose(const globesearch::Hit& hit) {

@@ -13,6 +13,8 @@ class QCompleter;
 
 namespace wayvista {
 
+class GlobeSuggestionList;
+
 class GlobeSearchField : public QLineEdit {
     Q_OBJECT
   public:
@@ -32,15 +34,21 @@ class GlobeSearchField : public QLineEdit {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
     void search(const QString& text);
     void showSuggestions();
     void clearSearch();
+    // Runs an edit of the text: the suggestions it brings are offered, none
+    // of them current until the keys move into the list.
+    template <typename Edit>
+    void editQuietly(Edit edit);
 
     ScreenEnvironment m_environment;
     GlobeSearchModel* m_model;
     QCompleter* m_completer;
+    GlobeSuggestionList* m_list;
 };
 
 } // namespace wayvista

@@ -2,6 +2,7 @@
 
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/PictureDecoding.h"
+#include "platform/access/AccessibleRole.h"
 
 #include <QFutureWatcher>
 #include <QPainter>
@@ -9,7 +10,9 @@
 
 namespace wayvista::kit {
 
-DataImage::DataImage(ContentMode mode, QWidget* parent) : QWidget(parent), m_mode(mode) {}
+DataImage::DataImage(ContentMode mode, QWidget* parent) : QWidget(parent), m_mode(mode) {
+    platform::access::setAccessibleRole(this, QAccessible::Graphic);
+}
 
 QImage DataImage::decode(const QByteArray& data) {
     DecodeLimits limits;

@@ -1,6 +1,7 @@
 #include "Wayvista/screens/kit/DateField.h"
 
 #include "Wayvista/screens/kit/Colors.h"
+#include "Wayvista/screens/kit/DateFieldAccessible.h"
 #include "Wayvista/screens/kit/Formatting.h"
 
 #include <QCalendarWidget>
@@ -34,6 +35,7 @@ bool isPrintable(const QString& typed) {
 } // namespace
 
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
+    DateFieldAccessible::install();
     setDisplayFormat(mediumDatePattern(locale()));
     setDateRange(widest, furthest);
     connect(this, &QDateEdit::dateChanged, this, &DateField::showWhetherAllowed);
@@ -112,6 +114,15 @@ void DateField::keyPressEvent(QKeyEvent* event) {
                        (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
     if (opens && calendarPopup()) {
         openCalendar();
+        event->accept();
+        return;
+    }
+    // Qt's date field takes a Tab for each part of the date before the next
+    // control, stops a screen reader says nothing at: here Tab goes on to
+    // the next control, and the arrow keys move between the parts.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & ~Qt::ShiftModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier);
         event->accept();
         return;
     }

@@ -97,6 +97,9 @@ PhotoScanResults::PhotoScanResults(AppModel& model, Mark mark, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes straight to the controls inside, which the area scrolls to:
+    // as a stop of its own it says nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto* sections = new QWidget(m_scroll);
     m_sections = new QVBoxLayout(sections);
     m_sections->setContentsMargins(20, 16, 20, 16);

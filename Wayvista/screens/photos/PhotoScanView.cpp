@@ -35,13 +35,15 @@ kit::Label* wrapped(const QString& text, kit::TextStyle style, QWidget* parent) 
     return label;
 }
 
-// A row of "What it reads": a tinted symbol and a wrapping text.
-QWidget* readsRow(kit::Symbol symbol, const QString& text, QWidget* parent) {
+// A row of "What it reads": a tinted symbol, named for screen readers by
+// what it stands for, and a wrapping text.
+QWidget* readsRow(kit::Symbol symbol, const QString& symbolName, const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto* icon = new QLabel(row);
+    icon->setAccessibleName(symbolName);
     icon->setPixmap(kit::symbolIcon(symbol, kit::brandAccent()).pixmap(18, 18));
     icon->setAlignment(Qt::AlignTop);
     layout->addWidget(icon, 0, Qt::AlignTop);
@@ -170,6 +172,9 @@ QWidget* PhotoScanView::makeIntro() {
     scroll->setObjectName(QStringLiteral("intro"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes straight to the controls inside, which the area scrolls to:
+    // as a stop of its own it says nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(scroll);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 16, 20, 16);
@@ -180,6 +185,7 @@ QWidget* PhotoScanView::makeIntro() {
     header->setSpacing(10);
     auto* headline = new QHBoxLayout;
     auto* icon = new QLabel(page);
+    icon->setAccessibleName(QStringLiteral("Photos"));
     icon->setPixmap(kit::symbolIcon(kit::Symbol::photo, kit::brandAccent()).pixmap(22, 22));
     headline->addWidget(icon, 0, Qt::AlignTop);
     headline->addWidget(
@@ -197,18 +203,18 @@ QWidget* PhotoScanView::makeIntro() {
     layout->addWidget(wrapped(QStringLiteral("What it reads"), kit::TextStyle::headline, page));
     auto* reads = new kit::FormSection(QString(), page);
     reads->addRow(
-        readsRow(kit::Symbol::mapPin,
+        readsRow(kit::Symbol::mapPin, QStringLiteral("Location and date"),
                  QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."),
                  reads->panel()));
-    reads->addRow(readsRow(kit::Symbol::house,
+    reads->addRow(readsRow(kit::Symbol::house, QStringLiteral("On this computer"),
                            QStringLiteral("Everything happens on this computer. Nothing from your "
                                           "pictures is uploaded, and no map service is asked."),
                            reads->panel()));
-    reads->addRow(readsRow(kit::Symbol::checkmarkCircle,
+    reads->addRow(readsRow(kit::Symbol::checkmarkCircle, QStringLiteral("What is saved"),
                            QStringLiteral("Nothing from your pictures is saved. Only the places you tick "
                                           "become visits, dated by your first photo there."),
                            reads->panel()));
-    reads->addRow(readsRow(kit::Symbol::magnifyingGlass,
+    reads->addRow(readsRow(kit::Symbol::magnifyingGlass, QStringLiteral("When it runs"),
                            QStringLiteral("It runs only when you click the button below, never on its own."),
                            reads->panel()));
     layout->addWidget(reads);

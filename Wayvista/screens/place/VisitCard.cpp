@@ -10,6 +10,7 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/Mnemonics.h"
+#include "Wayvista/screens/kit/NameTip.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/kit/Symbols.h"
@@ -213,7 +214,7 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_removeDate->setIcon(kit::symbolIcon(kit::Symbol::xmarkCircleFill, kit::secondaryText(palette())));
     m_removeDate->setAutoRaise(true);
     m_removeDate->setAccessibleName(QStringLiteral("Remove the date"));
-    m_removeDate->setToolTip(QStringLiteral("Remove the date"));
+    kit::showNameAsToolTip(m_removeDate);
     connect(m_removeDate, &QToolButton::clicked, this, [this] { setDate(std::nullopt); });
     row->addWidget(m_removeDate);
     row->addStretch(1);
@@ -223,7 +224,7 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_options->setAutoRaise(true);
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setAccessibleName(QStringLiteral("Visit options"));
-    m_options->setToolTip(QStringLiteral("Visit options"));
+    kit::showNameAsToolTip(m_options);
     auto* menu = new QMenu(m_options);
     QAction* remove =
         menu->addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Remove this visit"));

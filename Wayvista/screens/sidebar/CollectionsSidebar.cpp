@@ -83,6 +83,24 @@ void CollectionsSidebar::keyPressEvent(QKeyEvent* event) {
     m_keyboardMove = false;
 }
 
+QModelIndex CollectionsSidebar::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex moved = QTreeView::moveCursor(action, modifiers);
+    if (!m_model->isHeader(moved))
+        return moved;
+    // A heading names its section and is no place to stop: the keys go on
+    // past it the way they went, or back the other way at either end.
+    if (action == MoveLeft || action == MoveRight)
+        return currentIndex();
+    const bool upwards = action == MoveUp || action == MovePrevious || action == MovePageUp;
+    const auto past = [this](QModelIndex index, bool up) {
+        while (index.isValid() && m_model->isHeader(index))
+            index = up ? indexAbove(index) : indexBelow(index);
+        return index;
+    };
+    const QModelIndex onward = past(moved, upwards);
+    return onward.isValid() ? onward : past(moved, !upwards);
+}
+
 void CollectionsSidebar::mouseDoubleClickEvent(QMouseEvent* event) {
     m_doubleClick = true;
     QTreeView::mouseDoubleClickEvent(event);

@@ -3,6 +3,7 @@
 
 #include "Wayvista/app/AppCommands.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
@@ -69,6 +70,10 @@ TEST_F(AboutBoxTest, ShowsVersionLicenceAndDataCreditsAndLeadsToTheSources) {
     const QStringList shown = texts(box);
     EXPECT_TRUE(shown.contains("Wayvista"));
     EXPECT_TRUE(shown.contains("Version 1.4.2"));
+    // The program's icon is named for screen readers.
+    auto* icon = box->findChild<QLabel*>(QStringLiteral("appIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(icon)->text(QAccessible::Name), "Wayvista icon");
     EXPECT_TRUE(shown.filter("Licence:").size() == 1) << shown.join(" | ").toStdString();
     const QString credits = shown.filter("GeoNames").join(' ');
     EXPECT_TRUE(credits.contains("GeoNames (CC BY 4.0)")) << shown.join(" | ").toStdString();

@@ -3,8 +3,10 @@
 // focus stop has a name that says what it is for.
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/model/AppSheet.h"
+#include "Wayvista/root/InspectorPanel.h"
 #include "Wayvista/root/Screens.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
+#include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 #include "Wayvista/screens/kit/StarRating.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
@@ -15,9 +17,12 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 
@@ -156,6 +161,58 @@ TEST_F(AccessibleRolesTest, EveryControlAndFocusStopHasAName) {
                 << (widget->parentWidget() ? widget->parentWidget()->metaObject()->className() : "");
         }
     }
+}
+
+// A picture is said by its name; one without would be "image" and nothing.
+TEST_F(AccessibleRolesTest, EveryPictureHasAName) {
+    auto scan = show(screens::sheet(AppSheet::photoScan(), environment(), {}, nullptr));
+    int pictures = 0;
+    for (QWidget* widget : scan->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || accessible(widget)->role() != QAccessible::Graphic)
+            continue;
+        ++pictures;
+        EXPECT_FALSE(accessible(widget)->text(QAccessible::Name).isEmpty())
+            << widget->metaObject()->className() << " in "
+            << accessible(widget->parentWidget())->text(QAccessible::Name).toStdString();
+    }
+    EXPECT_GE(pictures, 5);
+}
+
+TEST_F(AccessibleRolesTest, ADescriptionSaysMoreThanTheName) {
+    model->addVisit(*model->catalog().place(QStringLiteral("zoo:denver")), std::nullopt, context());
+    model->setSelectedPlaceID(QStringLiteral("zoo:denver"));
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> screenMakers = {
+        {"globe",
+         [&] {
+             QWidget* screen = screens::globeScreen(environment(), nullptr);
+             // The field's clear button shows once there is something to clear.
+             screen->findChild<GlobeSearchField*>()->setText(QStringLiteral("Denver"));
+             return screen;
+         }},
+        {"details", [&] { return new InspectorPanel(environment()); }},
+    };
+    for (const auto& [name, make] : screenMakers) {
+        SCOPED_TRACE(name);
+        auto screen = show(make());
+        int controls = 0;
+        for (QWidget* widget : screen->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !qobject_cast<QAbstractButton*>(widget))
+                continue;
+            ++controls;
+            const QString said = accessible(widget)->text(QAccessible::Name);
+            const QString described = accessible(widget)->text(QAccessible::Description);
+            EXPECT_NE(described.compare(said, Qt::CaseInsensitive), 0)
+                << widget->metaObject()->className() << " '" << said.toStdString() << "' is described by its name";
+        }
+        EXPECT_GT(controls, 2);
+    }
+    // The mouse still sees the name on hover.
+    auto details = show(new InspectorPanel(environment()));
+    auto* close = details->findChild<QToolButton*>(QStringLiteral("closeInspector"));
+    ASSERT_TRUE(close);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), close->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(close, &hover);
+    EXPECT_EQ(QToolTip::text(), "Hide Details");
 }
 
 TEST_F(AccessibleRolesTest, TheLookIsNamedByItsLabelAndHoldsTheLookAsItsValue) {

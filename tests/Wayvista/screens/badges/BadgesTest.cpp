@@ -6,6 +6,7 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "tests/Wayvista/app/AppFixture.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ TEST(BadgeCardView, EarnedAndUnearnedCardsLineUpAndReadAsOneElement) {
     BadgeCard half(status("h", 5, 10));
     EXPECT_EQ(earned.sizeHint().height(), half.sizeHint().height());
     EXPECT_EQ(half.accessibleName(), "Title h, Detail, 5 of 10");
+    // A picture of the badge, not a blank stretch of the window.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&half)->role(), QAccessible::Graphic);
     EXPECT_TRUE(half.findChildren<QWidget*>().isEmpty());
     half.resize(180, half.sizeHint().height());
     EXPECT_FALSE(half.grab().isNull());

@@ -174,6 +174,40 @@ TEST(KitDateField, AltDownAndF4OpenTheCalendar) {
     }
 }
 
+// A date field is one Tab stop, which says its date as its text and value:
+// Qt's says a number, 0, and takes a Tab for each part of the date.
+TEST(KitDateField, IsOneTabStopThatSaysItsDate) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* field = new kit::DateField(&window);
+    field->setAccessibleName(QStringLiteral("Visit date"));
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(field), static_cast<QWidget*>(after)})
+        row->addWidget(widget);
+    field->setDate(QDate(2025, 8, 14));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->text(QAccessible::Name), "Visit date");
+    EXPECT_EQ(said->text(QAccessible::Value), field->text());
+    EXPECT_EQ(said->valueInterface(), nullptr) << "a date is no number";
+    ASSERT_TRUE(said->textInterface());
+    EXPECT_EQ(said->textInterface()->text(0, said->textInterface()->characterCount()), field->text());
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 namespace {
 
 QByteArray pngBytes(QSize size) {
@@ -190,6 +224,8 @@ QByteArray pngBytes(QSize size) {
 
 TEST(KitDataImage, UndecodableBytesShowThePlaceholderAndAnImageShows) {
     kit::DataImage view;
+    // A picture to screen readers, not a blank stretch of the window.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&view)->role(), QAccessible::Graphic);
     view.resize(40, 40);
     QSignalSpy decoded(&view, &kit::DataImage::decoded);
     view.setData(QByteArray("abc"));

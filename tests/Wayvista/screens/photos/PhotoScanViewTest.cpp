@@ -479,6 +479,31 @@ TEST_F(PhotoScanViewTest, TabGoesFromTickAllThroughThePlacesToTheMarkButton) {
     EXPECT_EQ(QApplication::focusWidget(), expected[3]);
 }
 
+// A scroll area is no stop of its own, before the scan or after it: it
+// would only be silent.
+TEST_F(PhotoScanViewTest, TabPassesNoScrollAreaOnTheIntroductionOrTheResults) {
+    threeZoos();
+    auto view = open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    for (const bool scanned : {false, true}) {
+        SCOPED_TRACE(scanned);
+        if (scanned)
+            scanToResults(*view);
+        view->startButton()->setFocus(Qt::TabFocusReason);
+        if (scanned)
+            view->results()->tickAllButton()->setFocus(Qt::TabFocusReason);
+        QWidget* start = QApplication::focusWidget();
+        for (int pressed = 0; pressed < 20; ++pressed) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            EXPECT_FALSE(qobject_cast<QScrollArea*>(stop)) << stop->objectName().toStdString() << " is a stop";
+            if (stop == start)
+                break;
+        }
+    }
+}
+
 TEST(PhotoScanTextsTest, TheSummaryInEnglish) {
     const testsupport::ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     sitemere::PhotoMatch::Result result;

@@ -124,6 +124,29 @@ TEST_F(SidebarTest, ASheetRowOpensItsSheetEachTimeWhileTheHighlightStays) {
     EXPECT_EQ(sidebar->highlighted(), SidebarItem::of(CollectionID::aquariums()));
 }
 
+// A heading ("Nature") names its section; the arrow keys pass over it, down
+// the whole list and up again.
+TEST_F(SidebarTest, TheArrowKeysPassOverTheHeadings) {
+    sidebar->setFocus();
+    sidebar->setCurrentIndex(sidebar->indexOf(SidebarItem::everything()));
+    int headingsPassed = 0;
+    for (const int key : {Qt::Key_Down, Qt::Key_Up}) {
+        for (int pressed = 0; pressed < 80; ++pressed) {
+            const QModelIndex before = sidebar->currentIndex();
+            QTest::keyClick(sidebar.get(), Qt::Key(key));
+            const QModelIndex now = sidebar->currentIndex();
+            ASSERT_TRUE(sidebar->model()->flags(now).testFlag(Qt::ItemIsSelectable))
+                << "the keys took the focus to the heading " << now.data().toString().toStdString();
+            const QModelIndex passed = key == Qt::Key_Down ? sidebar->indexBelow(before) : sidebar->indexAbove(before);
+            headingsPassed += passed != now ? 1 : 0;
+            if (now == before)
+                break;
+        }
+    }
+    EXPECT_GT(headingsPassed, 2);
+    EXPECT_EQ(sidebar->currentIndex(), sidebar->indexOf(SidebarItem::everything()));
+}
+
 TEST_F(SidebarTest, ReturnOnAHighlightedSheetRowOpensIt) {
     sidebar->setFocus();
     sidebar->setCurrentIndex(sidebar->indexOf(SidebarItem::of(SidebarItem::Kind::badges)));

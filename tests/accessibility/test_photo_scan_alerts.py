@@ -1,0 +1,79 @@
+"""The photo scan from the keyboard alone, as a screen reader hears it.
+
+Marking a place found in the photos says so in exactly one alert, named by
+what it says. Run by run-screen-reader-check with the program, in a
+throw-away home whose Pictures folder holds two made-up photos, one of them
+taken at Yankee Stadium.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import pyatspi
+
+from atspi_harness import ProgramCase, _safe, pump, wait_for
+
+PROGRAM = None
+
+
+def photo_maker(program):
+    """The build's maker of tagged JPEGs, beside the program's own folder."""
+    return os.path.join(os.path.dirname(os.path.dirname(program)), "tools", "photo-testdata", "make-test-photos")
+
+
+class PhotoScanAlerts(ProgramCase):
+    def setUp(self):
+        home = tempfile.mkdtemp(prefix="wayvista-photo-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        subprocess.run([photo_maker(PROGRAM), os.path.join(home, "Pictures"), "2"], check=True,
+                       stdout=subprocess.DEVNULL)
+        previous = os.environ.get("HOME")
+        os.environ["HOME"] = home
+        self.addCleanup(os.environ.__setitem__, "HOME", previous)
+        self.start(PROGRAM)
+        self.alerts = []
+        pyatspi.Registry.registerEventListener(self.heard_alert, "object:state-changed:showing")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard_alert, "object:state-changed:showing")
+
+    def heard_alert(self, event):
+        if _safe(lambda: event.source.get_process_id(), None) != self.wayvista.process.pid:
+            return
+        if event.detail1 and _safe(lambda: event.source.getRole(), None) == pyatspi.ROLE_ALERT:
+            self.alerts.append(_safe(lambda: event.source.name, ""))
+
+    def tab_until(self, name, limit=40):
+        names = []
+        for _ in range(limit):
+            event = self.wayvista.press_and_hear_focus("Tab")
+            names.append(event.name)
+            if event.name == name:
+                return event
+        self.fail(f"Tab never reached '{name}': {names}")
+
+    def test_marking_a_place_found_in_the_photos_is_said_in_one_alert(self):
+        wayvista = self.wayvista
+        wayvista.press("p", "alt")
+        wayvista.wait_for_focus(lambda event: event.role == "menu item", "the Places menu")
+        wayvista.press("f")
+        wayvista.wait_for_focus(lambda event: event.name == "Find Places in My Photos", "the scan's button")
+        wayvista.press("Return")
+        wayvista.wait_for_object(role="check box", name="Yankee Stadium")
+        self.tab_until("Yankee Stadium")
+        wayvista.press("space")
+        self.tab_until("Mark 1 Place Visited")
+        del self.alerts[:]
+        wayvista.press("space")
+        wait_for(lambda: self.alerts, "an alert once the place is marked")
+        # What follows within a few seconds more is counted too.
+        pump(3.0)
+        self.assertEqual(len(self.alerts), 1, f"alerts said: {self.alerts}")
+        self.assertTrue(self.alerts[0], "an empty alert was said")
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], "-v"])
