@@ -26,8 +26,8 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
     auto* close = m_close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeInspector"));
     close->setText(QStringLiteral("\u2715"));
-    close->setToolTip(QStringLiteral("Hide Details"));
-    close->setAccessibleName(QStringLiteral("Hide Details"));
+    close->setToolTip(tr("Hide Details"));
+    close->setAccessibleName(tr("Hide Details"));
     close->setAutoRaise(true);
     header->addWidget(close);
     m_layout->addLayout(header);
@@ -79,7 +79,7 @@ void InspectorPanel::refresh() {
     } else if (shown.place) {
         m_content = screens::placeDetail(*shown.place, m_environment, this);
     } else {
-        auto* label = new QLabel(hint, this);
+        auto* label = new QLabel(tr(hint), this);
         label->setObjectName(QStringLiteral("inspectorHint"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
