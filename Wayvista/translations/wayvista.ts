@@ -218,6 +218,275 @@
     </message>
 </context>
 <context>
+    <name>wayvista::CruiseCard</name>
+    <message>
+        <source>Close the cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the cruise (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruiseDetailView</name>
+    <message>
+        <source>The route is a smooth arc through the ports in order, not the ship&apos;s real track.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 port of call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ports of call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit this cruise (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit this cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this cruise, after asking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its ports and notes are removed too. Your place visits stay.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruiseEditor</name>
+    <message>
+        <source>Start Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a Port of Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ship</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set start and end dates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start and end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Round trip (ends where it starts)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ports of call, in order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a port of call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cabin, excursions, who came along…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the arrows (or drag) to put them in the order you sailed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruiseListModel</name>
+    <message>
+        <source>%1. Shows the cruise on the globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruiseListView</name>
+    <message>
+        <source>Cruises</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cruises yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the cruises you&apos;ve sailed, booked or dream about: the ship, the dates and every port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cruises match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose All above to see every cruise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruiseStopsList</name>
+    <message>
+        <source>Your own port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+ %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruisesSummaryCard</name>
+    <message>
+        <source>Cruises</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add your first cruise to see its route.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick a cruise to see its route and ports.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruises, %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::HomeEditor</name>
     <message>
         <source>City, optionally with its state or country</source>
@@ -295,6 +564,160 @@
     </message>
     <message>
         <source>The cruise port catalog could not be loaded, so no ports can be picked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PinDropView</name>
+    <message>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop a Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop a pin first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name this port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click the map where the port is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use This Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map. Click where the port is to drop a pin.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New port</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PortOfCallRow</name>
+    <message>
+        <source>Port of call %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PortPicker</name>
+    <message>
+        <source>Nothing found for “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search ports: Cozumel, Juneau, Santorini…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t search the map. You can drop a pin instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PortPickerRows</name>
+    <message>
+        <source>Search the map for “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruise ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No listed port matches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Somewhere else</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A place from the map is saved with this cruise as your own port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop a pin on the map…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PortSlotButton</name>
+    <message>
+        <source>Choose…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PortTexts</name>
+    <message>
+        <source>Your port</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
