@@ -18,7 +18,7 @@ StarRating::StarRating(int rating, int size, QWidget* parent)
     : QWidget(parent), m_rating(std::clamp(rating, 0, 5)), m_size(size) {
     // One choice among five, read as one group.
     platform::access::setAccessibleRole(this, QAccessible::Grouping);
-    setAccessibleName(QStringLiteral("Rating"));
+    setAccessibleName(tr("Rating"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

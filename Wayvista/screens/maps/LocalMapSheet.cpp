@@ -79,7 +79,7 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     layout->setContentsMargins(0, 0, 0, 0);
     m_map = new platform::maps::MapView(platform::maps::MapView::Mode::interactive, this);
     const sitemere::Place* opened = openedID.isEmpty() ? nullptr : environment.model.catalog().place(openedID);
-    m_map->setAccessibleName(opened ? QStringLiteral("Map around %1").arg(opened->name) : QStringLiteral("Local map"));
+    m_map->setAccessibleName(opened ? tr("Map around %1").arg(opened->name) : tr("Local map"));
     m_map->setCamera({{center.latitude, center.longitude}, radiusKm * 1000 * openingSpanFactor, 0, 0});
     m_map->setScaleUnit(environment.model.useMiles() ? platform::maps::ScaleUnit::miles
                                                      : platform::maps::ScaleUnit::kilometres);
