@@ -218,6 +218,28 @@
     </message>
 </context>
 <context>
+    <name>wayvista::ClusterListView</name>
+    <message>
+        <source>Places here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>See them on the map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nearby</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CollectionsSidebar</name>
+    <message>
+        <source>Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::CruiseCard</name>
     <message>
         <source>Close the cruise</source>
@@ -411,6 +433,29 @@
     </message>
 </context>
 <context>
+    <name>wayvista::CruiseLegend</name>
+    <message>
+        <source>Start / End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port of call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sailed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Booked or wishlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Routes are drawn as smooth arcs, not sea lanes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::CruiseListModel</name>
     <message>
         <source>%1. Shows the cruise on the globe</source>
@@ -487,6 +532,123 @@
     </message>
 </context>
 <context>
+    <name>wayvista::GlobeScreen</name>
+    <message>
+        <source>The globe cannot be shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This display offers no OpenGL 3.3, which the globe needs. Your places and visits are unaffected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a cruise: ship, dates, start and end ports and the ports of call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share an image of your globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find a place or a cruise (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Turning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn Slowly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the globe turning on its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Let the globe turn slowly when idle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the globe turning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Let the globe turn slowly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the cruises as a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show these places as a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blue Marble</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Lights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch between the daytime Earth and night lights</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::GlobeSearchField</name>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoos, parks, stadiums, teams</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::GlobeSearchModel</name>
+    <message>
+        <source>No matches</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::HomeEditor</name>
     <message>
         <source>City, optionally with its state or country</source>
@@ -533,6 +695,35 @@
     </message>
 </context>
 <context>
+    <name>wayvista::LegendFold</name>
+    <message>
+        <source>Legend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or hide what the pins&apos; colours and signs mean</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::LegendStrip</name>
+    <message>
+        <source>Legend: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::LocalMapSheet</name>
+    <message>
+        <source>Map around %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local map</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::NoticeBar</name>
     <message>
         <source>Records from an earlier version of %1 were found in %2. They are not shown: this folder holds a record store of its own.</source>
@@ -564,6 +755,17 @@
     </message>
     <message>
         <source>The cruise port catalog could not be loaded, so no ports can be picked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PhotoThumbnail</name>
+    <message>
+        <source>Your photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show this photo</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -603,6 +805,127 @@
     </message>
     <message>
         <source>New port</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PlaceDetailView</name>
+    <message>
+        <source>Removed from your bucket list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added to your bucket list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look closer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in Maps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open this place in your map program, or on OpenStreetMap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report a wrong place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a visit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Been here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a visit (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Want to go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On your bucket list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PlaceListModel</name>
+    <message>
+        <source>, Visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, Not visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, Want to go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select to show it on the globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its check button marks it as been here</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PlaceListView</name>
+    <message>
+        <source>Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing here yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show on the globe: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Been here: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show it on the globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark as been here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No places match.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places you&apos;ve been show here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places you want to go show here.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -722,6 +1045,13 @@
     </message>
 </context>
 <context>
+    <name>wayvista::ProgressChip</name>
+    <message>
+        <source>Everything</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::RootView</name>
     <message>
         <source>Details closed</source>
@@ -733,6 +1063,243 @@
     </message>
     <message>
         <source> They could not be set up for the next start: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::SettingsView</name>
+    <message>
+        <source>%1 (data %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not being saved: the record store can only be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stored: On this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not being saved: the record store could not be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blue Marble</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Lights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn slowly when idle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seasonal scenes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Santa flies round the globe at Christmas. Shown still when your desktop&apos;s animations are turned off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distances in miles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find places in my photos…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export visits (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save visits as CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Widget preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put it on your desktop with Wayvista Widgets: open it from your applications and choose Add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data sources and credits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::SidebarModel</name>
+    <message>
+        <source>Everything</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruises</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Cruise…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stadiums</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bucket List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Badges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year in Review</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share Your Globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::SourcesView</name>
+    <message>
+        <source>%1&apos;s own catalog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and checked by machine against the GeoNames cities and the Natural Earth outlines below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>League lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teams and home venues for each league, checked by hand against public sources (2026 seasons). Team, venue and league names are used only as facts. No logos; not affiliated with or endorsed by any league, team, venue, zoo, aquarium or park.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maps of a place and of the places nearby, finding a city and dropping a pin for your own cruise ports: all drawn and searched on this computer from the imagery, outlines and cities above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 places, data version %2. Coverage is best in North America, Europe and Japan; some regions have fewer listed zoos and parks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 licence: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something wrong?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report a wrong place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suggest a place we&apos;re missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On any place, “Report a wrong place” sends its id so it can be fixed in a later version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing on this computer could open it. The address is %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -791,6 +1358,101 @@
     </message>
 </context>
 <context>
+    <name>wayvista::VisitCard</name>
+    <message>
+        <source>Add Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Photos…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add photos from your Pictures folder or any other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing photos…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visited on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visit options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove this visit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visit on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photo %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove this visit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its note and photos are removed too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visit removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing photos… %p%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing %1 batches of photos… %p%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: who you went with, what you saw…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visit with no date</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::badges</name>
     <message>
         <source>earned</source>
@@ -810,9 +1472,196 @@
     </message>
 </context>
 <context>
+    <name>wayvista::globetexts</name>
+    <message>
+        <source>Cruises</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete. Every one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closest new: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 to go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sailed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Booked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wishlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Been</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Want to go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which cruises to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which places to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::kit</name>
+    <message>
+        <source>Opens %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 visits.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::kit::DateField</name>
+    <message>
+        <source>Choose a day from %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a day on or after %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a day on or before %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::kit::SearchField</name>
+    <message>
+        <source>Clear the search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::kit::SheetChrome</name>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::kit::StarRating</name>
+    <message>
+        <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::moreApps</name>
     <message>
         <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::photos</name>
+    <message>
+        <source>larger than 64 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large at %1 × %2 pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large to read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>took too long to read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>couldn&apos;t be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a picture Wayvista can read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HEIC pictures can&apos;t be read here; save it as JPEG first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t add 1 file: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t add %1 files: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::placeLinks</name>
+    <message>
+        <source>No mail program could be started on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No program to open the map was found on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source: National Park Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source: the %1 catalog, checked against GeoNames and Natural Earth</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::placelist</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -860,6 +1709,13 @@
     </message>
     <message>
         <source>Find Places in My Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::sidebar</name>
+    <message>
+        <source>%1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
