@@ -116,6 +116,57 @@
     </message>
 </context>
 <context>
+    <name>wayvista::AppModel</name>
+    <message>
+        <source>Cruise %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, calling at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cruises: %1. Use the list to browse cruises.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 visited. Use the list to browse places.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoos · Aquariums · National Parks · Stadiums · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>place visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>places visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>countries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continents</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::BucketListView</name>
     <message>
         <source>Closest new place in each collection</source>
@@ -229,6 +280,10 @@
     </message>
     <message>
         <source>Nearby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 places here</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -429,6 +484,33 @@
     </message>
     <message>
         <source>Use the arrows (or drag) to put them in the order you sailed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Western Caribbean 2024</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ship name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added as port of call %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::CruiseLayout</name>
+    <message>
+        <source>Start · End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -649,6 +731,17 @@
     </message>
 </context>
 <context>
+    <name>wayvista::GlobeView</name>
+    <message>
+        <source>Globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag or press the arrow keys to turn the globe, scroll or press + and − to zoom, click a pin or press Page Down and Page Up for the next and previous place in view.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::HomeEditor</name>
     <message>
         <source>City, optionally with its state or country</source>
@@ -722,6 +815,34 @@
         <source>Local map</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>zoo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aquarium</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>national park</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stadium</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not visited</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>wayvista::NoticeBar</name>
@@ -755,6 +876,195 @@
     </message>
     <message>
         <source>The cruise port catalog could not be loaded, so no ports can be picked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PhotoScan</name>
+    <message>
+        <source>Stopped because another window started a scan. You can start it again here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PhotoScanResults</name>
+    <message>
+        <source>%1 ticked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark Visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark 1 Place Visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark %1 Places Visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A photo counts for a place when it was taken close by: about 1 km for a stadium or zoo, more for parks. Check the distance; a place next door can show up too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. Tick to mark as visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tick to mark as visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For reference: your globe counts a country once you&apos;ve marked a place there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On your globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, on your globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untick All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tick All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some folders could not be opened, so their photos were skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Places seen in your photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Countries and states in your photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every place in your photos is already on your globe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None of your photos were taken at a listed place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None of the photos that could be read were taken at a listed place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tick the places you&apos;ve been</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::PhotoScanView</name>
+    <message>
+        <source>your Pictures folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that they exist and that you may open them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that it exists and that you may open it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t open %2. %3, or add another folder. You can always mark places on the globe instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light up your globe from the photos you already have</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can look at where and when your photos were taken and suggest the zoos, aquariums, parks and stadiums you&apos;ve been to, with the countries and states.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You pick which ones to mark. Nothing is marked for you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What it reads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only each photo&apos;s location and the date it was taken. Never the pictures themselves.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything happens on this computer. Nothing from your pictures is uploaded, and no map service is asked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing from your pictures is saved. Only the places you tick become visits, dated by your first photo there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It runs only when you click the button below, never on its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 reads only the folders listed above: your Pictures folder and any you add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a Folder of Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading photo locations…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading photo locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only locations and dates, on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find Places in My Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t read your pictures</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1045,9 +1355,67 @@
     </message>
 </context>
 <context>
+    <name>wayvista::Progress</name>
+    <message>
+        <source>%1 sailed · %2 · %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 countries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Badge earned: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::ProgressChip</name>
     <message>
         <source>Everything</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::RecapView</name>
+    <message>
+        <source>%1 – my %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your year as a share image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Making the image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Busiest month: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, plus %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First new place: %1, %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1063,6 +1431,29 @@
     </message>
     <message>
         <source> They could not be set up for the next start: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::SeasonalLayer</name>
+    <message>
+        <source>Santa&apos;s sleigh is flying low over the places where it is midnight.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Santa&apos;s sleigh is flying around the globe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bats are flitting around the globe under a big orange moon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hearts are floating up around the globe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red, white and blue fireworks are bursting over the United States.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1186,6 +1577,60 @@
     </message>
     <message>
         <source>Saved “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::ShareButtons</name>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share poster (3240 × 4050)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save poster…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Making the poster…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a print-size poster</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::ShareView</name>
+    <message>
+        <source>My places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 – my places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview of your share image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Making the image</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1358,6 +1803,41 @@
     </message>
 </context>
 <context>
+    <name>wayvista::VisitActions</name>
+    <message>
+        <source>Every one of the %1 %2. Amazing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: been here ✓</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 place marked as visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 places marked as visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save: the disk is full. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t set home: that location is not on the map.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::VisitCard</name>
     <message>
         <source>Add Photos</source>
@@ -1472,6 +1952,37 @@
     </message>
 </context>
 <context>
+    <name>wayvista::cruisetexts</name>
+    <message>
+        <source>night</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 night at sea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 nights at sea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 booked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 on the wishlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 listed ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::globetexts</name>
     <message>
         <source>Cruises</source>
@@ -1535,6 +2046,14 @@
     </message>
     <message>
         <source>Which places to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not visited</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1632,6 +2151,77 @@
     </message>
 </context>
 <context>
+    <name>wayvista::photoscantexts</name>
+    <message>
+        <source>%1 photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First seen %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 photo read, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 photos read, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 with a location. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 place found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 places found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (%1 already on your globe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 folder could not be opened, so its photos were skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 folders could not be opened, so their photos were skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. The first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 photo could not be read, so it was left out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. It is in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 photos could not be read, so they were left out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. The first is in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 away</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>wayvista::placeLinks</name>
     <message>
         <source>No mail program could be started on this computer.</source>
@@ -1662,6 +2252,69 @@
     </message>
     <message>
         <source>Distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>places</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::recap</name>
+    <message>
+        <source>My %1 in places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>countries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>continents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new place in </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new places in </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visits</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1709,6 +2362,13 @@
     </message>
     <message>
         <source>Find Places in My Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wayvista::share</name>
+    <message>
+        <source>Couldn&apos;t share</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -157,8 +157,8 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
 QWidget* CruiseEditor::buildCruiseSection(QWidget* page) {
     auto* section = new kit::FormSection(tr("Cruise"), page);
     const sitemere::Cruise& cruise = m_draft.cruise;
-    m_name = textField(tr("Name"), QStringLiteral("Western Caribbean 2024"), QStringLiteral("cruiseName"));
-    m_ship = textField(tr("Ship"), QStringLiteral("Ship name"), QStringLiteral("cruiseShip"));
+    m_name = textField(tr("Name"), tr("Western Caribbean 2024"), QStringLiteral("cruiseName"));
+    m_ship = textField(tr("Ship"), tr("Ship name"), QStringLiteral("cruiseShip"));
     m_line = textField(tr("Cruise line"), tr("Cruise line"), QStringLiteral("cruiseLine"));
     m_name->setText(cruise.name);
     m_ship->setText(cruise.ship);
@@ -423,7 +423,7 @@ void CruiseEditor::pick(const sitemere::CruisePort& port, PortSlot slot) {
         QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_addCall, 0, 40); });
         // The keyboard comes back to the add button, past the new row: say it.
         platform::badge::announce(
-            m_calls, QStringLiteral("%1 added as port of call %2").arg(port.name).arg(m_draft.cruise.calls.size()));
+            m_calls, tr("%1 added as port of call %2").arg(port.name, QString::number(m_draft.cruise.calls.size())));
     }
 }
 

@@ -105,7 +105,8 @@ QString pickedPlaceLine(const sitemere::Place& place, const AppModel& model) {
         parts << place.area;
     else if (!place.country.isEmpty())
         parts << kit::SearchRow::countryName(place.country).value_or(place.country);
-    parts << (model.log().visited(place.id) ? QStringLiteral("visited") : QStringLiteral("not visited"));
+    parts << (model.log().visited(place.id) ? QCoreApplication::translate("wayvista::globetexts", "visited")
+                                            : QCoreApplication::translate("wayvista::globetexts", "not visited"));
     return parts.join(QStringLiteral(", "));
 }
 

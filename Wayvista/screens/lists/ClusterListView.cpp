@@ -21,7 +21,7 @@ std::vector<sitemere::Place> ClusterListView::places(const std::vector<QString>&
 }
 
 QString ClusterListView::title(const std::vector<QString>& ids, const AppModel& model) {
-    return QStringLiteral("%1 places here").arg(places(ids, model).size());
+    return tr("%1 places here").arg(places(ids, model).size());
 }
 
 ClusterListView::ClusterListView(const std::vector<QString>& ids, ScreenEnvironment environment,
