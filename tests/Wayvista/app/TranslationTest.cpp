@@ -6,6 +6,7 @@
 #include "platform/i18n/Translations.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
@@ -75,6 +76,18 @@ TEST_F(TranslationTest, ScreensSpeakAnInstalledLanguageAndKeepEnglishForWhatItLa
     auto* box = window->findChild<QDialog*>(QStringLiteral("aboutBox"));
     ASSERT_TRUE(box);
     EXPECT_EQ(box->windowTitle(), "Acerca de Wayvista");
+    box->close();
+
+    // A sheet's texts come from the same catalogue.
+    window->commands()->action(QStringLiteral("settings"))->trigger();
+    settle();
+    auto* sheet = window->findChild<QDialog*>(QStringLiteral("sheet"));
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QStringList boxes;
+    for (const QCheckBox* check : sheet->findChildren<QCheckBox*>())
+        boxes << check->text();
+    EXPECT_TRUE(boxes.contains("Distancias en millas")) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes.contains("Seasonal scenes")) << boxes.join(" | ").toStdString();
 }
 
 TEST_F(TranslationTest, LanguagesWithoutACatalogueShowTheEnglishTexts) {
@@ -90,6 +103,10 @@ TEST_F(TranslationTest, TheBuildsCatalogueHoldsTheScreensTexts) {
         {"wayvista::AppCommands", "&Bucket List"},
         {"wayvista::AboutBox", "Licence: proprietary. All rights reserved."},
         {"wayvista::Updater", "Check for Updates"},
+        {"wayvista::SettingsView", "Distances in miles"},
+        {"wayvista::CheckInView", "Find places near me"},
+        {"wayvista::PlaceDetailView", "Want to go"},
+        {"wayvista::globetexts", "%1 of %2 visited"},
     };
     for (const auto& text : expected)
         EXPECT_TRUE(texts.contains(text)) << text.first.toStdString() << ": " << text.second.toStdString();

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>wayvista::SettingsView</name>
+    <message>
+        <source>Distances in miles</source>
+        <translation>Distancias en millas</translation>
+    </message>
+</context>
+<context>
     <name>wayvista::AppCommands</name>
     <message>
         <source>&amp;Bucket List</source>
