@@ -42,14 +42,15 @@ kit::Label* wrapped(const QString& text, kit::TextStyle style, bool secondary, Q
 
 std::vector<Credit> dataCredits(const QString& creditsFile) {
     std::vector<Credit> credits = {
-        {QStringLiteral("Places"),
+        {QCoreApplication::translate("wayvista::SourcesView", "Places"),
          QCoreApplication::translate("wayvista::SourcesView", "%1's own catalog").arg(wayvista::appDisplayName()),
          QCoreApplication::translate(
              "wayvista::SourcesView",
              "Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and "
              "checked by machine against the GeoNames cities and the Natural Earth outlines below."),
          QString(), std::nullopt},
-        {QStringLiteral("Places"), QCoreApplication::translate("wayvista::SourcesView", "League lists"),
+        {QCoreApplication::translate("wayvista::SourcesView", "Places"),
+         QCoreApplication::translate("wayvista::SourcesView", "League lists"),
          QCoreApplication::translate(
              "wayvista::SourcesView",
              "Teams and home venues for each league, checked by hand against public sources (2026 "
@@ -77,10 +78,11 @@ std::vector<Credit> dataCredits(const QString& creditsFile) {
         // A licence with a page is named by its link under the text.
         if (!link && !licence.isEmpty() && !text.contains(licence))
             text += QStringLiteral(" (%1)").arg(licence);
-        credits.push_back({QStringLiteral("Earth"), title, text, licence, link});
+        credits.push_back({QCoreApplication::translate("wayvista::SourcesView", "Earth"), title, text, licence, link});
     }
     credits.push_back(
-        {QStringLiteral("Earth"), QCoreApplication::translate("wayvista::SourcesView", "Maps"),
+        {QCoreApplication::translate("wayvista::SourcesView", "Earth"),
+         QCoreApplication::translate("wayvista::SourcesView", "Maps"),
          QCoreApplication::translate("wayvista::SourcesView",
                                      "The maps of a place and of the places nearby, finding a city and dropping a "
                                      "pin for your own cruise ports: all drawn and searched on this computer from "
