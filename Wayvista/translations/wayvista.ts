@@ -371,6 +371,10 @@
         <source>Delete Cruise</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>wayvista::CruiseEditor</name>
@@ -1168,6 +1172,10 @@
         <source>On your bucket list</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>wayvista::PlaceListModel</name>
@@ -1610,6 +1618,10 @@
         <source>Make a print-size poster</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (Poster, %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>wayvista::ShareView</name>
@@ -1678,6 +1690,10 @@
     </message>
     <message>
         <source>Share Your Globe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 earned</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1958,6 +1974,10 @@
         <source>Earned %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 of %2 earned</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>wayvista::cruisetexts</name>
@@ -2109,6 +2129,18 @@
     <name>wayvista::kit::StarRating</name>
     <message>
         <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of 5 stars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 star</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stars</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

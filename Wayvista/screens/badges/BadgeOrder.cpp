@@ -46,7 +46,7 @@ QString earnedText(const sitemere::BadgeStatus& status, const QTimeZone& zone) {
 QString headerText(const std::vector<sitemere::BadgeStatus>& statuses) {
     const auto earned = std::count_if(statuses.begin(), statuses.end(),
                                       [](const sitemere::BadgeStatus& status) { return status.earned(); });
-    return QStringLiteral("%1 of %2 earned").arg(earned).arg(statuses.size());
+    return QCoreApplication::translate("wayvista::badges", "%1 of %2 earned").arg(earned).arg(statuses.size());
 }
 
 } // namespace wayvista::badges

@@ -209,7 +209,7 @@ void CruiseDetailView::confirmDelete() {
     kit::fitTitle(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const QUuid id = m_cruise.id;
-    const QString deleted = QStringLiteral("%1 deleted").arg(m_cruise.displayName());
+    const QString deleted = tr("%1 deleted").arg(m_cruise.displayName());
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, id, deleted](QAbstractButton* clicked) {
         if (clicked != remove)
             return;

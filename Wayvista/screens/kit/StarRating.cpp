@@ -33,8 +33,8 @@ StarRating::StarRating(int rating, int size, QWidget* parent)
         // One rating among five: radio buttons to a screen reader.
         platform::access::exposeAsRadioButton(button);
         button->setIconSize(QSize(size, size));
-        button->setAccessibleName(QStringLiteral("%1 of 5 stars").arg(value));
-        button->setToolTip(value == 1 ? QStringLiteral("1 star") : QStringLiteral("%1 stars").arg(value));
+        button->setAccessibleName(tr("%1 of 5 stars").arg(value));
+        button->setToolTip(value == 1 ? tr("1 star") : tr("%1 stars").arg(value));
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, value] {
             const int before = m_rating;

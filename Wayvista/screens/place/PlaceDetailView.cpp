@@ -430,7 +430,7 @@ void PlaceDetailView::refreshDistance() {
         return;
     }
     const double km = sitemere::GeoPoint{m_place.latitude, m_place.longitude}.distanceKm(model.home()->point());
-    m_distance->setText(QStringLiteral("%1 from %2").arg(model.formatDistance(km), model.home()->name()));
+    m_distance->setText(tr("%1 from %2").arg(model.formatDistance(km), model.home()->name()));
     m_distanceRow->show();
 }
 

@@ -120,7 +120,7 @@ QString ShareButtons::imageName() const {
 
 QString ShareButtons::posterName() const {
     // Named as the share images are, by shape and by the day it was made.
-    return QStringLiteral("%1 (Poster, %2)").arg(m_name, m_posterDay.toString(Qt::ISODate));
+    return tr("%1 (Poster, %2)").arg(m_name, m_posterDay.toString(Qt::ISODate));
 }
 
 void ShareButtons::setName(const QString& name) {

@@ -204,7 +204,7 @@ void SidebarModel::refreshBadges() {
                                       [](const sitemere::BadgeStatus& status) { return status.earned(); });
     m_badgesRow->caption = QStringLiteral("%1/%2").arg(earned).arg(badges.size());
     m_badgesRow->accessibleText =
-        m_badgesRow->title + QStringLiteral(", ") + QStringLiteral("%1 of %2 earned").arg(earned).arg(badges.size());
+        m_badgesRow->title + QStringLiteral(", ") + tr("%1 of %2 earned").arg(earned).arg(badges.size());
     changed(m_badgesRow);
 }
 
