@@ -19,7 +19,7 @@ namespace wayvista {
 namespace {
 
 // The program's own licence, as its AppStream metadata states it.
-const QString licenceLine = QStringLiteral("Licence: proprietary. All rights reserved.");
+const char* const licenceLine = QT_TRANSLATE_NOOP("wayvista::AboutBox", "Licence: proprietary. All rights reserved.");
 
 constexpr int iconSize = 64;
 constexpr int boxWidth = 440;
@@ -32,7 +32,7 @@ QString AboutBox::creditsLine(const std::vector<Credit>& credits) {
         if (!credit.licence.isEmpty())
             named << QStringLiteral("%1 (%2)").arg(credit.title, credit.licence);
     }
-    return named.isEmpty() ? QString() : QStringLiteral("Data: ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return named.isEmpty() ? QString() : tr("Data: %1.").arg(named.join(QStringLiteral(", ")));
 }
 
 std::optional<QUrl> AboutBox::projectAddress(const platform::bundle::BundleInfo& info) {
@@ -52,7 +52,7 @@ AboutBox::AboutBox(const platform::bundle::BundleInfo& info, const std::vector<C
     : QDialog(parent) {
     setObjectName(QStringLiteral("aboutBox"));
     const QString name = wayvista::appDisplayName();
-    setWindowTitle(QStringLiteral("About %1").arg(name));
+    setWindowTitle(tr("About %1").arg(name));
     setMinimumWidth(boxWidth);
 
     auto* outer = new QVBoxLayout(this);
@@ -73,12 +73,12 @@ AboutBox::AboutBox(const platform::bundle::BundleInfo& info, const std::vector<C
     title->setObjectName(QStringLiteral("aboutName"));
     column->addWidget(title);
     if (const auto version = info.shortVersion(); version && !version->isEmpty()) {
-        auto* line = new kit::Label(QStringLiteral("Version %1").arg(*version), kit::TextStyle::body, this);
+        auto* line = new kit::Label(tr("Version %1").arg(*version), kit::TextStyle::body, this);
         line->setObjectName(QStringLiteral("aboutVersion"));
         line->setSecondary(true);
         column->addWidget(line);
     }
-    auto* licence = new kit::Label(licenceLine, kit::TextStyle::callout, this);
+    auto* licence = new kit::Label(tr(licenceLine), kit::TextStyle::callout, this);
     licence->setWordWrap(true);
     column->addWidget(licence);
     if (const QString line = creditsLine(credits); !line.isEmpty()) {
@@ -98,7 +98,7 @@ AboutBox::AboutBox(const platform::bundle::BundleInfo& info, const std::vector<C
     outer->addLayout(top);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    auto* sources = buttons->addButton(QStringLiteral("Data Sources and Credits\u2026"), QDialogButtonBox::ActionRole);
+    auto* sources = buttons->addButton(tr("Data Sources and Credits\u2026"), QDialogButtonBox::ActionRole);
     sources->setObjectName(QStringLiteral("aboutSources"));
     connect(sources, &QPushButton::clicked, this, [this, showSources = std::move(showSources)] {
         close();

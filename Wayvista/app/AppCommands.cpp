@@ -18,11 +18,13 @@ namespace wayvista {
 namespace {
 
 QString listTitle(bool showList) {
-    return showList ? QStringLiteral("Show &Globe") : QStringLiteral("Show &List");
+    return showList ? QCoreApplication::translate("wayvista::AppCommands", "Show &Globe")
+                    : QCoreApplication::translate("wayvista::AppCommands", "Show &List");
 }
 
 QString lookTitle(GlobeLook look) {
-    return look == GlobeLook::day ? QStringLiteral("&Night Lights") : QStringLiteral("&Blue Marble");
+    return look == GlobeLook::day ? QCoreApplication::translate("wayvista::AppCommands", "&Night Lights")
+                                  : QCoreApplication::translate("wayvista::AppCommands", "&Blue Marble");
 }
 
 } // namespace
@@ -75,41 +77,40 @@ void AppCommands::buildApplicationMenu(QMenuBar* bar) {
     // A menu title's "&" marks its Alt+letter; one in the name itself is doubled.
     QMenu* menu = bar->addMenu(QStringLiteral("&") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     menu->setObjectName(QStringLiteral("applicationMenu"));
-    QAction* about = add(menu, QStringLiteral("about"), QStringLiteral("&About %1").arg(name));
+    QAction* about = add(menu, QStringLiteral("about"), tr("&About %1").arg(name));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &AppCommands::showAbout);
 
-    connect(add(menu, QStringLiteral("checkForUpdates"), QStringLiteral("Check for &Updates\u2026")),
-            &QAction::triggered, this, [this] { m_updater.checkForUpdates(); });
+    connect(add(menu, QStringLiteral("checkForUpdates"), tr("Check for &Updates\u2026")), &QAction::triggered, this,
+            [this] { m_updater.checkForUpdates(); });
     connect(add(menu, QStringLiteral("moreApps"), QStringLiteral("&") + moreApps::menuTitle()), &QAction::triggered,
             this, [] { moreApps::showWindow(); });
     menu->addSeparator();
 
     // Settings open as a sheet in the main window; there is no settings window.
-    QAction* settings =
-        add(menu, QStringLiteral("settings"), QStringLiteral("&Settings\u2026"), QStringLiteral("Ctrl+,"));
+    QAction* settings = add(menu, QStringLiteral("settings"), tr("&Settings\u2026"), QStringLiteral("Ctrl+,"));
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::settings()); });
     menu->addSeparator();
 
-    QAction* quit = add(menu, QStringLiteral("quit"), QStringLiteral("&Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
+    QAction* quit = add(menu, QStringLiteral("quit"), tr("&Quit %1").arg(name), QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
 }
 
 void AppCommands::buildViewMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("&View"));
+    QMenu* menu = bar->addMenu(tr("&View"));
     menu->setObjectName(QStringLiteral("viewMenu"));
 
     // Each step goes through the model's own setter, in this order, so the
     // model sees separate changes.
-    connect(add(menu, QStringLiteral("showEverything"), QStringLiteral("Show &Everything"), QStringLiteral("Ctrl+0")),
+    connect(add(menu, QStringLiteral("showEverything"), tr("Show &Everything"), QStringLiteral("Ctrl+0")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(false);
                 m_model.setFocus(std::nullopt);
             });
-    connect(add(menu, QStringLiteral("showCruises"), QStringLiteral("Show &Cruises"), QStringLiteral("Ctrl+Alt+C")),
+    connect(add(menu, QStringLiteral("showCruises"), tr("Show &Cruises"), QStringLiteral("Ctrl+Alt+C")),
             &QAction::triggered, this, [this] {
                 m_model.setSelectedCruiseID(std::nullopt);
                 m_model.setCruisesShown(true);
@@ -126,33 +127,31 @@ void AppCommands::buildViewMenu(QMenuBar* bar) {
 }
 
 void AppCommands::buildPlacesMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("&Places"));
+    QMenu* menu = bar->addMenu(tr("&Places"));
     menu->setObjectName(QStringLiteral("placesMenu"));
     const auto opens = [this](QAction* action, AppSheet sheet) {
         connect(action, &QAction::triggered, this, [this, sheet] { m_model.setSheet(sheet); });
     };
-    opens(add(menu, QStringLiteral("bucketList"), QStringLiteral("&Bucket List"), QStringLiteral("Ctrl+B")),
-          AppSheet::bucket());
-    opens(add(menu, QStringLiteral("badges"), QStringLiteral("Ba&dges"), QStringLiteral("Ctrl+Shift+G")),
-          AppSheet::badges());
-    opens(add(menu, QStringLiteral("yearInReview"), QStringLiteral("&Year in Review")), AppSheet::recap());
-    opens(add(menu, QStringLiteral("share"), QStringLiteral("S&hare Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
+    opens(add(menu, QStringLiteral("bucketList"), tr("&Bucket List"), QStringLiteral("Ctrl+B")), AppSheet::bucket());
+    opens(add(menu, QStringLiteral("badges"), tr("Ba&dges"), QStringLiteral("Ctrl+Shift+G")), AppSheet::badges());
+    opens(add(menu, QStringLiteral("yearInReview"), tr("&Year in Review")), AppSheet::recap());
+    opens(add(menu, QStringLiteral("share"), tr("S&hare Your Globe\u2026"), QStringLiteral("Ctrl+Shift+S")),
           AppSheet::share());
-    opens(add(menu, QStringLiteral("findPlacesInPhotos"), QStringLiteral("&Find Places in My Photos\u2026")),
+    opens(add(menu, QStringLiteral("findPlacesInPhotos"), tr("&Find Places in My Photos\u2026")),
           AppSheet::photoScan());
-    opens(add(menu, QStringLiteral("imHere"), QStringLiteral("&I'm Here\u2026")), AppSheet::checkIn());
+    opens(add(menu, QStringLiteral("imHere"), tr("&I'm Here\u2026")), AppSheet::checkIn());
     menu->addSeparator();
-    opens(add(menu, QStringLiteral("newCruise"), QStringLiteral("&New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
+    opens(add(menu, QStringLiteral("newCruise"), tr("&New Cruise\u2026"), QStringLiteral("Ctrl+Shift+N")),
           AppSheet::cruiseEditor(std::nullopt));
 }
 
 void AppCommands::buildHelpMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* menu = bar->addMenu(tr("&Help"));
     menu->setObjectName(QStringLiteral("helpMenu"));
-    connect(add(menu, QStringLiteral("photosHelp"), QStringLiteral("Finding &Places in Your Photos")),
-            &QAction::triggered, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
-    connect(add(menu, QStringLiteral("sourcesHelp"), QStringLiteral("&Data Sources and Credits")), &QAction::triggered,
-            this, [this] { m_model.setSheet(AppSheet::sources()); });
+    connect(add(menu, QStringLiteral("photosHelp"), tr("Finding &Places in Your Photos")), &QAction::triggered, this,
+            [this] { m_model.setSheet(AppSheet::photoScan()); });
+    connect(add(menu, QStringLiteral("sourcesHelp"), tr("&Data Sources and Credits")), &QAction::triggered, this,
+            [this] { m_model.setSheet(AppSheet::sources()); });
 }
 
 void AppCommands::showAbout() {

@@ -23,8 +23,10 @@
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/share/ShareServices.h"
 #include "platform/bundle/BundleInfo.h"
+#include "platform/bundle/Resources.h"
 #include "platform/gl/GlSupport.h"
 #include "platform/gl/SceneView.h"
+#include "platform/i18n/Translations.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/look/DarkPalette.h"
 #include "platform/share/DesktopShareService.h"
@@ -219,6 +221,15 @@ void selectPlace(AppModel& model, GlobeController& globe, const QString& id, boo
 
 // The size --resize-and-back asks for, held to the screen the window is on:
 // a window larger than the screen asks the window system for gigabytes.
+// The interface speaks the user's language where a translation of it lies in
+// a "translations" folder beside the program's other resources.
+void installInterfaceTranslation() {
+    QStringList folders;
+    for (const QString& folder : platform::bundle::resourceFolders())
+        folders << QDir(folder).filePath(QStringLiteral("translations"));
+    platform::i18n::installTranslation(QStringLiteral("wayvista"), folders);
+}
+
 QSize resizeWithinScreen(const QSize& asked, const QWidget& window) {
     const QScreen* screen = window.screen();
     if (!screen)
@@ -334,6 +345,7 @@ int runApplication(int argc, char** argv) {
     AppModel::readSharedCatalogsAhead();
 
     QApplication application(argc, argv);
+    installInterfaceTranslation();
 
     // The first frame waits for the GL driver, the catalogs, the Earth's
     // texture and the globe's art: all of it starts now on other threads,

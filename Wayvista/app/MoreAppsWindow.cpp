@@ -5,6 +5,7 @@
 #include "platform/access/AccessibleRole.h"
 #include "platform/bundle/BundleInfo.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -44,7 +45,7 @@ QWidget* makeWindow() {
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 8, 16, 14);
     buttons->addStretch(1);
-    auto* done = new QPushButton(QStringLiteral("Done"), window);
+    auto* done = new QPushButton(QCoreApplication::translate("wayvista::moreApps", "Done"), window);
     done->setObjectName(QStringLiteral("moreAppsDone"));
     done->setDefault(true);
     QObject::connect(done, &QPushButton::clicked, window, &QWidget::close);

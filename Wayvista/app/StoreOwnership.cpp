@@ -2,6 +2,7 @@
 
 #include "Wayvista/AppIdentity.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -34,13 +35,17 @@ void sayAlreadyRunningWithTheseRecords(const QString& storeFolder, QWidget* pare
     std::fprintf(stderr, "%s: already running with these records (%s); this copy leaves them to it.\n",
                  qPrintable(name), qPrintable(QDir::toNativeSeparators(storeFolder)));
     std::fflush(stderr);
-    QMessageBox box(QMessageBox::Information, name,
-                    QStringLiteral("%1 is already running with these records.").arg(name), QMessageBox::Ok, parent);
+    QMessageBox box(
+        QMessageBox::Information, name,
+        QCoreApplication::translate("wayvista::StoreOwnership", "%1 is already running with these records.").arg(name),
+        QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("alreadyRunning"));
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(QStringLiteral("Only one copy can use them at a time. Switch to its window, or quit it "
-                                          "and start %1 again.")
-                               .arg(name));
+    box.setInformativeText(
+        QCoreApplication::translate("wayvista::StoreOwnership",
+                                    "Only one copy can use them at a time. Switch to its window, or quit it "
+                                    "and start %1 again.")
+            .arg(name));
     box.exec();
 }
 

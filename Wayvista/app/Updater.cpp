@@ -70,14 +70,14 @@ Updater::~Updater() {
 
 QString Updater::appName() {
     const platform::bundle::BundleInfo& info = platform::bundle::BundleInfo::main();
-    return info.displayName().value_or(info.name().value_or(QStringLiteral("This app")));
+    return info.displayName().value_or(info.name().value_or(tr("This app")));
 }
 
 void Updater::checkForUpdates() {
     if (m_checking)
         return;
     if (!m_backend.checksTheNetwork()) {
-        showResult(resultTitle, m_backend.explanation(appName()), guidance(m_backend));
+        showResult(tr(resultTitle), m_backend.explanation(appName()), guidance(m_backend));
         return;
     }
     m_checking = true;
@@ -116,12 +116,13 @@ void Updater::probeEnded(platform::updater::FeedProbeResult result) {
         break;
     case platform::updater::FeedProbeResult::nothingPublished:
         // A wrong or removed feed address is not "up to date".
-        showResult(failedTitle, failedTitle, nothingPublishedText);
+        showResult(tr(failedTitle), tr(failedTitle), tr(nothingPublishedText));
         break;
     case platform::updater::FeedProbeResult::failed: {
         // The promise of a daily check is made only while one runs.
         const bool onItsOwn = m_checksOnItsOwn && m_checksOnItsOwn();
-        showResult(failedTitle, failedTitle, onItsOwn ? failedText + checksOnItsOwnText.arg(appName()) : failedText);
+        showResult(tr(failedTitle), tr(failedTitle),
+                   onItsOwn ? tr(failedText) + tr(checksOnItsOwnText).arg(appName()) : tr(failedText));
         break;
     }
     }
@@ -132,20 +133,20 @@ QString Updater::guidance(const platform::updater::UpdateBackend& backend) {
     switch (backend.kind) {
     case Kind::notConfigured:
         if (backend.perUserInstall)
-            return QStringLiteral("This copy was installed for you without an update feed: no feed address and key "
-                                  "were given. To add them, install it again with \u201cscripts/install-for-user "
-                                  "--feed-url https://\u2026 --public-key \u2026\u201d (or with "
-                                  "WAYVISTA_UPDATE_FEED_URL and WAYVISTA_UPDATE_PUBLIC_KEY set); it then checks "
-                                  "for updates about once a day.");
-        return QStringLiteral("To get updates, install %1 from your distribution\u2019s packages, or install it for "
-                              "yourself with \u201cscripts/install-for-user\u201d from its source folder, giving an "
-                              "update feed address and key: that copy checks for updates about once a day.")
+            return tr("This copy was installed for you without an update feed: no feed address and key "
+                      "were given. To add them, install it again with \u201cscripts/install-for-user "
+                      "--feed-url https://\u2026 --public-key \u2026\u201d (or with "
+                      "WAYVISTA_UPDATE_FEED_URL and WAYVISTA_UPDATE_PUBLIC_KEY set); it then checks "
+                      "for updates about once a day.");
+        return tr("To get updates, install %1 from your distribution\u2019s packages, or install it for "
+                  "yourself with \u201cscripts/install-for-user\u201d from its source folder, giving an "
+                  "update feed address and key: that copy checks for updates about once a day.")
             .arg(appName());
     case Kind::flatpak:
-        return QStringLiteral("Update it with your software centre or \u201cflatpak update\u201d.");
+        return tr("Update it with your software centre or \u201cflatpak update\u201d.");
     case Kind::packageManager:
-        return QStringLiteral("Update it with your package manager or software centre. A copy installed from source "
-                              "is updated by installing the new version the same way.");
+        return tr("Update it with your package manager or software centre. A copy installed from source "
+                  "is updated by installing the new version the same way.");
     case Kind::updater:
         break;
     }

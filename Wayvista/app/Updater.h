@@ -49,12 +49,12 @@ class Updater : public QObject {
     static std::unique_ptr<Updater> make(platform::updater::UpdateBackend backend,
                                          std::shared_ptr<platform::updater::UpdateTransport> transport, Probe probe);
 
-    static inline const QString resultTitle = QStringLiteral("Check for Updates");
-    static inline const QString failedTitle = QStringLiteral("Couldn\u2019t check for updates");
-    static inline const QString nothingPublishedText =
-        QStringLiteral("No update information was found at the update address.");
-    static inline const QString failedText = QStringLiteral("Check your internet connection and try again.");
-    static inline const QString checksOnItsOwnText = QStringLiteral(" %1 also checks on its own about once a day.");
+    static constexpr const char* resultTitle = QT_TR_NOOP("Check for Updates");
+    static constexpr const char* failedTitle = QT_TR_NOOP("Couldn\u2019t check for updates");
+    static constexpr const char* nothingPublishedText =
+        QT_TR_NOOP("No update information was found at the update address.");
+    static constexpr const char* failedText = QT_TR_NOOP("Check your internet connection and try again.");
+    static constexpr const char* checksOnItsOwnText = QT_TR_NOOP(" %1 also checks on its own about once a day.");
 
     // A check the user asked for. Ignored while a probe runs; returns at once.
     void checkForUpdates();

@@ -3,6 +3,8 @@
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/PinSizes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace wayvista {
@@ -95,12 +97,15 @@ bool CruiseLayout::updateLabels(const std::optional<GlobeViewport>& view) {
             return a.id == b.id || sitemere::distanceKm(a.latitude, a.longitude, b.latitude, b.longitude) < 2.0;
         };
         if (start && end && near(*start, *end)) {
-            candidates.push_back({QStringLiteral("se"), QStringLiteral("Start \u00B7 End"), *start});
+            candidates.push_back({QStringLiteral("se"),
+                                  QCoreApplication::translate("wayvista::CruiseLayout", "Start \u00B7 End"), *start});
         } else {
             if (start)
-                candidates.push_back({QStringLiteral("s"), QStringLiteral("Start"), *start});
+                candidates.push_back(
+                    {QStringLiteral("s"), QCoreApplication::translate("wayvista::CruiseLayout", "Start"), *start});
             if (end)
-                candidates.push_back({QStringLiteral("e"), QStringLiteral("End"), *end});
+                candidates.push_back(
+                    {QStringLiteral("e"), QCoreApplication::translate("wayvista::CruiseLayout", "End"), *end});
         }
         for (const Candidate& candidate : candidates) {
             const sitemere::GeoPoint point{candidate.port.latitude, candidate.port.longitude};

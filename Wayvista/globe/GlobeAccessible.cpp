@@ -33,13 +33,13 @@ const GlobeView* GlobeAccessible::view() const {
 QString GlobeAccessible::text(QAccessible::Text t) const {
     switch (t) {
     case QAccessible::Name:
-        return GlobeView::accessibleLabel;
+        return GlobeView::tr(GlobeView::accessibleLabel);
     case QAccessible::Value:
         return view()->accessibilityValue();
     case QAccessible::Description:
         return view()->accessibilityDescription();
     case QAccessible::Help:
-        return GlobeView::accessibleHint;
+        return GlobeView::tr(GlobeView::accessibleHint);
     default:
         return QAccessibleWidget::text(t);
     }

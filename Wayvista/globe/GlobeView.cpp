@@ -21,7 +21,7 @@ GlobeView::GlobeView(GlobeController& controller, QWidget* parent) : QWidget(par
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    setAccessibleName(accessibleLabel);
+    setAccessibleName(tr(accessibleLabel));
     // The globe itself is the Tab stop, so that assistive technology hears
     // of the focus from the element that describes it; a click on the
     // drawing focuses it too.
@@ -147,7 +147,7 @@ void GlobeView::setAccessibilitySummary(const QString& summary) {
 
 QString GlobeView::accessibilityDescription() const {
     const QString value = accessibilityValue();
-    return value.isEmpty() ? accessibleHint : value + QStringLiteral(" ") + accessibleHint;
+    return value.isEmpty() ? tr(accessibleHint) : value + QStringLiteral(" ") + tr(accessibleHint);
 }
 
 QString GlobeView::accessibilityValue() const {

@@ -21,10 +21,10 @@ class GlobeSceneView;
 class GlobeView : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString accessibleLabel = QStringLiteral("Globe");
-    static inline const QString accessibleHint =
-        QStringLiteral("Drag or press the arrow keys to turn the globe, scroll or press + and \u2212 to zoom, "
-                       "click a pin or press Page Down and Page Up for the next and previous place in view.");
+    static constexpr const char* accessibleLabel = QT_TR_NOOP("Globe");
+    static constexpr const char* accessibleHint =
+        QT_TR_NOOP("Drag or press the arrow keys to turn the globe, scroll or press + and \u2212 to zoom, "
+                   "click a pin or press Page Down and Page Up for the next and previous place in view.");
 
     explicit GlobeView(GlobeController& controller, QWidget* parent = nullptr);
 

@@ -83,9 +83,9 @@ class AppModel : public QObject {
 
   public:
     // Shown when a change could not be stored.
-    static inline const QString& saveFailedToast = VisitActions::saveFailedToast;
-    static inline const QString& diskFullToast = VisitActions::diskFullToast;
-    static inline const QString& invalidHomeToast = VisitActions::invalidHomeToast;
+    static constexpr const char* saveFailedToast = VisitActions::saveFailedToast;
+    static constexpr const char* diskFullToast = VisitActions::diskFullToast;
+    static constexpr const char* invalidHomeToast = VisitActions::invalidHomeToast;
 
     // The program's one model, made on first use with the standard user
     // defaults and the built-in catalogs; it lives until the program ends.

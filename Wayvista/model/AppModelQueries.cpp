@@ -46,21 +46,20 @@ QString AppModel::formatDistance(double km) const {
 
 QString AppModel::globeSummary() const {
     if (const auto cruise = selectedCruise()) {
-        QString text =
-            QStringLiteral("Cruise ") + cruise->displayName() + QStringLiteral(": ") + cruise->routeSummary();
+        QString text = tr("Cruise %1: %2").arg(cruise->displayName(), cruise->routeSummary());
         if (!cruise->calls.empty()) {
             QStringList names;
             for (const sitemere::CruisePort& port : cruise->calls)
                 names << port.name;
-            text += QStringLiteral(", calling at ") + names.join(QStringLiteral(", "));
+            text += tr(", calling at %1").arg(names.join(QStringLiteral(", ")));
         }
         return text + QStringLiteral(".");
     }
     if (cruisesShown())
-        return QStringLiteral("Cruises: ") + cruiseTallyText() + QStringLiteral(". Use the list to browse cruises.");
-    const QString scope = focus() ? focus()->title() : QStringLiteral("Everything");
+        return tr("Cruises: %1. Use the list to browse cruises.").arg(cruiseTallyText());
+    const QString scope = focus() ? focus()->title() : tr("Everything");
     const sitemere::CollectionProgress progress = focusProgress();
-    return QStringLiteral("%1: %2 of %3 visited. Use the list to browse places.")
+    return tr("%1: %2 of %3 visited. Use the list to browse places.")
         .arg(scope, QLocale().toString(progress.visited), QLocale().toString(progress.total));
 }
 

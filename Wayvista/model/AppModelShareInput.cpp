@@ -4,6 +4,7 @@
 #include "Wayvista/AppIdentity.h"
 #include "domain/support/Sorting.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace wayvista {
 namespace {
 
 QString counted(qsizetype n, const char* one, const char* many) {
-    return QString::fromLatin1(n == 1 ? one : many);
+    return QCoreApplication::translate("wayvista::AppModel", n == 1 ? one : many);
 }
 
 // The colour a share-card pin takes under the focus: a league keeps its own
@@ -52,11 +53,16 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
             visited.push_back(*place);
     }
     input.bigNumber = QLocale().toString(qint64(visited.size()));
-    input.bigLabel = counted(qsizetype(visited.size()), "place visited", "places visited");
+    input.bigLabel = counted(qsizetype(visited.size()), QT_TRANSLATE_NOOP("wayvista::AppModel", "place visited"),
+                             QT_TRANSLATE_NOOP("wayvista::AppModel", "places visited"));
     const qsizetype countries = m_catalog.visitedCountries(log()).size();
     const qsizetype continents = m_catalog.visitedContinents(log()).size();
-    input.facts = {{QLocale().toString(qint64(countries)), counted(countries, "country", "countries")},
-                   {QLocale().toString(qint64(continents)), counted(continents, "continent", "continents")}};
+    input.facts = {
+        {QLocale().toString(qint64(countries)), counted(countries, QT_TRANSLATE_NOOP("wayvista::AppModel", "country"),
+                                                        QT_TRANSLATE_NOOP("wayvista::AppModel", "countries"))},
+        {QLocale().toString(qint64(continents)),
+         counted(continents, QT_TRANSLATE_NOOP("wayvista::AppModel", "continent"),
+                 QT_TRANSLATE_NOOP("wayvista::AppModel", "continents"))}};
 
     const OptionalCollection& focus = this->focus();
     const std::vector<sitemere::Place> base = focus ? m_catalog.places(*focus) : m_catalog.places();
@@ -79,7 +85,7 @@ sitemere::ShareCard::Input AppModel::shareInput(const QString& headline) const {
     input.center = center;
 
     input.brand = wayvista::appDisplayName();
-    input.tagline = QStringLiteral("Zoos · Aquariums · National Parks · Stadiums · ") + wayvista::appDisplayName();
+    input.tagline = tr("Zoos · Aquariums · National Parks · Stadiums · %1").arg(wayvista::appDisplayName());
     return input;
 }
 

@@ -91,12 +91,9 @@ std::vector<sitemere::CruisePort> Progress::customPorts() const {
 QString Progress::cruiseTallyText() const {
     const int ports = m_cruiseTally.portCount();
     const int countries = int(m_cruiseTally.countries.size());
-    return QStringLiteral("%1 sailed · %2 %3 · %4 %5")
-        .arg(m_cruiseTally.sailed)
-        .arg(ports)
-        .arg(ports == 1 ? QStringLiteral("port") : QStringLiteral("ports"))
-        .arg(countries)
-        .arg(countries == 1 ? QStringLiteral("country") : QStringLiteral("countries"));
+    return tr("%1 sailed · %2 · %3")
+        .arg(QString::number(m_cruiseTally.sailed), ports == 1 ? tr("%1 port").arg(ports) : tr("%1 ports").arg(ports),
+             countries == 1 ? tr("%1 country").arg(countries) : tr("%1 countries").arg(countries));
 }
 
 } // namespace wayvista

@@ -163,7 +163,7 @@ void Progress::reload(platform::store::Context& context) {
     if (hadBadgeStatus) {
         for (const sitemere::BadgeStatus& status : m_badgeStatus) {
             if (status.earned() && !earnedBefore.contains(status.badge.id)) {
-                m_presentation.setToast(QStringLiteral("Badge earned: ") + status.badge.title);
+                m_presentation.setToast(tr("Badge earned: %1").arg(status.badge.title));
                 break;
             }
         }

@@ -55,8 +55,8 @@ bool VisitActions::saveOrRollBack(platform::store::Context& context) {
     qCWarning(modelLog, "the changes could not be saved: %s", qPrintable(saved.error().message));
     context.rollback();
     m_progress.reload(context);
-    m_presentation.setToast(saved.error().kind == platform::store::StoreError::Kind::diskFull ? diskFullToast
-                                                                                              : saveFailedToast);
+    m_presentation.setToast(saved.error().kind == platform::store::StoreError::Kind::diskFull ? tr(diskFullToast)
+                                                                                              : tr(saveFailedToast));
     return false;
 }
 
@@ -101,13 +101,12 @@ std::optional<VisitEntry> VisitActions::addVisit(const sitemere::Place& place, s
     for (const sitemere::CollectionID& collection : collections) {
         if (completeBefore.contains(collection) || !m_catalog.progress(collection, m_progress.log()).isComplete())
             continue;
-        m_presentation.setToast(QStringLiteral("Every one of the %1 %2. Amazing.")
-                                    .arg(m_catalog.count(collection))
-                                    .arg(collection.title()));
+        m_presentation.setToast(tr("Every one of the %1 %2. Amazing.")
+                                    .arg(QString::number(m_catalog.count(collection)), collection.title()));
         return visit;
     }
     if (!m_presentation.toast())
-        m_presentation.setToast(place.name + QStringLiteral(": been here ✓"));
+        m_presentation.setToast(tr("%1: been here ✓").arg(place.name));
     return visit;
 }
 
@@ -137,8 +136,8 @@ std::optional<int> VisitActions::markVisited(const std::vector<sitemere::PhotoMa
         return std::nullopt;
     m_progress.reload(context);
     if (!m_presentation.toast()) {
-        m_presentation.setToast(count == 1 ? QStringLiteral("1 place marked as visited")
-                                           : QStringLiteral("%1 places marked as visited").arg(count));
+        m_presentation.setToast(count == 1 ? tr("1 place marked as visited")
+                                           : tr("%1 places marked as visited").arg(count));
     }
     return count;
 }
@@ -157,7 +156,7 @@ void VisitActions::toggleWantToGo(const sitemere::Place& place, platform::store:
 void VisitActions::setHome(const QString& name, double latitude, double longitude, platform::store::Context& context) {
     // A home off the map would poison every distance of the bucket list.
     if (!sitemere::CruisePort::isValidCoordinate(latitude, longitude)) {
-        m_presentation.setToast(invalidHomeToast);
+        m_presentation.setToast(tr(invalidHomeToast));
         return;
     }
     if (const auto homes = records::fetch<HomeSetting>(context)) {
@@ -179,7 +178,7 @@ bool VisitActions::saveCruise(const sitemere::Cruise& cruise, platform::store::C
         // with nothing stored: report it as the failure it is.
         if (const auto inserted = context.insert(record); !inserted) {
             qWarning("Wayvista: a cruise could not be added: %s", qPrintable(inserted.error().message));
-            m_presentation.setToast(saveFailedToast);
+            m_presentation.setToast(tr(saveFailedToast));
             return false;
         }
     } else {
@@ -190,7 +189,7 @@ bool VisitActions::saveCruise(const sitemere::Cruise& cruise, platform::store::C
         return false;
     m_progress.reload(context);
     if (isNew)
-        m_presentation.setToast(cruise.displayName() + QStringLiteral(" added"));
+        m_presentation.setToast(tr("%1 added").arg(cruise.displayName()));
 
     std::optional<sitemere::Cruise> saved;
     for (const sitemere::Cruise& candidate : m_progress.cruises()) {

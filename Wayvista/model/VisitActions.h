@@ -38,10 +38,9 @@ class VisitActions : public QObject {
 
   public:
     // Shown when a change could not be stored.
-    static inline const QString saveFailedToast = QStringLiteral("Couldn't save. Nothing was changed.");
-    static inline const QString diskFullToast = QStringLiteral("Couldn't save: the disk is full. Nothing was changed.");
-    static inline const QString invalidHomeToast =
-        QStringLiteral("Couldn't set home: that location is not on the map.");
+    static constexpr const char* saveFailedToast = QT_TR_NOOP("Couldn't save. Nothing was changed.");
+    static constexpr const char* diskFullToast = QT_TR_NOOP("Couldn't save: the disk is full. Nothing was changed.");
+    static constexpr const char* invalidHomeToast = QT_TR_NOOP("Couldn't set home: that location is not on the map.");
 
     // The catalog and the three parts of the state must outlive it.
     VisitActions(const sitemere::PlaceCatalog& catalog, Progress& progress, Selection& selection,

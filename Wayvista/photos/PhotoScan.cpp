@@ -181,7 +181,7 @@ void PhotoScan::stoppedByOther(quint64 generation) {
         return;
     m_job.reset();
     ++m_generation;
-    setStoppedNote(stoppedByAnotherWindow);
+    setStoppedNote(tr(stoppedByAnotherWindow));
     setPhase({PhotoScanPhase::Kind::intro});
 }
 

@@ -35,8 +35,8 @@ struct PhotoScanPhase {
 class PhotoScan : public QObject {
     Q_OBJECT
   public:
-    static inline const QString stoppedByAnotherWindow =
-        QStringLiteral("Stopped because another window started a scan. You can start it again here.");
+    static constexpr const char* stoppedByAnotherWindow =
+        QT_TR_NOOP("Stopped because another window started a scan. You can start it again here.");
 
     struct Options {
         photoscan::Sources sources = photoscan::Sources::standard();

@@ -27,7 +27,7 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
     auto* close = m_close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeInspector"));
     close->setText(QStringLiteral("\u2715"));
-    close->setAccessibleName(QStringLiteral("Hide Details"));
+    close->setAccessibleName(tr("Hide Details"));
     kit::showNameAsToolTip(close);
     close->setAutoRaise(true);
     header->addWidget(close);
@@ -80,7 +80,7 @@ void InspectorPanel::refresh() {
     } else if (shown.place) {
         m_content = screens::placeDetail(*shown.place, m_environment, this);
     } else {
-        auto* label = new QLabel(hint, this);
+        auto* label = new QLabel(tr(hint), this);
         label->setObjectName(QStringLiteral("inspectorHint"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

@@ -20,7 +20,7 @@ class InspectorPanel : public QWidget {
     static constexpr int minimumWidth = 330;
     static constexpr int idealWidth = 370;
     static constexpr int maximumWidth = 460;
-    static inline const QString hint = QStringLiteral("Pick a place or a cruise on the globe");
+    static constexpr const char* hint = QT_TR_NOOP("Pick a place or a cruise on the globe");
 
     InspectorPanel(ScreenEnvironment environment, QWidget* parent = nullptr);
 

@@ -52,27 +52,27 @@ QString NoticeBar::earlierRecordsNotice(const QString& folder) {
     const QString home = QDir::homePath();
     if (shown.startsWith(home + QLatin1Char('/')))
         shown = QStringLiteral("~") + shown.mid(home.size());
-    return QStringLiteral("Records from an earlier version of %1 were found in %2. They are not shown: this folder "
-                          "holds a record store of its own.")
+    return tr("Records from an earlier version of %1 were found in %2. They are not shown: this folder "
+              "holds a record store of its own.")
         .arg(wayvista::appDisplayName(), shown);
 }
 
 QString NoticeBar::earlierRecordsAskedNotice() {
-    return QStringLiteral("The earlier records will be used from the next start of %1. The records shown now are "
-                          "kept aside beside them, not deleted.")
+    return tr("The earlier records will be used from the next start of %1. The records shown now are "
+              "kept aside beside them, not deleted.")
         .arg(wayvista::appDisplayName());
 }
 
 std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& report) {
     if (report.readOnly)
-        return QStringLiteral("Nothing will be kept this time: the record store can only be read, so your records "
-                              "are shown as they were stored, and nothing you add or change is saved. %1")
+        return tr("Nothing will be kept this time: the record store can only be read, so your records "
+                  "are shown as they were stored, and nothing you add or change is saved. %1")
             .arg(report.whyReadOnly)
             .trimmed();
     if (!report.inMemory() && report.damagedPhotos)
-        return QStringLiteral("Some photos can't be shown: the part of the record store that holds them is "
-                              "damaged. Everything else was read, and a visit with such a photo can still be "
-                              "removed.");
+        return tr("Some photos can't be shown: the part of the record store that holds them is "
+                  "damaged. Everything else was read, and a visit with such a photo can still be "
+                  "removed.");
     if (!report.inMemory())
         return std::nullopt;
     QStringList reasons;
@@ -80,8 +80,8 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
         if (!failure.error.message.isEmpty() && !reasons.contains(failure.error.message))
             reasons << failure.error.message;
     }
-    QString text = QStringLiteral("Nothing will be kept this time: the record store could not be opened, so the "
-                                  "places, visits and cruises you add are lost when %1 quits.")
+    QString text = tr("Nothing will be kept this time: the record store could not be opened, so the "
+                      "places, visits and cruises you add are lost when %1 quits.")
                        .arg(wayvista::appDisplayName());
     if (!reasons.isEmpty())
         text += QLatin1Char(' ') + reasons.join(QLatin1Char(' '));
@@ -89,7 +89,7 @@ std::optional<QString> NoticeBar::storeNotice(const records::ContainerReport& re
 }
 
 QString NoticeBar::regionsNotice(const QString& reason) {
-    return QStringLiteral("Country and state borders can't be drawn on the maps: %1").arg(reason);
+    return tr("Country and state borders can't be drawn on the maps: %1").arg(reason);
 }
 
 std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& placesError,
@@ -97,11 +97,9 @@ std::optional<QString> NoticeBar::catalogNotice(const std::optional<QString>& pl
     QStringList lines;
     // The reason says whether the file is missing, unreadable or damaged.
     if (placesError)
-        lines
-            << QStringLiteral("The place catalog could not be loaded, so no places can be shown: %1").arg(*placesError);
+        lines << tr("The place catalog could not be loaded, so no places can be shown: %1").arg(*placesError);
     if (portsError)
-        lines << QStringLiteral("The cruise port catalog could not be loaded, so no ports can be picked: %1")
-                     .arg(*portsError);
+        lines << tr("The cruise port catalog could not be loaded, so no ports can be picked: %1").arg(*portsError);
     if (lines.isEmpty())
         return std::nullopt;
     return lines.join(QLatin1Char('\n'));

@@ -69,7 +69,7 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
         // Closed by the user, the selection stays; a deleted cruise or a
         // cleared selection says so itself.
         if (!model.showDetail() && (model.selectedPlaceID() || model.selectedCruiseID()))
-            platform::badge::announce(m_inspector, QStringLiteral("Details closed"));
+            platform::badge::announce(m_inspector, tr("Details closed"));
         sayPickedPlace();
         // The keyboard in the details goes to the globe they stood beside,
         // before they hide and would hand it on to whatever follows.
@@ -157,7 +157,7 @@ void RootView::offerEarlierRecords(const QString& folder, bool asked, std::funct
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
     if (asked)
         return;
-    QPushButton* button = bar->addButton(QStringLiteral("Use Them"));
+    QPushButton* button = bar->addButton(tr("Use Them"));
     button->setObjectName(QStringLiteral("useEarlierRecords"));
     // Made after the rest of the window, the button would be its last Tab
     // stop; it comes first, as the bar stands above the window's parts.
@@ -165,7 +165,7 @@ void RootView::offerEarlierRecords(const QString& folder, bool asked, std::funct
     connect(button, &QPushButton::clicked, bar, [bar, button, folder, use = std::move(use)] {
         if (const std::optional<QString> error = use()) {
             bar->setText(NoticeBar::earlierRecordsNotice(folder) +
-                         QStringLiteral(" They could not be set up for the next start: ") + *error);
+                         tr(" They could not be set up for the next start: %1").arg(*error));
         } else {
             bar->setText(NoticeBar::earlierRecordsAskedNotice());
             // The keyboard stays on the bar, on its new word, rather than

@@ -27,6 +27,7 @@
 #include "platform/maps/MapView.h"
 #include "records/SharedModelContainer.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 namespace wayvista {
@@ -35,7 +36,7 @@ namespace screens {
 
 namespace {
 
-const QString comingSoon = QStringLiteral("This screen is not available yet.");
+const char* const comingSoon = QT_TRANSLATE_NOOP("wayvista::screens", "This screen is not available yet.");
 
 const sitemere::Cruise* cruiseWithID(const AppModel& model, const std::optional<QUuid>& id) {
     if (!id)
@@ -85,27 +86,28 @@ QString sheetTitle(const AppSheet& sheet, const AppModel& model) {
         return place ? place->name : QString();
     }
     case Kind::cruiseEditor:
-        return cruiseWithID(model, sheet.cruiseID) ? QStringLiteral("Edit Cruise") : QStringLiteral("New Cruise");
+        return cruiseWithID(model, sheet.cruiseID) ? QCoreApplication::translate("wayvista::screens", "Edit Cruise")
+                                                   : QCoreApplication::translate("wayvista::screens", "New Cruise");
     case Kind::cruise: {
         const sitemere::Cruise* cruise = cruiseWithID(model, sheet.cruiseID);
         return cruise ? cruise->displayName() : QString();
     }
     case Kind::share:
-        return QStringLiteral("Share Your Globe");
+        return QCoreApplication::translate("wayvista::screens", "Share Your Globe");
     case Kind::recap:
-        return QStringLiteral("Year in Review");
+        return QCoreApplication::translate("wayvista::screens", "Year in Review");
     case Kind::badges:
-        return QStringLiteral("Badges");
+        return QCoreApplication::translate("wayvista::screens", "Badges");
     case Kind::bucket:
-        return QStringLiteral("Bucket List");
+        return QCoreApplication::translate("wayvista::screens", "Bucket List");
     case Kind::settings:
-        return QStringLiteral("Settings");
+        return QCoreApplication::translate("wayvista::screens", "Settings");
     case Kind::sources:
-        return QStringLiteral("Data Sources");
+        return QCoreApplication::translate("wayvista::screens", "Data Sources");
     case Kind::checkIn:
-        return QStringLiteral("I'm Here");
+        return QCoreApplication::translate("wayvista::screens", "I'm Here");
     case Kind::photoScan:
-        return QStringLiteral("Find Places in My Photos");
+        return QCoreApplication::translate("wayvista::screens", "Find Places in My Photos");
     }
     return QString();
 }
@@ -190,7 +192,7 @@ QWidget* sheet(const AppSheet& sheet, ScreenEnvironment environment, std::functi
             [](const QUrl& url) { return QDesktopServices::openUrl(url); });
         break;
     default:
-        content = new PlaceholderScreen(QString(), comingSoon);
+        content = new PlaceholderScreen(QString(), QCoreApplication::translate("wayvista::screens", comingSoon));
         break;
     }
     return new kit::SheetChrome(title, content, std::move(dismiss), parent);

@@ -190,16 +190,20 @@ std::optional<QString> SeasonalLayer::seasonNote() const {
     switch (m_plan->season) {
     case Season::christmas:
         return m_plan->christmasEve
-                   ? QStringLiteral("Santa's sleigh is flying low over the places where it is midnight.")
-                   : QStringLiteral("Santa's sleigh is flying around the globe.");
+                   ? QCoreApplication::translate("wayvista::SeasonalLayer",
+                                                 "Santa's sleigh is flying low over the places where it is midnight.")
+                   : QCoreApplication::translate("wayvista::SeasonalLayer",
+                                                 "Santa's sleigh is flying around the globe.");
     case Season::newYear:
         return sitemere::NewYearWave::note(m_lastDate);
     case Season::halloween:
-        return QStringLiteral("Bats are flitting around the globe under a big orange moon.");
+        return QCoreApplication::translate("wayvista::SeasonalLayer",
+                                           "Bats are flitting around the globe under a big orange moon.");
     case Season::valentine:
-        return QStringLiteral("Hearts are floating up around the globe.");
+        return QCoreApplication::translate("wayvista::SeasonalLayer", "Hearts are floating up around the globe.");
     case Season::july4:
-        return QStringLiteral("Red, white and blue fireworks are bursting over the United States.");
+        return QCoreApplication::translate("wayvista::SeasonalLayer",
+                                           "Red, white and blue fireworks are bursting over the United States.");
     case Season::lunarNewYear:
         return sitemere::LunarNewYear::note(m_lastDate, sitemere::Calendar::current());
     }

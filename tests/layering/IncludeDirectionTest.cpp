@@ -126,7 +126,8 @@ TEST(IncludeDirection, TheMapNamesEveryFolderAndPartOfTheProgram) {
     }
     for (const auto& entry : fs::directory_iterator(root / "Wayvista")) {
         const std::string part = "Wayvista/" + entry.path().filename().string();
-        const bool code = entry.is_directory() ? part != "Wayvista/resources" && part != "Wayvista/desktop"
+        const bool code = entry.is_directory() ? part != "Wayvista/resources" && part != "Wayvista/desktop" &&
+                                                     part != "Wayvista/translations"
                                                : part == "Wayvista/main.cpp";
         if (code) {
             EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << part << " is not on the map";

@@ -3,6 +3,8 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Formatting.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace wayvista::badges {
@@ -27,21 +29,24 @@ QColor tint(const sitemere::Badge& badge) {
 
 QString accessibleLabel(const sitemere::BadgeStatus& status) {
     const QString progress =
-        status.earned() ? QStringLiteral("earned") : QStringLiteral("%1 of %2").arg(status.current).arg(status.target);
+        status.earned()
+            ? QCoreApplication::translate("wayvista::badges", "earned")
+            : QCoreApplication::translate("wayvista::badges", "%1 of %2").arg(status.current).arg(status.target);
     return status.badge.title + QStringLiteral(", ") + status.badge.detail + QStringLiteral(", ") + progress;
 }
 
 QString earnedText(const sitemere::BadgeStatus& status, const QTimeZone& zone) {
     if (!status.earnedOn)
-        return QStringLiteral("Earned");
+        return QCoreApplication::translate("wayvista::badges", "Earned");
     const QString day = kit::mediumDate(*status.earnedOn, zone);
-    return day.isEmpty() ? QStringLiteral("Earned") : QStringLiteral("Earned ") + day;
+    return day.isEmpty() ? QCoreApplication::translate("wayvista::badges", "Earned")
+                         : QCoreApplication::translate("wayvista::badges", "Earned %1").arg(day);
 }
 
 QString headerText(const std::vector<sitemere::BadgeStatus>& statuses) {
     const auto earned = std::count_if(statuses.begin(), statuses.end(),
                                       [](const sitemere::BadgeStatus& status) { return status.earned(); });
-    return QStringLiteral("%1 of %2 earned").arg(earned).arg(statuses.size());
+    return QCoreApplication::translate("wayvista::badges", "%1 of %2 earned").arg(earned).arg(statuses.size());
 }
 
 } // namespace wayvista::badges

@@ -129,7 +129,7 @@ BucketListView::BucketListView(ScreenEnvironment environment, QWidget* parent)
     auto* closest = new QVBoxLayout(m_closest);
     closest->setContentsMargins(0, 8, 0, 0);
     closest->setSpacing(4);
-    closest->addWidget(sectionHeader(QStringLiteral("Closest new place in each collection"), m_closest));
+    closest->addWidget(sectionHeader(tr("Closest new place in each collection"), m_closest));
     m_closestRows = new QVBoxLayout;
     m_closestRows->setSpacing(4);
     closest->addLayout(m_closestRows);
@@ -147,8 +147,8 @@ BucketListView::BucketListView(ScreenEnvironment environment, QWidget* parent)
 void BucketListView::refresh() {
     const AppModel& model = m_environment.model;
     const auto& home = model.home();
-    m_homeLabel->setText(home ? home->name() : QStringLiteral("Set your home to sort by distance"));
-    m_homeButton->setText(home ? QStringLiteral("Change") : QStringLiteral("Set Home"));
+    m_homeLabel->setText(home ? home->name() : tr("Set your home to sort by distance"));
+    m_homeButton->setText(home ? tr("Change") : tr("Set Home"));
 
     std::vector<sitemere::Place> wanted;
     for (const QString& id : model.log().wantIDs()) {
@@ -157,13 +157,12 @@ void BucketListView::refresh() {
     }
     const std::optional<sitemere::GeoPoint> from = home ? std::optional(home->point()) : std::nullopt;
     const std::vector<sitemere::BucketList::Entry> entries = sitemere::BucketList::sorted(wanted, from);
-    m_bucketHeader->setText(entries.empty() ? QStringLiteral("Bucket list")
-                                            : QStringLiteral("Bucket list \u00b7 %1").arg(entries.size()));
+    m_bucketHeader->setText(entries.empty() ? tr("Bucket list") : tr("Bucket list \u00b7 %1").arg(entries.size()));
 
     clear(m_bucketRows);
     QWidget* content = widget();
     if (entries.empty()) {
-        auto* hint = new kit::Label(emptyHint, kit::TextStyle::body, content);
+        auto* hint = new kit::Label(tr(emptyHint), kit::TextStyle::body, content);
         hint->setObjectName(QStringLiteral("bucketHint"));
         hint->setSecondary(true);
         hint->setWordWrap(true);
@@ -179,7 +178,7 @@ void BucketListView::refresh() {
         line->addWidget(button, 1);
         if (entry.km)
             line->addWidget(distanceLabel(model.formatDistance(*entry.km), row));
-        auto* been = new QPushButton(QStringLiteral("Been here"), row);
+        auto* been = new QPushButton(tr("Been here"), row);
         been->setObjectName(QStringLiteral("beenHere:") + id);
         been->setAccessibleDescription(entry.place.name);
         const sitemere::Place place = entry.place;

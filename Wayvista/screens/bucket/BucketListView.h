@@ -20,7 +20,7 @@ class Label;
 class BucketListView : public QScrollArea {
     Q_OBJECT
   public:
-    static inline const QString emptyHint = QStringLiteral("Click \u2605 Want to go on any place to add it here.");
+    static constexpr const char* emptyHint = QT_TR_NOOP("Click \u2605 Want to go on any place to add it here.");
     // The first collections of the checklists that get a closest-new entry.
     static constexpr int closestCollections = 8;
 

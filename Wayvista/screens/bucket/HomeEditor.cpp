@@ -6,6 +6,7 @@
 #include "Wayvista/screens/kit/WhenReady.h"
 #include "Wayvista/screens/maps/MapSources.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,12 +19,14 @@ namespace {
 
 // The search runs on this computer over a list of cities: it finds a city,
 // optionally with its state or country, and no street address.
-const QString fieldHint = QStringLiteral("City, optionally with its state or country");
+const char* const fieldHint = QT_TRANSLATE_NOOP("wayvista::HomeEditor", "City, optionally with its state or country");
 
 QString failureText(const QString& query) {
-    return QStringLiteral("Couldn't find \u201c%1\u201d. Type a city, optionally with its state or country, like "
-                          "\u201cPortland, Oregon\u201d or \u201cLyon France\u201d. Street addresses can't be "
-                          "searched on this computer.")
+    return QCoreApplication::translate(
+               "wayvista::HomeEditor",
+               "Couldn't find \u201c%1\u201d. Type a city, optionally with its state or country, like "
+               "\u201cPortland, Oregon\u201d or \u201cLyon France\u201d. Street addresses can't be "
+               "searched on this computer.")
         .arg(query);
 }
 
@@ -68,14 +71,14 @@ HomeEditor::HomeEditor(ScreenEnvironment environment, std::shared_ptr<platform::
 
     auto* row = new QHBoxLayout;
     m_field = new QLineEdit(this);
-    m_field->setPlaceholderText(fieldHint);
-    m_field->setAccessibleName(QStringLiteral("City"));
-    m_field->setAccessibleDescription(fieldHint);
+    m_field->setPlaceholderText(QCoreApplication::translate("wayvista::HomeEditor", fieldHint));
+    m_field->setAccessibleName(tr("City"));
+    m_field->setAccessibleDescription(QCoreApplication::translate("wayvista::HomeEditor", fieldHint));
     m_field->setClearButtonEnabled(true);
     if (const auto& home = environment.model.home())
         m_field->setText(home->name());
     row->addWidget(m_field, 1);
-    m_find = new QPushButton(QStringLiteral("Find"), this);
+    m_find = new QPushButton(tr("Find"), this);
     m_find->setObjectName(QStringLiteral("findHome"));
     m_find->setDefault(true);
     row->addWidget(m_find);
@@ -88,7 +91,7 @@ HomeEditor::HomeEditor(ScreenEnvironment environment, std::shared_ptr<platform::
     m_choices->hide();
     layout->addWidget(m_choices);
 
-    m_footer = new kit::Label(footerText, kit::TextStyle::footnote, this);
+    m_footer = new kit::Label(tr(footerText), kit::TextStyle::footnote, this);
     m_footer->setObjectName(QStringLiteral("homeFooter"));
     m_footer->setSecondary(true);
     m_footer->setWordWrap(true);
@@ -105,7 +108,7 @@ QDialog* HomeEditor::open(ScreenEnvironment environment, QWidget* parent) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("homeEditorSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Home"));
+    dialog->setWindowTitle(tr("Home"));
     dialog->setWindowModality(Qt::WindowModal);
     QPointer<QDialog> guard(dialog);
     auto dismiss = [guard] {
@@ -116,7 +119,7 @@ QDialog* HomeEditor::open(ScreenEnvironment environment, QWidget* parent) {
     auto* editor = new HomeEditor(environment, std::move(geocoder), dismiss);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new kit::SheetChrome(QStringLiteral("Home"), editor, dismiss, dialog));
+    layout->addWidget(new kit::SheetChrome(tr("Home"), editor, dismiss, dialog));
     dialog->resize(520, 320);
     dialog->open();
     return dialog;
@@ -128,7 +131,7 @@ QList<QPushButton*> HomeEditor::choiceButtons() const {
 
 void HomeEditor::setBusy(bool busy) {
     m_busy = busy;
-    m_find->setText(busy ? QStringLiteral("Finding…") : QStringLiteral("Find"));
+    m_find->setText(busy ? tr("Finding…") : tr("Find"));
     refreshFindButton();
 }
 
@@ -167,7 +170,7 @@ void HomeEditor::apply(const platform::geocode::GeocodeAnswer& answer, const QSt
 
 void HomeEditor::showChoices(const std::vector<platform::geocode::Placemark>& marks, const QString& query) {
     qDeleteAll(m_choices->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    auto* prompt = new kit::Label(QStringLiteral("Several places are called \u201c%1\u201d. Which one?").arg(query),
+    auto* prompt = new kit::Label(tr("Several places are called \u201c%1\u201d. Which one?").arg(query),
                                   kit::TextStyle::callout, m_choices);
     prompt->setWordWrap(true);
     m_choiceList->addWidget(prompt);

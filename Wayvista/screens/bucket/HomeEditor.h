@@ -29,7 +29,7 @@ class Label;
 class HomeEditor : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString footerText = QStringLiteral("Only used on this computer to sort places by distance.");
+    static constexpr const char* footerText = QT_TR_NOOP("Only used on this computer to sort places by distance.");
     static constexpr int choiceCount = 5;
 
     HomeEditor(ScreenEnvironment environment, std::shared_ptr<platform::geocode::Geocoder> geocoder,

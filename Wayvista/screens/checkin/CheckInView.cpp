@@ -24,9 +24,9 @@ using platform::location::LocationFix;
 using platform::location::OneShotLocation;
 
 QString CheckInView::deniedText() {
-    return wayvista::appDisplayName() +
-           QStringLiteral(" isn't allowed to use your location. Allow it in your desktop's privacy settings, or mark "
-                          "visits from the globe.");
+    return tr("%1 isn't allowed to use your location. Allow it in your desktop's privacy settings, or mark "
+              "visits from the globe.")
+        .arg(wayvista::appDisplayName());
 }
 
 CheckInView::CheckInView(ScreenEnvironment environment, QWidget* parent)
@@ -38,19 +38,19 @@ CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options
     QVBoxLayout* layout = kit::scrollingColumn(this, QMargins(20, 16, 20, 16), 12);
     QWidget* page = layout->parentWidget();
 
-    auto* intro = new kit::Label(
-        QStringLiteral("Find the zoo, aquarium, park or stadium you're at and check in with today's date."),
-        kit::TextStyle::body, page);
+    auto* intro =
+        new kit::Label(tr("Find the zoo, aquarium, park or stadium you're at and check in with today's date."),
+                       kit::TextStyle::body, page);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* privacy = new kit::Label(privacyText, kit::TextStyle::callout, page);
+    auto* privacy = new kit::Label(tr(privacyText), kit::TextStyle::callout, page);
     privacy->setObjectName(QStringLiteral("privacy"));
     privacy->setSecondary(true);
     privacy->setWordWrap(true);
     layout->addWidget(privacy);
 
-    m_find =
-        new QPushButton(kit::symbolIcon(kit::Symbol::mapPin, palette().color(QPalette::ButtonText)), findTitle, page);
+    m_find = new QPushButton(kit::symbolIcon(kit::Symbol::mapPin, palette().color(QPalette::ButtonText)), tr(findTitle),
+                             page);
     m_find->setObjectName(QStringLiteral("findPlaces"));
     m_find->setMinimumHeight(32);
     connect(m_find, &QPushButton::clicked, this, &CheckInView::find);
@@ -98,7 +98,7 @@ void CheckInView::find() {
     if (m_busy)
         return;
     m_busy = true;
-    m_find->setText(lookingTitle);
+    m_find->setText(tr(lookingTitle));
     m_find->setEnabled(false);
     // The answer comes back through this view; once the sheet is closed the
     // lookup is cancelled and no answer comes.
@@ -107,7 +107,7 @@ void CheckInView::find() {
 
 void CheckInView::answered(std::optional<LocationFix> fix) {
     m_busy = false;
-    m_find->setText(findTitle);
+    m_find->setText(tr(findTitle));
     m_find->setEnabled(true);
     if (fix) {
         // An accuracy the service did not give widens nothing.
@@ -124,11 +124,11 @@ void CheckInView::answered(std::optional<LocationFix> fix) {
             m_note->setText(deniedText());
             break;
         case Access::unavailable:
-            m_note->setText(noServiceText);
+            m_note->setText(tr(noServiceText));
             break;
         case Access::unknown:
         case Access::allowed:
-            m_note->setText(noFixText);
+            m_note->setText(tr(noFixText));
             break;
         }
         m_note->show();
@@ -139,10 +139,9 @@ void CheckInView::answered(std::optional<LocationFix> fix) {
 QString CheckInView::distanceLine(double km) const {
     const QString distance = m_environment.model.formatDistance(km);
     // "0.0 km away" reads like a fault.
-    QString text = distance == m_environment.model.formatDistance(0) ? QStringLiteral("Right here")
-                                                                     : distance + QStringLiteral(" away");
+    QString text = distance == m_environment.model.formatDistance(0) ? tr("Right here") : tr("%1 away").arg(distance);
     if (m_accuracyMetres && *m_accuracyMetres > coarseAccuracyMetres)
-        text += QStringLiteral(", give or take ") + m_environment.model.formatDistance(*m_accuracyMetres / 1000);
+        text += tr(", give or take %1").arg(m_environment.model.formatDistance(*m_accuracyMetres / 1000));
     return text;
 }
 
@@ -161,7 +160,7 @@ void CheckInView::rebuildRows() {
         m_rows->hide();
         return;
     }
-    m_header->setText(m_found->empty() ? QStringLiteral("Nothing close by") : QStringLiteral("Close by"));
+    m_header->setText(m_found->empty() ? tr("Nothing close by") : tr("Close by"));
     m_header->show();
     m_rows->setVisible(!m_found->empty());
     const sitemere::VisitLog& log = m_environment.model.log();
@@ -196,13 +195,13 @@ void CheckInView::rebuildRows() {
             auto* mark = new QLabel(row);
             mark->setObjectName(QStringLiteral("visitedMark"));
             mark->setPixmap(visitedMark(22));
-            mark->setAccessibleName(QStringLiteral("Been here"));
+            mark->setAccessibleName(tr("Been here"));
             layout->addWidget(mark, 0, Qt::AlignVCenter);
-            accessible += QStringLiteral(", been here");
+            accessible += tr(", been here");
         } else {
-            auto* button = new QPushButton(QStringLiteral("Check in"), row);
+            auto* button = new QPushButton(tr("Check in"), row);
             button->setObjectName(QStringLiteral("checkIn"));
-            button->setAccessibleName(QStringLiteral("Check in at ") + content.title);
+            button->setAccessibleName(tr("Check in at %1").arg(content.title));
             button->setEnabled(!m_checkingIn.contains(candidate.place.id));
             connect(button, &QPushButton::clicked, this, [this, place = candidate.place] { checkIn(place); });
             layout->addWidget(button, 0, Qt::AlignVCenter);

@@ -24,15 +24,15 @@ class Label;
 class CheckInView : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString findTitle = QStringLiteral("Find places near me");
-    static inline const QString lookingTitle = QStringLiteral("Looking\u2026");
-    static inline const QString privacyText =
-        QStringLiteral("Your location is asked for once, when you press the button, and kept nowhere. To find it, "
-                       "your desktop's location service may look up nearby Wi-Fi networks online.");
-    static inline const QString noFixText = QStringLiteral("Couldn't find your location. Try again.");
-    static inline const QString noServiceText =
-        QStringLiteral("No location service is available on this computer. Find the place by searching, or mark "
-                       "visits from the globe.");
+    static constexpr const char* findTitle = QT_TR_NOOP("Find places near me");
+    static constexpr const char* lookingTitle = QT_TR_NOOP("Looking\u2026");
+    static constexpr const char* privacyText =
+        QT_TR_NOOP("Your location is asked for once, when you press the button, and kept nowhere. To find it, "
+                   "your desktop's location service may look up nearby Wi-Fi networks online.");
+    static constexpr const char* noFixText = QT_TR_NOOP("Couldn't find your location. Try again.");
+    static constexpr const char* noServiceText =
+        QT_TR_NOOP("No location service is available on this computer. Find the place by searching, or mark "
+                   "visits from the globe.");
     static QString deniedText();
 
     // At most this many places are offered, nearest first.

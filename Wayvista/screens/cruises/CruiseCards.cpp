@@ -74,9 +74,9 @@ CruiseCard::CruiseCard(AppModel& model, QWidget* parent) : kit::TranslucentCard(
     m_close->setIconSize(QSize(closeSide, closeSide));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setAccessibleName(QStringLiteral("Close the cruise"));
+    m_close->setAccessibleName(tr("Close the cruise"));
     m_close->setToolTip(
-        QStringLiteral("Close the cruise (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+        tr("Close the cruise (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
     top->addWidget(m_close, 0, Qt::AlignTop);
     m_column->addLayout(top);
     connect(m_close, &QToolButton::clicked, this, [this] { m_model.setSelectedCruiseID(std::nullopt); });
@@ -123,7 +123,7 @@ void CruiseCard::setCruise(const sitemere::Cruise& cruise) {
     m_dates->setText(dates.value_or(QString()));
     m_dates->setVisible(dates.has_value());
     m_route->setText(cruise.routeSummary());
-    setAccessibleName(QStringLiteral("Cruise ") + cruise.displayName());
+    setAccessibleName(tr("Cruise %1").arg(cruise.displayName()));
 
     if (m_stops) {
         m_column->removeWidget(m_stops);
@@ -158,7 +158,7 @@ CruisesSummaryCard::CruisesSummaryCard(AppModel& model, QWidget* parent)
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* title = new kit::Label(QStringLiteral("Cruises"), kit::TextStyle::headline, this);
+    auto* title = new kit::Label(tr("Cruises"), kit::TextStyle::headline, this);
     m_tally = new kit::Label(QString(), kit::TextStyle::subheadline, this);
     m_tally->setObjectName(QStringLiteral("summaryTally"));
     m_tally->setSecondary(true);
@@ -169,8 +169,8 @@ CruisesSummaryCard::CruisesSummaryCard(AppModel& model, QWidget* parent)
         column->addWidget(label);
     row->addLayout(column);
 
-    m_newCruise = new QPushButton(kit::symbolIcon(kit::Symbol::plus, kit::textOn(kit::cruiseColor())),
-                                  QStringLiteral("New Cruise"), this);
+    m_newCruise =
+        new QPushButton(kit::symbolIcon(kit::Symbol::plus, kit::textOn(kit::cruiseColor())), tr("New Cruise"), this);
     m_newCruise->setObjectName(QStringLiteral("summaryNewCruise"));
     kit::styleProminent(m_newCruise, kit::cruiseColor(), kit::ControlSize::small);
     row->addWidget(m_newCruise, 0, Qt::AlignVCenter);
@@ -182,9 +182,9 @@ CruisesSummaryCard::CruisesSummaryCard(AppModel& model, QWidget* parent)
 void CruisesSummaryCard::refresh() {
     m_ring->setProgress(m_model.cruiseTally().progress(m_model.ports()));
     m_tally->setText(m_model.cruiseTallyText());
-    m_hint->setText(m_model.cruises().empty() ? QStringLiteral("Add your first cruise to see its route.")
-                                              : QStringLiteral("Pick a cruise to see its route and ports."));
-    setAccessibleName(QStringLiteral("Cruises, ") + m_tally->text() + QStringLiteral(", ") + m_hint->text());
+    m_hint->setText(m_model.cruises().empty() ? tr("Add your first cruise to see its route.")
+                                              : tr("Pick a cruise to see its route and ports."));
+    setAccessibleName(tr("Cruises, %1, %2").arg(m_tally->text(), m_hint->text()));
     adjustSize();
 }
 

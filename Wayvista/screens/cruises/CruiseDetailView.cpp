@@ -52,9 +52,8 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
     if (!cruise.notes.isEmpty())
         layout->addWidget(buildNotes());
     layout->addWidget(buildButtons());
-    auto* note = new kit::Label(
-        QStringLiteral("The route is a smooth arc through the ports in order, not the ship's real track."),
-        kit::TextStyle::caption2, content);
+    auto* note = new kit::Label(tr("The route is a smooth arc through the ports in order, not the ship's real track."),
+                                kit::TextStyle::caption2, content);
     note->setWordWrap(true);
     note->setSecondary(true);
     layout->addWidget(note);
@@ -64,11 +63,9 @@ CruiseDetailView::CruiseDetailView(const sitemere::Cruise& cruise, ScreenEnviron
 QString CruiseDetailView::countLine(const sitemere::Cruise& cruise) {
     const std::size_t ports = cruise.uniquePorts().size();
     const std::size_t calls = cruise.calls.size();
-    return QStringLiteral("%1 %2 \u00B7 %3 %4")
-        .arg(ports)
-        .arg(ports == 1 ? QStringLiteral("port") : QStringLiteral("ports"))
-        .arg(calls)
-        .arg(calls == 1 ? QStringLiteral("port of call") : QStringLiteral("ports of call"));
+    return QStringLiteral("%1 \u00B7 %2")
+        .arg(ports == 1 ? tr("%1 port").arg(ports) : tr("%1 ports").arg(ports),
+             calls == 1 ? tr("%1 port of call").arg(calls) : tr("%1 ports of call").arg(calls));
 }
 
 QWidget* CruiseDetailView::buildHeader() {
@@ -150,7 +147,7 @@ QWidget* CruiseDetailView::buildRoute() {
 QWidget* CruiseDetailView::buildNotes() {
     auto* notes = new QWidget;
     QVBoxLayout* column = kit::blockColumn(notes, 4);
-    column->addWidget(new kit::Label(QStringLiteral("Notes"), kit::TextStyle::headline, notes));
+    column->addWidget(new kit::Label(tr("Notes"), kit::TextStyle::headline, notes));
     m_notes = new kit::Label(m_cruise.notes, kit::TextStyle::body, notes);
     m_notes->setObjectName(QStringLiteral("cruiseDetailNotes"));
     m_notes->setWordWrap(true);
@@ -165,12 +162,12 @@ QWidget* CruiseDetailView::buildButtons() {
     row->setContentsMargins(0, 0, 0, 0);
 
     const QKeySequence editKeys(Qt::CTRL | Qt::Key_E);
-    m_edit = new QPushButton(kit::symbolIcon(kit::Symbol::pencil, kit::textOn(kit::cruiseColor())),
-                             QStringLiteral("Edit"), buttons);
+    m_edit =
+        new QPushButton(kit::symbolIcon(kit::Symbol::pencil, kit::textOn(kit::cruiseColor())), tr("Edit"), buttons);
     m_edit->setObjectName(QStringLiteral("editCruise"));
     m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_edit->setToolTip(QStringLiteral("Edit this cruise (%1)").arg(nativeText(editKeys)));
-    m_edit->setAccessibleDescription(QStringLiteral("Edit this cruise"));
+    m_edit->setToolTip(tr("Edit this cruise (%1)").arg(nativeText(editKeys)));
+    m_edit->setAccessibleDescription(tr("Edit this cruise"));
     kit::styleProminent(m_edit, kit::cruiseColor(), kit::ControlSize::large);
     row->addWidget(m_edit, 1);
     connect(m_edit, &QPushButton::clicked, this, &CruiseDetailView::edit);
@@ -179,13 +176,12 @@ QWidget* CruiseDetailView::buildButtons() {
     m_editKey->setContext(Qt::WindowShortcut);
     connect(m_editKey, &QShortcut::activated, this, &CruiseDetailView::edit);
 
-    m_delete =
-        new QPushButton(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Delete"), buttons);
+    m_delete = new QPushButton(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), tr("Delete"), buttons);
     m_delete->setObjectName(QStringLiteral("deleteCruise"));
     m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_delete->setMinimumHeight(m_edit->sizeHint().height());
-    m_delete->setToolTip(QStringLiteral("Delete this cruise"));
-    m_delete->setAccessibleDescription(QStringLiteral("Delete this cruise, after asking"));
+    m_delete->setToolTip(tr("Delete this cruise"));
+    m_delete->setAccessibleDescription(tr("Delete this cruise, after asking"));
     row->addWidget(m_delete, 1);
     connect(m_delete, &QPushButton::clicked, this, &CruiseDetailView::confirmDelete);
     return buttons;
@@ -198,13 +194,13 @@ void CruiseDetailView::edit() {
 void CruiseDetailView::confirmDelete() {
     if (m_confirmation)
         return;
-    const QString title = QStringLiteral("Delete %1?").arg(m_cruise.displayName());
+    const QString title = tr("Delete %1?").arg(m_cruise.displayName());
     auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("deleteCruiseConfirmation"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);
-    box->setInformativeText(QStringLiteral("Its ports and notes are removed too. Your place visits stay."));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Cruise"), QMessageBox::DestructiveRole);
+    box->setInformativeText(tr("Its ports and notes are removed too. Your place visits stay."));
+    QPushButton* remove = box->addButton(tr("Delete Cruise"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDeleteCruise"));
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
@@ -213,7 +209,7 @@ void CruiseDetailView::confirmDelete() {
     kit::fitTitle(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const QUuid id = m_cruise.id;
-    const QString deleted = QStringLiteral("%1 deleted").arg(m_cruise.displayName());
+    const QString deleted = tr("%1 deleted").arg(m_cruise.displayName());
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, id, deleted](QAbstractButton* clicked) {
         if (clicked != remove)
             return;

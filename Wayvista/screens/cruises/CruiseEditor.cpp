@@ -93,11 +93,11 @@ bool isInside(const QWidget* widget, const QWidget* container) {
 QString CruiseEditor::pickerTitle(PortSlot slot) {
     switch (slot) {
     case PortSlot::start:
-        return QStringLiteral("Start Port");
+        return tr("Start Port");
     case PortSlot::end:
-        return QStringLiteral("End Port");
+        return tr("End Port");
     case PortSlot::call:
-        return QStringLiteral("Add a Port of Call");
+        return tr("Add a Port of Call");
     }
     return {};
 }
@@ -112,14 +112,13 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_bar = new kit::SheetBar(m_draft.isNew ? newTitle : editTitle, this);
+    m_bar = new kit::SheetBar(m_draft.isNew ? tr(newTitle) : tr(editTitle), this);
     m_bar->titleLabel()->setObjectName(QStringLiteral("editorTitle"));
-    m_cancel = m_bar->addButton(QStringLiteral("Cancel"));
+    m_cancel = m_bar->addButton(tr("Cancel"));
     m_cancel->setObjectName(QStringLiteral("editorCancel"));
-    m_save = m_bar->addButton(QStringLiteral("Save"));
+    m_save = m_bar->addButton(tr("Save"));
     m_save->setObjectName(QStringLiteral("editorSave"));
-    m_save->setToolTip(
-        QStringLiteral("Save (%1)").arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
+    m_save->setToolTip(tr("Save (%1)").arg(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
     layout->addWidget(m_bar);
 
     m_scroll = new QScrollArea(this);
@@ -156,21 +155,21 @@ CruiseEditor::CruiseEditor(const std::optional<sitemere::Cruise>& cruise, Screen
 }
 
 QWidget* CruiseEditor::buildCruiseSection(QWidget* page) {
-    auto* section = new kit::FormSection(QStringLiteral("Cruise"), page);
+    auto* section = new kit::FormSection(tr("Cruise"), page);
     const sitemere::Cruise& cruise = m_draft.cruise;
-    m_name = textField(QStringLiteral("Name"), QStringLiteral("Western Caribbean 2024"), QStringLiteral("cruiseName"));
-    m_ship = textField(QStringLiteral("Ship"), QStringLiteral("Ship name"), QStringLiteral("cruiseShip"));
-    m_line = textField(QStringLiteral("Cruise line"), QStringLiteral("Cruise line"), QStringLiteral("cruiseLine"));
+    m_name = textField(tr("Name"), tr("Western Caribbean 2024"), QStringLiteral("cruiseName"));
+    m_ship = textField(tr("Ship"), tr("Ship name"), QStringLiteral("cruiseShip"));
+    m_line = textField(tr("Cruise line"), tr("Cruise line"), QStringLiteral("cruiseLine"));
     m_name->setText(cruise.name);
     m_ship->setText(cruise.ship);
     m_line->setText(cruise.line);
-    section->addRow(labeledRow(QStringLiteral("Name"), m_name, section->panel()));
-    section->addRow(labeledRow(QStringLiteral("Ship"), m_ship, section->panel()));
-    section->addRow(labeledRow(QStringLiteral("Cruise line"), m_line, section->panel()));
+    section->addRow(labeledRow(tr("Name"), m_name, section->panel()));
+    section->addRow(labeledRow(tr("Ship"), m_ship, section->panel()));
+    section->addRow(labeledRow(tr("Cruise line"), m_line, section->panel()));
 
     m_status = new kit::SegmentedControl;
     m_status->setObjectName(QStringLiteral("cruiseStatus"));
-    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setAccessibleName(tr("Status"));
     QStringList titles;
     int current = 0;
     for (size_t i = 0; i < sitemere::cruiseStatus::allCases.size(); ++i) {
@@ -186,7 +185,7 @@ QWidget* CruiseEditor::buildCruiseSection(QWidget* page) {
     statusLayout->addWidget(m_status);
     statusLayout->addStretch(1);
     m_status->setParent(statusHolder);
-    section->addRow(labeledRow(QStringLiteral("Status"), statusHolder, section->panel()));
+    section->addRow(labeledRow(tr("Status"), statusHolder, section->panel()));
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_draft.cruise.name = text;
@@ -202,16 +201,16 @@ QWidget* CruiseEditor::buildCruiseSection(QWidget* page) {
 }
 
 QWidget* CruiseEditor::buildDatesSection(QWidget* page) {
-    auto* section = new kit::FormSection(QStringLiteral("Dates"), page);
-    m_dates = new QCheckBox(QStringLiteral("Set start and end dates"), section->panel());
+    auto* section = new kit::FormSection(tr("Dates"), page);
+    m_dates = new QCheckBox(tr("Set start and end dates"), section->panel());
     m_dates->setObjectName(QStringLiteral("hasDates"));
     m_dates->setChecked(m_draft.hasDates);
     section->addRow(m_dates);
 
-    m_startDate = dateEdit(QStringLiteral("Starts"), QStringLiteral("startDate"));
-    m_startDateRow = labeledRow(QStringLiteral("Starts"), m_startDate, section->panel());
-    m_endDate = dateEdit(QStringLiteral("Ends"), QStringLiteral("endDate"));
-    m_endDateRow = labeledRow(QStringLiteral("Ends"), m_endDate, section->panel());
+    m_startDate = dateEdit(tr("Starts"), QStringLiteral("startDate"));
+    m_startDateRow = labeledRow(tr("Starts"), m_startDate, section->panel());
+    m_endDate = dateEdit(tr("Ends"), QStringLiteral("endDate"));
+    m_endDateRow = labeledRow(tr("Ends"), m_endDate, section->panel());
     section->addRow(m_startDateRow);
     section->addRow(m_endDateRow);
     // Why an end typed is not taken, under it, until it is mended.
@@ -248,15 +247,15 @@ QWidget* CruiseEditor::buildDatesSection(QWidget* page) {
 }
 
 QWidget* CruiseEditor::buildPortsSection(QWidget* page) {
-    auto* section = new kit::FormSection(QStringLiteral("Start and end"), page);
-    m_start = new PortSlotButton(QStringLiteral("Start"), QStringLiteral("Start port"), section->panel());
+    auto* section = new kit::FormSection(tr("Start and end"), page);
+    m_start = new PortSlotButton(tr("Start"), tr("Start port"), section->panel());
     m_start->setObjectName(QStringLiteral("startPort"));
     section->addRow(m_start);
-    m_roundTrip = new QCheckBox(QStringLiteral("Round trip (ends where it starts)"), section->panel());
+    m_roundTrip = new QCheckBox(tr("Round trip (ends where it starts)"), section->panel());
     m_roundTrip->setObjectName(QStringLiteral("roundTrip"));
     m_roundTrip->setChecked(m_draft.roundTrip);
     section->addRow(m_roundTrip);
-    m_end = new PortSlotButton(QStringLiteral("End"), QStringLiteral("End port"), section->panel());
+    m_end = new PortSlotButton(tr("End"), tr("End port"), section->panel());
     m_end->setObjectName(QStringLiteral("endPort"));
     section->addRow(m_end);
 
@@ -272,11 +271,11 @@ QWidget* CruiseEditor::buildPortsSection(QWidget* page) {
 }
 
 QWidget* CruiseEditor::buildCallsSection(QWidget* page) {
-    auto* section = new kit::FormSection(QStringLiteral("Ports of call, in order"), page);
-    section->setFooter(callsFooter);
+    auto* section = new kit::FormSection(tr("Ports of call, in order"), page);
+    section->setFooter(tr(callsFooter));
     m_calls = new PortsOfCallList(section->panel());
     section->addRow(m_calls);
-    m_addCall = kit::actionLink(kit::Symbol::plusCircleFill, QStringLiteral("Add a port of call"), kit::cruiseColor(),
+    m_addCall = kit::actionLink(kit::Symbol::plusCircleFill, tr("Add a port of call"), kit::cruiseColor(),
                                 kit::LinkInk::text, kit::TextStyle::body, section->panel());
     m_addCall->setObjectName(QStringLiteral("addCall"));
     m_addCall->setAutoDefault(false);
@@ -301,11 +300,11 @@ QWidget* CruiseEditor::buildCallsSection(QWidget* page) {
 }
 
 QWidget* CruiseEditor::buildNotesSection(QWidget* page) {
-    auto* section = new kit::FormSection(QStringLiteral("Notes"), page);
+    auto* section = new kit::FormSection(tr("Notes"), page);
     m_notes = new QPlainTextEdit(section->panel());
     m_notes->setObjectName(QStringLiteral("cruiseNotes"));
-    m_notes->setAccessibleName(QStringLiteral("Notes"));
-    m_notes->setPlaceholderText(QStringLiteral("Cabin, excursions, who came along\u2026"));
+    m_notes->setAccessibleName(tr("Notes"));
+    m_notes->setPlaceholderText(tr("Cabin, excursions, who came along\u2026"));
     m_notes->setFrameShape(QFrame::NoFrame);
     m_notes->setTabChangesFocus(true);
     m_notes->setPlainText(m_draft.cruise.notes);
@@ -424,7 +423,7 @@ void CruiseEditor::pick(const sitemere::CruisePort& port, PortSlot slot) {
         QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_addCall, 0, 40); });
         // The keyboard comes back to the add button, past the new row: say it.
         platform::badge::announce(
-            m_calls, QStringLiteral("%1 added as port of call %2").arg(port.name).arg(m_draft.cruise.calls.size()));
+            m_calls, tr("%1 added as port of call %2").arg(port.name, QString::number(m_draft.cruise.calls.size())));
     }
 }
 

@@ -41,10 +41,10 @@ class SheetBar;
 class CruiseEditor : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString newTitle = QStringLiteral("New Cruise");
-    static inline const QString editTitle = QStringLiteral("Edit Cruise");
-    static inline const QString callsFooter =
-        QStringLiteral("Use the arrows (or drag) to put them in the order you sailed.");
+    static constexpr const char* newTitle = QT_TR_NOOP("New Cruise");
+    static constexpr const char* editTitle = QT_TR_NOOP("Edit Cruise");
+    static constexpr const char* callsFooter =
+        QT_TR_NOOP("Use the arrows (or drag) to put them in the order you sailed.");
     static constexpr QSize minimumEditorSize{560, 640};
     static constexpr QSize idealEditorSize{620, 780};
 

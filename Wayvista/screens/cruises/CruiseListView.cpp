@@ -102,7 +102,7 @@ QVariant CruiseListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return sidebar::cruiseAccessibleName(cruise);
     case Qt::AccessibleDescriptionRole:
-        return cruisetexts::rowValue(cruise) + QStringLiteral(". Shows the cruise on the globe");
+        return tr("%1. Shows the cruise on the globe").arg(cruisetexts::rowValue(cruise));
     default:
         return {};
     }
@@ -197,7 +197,7 @@ CruiseListView::CruiseListView(ScreenEnvironment environment, bool embedded, QWi
     layout->setSpacing(0);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("cruises"));
-    m_list->setAccessibleName(QStringLiteral("Cruises"));
+    m_list->setAccessibleName(tr("Cruises"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -220,8 +220,8 @@ CruiseListView::CruiseListView(ScreenEnvironment environment, bool embedded, QWi
     m_empty = new kit::EmptyState(kit::Symbol::ferry, QString(), QString(), m_emptyArea);
     m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     emptyLayout->addWidget(m_empty);
-    m_newCruise = new QPushButton(kit::symbolIcon(kit::Symbol::plus, kit::textOn(kit::cruiseColor())),
-                                  QStringLiteral("New Cruise"), m_emptyArea);
+    m_newCruise = new QPushButton(kit::symbolIcon(kit::Symbol::plus, kit::textOn(kit::cruiseColor())), tr("New Cruise"),
+                                  m_emptyArea);
     m_newCruise->setObjectName(QStringLiteral("emptyNewCruise"));
     kit::styleProminent(m_newCruise, kit::cruiseColor());
     emptyLayout->addWidget(m_newCruise, 0, Qt::AlignHCenter);
@@ -239,11 +239,11 @@ void CruiseListView::refreshEmptyState() {
     m_emptyArea->setVisible(empty);
     m_list->setMaximumHeight(empty ? 80 : QWIDGETSIZE_MAX);
     if (m_environment.model.cruises().empty())
-        m_empty->setTexts(QStringLiteral("No cruises yet"),
-                          QStringLiteral("Add the cruises you've sailed, booked or dream about: the ship, the dates "
-                                         "and every port."));
+        m_empty->setTexts(tr("No cruises yet"),
+                          tr("Add the cruises you've sailed, booked or dream about: the ship, the dates "
+                             "and every port."));
     else
-        m_empty->setTexts(QStringLiteral("No cruises match"), QStringLiteral("Choose All above to see every cruise."));
+        m_empty->setTexts(tr("No cruises match"), tr("Choose All above to see every cruise."));
 }
 
 void CruiseListView::showCruise(const sitemere::Cruise& cruise) {

@@ -7,6 +7,7 @@
 #include "Wayvista/screens/kit/Tag.h"
 #include "Wayvista/screens/kit/Typography.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -23,8 +24,8 @@ class OwnPortIcon : public QWidget {
   public:
     explicit OwnPortIcon(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("ownPort"));
-        setAccessibleName(QStringLiteral("Your own port"));
-        setToolTip(QStringLiteral("Your own port"));
+        setAccessibleName(QCoreApplication::translate("wayvista::CruiseStopsList", "Your own port"));
+        setToolTip(QCoreApplication::translate("wayvista::CruiseStopsList", "Your own port"));
         const int side = kit::pixelSize(kit::TextStyle::caption2) + 2;
         setFixedSize(side, side);
     }
@@ -50,11 +51,11 @@ kit::Tag* stopMark(const QString& text, bool terminal, QWidget* parent) {
 std::vector<CruiseStopsList::Row> CruiseStopsList::rows(const sitemere::Cruise& cruise) {
     std::vector<Row> result;
     if (cruise.start)
-        result.push_back({QStringLiteral("Start"), *cruise.start, true});
+        result.push_back({tr("Start"), *cruise.start, true});
     for (std::size_t index = 0; index < cruise.calls.size(); ++index)
         result.push_back({QString::number(index + 1), cruise.calls[index], false});
     if (cruise.end)
-        result.push_back({QStringLiteral("End"), *cruise.end, true});
+        result.push_back({tr("End"), *cruise.end, true});
     return result;
 }
 
@@ -101,7 +102,7 @@ CruiseStopsList::CruiseStopsList(const sitemere::Cruise& cruise, bool compact, Q
         m_rowWidgets.push_back(line);
     }
     if (cut) {
-        m_more = QStringLiteral("+ %1 more").arg(all.size() - shown);
+        m_more = tr("+ %1 more").arg(all.size() - shown);
         auto* more = new kit::Label(m_more, kit::TextStyle::caption, this);
         more->setObjectName(QStringLiteral("stopsMore"));
         more->setSecondary(true);

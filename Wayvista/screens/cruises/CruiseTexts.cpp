@@ -3,6 +3,8 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Formatting.h"
 
+#include <QCoreApplication>
+
 namespace wayvista::cruisetexts {
 
 namespace {
@@ -28,7 +30,8 @@ std::optional<QString> datesText(const sitemere::Cruise& cruise, const QTimeZone
         return kit::mediumDate(*cruise.startDate, zone);
     QString text = kit::dateInterval(*cruise.startDate, *cruise.endDate, zone);
     if (const auto nights = cruise.nights(zone))
-        text += dot + kit::counted(*nights, QStringLiteral("night"), QStringLiteral("nights"));
+        text += dot + kit::counted(*nights, QCoreApplication::translate("wayvista::cruisetexts", "night"),
+                                   QCoreApplication::translate("wayvista::cruisetexts", "nights"));
     return text;
 }
 
@@ -56,14 +59,16 @@ QColor statusColor(sitemere::CruiseStatus status) {
 QString tallyDetail(const sitemere::CruiseTally& tally, const sitemere::CollectionProgress& ports) {
     QStringList parts;
     if (tally.nights >= 1)
-        parts << QStringLiteral("%1 %2 at sea")
-                     .arg(tally.nights)
-                     .arg(tally.nights == 1 ? QStringLiteral("night") : QStringLiteral("nights"));
+        parts << (tally.nights == 1 ? QCoreApplication::translate("wayvista::cruisetexts", "%1 night at sea")
+                                    : QCoreApplication::translate("wayvista::cruisetexts", "%1 nights at sea"))
+                     .arg(tally.nights);
     if (tally.booked > 0)
-        parts << QStringLiteral("%1 booked").arg(tally.booked);
+        parts << QCoreApplication::translate("wayvista::cruisetexts", "%1 booked").arg(tally.booked);
     if (tally.wishlist > 0)
-        parts << QStringLiteral("%1 on the wishlist").arg(tally.wishlist);
-    parts << QStringLiteral("%1 of %2 listed ports").arg(ports.visited).arg(ports.total);
+        parts << QCoreApplication::translate("wayvista::cruisetexts", "%1 on the wishlist").arg(tally.wishlist);
+    parts << QCoreApplication::translate("wayvista::cruisetexts", "%1 of %2 listed ports")
+                 .arg(ports.visited)
+                 .arg(ports.total);
     return parts.join(dot);
 }
 

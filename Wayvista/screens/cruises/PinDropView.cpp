@@ -89,12 +89,12 @@ PinDropView::PinDropView(PortSearchSources sources, std::vector<sitemere::GeoPoi
 
     m_map = new platform::maps::MapView(platform::maps::MapView::Mode::interactive, this);
     m_map->setObjectName(QStringLiteral("pinDropMap"));
-    m_map->setAccessibleName(QStringLiteral("Map"));
-    m_map->setAccessibleDescription(mapDescription);
+    m_map->setAccessibleName(tr("Map"));
+    m_map->setAccessibleDescription(tr(mapDescription));
     m_map->setCamera(openingCamera(nearby));
     m_map->setPinPainter([this](QPainter& painter, const platform::maps::MapPin&, const QPointF& at, bool) {
         const QString typed = m_name->text();
-        paintPin(painter, at, typed.isEmpty() ? unnamedPin : typed);
+        paintPin(painter, at, typed.isEmpty() ? tr(unnamedPin) : typed);
     });
     layout->addWidget(m_map, 1);
     connect(m_map, &platform::maps::MapView::mapClicked, this, [this](platform::maps::Coordinate at) {
@@ -118,22 +118,22 @@ PinDropView::PinDropView(PortSearchSources sources, std::vector<sitemere::GeoPoi
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(12);
-    auto* label = new kit::Label(nameLabel, kit::TextStyle::body, form);
+    auto* label = new kit::Label(tr(nameLabel), kit::TextStyle::body, form);
     nameRow->addWidget(label);
     m_name = new QLineEdit(form);
     m_name->setObjectName(QStringLiteral("portName"));
-    m_name->setAccessibleName(nameLabel);
-    m_name->setPlaceholderText(promptBeforePin);
+    m_name->setAccessibleName(tr(nameLabel));
+    m_name->setPlaceholderText(tr(promptBeforePin));
     label->setBuddy(m_name);
     nameRow->addWidget(m_name, 1);
     formLayout->addLayout(nameRow);
 
     auto* useRow = new QHBoxLayout;
-    m_caption = new kit::Label(captionBeforePin, kit::TextStyle::caption, form);
+    m_caption = new kit::Label(tr(captionBeforePin), kit::TextStyle::caption, form);
     m_caption->setObjectName(QStringLiteral("pinCaption"));
     m_caption->setSecondary(true);
     useRow->addWidget(m_caption, 1);
-    m_use = new QPushButton(useTitle, form);
+    m_use = new QPushButton(tr(useTitle), form);
     m_use->setObjectName(QStringLiteral("usePin"));
     m_use->setAutoDefault(false);
     m_use->setDefault(true);
@@ -166,8 +166,8 @@ bool PinDropView::canUse() const {
 }
 
 void PinDropView::refresh() {
-    m_name->setPlaceholderText(m_pin ? promptWithPin : promptBeforePin);
-    m_caption->setText(m_pin ? coordinateText(*m_pin) : captionBeforePin);
+    m_name->setPlaceholderText(m_pin ? tr(promptWithPin) : tr(promptBeforePin));
+    m_caption->setText(m_pin ? coordinateText(*m_pin) : tr(captionBeforePin));
     m_use->setEnabled(canUse());
     if (m_pin)
         m_map->setPins({platform::maps::MapPin{pinID, {m_pin->latitude, m_pin->longitude}, -1}});

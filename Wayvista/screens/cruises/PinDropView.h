@@ -36,14 +36,14 @@ class Label;
 class PinDropView : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString title = QStringLiteral("Drop a Pin");
-    static inline const QString nameLabel = QStringLiteral("Port name");
-    static inline const QString promptBeforePin = QStringLiteral("Drop a pin first");
-    static inline const QString promptWithPin = QStringLiteral("Name this port");
-    static inline const QString captionBeforePin = QStringLiteral("Click the map where the port is.");
-    static inline const QString useTitle = QStringLiteral("Use This Pin");
-    static inline const QString mapDescription = QStringLiteral("Map. Click where the port is to drop a pin.");
-    static inline const QString unnamedPin = QStringLiteral("New port");
+    static constexpr const char* title = QT_TR_NOOP("Drop a Pin");
+    static constexpr const char* nameLabel = QT_TR_NOOP("Port name");
+    static constexpr const char* promptBeforePin = QT_TR_NOOP("Drop a pin first");
+    static constexpr const char* promptWithPin = QT_TR_NOOP("Name this port");
+    static constexpr const char* captionBeforePin = QT_TR_NOOP("Click the map where the port is.");
+    static constexpr const char* useTitle = QT_TR_NOOP("Use This Pin");
+    static constexpr const char* mapDescription = QT_TR_NOOP("Map. Click where the port is to drop a pin.");
+    static constexpr const char* unnamedPin = QT_TR_NOOP("New port");
 
     // The map opens over `nearby` (the cruise's ports so far), else over
     // most of the world.

@@ -23,7 +23,7 @@
 namespace wayvista {
 
 QString PortPicker::nothingFoundText(const QString& trimmedQuery) {
-    return QStringLiteral("Nothing found for \u201C") + trimmedQuery + QStringLiteral("\u201D.");
+    return tr("Nothing found for \u201C%1\u201D.").arg(trimmedQuery);
 }
 
 PortPicker::PortPicker(const QString& title, const QString& initialQuery, const AppModel& model,
@@ -38,11 +38,11 @@ PortPicker::PortPicker(const QString& title, const QString& initialQuery, const 
 
     m_bar = new kit::SheetBar(title, this);
     m_bar->titleLabel()->setObjectName(QStringLiteral("pickerTitle"));
-    m_back = m_bar->addLeadingButton(backTitle);
+    m_back = m_bar->addLeadingButton(tr(backTitle));
     m_back->setObjectName(QStringLiteral("pickerBack"));
     m_back->setIcon(kit::symbolIcon(kit::Symbol::chevronLeft, palette().color(QPalette::ButtonText)));
     m_back->hide();
-    m_cancel = m_bar->addButton(QStringLiteral("Cancel"));
+    m_cancel = m_bar->addButton(tr("Cancel"));
     m_cancel->setObjectName(QStringLiteral("pickerCancel"));
     layout->addWidget(m_bar);
 
@@ -53,7 +53,7 @@ PortPicker::PortPicker(const QString& title, const QString& initialQuery, const 
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    auto* searchBar = new kit::SearchField(QStringLiteral("Search ports"), searchPlaceholder, listPage);
+    auto* searchBar = new kit::SearchField(tr("Search ports"), tr(searchPlaceholder), listPage);
     m_search = searchBar->lineEdit();
     m_search->setObjectName(QStringLiteral("portSearch"));
     auto* searchHolder = new QWidget(listPage);
@@ -65,7 +65,7 @@ PortPicker::PortPicker(const QString& title, const QString& initialQuery, const 
     m_rows = new PortPickerRows(this);
     m_list = new QListView(listPage);
     m_list->setObjectName(QStringLiteral("portList"));
-    m_list->setAccessibleName(QStringLiteral("Ports"));
+    m_list->setAccessibleName(tr("Ports"));
     m_list->setModel(m_rows);
     m_list->setItemDelegate(new PortPickerDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -152,7 +152,7 @@ void PortPicker::searchMaps() {
         }
         m_searching = false;
         if (answer.error) {
-            m_status = searchFailedText;
+            m_status = tr(searchFailedText);
         } else {
             m_hits.clear();
             for (const platform::geocode::MapItem& item : answer.items) {
@@ -219,7 +219,7 @@ void PortPicker::showPinDrop() {
     connect(m_pinDrop, &PinDropView::picked, this, &PortPicker::pick);
     m_pages->addWidget(m_pinDrop);
     m_pages->setCurrentWidget(m_pinDrop);
-    m_bar->setTitle(PinDropView::title);
+    m_bar->setTitle(PinDropView::tr(PinDropView::title));
     m_back->show();
     m_pinDrop->map()->setFocus(Qt::OtherFocusReason);
 }

@@ -38,10 +38,9 @@ class SheetBar;
 class PortPicker : public QDialog {
     Q_OBJECT
   public:
-    static inline const QString searchPlaceholder = QStringLiteral("Search ports: Cozumel, Juneau, Santorini\u2026");
-    static inline const QString searchFailedText =
-        QStringLiteral("Couldn't search the map. You can drop a pin instead.");
-    static inline const QString backTitle = QStringLiteral("Back");
+    static constexpr const char* searchPlaceholder = QT_TR_NOOP("Search ports: Cozumel, Juneau, Santorini\u2026");
+    static constexpr const char* searchFailedText = QT_TR_NOOP("Couldn't search the map. You can drop a pin instead.");
+    static constexpr const char* backTitle = QT_TR_NOOP("Back");
     static constexpr int mapHitLimit = 12;
     static constexpr QSize minimumPickerSize{520, 600};
     static constexpr QSize idealPickerSize{560, 700};

@@ -26,7 +26,7 @@ std::optional<sitemere::CruisePort> MapHit::makePort() const {
 }
 
 QString PortPickerRows::searchMapTitle(const QString& query) {
-    return QStringLiteral("Search the map for \u201C") + query + QStringLiteral("\u201D");
+    return tr("Search the map for \u201C%1\u201D").arg(query);
 }
 
 namespace {
@@ -51,12 +51,12 @@ std::vector<PickerRow> PortPickerRows::build(const Input& input) {
 
     if (!trimmedSpacesAndTabs(input.query).isEmpty()) {
         const std::vector<sitemere::CruisePort> found = catalog.search(input.query, input.customPorts, catalogLimit);
-        rows.push_back(textRow(Kind::header, found.empty() ? noMatchHeader : cruisePortsHeader));
+        rows.push_back(textRow(Kind::header, found.empty() ? tr(noMatchHeader) : tr(cruisePortsHeader)));
         for (const sitemere::CruisePort& port : found)
             rows.push_back(portRow(port));
 
-        rows.push_back(textRow(Kind::header, somewhereElseHeader));
-        PickerRow search = textRow(Kind::mapSearch, input.searching ? searchingTitle : searchMapTitle(input.query));
+        rows.push_back(textRow(Kind::header, tr(somewhereElseHeader)));
+        PickerRow search = textRow(Kind::mapSearch, input.searching ? tr(searchingTitle) : searchMapTitle(input.query));
         search.enabled = !input.searching;
         rows.push_back(search);
         for (size_t i = 0; i < input.hits.size(); ++i) {
@@ -68,10 +68,10 @@ std::vector<PickerRow> PortPickerRows::build(const Input& input) {
         }
         if (!input.status.isEmpty())
             rows.push_back(textRow(Kind::status, input.status));
-        rows.push_back(textRow(Kind::footer, somewhereElseFooter));
+        rows.push_back(textRow(Kind::footer, tr(somewhereElseFooter)));
     } else {
         if (!input.customPorts.empty()) {
-            rows.push_back(textRow(Kind::header, yourPortsHeader));
+            rows.push_back(textRow(Kind::header, tr(yourPortsHeader)));
             for (const sitemere::CruisePort& port : input.customPorts)
                 rows.push_back(portRow(port));
         }
@@ -81,7 +81,7 @@ std::vector<PickerRow> PortPickerRows::build(const Input& input) {
                 rows.push_back(portRow(port));
         }
     }
-    rows.push_back(textRow(Kind::pinDrop, dropPinTitle));
+    rows.push_back(textRow(Kind::pinDrop, tr(dropPinTitle)));
     return rows;
 }
 

@@ -58,14 +58,14 @@ struct PickerRow {
 class PortPickerRows : public QAbstractListModel {
     Q_OBJECT
   public:
-    static inline const QString cruisePortsHeader = QStringLiteral("Cruise ports");
-    static inline const QString noMatchHeader = QStringLiteral("No listed port matches");
-    static inline const QString somewhereElseHeader = QStringLiteral("Somewhere else");
-    static inline const QString somewhereElseFooter =
-        QStringLiteral("A place from the map is saved with this cruise as your own port.");
-    static inline const QString yourPortsHeader = QStringLiteral("Your ports");
-    static inline const QString dropPinTitle = QStringLiteral("Drop a pin on the map\u2026");
-    static inline const QString searchingTitle = QStringLiteral("Searching\u2026");
+    static constexpr const char* cruisePortsHeader = QT_TR_NOOP("Cruise ports");
+    static constexpr const char* noMatchHeader = QT_TR_NOOP("No listed port matches");
+    static constexpr const char* somewhereElseHeader = QT_TR_NOOP("Somewhere else");
+    static constexpr const char* somewhereElseFooter =
+        QT_TR_NOOP("A place from the map is saved with this cruise as your own port.");
+    static constexpr const char* yourPortsHeader = QT_TR_NOOP("Your ports");
+    static constexpr const char* dropPinTitle = QT_TR_NOOP("Drop a pin on the map\u2026");
+    static constexpr const char* searchingTitle = QT_TR_NOOP("Searching\u2026");
     // The catalog search shows at most this many ports.
     static constexpr int catalogLimit = 40;
 

@@ -25,19 +25,19 @@ PortSlotButton::PortSlotButton(const QString& label, const QString& accessibleLa
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(accessibleLabel);
-    setAccessibleDescription(notChosen);
+    setAccessibleDescription(tr(notChosen));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void PortSlotButton::setPort(const std::optional<sitemere::CruisePort>& port) {
     m_port = port;
-    setAccessibleDescription(port ? port->name : notChosen);
+    setAccessibleDescription(port ? port->name : tr(notChosen));
     updateGeometry();
     update();
 }
 
 QString PortSlotButton::valueText() const {
-    return m_port ? m_port->name : chooseText;
+    return m_port ? m_port->name : tr(chooseText);
 }
 
 QSize PortSlotButton::sizeHint() const {

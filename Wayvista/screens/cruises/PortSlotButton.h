@@ -19,8 +19,8 @@ namespace wayvista {
 class PortSlotButton : public QAbstractButton {
     Q_OBJECT
   public:
-    static inline const QString chooseText = QStringLiteral("Choose\u2026");
-    static inline const QString notChosen = QStringLiteral("Not chosen");
+    static constexpr const char* chooseText = QT_TR_NOOP("Choose\u2026");
+    static constexpr const char* notChosen = QT_TR_NOOP("Not chosen");
 
     PortSlotButton(const QString& label, const QString& accessibleLabel, QWidget* parent = nullptr);
 

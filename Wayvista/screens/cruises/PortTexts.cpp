@@ -2,6 +2,7 @@
 
 #include "Wayvista/screens/kit/SearchRow.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace wayvista::PortTexts {
@@ -19,7 +20,7 @@ QString pickerDetail(const sitemere::CruisePort& port) {
     if (const QString country = countryName(port); !country.isEmpty())
         parts << country;
     if (port.isCustom())
-        parts << yourPort;
+        parts << QCoreApplication::translate("wayvista::PortTexts", yourPort);
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 

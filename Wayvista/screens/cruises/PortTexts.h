@@ -10,7 +10,7 @@
 
 namespace wayvista::PortTexts {
 
-inline const QString yourPort = QStringLiteral("Your port");
+inline const char* const yourPort = QT_TRANSLATE_NOOP("wayvista::PortTexts", "Your port");
 
 QString countryName(const sitemere::CruisePort& port);
 QString countryName(const QString& code);

@@ -39,7 +39,7 @@ QToolButton* rowButton(kit::Symbol symbol, const QColor& color, const QString& n
 PortOfCallRow::PortOfCallRow(PortsOfCallList* list, int index, int count, const sitemere::CruisePort& port)
     : QFrame(list), m_list(list), m_index(index) {
     setObjectName(QStringLiteral("portOfCall"));
-    setAccessibleName(QStringLiteral("Port of call %1: %2").arg(index + 1).arg(port.name));
+    setAccessibleName(tr("Port of call %1: %2").arg(QString::number(index + 1), port.name));
     setCursor(Qt::OpenHandCursor);
     setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(this);
@@ -66,16 +66,14 @@ PortOfCallRow::PortOfCallRow(PortsOfCallList* list, int index, int count, const 
     layout->addLayout(texts, 1);
 
     const QColor ink = palette().color(QPalette::ButtonText);
-    m_up = rowButton(kit::Symbol::arrowUp, ink, QStringLiteral("Move %1 up").arg(port.name), QStringLiteral("Move up"),
-                     this);
+    m_up = rowButton(kit::Symbol::arrowUp, ink, tr("Move %1 up").arg(port.name), tr("Move up"), this);
     m_up->setObjectName(QStringLiteral("moveUp"));
     m_up->setEnabled(index > 0);
-    m_down = rowButton(kit::Symbol::arrowDown, ink, QStringLiteral("Move %1 down").arg(port.name),
-                       QStringLiteral("Move down"), this);
+    m_down = rowButton(kit::Symbol::arrowDown, ink, tr("Move %1 down").arg(port.name), tr("Move down"), this);
     m_down->setObjectName(QStringLiteral("moveDown"));
     m_down->setEnabled(index + 1 < count);
-    m_remove = rowButton(kit::Symbol::minusCircleFill, kit::systemRed(), QStringLiteral("Remove %1").arg(port.name),
-                         QStringLiteral("Remove"), this);
+    m_remove =
+        rowButton(kit::Symbol::minusCircleFill, kit::systemRed(), tr("Remove %1").arg(port.name), tr("Remove"), this);
     m_remove->setObjectName(QStringLiteral("remove"));
     layout->addWidget(m_up);
     layout->addWidget(m_down);

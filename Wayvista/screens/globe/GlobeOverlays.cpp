@@ -39,7 +39,7 @@ void ProgressChip::refresh(const AppModel& model) {
     const QColor color = focus ? kit::collectionColor(*focus) : kit::brandAccent();
     m_ring->setProgress(model.focusProgress());
     m_ring->setColor(color);
-    m_title->setText(focus ? focus->title() : QStringLiteral("Everything"));
+    m_title->setText(focus ? focus->title() : tr("Everything"));
     m_line->setText(globetexts::chipLine(model));
     const std::optional<QString> hint = globetexts::progressHint(model);
     m_hint->setText(hint.value_or(QString()));
@@ -156,20 +156,20 @@ void LegendStrip::setCollections(const std::vector<sitemere::CollectionID>& coll
                              collection.title(), kit::TextStyle::caption, this));
         names << collection.title();
     }
-    setAccessibleName(QStringLiteral("Legend: ") + names.join(QStringLiteral(", ")));
+    setAccessibleName(tr("Legend: %1").arg(names.join(QStringLiteral(", "))));
     setVisible(!collections.empty());
 }
 
 CruiseLegend::CruiseLegend(QWidget* parent) : GlobeLegend(parent) {
     setObjectName(QStringLiteral("cruiseLegend"));
-    addEntry(legendEntry(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 18, true),
-                         QStringLiteral("Start / End"), kit::TextStyle::caption, this));
-    addEntry(legendEntry(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 12, true),
-                         QStringLiteral("Port of call"), kit::TextStyle::caption, this));
-    addEntry(legendEntry(new RouteSample(false), QStringLiteral("Sailed"), kit::TextStyle::caption, this));
-    addEntry(legendEntry(new RouteSample(true), QStringLiteral("Booked or wishlist"), kit::TextStyle::caption, this));
-    QWidget* note = legendEntry(nullptr, QStringLiteral("Routes are drawn as smooth arcs, not sea lanes."),
-                                kit::TextStyle::caption2, this);
+    addEntry(legendEntry(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 18, true), tr("Start / End"),
+                         kit::TextStyle::caption, this));
+    addEntry(legendEntry(new kit::GlyphTile(sitemere::Glyph::ship, kit::cruiseColor(), 12, true), tr("Port of call"),
+                         kit::TextStyle::caption, this));
+    addEntry(legendEntry(new RouteSample(false), tr("Sailed"), kit::TextStyle::caption, this));
+    addEntry(legendEntry(new RouteSample(true), tr("Booked or wishlist"), kit::TextStyle::caption, this));
+    QWidget* note =
+        legendEntry(nullptr, tr("Routes are drawn as smooth arcs, not sea lanes."), kit::TextStyle::caption2, this);
     note->findChild<kit::Label*>()->setSecondary(true);
     addEntry(note);
     setAccessibleName(texts().join(QStringLiteral(", ")));
@@ -188,13 +188,13 @@ LegendFold::LegendFold(QWidget* parent) : kit::TranslucentCard(14, parent) {
     row->setContentsMargins(6, 3, 6, 3);
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("legendFoldButton"));
-    m_button->setText(QStringLiteral("Legend"));
-    m_button->setAccessibleName(QStringLiteral("Legend"));
+    m_button->setText(tr("Legend"));
+    m_button->setAccessibleName(tr("Legend"));
     m_button->setCheckable(true);
     m_button->setAutoRaise(true);
     m_button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_button->setFocusPolicy(Qt::StrongFocus);
-    m_button->setToolTip(QStringLiteral("Show or hide what the pins' colours and signs mean"));
+    m_button->setToolTip(tr("Show or hide what the pins' colours and signs mean"));
     row->addWidget(m_button);
     connect(m_button, &QToolButton::toggled, this, &LegendFold::expandedChanged);
     hide();

@@ -117,9 +117,9 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidg
 QWidget* GlobeScreen::makeGlobeArea() {
     if (platform::gl::sceneContextAvailable())
         return makeGlobeView(m_environment.model, m_environment.globe, m_pages);
-    return new PlaceholderScreen(QStringLiteral("The globe cannot be shown"),
-                                 QStringLiteral("This display offers no OpenGL 3.3, which the globe needs. "
-                                                "Your places and visits are unaffected."),
+    return new PlaceholderScreen(tr("The globe cannot be shown"),
+                                 tr("This display offers no OpenGL 3.3, which the globe needs. "
+                                    "Your places and visits are unaffected."),
                                  m_pages);
 }
 
@@ -179,12 +179,12 @@ QWidget* GlobeScreen::makeHeader() {
     AppModel& model = m_environment.model;
     m_filter = new kit::SegmentedControl(header);
     m_filter->setObjectName(QStringLiteral("showFilter"));
-    m_filter->setAccessibleName(QStringLiteral("Show"));
+    m_filter->setAccessibleName(tr("Show"));
     connect(m_filter, &kit::SegmentedControl::activated, this,
             [&model](int index) { model.setFilter(visitFilter::table.at(std::size_t(index)).filter); });
     m_filterMenu = new QToolButton(header);
     m_filterMenu->setObjectName(QStringLiteral("showFilterMenu"));
-    m_filterMenu->setAccessibleName(QStringLiteral("Show"));
+    m_filterMenu->setAccessibleName(tr("Show"));
     m_filterMenu->setPopupMode(QToolButton::InstantPopup);
     m_filterMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_filterMenu->setFocusPolicy(Qt::StrongFocus);
@@ -197,9 +197,8 @@ QWidget* GlobeScreen::makeHeader() {
     m_filterMenu->hide();
 
     m_newCruise = toolButton(header, "newCruise");
-    describe(m_newCruise, QStringLiteral("New Cruise"),
-             QStringLiteral("Add a cruise: ship, dates, start and end ports and the ports of call"),
-             QStringLiteral("New Cruise"), kit::Symbol::plus);
+    describe(m_newCruise, tr("New Cruise"), tr("Add a cruise: ship, dates, start and end ports and the ports of call"),
+             tr("New Cruise"), kit::Symbol::plus);
     connect(m_newCruise, &QToolButton::clicked, this,
             [&model] { model.setSheet(AppSheet::cruiseEditor(std::nullopt)); });
     m_spin = toolButton(header, "spin");
@@ -210,15 +209,14 @@ QWidget* GlobeScreen::makeHeader() {
     connect(m_look, &QToolButton::clicked, this,
             [&model] { model.setLook(model.look() == GlobeLook::night ? GlobeLook::day : GlobeLook::night); });
     m_share = toolButton(header, "share");
-    describe(m_share, QStringLiteral("Share"), QStringLiteral("Share an image of your globe"), QStringLiteral("Share"),
-             kit::Symbol::shareUp);
+    describe(m_share, tr("Share"), tr("Share an image of your globe"), tr("Share"), kit::Symbol::shareUp);
     connect(m_share, &QToolButton::clicked, this, [&model] { model.setSheet(AppSheet::share()); });
 
     m_search = new GlobeSearchField(m_environment, header);
     m_search->setMinimumWidth(searchMinimumWidth);
     m_search->setMaximumWidth(searchMaximumWidth);
     const QKeySequence find(Qt::CTRL | Qt::Key_F);
-    m_search->setToolTip(QStringLiteral("Find a place or a cruise (%1)").arg(find.toString(QKeySequence::NativeText)));
+    m_search->setToolTip(tr("Find a place or a cruise (%1)").arg(find.toString(QKeySequence::NativeText)));
     auto* findShortcut = new QShortcut(find, this);
     findShortcut->setContext(Qt::WindowShortcut);
     connect(findShortcut, &QShortcut::activated, this, [this] {
@@ -354,7 +352,7 @@ void GlobeScreen::refreshFilterMenu() {
         if (visitFilter::table[index].filter != model.filter())
             continue;
         menu->actions().at(qsizetype(index))->setChecked(true);
-        m_filterMenu->setText(QStringLiteral("Show: ") + segments.at(qsizetype(index)));
+        m_filterMenu->setText(tr("Show: %1").arg(segments.at(qsizetype(index))));
     }
     m_filterMenu->setToolTip(globetexts::filterHelp(model.cruisesShown()));
 }
@@ -387,20 +385,18 @@ void GlobeScreen::refresh() {
     refreshFilterMenu();
     m_newCruise->setVisible(cruises);
     const bool spin = model.spin();
-    describe(m_spin, spin ? QStringLiteral("Stop Turning") : QStringLiteral("Turn Slowly"),
-             spin ? QStringLiteral("Stop the globe turning on its own")
-                  : QStringLiteral("Let the globe turn slowly when idle"),
-             spin ? QStringLiteral("Stop the globe turning") : QStringLiteral("Let the globe turn slowly"),
+    describe(m_spin, spin ? tr("Stop Turning") : tr("Turn Slowly"),
+             spin ? tr("Stop the globe turning on its own") : tr("Let the globe turn slowly when idle"),
+             spin ? tr("Stop the globe turning") : tr("Let the globe turn slowly"),
              spin ? kit::Symbol::pause : kit::Symbol::rotate);
     const bool list = model.showList();
-    describe(
-        m_list, list ? QStringLiteral("Globe") : QStringLiteral("List"),
-        list ? QStringLiteral("Show the globe")
-             : (cruises ? QStringLiteral("Show the cruises as a list") : QStringLiteral("Show these places as a list")),
-        list ? QStringLiteral("Globe") : QStringLiteral("List"), list ? kit::Symbol::globe : kit::Symbol::listBullet);
+    describe(m_list, list ? tr("Globe") : tr("List"),
+             list ? tr("Show the globe")
+                  : (cruises ? tr("Show the cruises as a list") : tr("Show these places as a list")),
+             list ? tr("Globe") : tr("List"), list ? kit::Symbol::globe : kit::Symbol::listBullet);
     const bool night = model.look() == GlobeLook::night;
-    const QString lookTitle = night ? QStringLiteral("Blue Marble") : QStringLiteral("Night Lights");
-    describe(m_look, lookTitle, QStringLiteral("Switch between the daytime Earth and night lights"), lookTitle,
+    const QString lookTitle = night ? tr("Blue Marble") : tr("Night Lights");
+    describe(m_look, lookTitle, tr("Switch between the daytime Earth and night lights"), lookTitle,
              night ? kit::Symbol::sun : kit::Symbol::moonStars);
 
     if (list) {

@@ -87,7 +87,7 @@ QVariant GlobeSearchModel::data(const QModelIndex& index, int role) const {
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return noMatches;
+            return tr(noMatches);
         case NoticeRole:
             return true;
         case CompletionRole:

@@ -35,7 +35,7 @@ class GlobeSearchModel : public QAbstractListModel {
     Q_OBJECT
   public:
     enum Role { IsCruiseRole = Qt::UserRole + 1, CaptionRole, SymbolRole, ColorRole, CompletionRole, NoticeRole };
-    static inline const QString noMatches = QStringLiteral("No matches");
+    static constexpr const char* noMatches = QT_TR_NOOP("No matches");
 
     explicit GlobeSearchModel(QObject* parent = nullptr);
 

@@ -23,13 +23,13 @@ GlobeSearchField::GlobeSearchField(ScreenEnvironment environment, QWidget* paren
     : QLineEdit(parent), m_environment(environment), m_model(new GlobeSearchModel(this)),
       m_completer(new QCompleter(this)), m_list(new GlobeSuggestionList) {
     setObjectName(QStringLiteral("globeSearch"));
-    setPlaceholderText(prompt);
-    setAccessibleName(QStringLiteral("Search"));
-    setAccessibleDescription(prompt);
+    setPlaceholderText(tr(prompt));
+    setAccessibleName(tr("Search"));
+    setAccessibleDescription(tr(prompt));
     setClearButtonEnabled(true);
     // Qt's clear button has no name of its own.
     if (auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
-        clear->setText(QStringLiteral("Clear"));
+        clear->setText(tr("Clear"));
     // The glass is a button to screen readers, so it carries the field's name.
     addAction(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::secondaryText(palette())), QLineEdit::LeadingPosition)
         ->setText(accessibleName());

@@ -4,6 +4,8 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 
+#include <QCoreApplication>
+
 namespace wayvista::globetexts {
 
 namespace {
@@ -12,37 +14,39 @@ const QString dot = QStringLiteral(" \u00B7 ");
 
 QString title(const AppModel& model) {
     if (model.cruisesShown())
-        return QStringLiteral("Cruises");
-    return model.focus() ? model.focus()->title() : QStringLiteral("Everything");
+        return QCoreApplication::translate("wayvista::globetexts", "Cruises");
+    return model.focus() ? model.focus()->title() : QCoreApplication::translate("wayvista::globetexts", "Everything");
 }
 
 QString subtitle(const AppModel& model) {
     if (model.cruisesShown())
         return model.cruiseTallyText();
     const sitemere::CollectionProgress progress = model.focusProgress();
-    return kit::groupedInteger(progress.visited) + QStringLiteral(" of ") + kit::groupedInteger(progress.total) + dot +
-           progress.percentText();
+    return QCoreApplication::translate("wayvista::globetexts", "%1 of %2")
+               .arg(kit::groupedInteger(progress.visited), kit::groupedInteger(progress.total)) +
+           dot + progress.percentText();
 }
 
 QString chipLine(const AppModel& model) {
     const sitemere::CollectionProgress progress = model.focusProgress();
-    return kit::groupedInteger(progress.visited) + QStringLiteral(" of ") + kit::groupedInteger(progress.total) +
-           QStringLiteral(" visited");
+    return QCoreApplication::translate("wayvista::globetexts", "%1 of %2 visited")
+        .arg(kit::groupedInteger(progress.visited), kit::groupedInteger(progress.total));
 }
 
 std::optional<QString> progressHint(const AppModel& model) {
     const sitemere::CollectionProgress progress = model.focusProgress();
     if (progress.total > 0 && progress.visited >= progress.total)
-        return QStringLiteral("Complete. Every one.");
+        return QCoreApplication::translate("wayvista::globetexts", "Complete. Every one.");
     if (model.focus() && model.home()) {
         const auto nearest = model.catalog().nearestUnvisited(*model.focus(), model.home()->point(), model.log());
         if (nearest)
-            return QStringLiteral("Closest new: ") + nearest->place.name + dot + model.formatDistance(nearest->km);
+            return QCoreApplication::translate("wayvista::globetexts", "Closest new: %1").arg(nearest->place.name) +
+                   dot + model.formatDistance(nearest->km);
     }
     const int remaining = progress.total - progress.visited;
     if (progress.visited <= 0 || remaining >= 11)
         return std::nullopt;
-    return QStringLiteral("%1 to go").arg(remaining);
+    return QCoreApplication::translate("wayvista::globetexts", "%1 to go").arg(remaining);
 }
 
 std::vector<sitemere::CollectionID> legendCollections(const std::optional<sitemere::CollectionID>& focus,
@@ -85,8 +89,14 @@ std::vector<sitemere::CollectionID> legendCollections(const std::optional<siteme
 
 QStringList filterSegments(bool cruisesShown) {
     if (cruisesShown)
-        return {QStringLiteral("All"), QStringLiteral("Sailed"), QStringLiteral("Booked"), QStringLiteral("Wishlist")};
-    return {QStringLiteral("All"), QStringLiteral("Been"), QStringLiteral("Not yet"), QStringLiteral("Want to go")};
+        return {QCoreApplication::translate("wayvista::globetexts", "All"),
+                QCoreApplication::translate("wayvista::globetexts", "Sailed"),
+                QCoreApplication::translate("wayvista::globetexts", "Booked"),
+                QCoreApplication::translate("wayvista::globetexts", "Wishlist")};
+    return {QCoreApplication::translate("wayvista::globetexts", "All"),
+            QCoreApplication::translate("wayvista::globetexts", "Been"),
+            QCoreApplication::translate("wayvista::globetexts", "Not yet"),
+            QCoreApplication::translate("wayvista::globetexts", "Want to go")};
 }
 
 QString pickedPlaceLine(const sitemere::Place& place, const AppModel& model) {
@@ -95,12 +105,14 @@ QString pickedPlaceLine(const sitemere::Place& place, const AppModel& model) {
         parts << place.area;
     else if (!place.country.isEmpty())
         parts << kit::SearchRow::countryName(place.country).value_or(place.country);
-    parts << (model.log().visited(place.id) ? QStringLiteral("visited") : QStringLiteral("not visited"));
+    parts << (model.log().visited(place.id) ? QCoreApplication::translate("wayvista::globetexts", "visited")
+                                            : QCoreApplication::translate("wayvista::globetexts", "not visited"));
     return parts.join(QStringLiteral(", "));
 }
 
 QString filterHelp(bool cruisesShown) {
-    return cruisesShown ? QStringLiteral("Which cruises to show") : QStringLiteral("Which places to show");
+    return cruisesShown ? QCoreApplication::translate("wayvista::globetexts", "Which cruises to show")
+                        : QCoreApplication::translate("wayvista::globetexts", "Which places to show");
 }
 
 } // namespace wayvista::globetexts

@@ -56,10 +56,10 @@ QString DateField::problem() const {
     if (isAllowed())
         return {};
     if (m_earliest.isValid() && m_latest.isValid())
-        return QStringLiteral("Choose a day from %1 to %2.").arg(mediumDate(m_earliest), mediumDate(m_latest));
+        return tr("Choose a day from %1 to %2.").arg(mediumDate(m_earliest), mediumDate(m_latest));
     if (m_earliest.isValid())
-        return QStringLiteral("Choose a day on or after %1.").arg(mediumDate(m_earliest));
-    return QStringLiteral("Choose a day on or before %1.").arg(mediumDate(m_latest));
+        return tr("Choose a day on or after %1.").arg(mediumDate(m_earliest));
+    return tr("Choose a day on or before %1.").arg(mediumDate(m_latest));
 }
 
 void DateField::showWhetherAllowed() {

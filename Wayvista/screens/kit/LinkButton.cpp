@@ -1,5 +1,7 @@
 #include "Wayvista/screens/kit/LinkButton.h"
 
+#include <QCoreApplication>
+
 namespace wayvista::kit {
 
 QPushButton* linkButton(const QString& text, const QUrl& url, QWidget* parent) {
@@ -14,7 +16,7 @@ QPushButton* linkButton(const QString& text, const QUrl& url, QWidget* parent) {
     link->setFont(font);
     const QString address = url.toString(QUrl::FullyEncoded);
     link->setToolTip(address);
-    link->setAccessibleDescription(QStringLiteral("Opens ") + address);
+    link->setAccessibleDescription(QCoreApplication::translate("wayvista::kit", "Opens %1").arg(address));
     return link;
 }
 

@@ -33,8 +33,8 @@ SearchField::SearchField(const QString& accessibleName, const QString& placehold
     // The glass is a button to screen readers, so it carries the field's name.
     m_field->addAction(symbolIcon(Symbol::magnifyingGlass, dim), QLineEdit::LeadingPosition)->setText(accessibleName);
     m_clear = m_field->addAction(symbolIcon(Symbol::xmarkCircleFill, dim), QLineEdit::TrailingPosition);
-    m_clear->setText(clearTitle);
-    m_clear->setToolTip(clearTitle);
+    m_clear->setText(tr(clearTitle));
+    m_clear->setToolTip(tr(clearTitle));
     m_clear->setVisible(false);
     layout->addWidget(m_field);
 

@@ -18,7 +18,7 @@ namespace wayvista::kit {
 class SearchField : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString clearTitle = QStringLiteral("Clear the search");
+    static constexpr const char* clearTitle = QT_TR_NOOP("Clear the search");
 
     SearchField(const QString& accessibleName, const QString& placeholder, QWidget* parent = nullptr);
 

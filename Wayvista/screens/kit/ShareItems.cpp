@@ -2,10 +2,12 @@
 
 #include "Wayvista/AppIdentity.h"
 
+#include <QCoreApplication>
+
 namespace wayvista::kit {
 
 QString ShareCSV::fileName() {
-    return wayvista::appDisplayName() + QStringLiteral(" visits.csv");
+    return QCoreApplication::translate("wayvista::kit", "%1 visits.csv").arg(wayvista::appDisplayName());
 }
 
 } // namespace wayvista::kit

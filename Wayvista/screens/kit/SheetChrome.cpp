@@ -17,7 +17,7 @@ SheetChrome::SheetChrome(const QString& title, QWidget* content, std::function<v
     layout->setSpacing(0);
 
     m_bar = new SheetBar(title, this);
-    m_done = m_bar->addButton(QStringLiteral("Done"));
+    m_done = m_bar->addButton(tr("Done"));
     m_done->setObjectName(QStringLiteral("sheetDone"));
     layout->addWidget(m_bar);
 

@@ -18,7 +18,7 @@ StarRating::StarRating(int rating, int size, QWidget* parent)
     : QWidget(parent), m_rating(std::clamp(rating, 0, 5)), m_size(size) {
     // One choice among five, read as one group.
     platform::access::setAccessibleRole(this, QAccessible::Grouping);
-    setAccessibleName(QStringLiteral("Rating"));
+    setAccessibleName(tr("Rating"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -33,8 +33,8 @@ StarRating::StarRating(int rating, int size, QWidget* parent)
         // One rating among five: radio buttons to a screen reader.
         platform::access::exposeAsRadioButton(button);
         button->setIconSize(QSize(size, size));
-        button->setAccessibleName(QStringLiteral("%1 of 5 stars").arg(value));
-        button->setToolTip(value == 1 ? QStringLiteral("1 star") : QStringLiteral("%1 stars").arg(value));
+        button->setAccessibleName(tr("%1 of 5 stars").arg(value));
+        button->setToolTip(value == 1 ? tr("1 star") : tr("%1 stars").arg(value));
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, value] {
             const int before = m_rating;

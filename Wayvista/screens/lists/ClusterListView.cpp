@@ -21,7 +21,7 @@ std::vector<sitemere::Place> ClusterListView::places(const std::vector<QString>&
 }
 
 QString ClusterListView::title(const std::vector<QString>& ids, const AppModel& model) {
-    return QStringLiteral("%1 places here").arg(places(ids, model).size());
+    return tr("%1 places here").arg(places(ids, model).size());
 }
 
 ClusterListView::ClusterListView(const std::vector<QString>& ids, ScreenEnvironment environment,
@@ -33,7 +33,7 @@ ClusterListView::ClusterListView(const std::vector<QString>& ids, ScreenEnvironm
     layout->setContentsMargins(12, 12, 12, 12);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("clusterPlaces"));
-    m_list->setAccessibleName(QStringLiteral("Places here"));
+    m_list->setAccessibleName(tr("Places here"));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFrameShape(QFrame::NoFrame);
     m_rows = new QStandardItemModel(m_list);
@@ -52,14 +52,14 @@ ClusterListView::ClusterListView(const std::vector<QString>& ids, ScreenEnvironm
     layout->addWidget(m_list, 1);
 
     m_map = new QPushButton(kit::symbolIcon(kit::Symbol::mapPin, palette().color(QPalette::ButtonText)),
-                            QStringLiteral("See them on the map"), this);
+                            tr("See them on the map"), this);
     m_map->setObjectName(QStringLiteral("seeOnMap"));
     m_map->setVisible(!m_places.empty());
     connect(m_map, &QPushButton::clicked, this, [this] {
         if (m_places.empty())
             return;
         // The router puts the map in this sheet's place.
-        m_environment.model.setSheet(AppSheet::localMap(m_places.front().coordinate(), QStringLiteral("Nearby")));
+        m_environment.model.setSheet(AppSheet::localMap(m_places.front().coordinate(), tr("Nearby")));
     });
     layout->addWidget(m_map, 0, Qt::AlignLeft);
 }

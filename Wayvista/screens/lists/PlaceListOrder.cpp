@@ -6,6 +6,7 @@
 #include "domain/bucket/BucketList.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace wayvista::placelist {
@@ -93,7 +94,8 @@ QString subtitle(const sitemere::Place& place, const std::optional<sitemere::Col
 }
 
 QString countText(qsizetype count) {
-    return kit::counted(count, QStringLiteral("place"), QStringLiteral("places"));
+    return kit::counted(count, QCoreApplication::translate("wayvista::placelist", "place"),
+                        QCoreApplication::translate("wayvista::placelist", "places"));
 }
 
 } // namespace wayvista::placelist

@@ -23,9 +23,9 @@ struct SortEntry {
     const char* label;
 };
 inline constexpr SortEntry sorts[] = {
-    {Sort::name, "name", "Name"},
-    {Sort::country, "country", "Country"},
-    {Sort::distance, "distance", "Distance"},
+    {Sort::name, "name", QT_TRANSLATE_NOOP("wayvista::placelist", "Name")},
+    {Sort::country, "country", QT_TRANSLATE_NOOP("wayvista::placelist", "Country")},
+    {Sort::distance, "distance", QT_TRANSLATE_NOOP("wayvista::placelist", "Distance")},
 };
 
 // The globe's pins when the list is of the focus (or of everything with no

@@ -9,6 +9,7 @@
 #include "Wayvista/screens/kit/Typography.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -58,14 +59,13 @@ QVariant PlaceListModel::data(const QModelIndex& index, int role) const {
         QString text = row.place.name;
         if (!row.subtitle.isEmpty())
             text += QStringLiteral(", ") + row.subtitle;
-        text += row.visited ? QStringLiteral(", Visited") : QStringLiteral(", Not visited");
+        text += row.visited ? tr(", Visited") : tr(", Not visited");
         if (row.wanted)
-            text += QStringLiteral(", Want to go");
+            text += tr(", Want to go");
         return text;
     }
     case Qt::AccessibleDescriptionRole:
-        return row.visited ? QStringLiteral("Select to show it on the globe")
-                           : QStringLiteral("Its check button marks it as been here");
+        return row.visited ? tr("Select to show it on the globe") : tr("Its check button marks it as been here");
     case SubtitleRole:
         return row.subtitle;
     case VisitedRole:
@@ -164,11 +164,11 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     m_sortButton->setPopupMode(QToolButton::InstantPopup);
     m_sortButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sortButton->setIcon(kit::symbolIcon(kit::Symbol::arrowUpDown, palette().color(QPalette::ButtonText)));
-    m_sortButton->setAccessibleName(QStringLiteral("Sort"));
+    m_sortButton->setAccessibleName(tr("Sort"));
     auto* menu = new QMenu(m_sortButton);
     auto* group = new QActionGroup(menu);
     for (const placelist::SortEntry& entry : placelist::sorts) {
-        QAction* action = menu->addAction(QString::fromLatin1(entry.label));
+        QAction* action = menu->addAction(QCoreApplication::translate("wayvista::placelist", entry.label));
         action->setObjectName(QString::fromLatin1(entry.raw));
         action->setCheckable(true);
         group->addAction(action);
@@ -181,7 +181,7 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     m_pages = new QStackedWidget(this);
     m_list = new QListView(m_pages);
     m_list->setObjectName(QStringLiteral("places"));
-    m_list->setAccessibleName(QStringLiteral("Places"));
+    m_list->setAccessibleName(tr("Places"));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -226,7 +226,7 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     for (QScrollBar* bar : {m_list->verticalScrollBar(), m_list->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &PlaceListView::placeCheckButton);
     m_list->viewport()->installEventFilter(this);
-    m_empty = new kit::EmptyState(kit::Symbol::globe, QStringLiteral("Nothing here yet"), QString(), m_pages);
+    m_empty = new kit::EmptyState(kit::Symbol::globe, tr("Nothing here yet"), QString(), m_pages);
     m_pages->addWidget(m_list);
     m_pages->addWidget(m_empty);
     layout->addWidget(m_pages, 1);
@@ -300,9 +300,8 @@ void PlaceListView::placeCheckButton() {
         return;
     }
     const bool visited = current.data(PlaceListModel::VisitedRole).toBool();
-    m_check->setAccessibleName((visited ? QStringLiteral("Show on the globe: ") : QStringLiteral("Been here: ")) +
-                               place->name);
-    m_check->setToolTip(visited ? QStringLiteral("Show it on the globe") : QStringLiteral("Mark as been here"));
+    m_check->setAccessibleName((visited ? tr("Show on the globe: %1") : tr("Been here: %1")).arg(place->name));
+    m_check->setToolTip(visited ? tr("Show it on the globe") : tr("Mark as been here"));
     m_check->setGeometry(PlaceRowDelegate::circleRect(m_list->visualRect(current)).adjusted(-4, -4, 4, 4));
     m_check->show();
 }
@@ -334,14 +333,15 @@ void PlaceListView::refresh() {
         if (action->objectName() == QLatin1String("distance"))
             action->setEnabled(model.home().has_value());
     }
-    m_sortButton->setText(QStringLiteral("Sort: ") + QString::fromLatin1(placelist::sorts[int(m_sort)].label));
+    m_sortButton->setText(
+        tr("Sort: %1").arg(QCoreApplication::translate("wayvista::placelist", placelist::sorts[int(m_sort)].label)));
 
-    QString message = QStringLiteral("No places match.");
+    QString message = tr("No places match.");
     if (model.filter() == VisitFilter::visited)
-        message = QStringLiteral("Places you've been show here.");
+        message = tr("Places you've been show here.");
     else if (model.filter() == VisitFilter::wantToGo)
-        message = QStringLiteral("Places you want to go show here.");
-    m_empty->setTexts(QStringLiteral("Nothing here yet"), message);
+        message = tr("Places you want to go show here.");
+    m_empty->setTexts(tr("Nothing here yet"), message);
     m_pages->setCurrentWidget(places.empty() ? static_cast<QWidget*>(m_empty) : m_list);
 }
 

@@ -8,6 +8,7 @@
 #include "Wayvista/screens/maps/PlacePin.h"
 #include "platform/maps/MapView.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,23 +30,24 @@ QString spokenKind(const sitemere::Place& place, bool visited) {
     for (const sitemere::PlaceKind kind : place.kinds) {
         switch (kind) {
         case sitemere::PlaceKind::zoo:
-            kinds.append(QStringLiteral("zoo"));
+            kinds.append(QCoreApplication::translate("wayvista::LocalMapSheet", "zoo"));
             break;
         case sitemere::PlaceKind::aquarium:
-            kinds.append(QStringLiteral("aquarium"));
+            kinds.append(QCoreApplication::translate("wayvista::LocalMapSheet", "aquarium"));
             break;
         case sitemere::PlaceKind::nationalPark:
-            kinds.append(QStringLiteral("national park"));
+            kinds.append(QCoreApplication::translate("wayvista::LocalMapSheet", "national park"));
             break;
         case sitemere::PlaceKind::venue:
-            kinds.append(QStringLiteral("stadium"));
+            kinds.append(QCoreApplication::translate("wayvista::LocalMapSheet", "stadium"));
             break;
         }
     }
-    QString text = kinds.join(QStringLiteral(" and "));
+    QString text = kinds.join(QCoreApplication::translate("wayvista::LocalMapSheet", " and "));
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
-    const QString seen = visited ? QStringLiteral("visited") : QStringLiteral("not visited");
+    const QString seen = visited ? QCoreApplication::translate("wayvista::LocalMapSheet", "visited")
+                                 : QCoreApplication::translate("wayvista::LocalMapSheet", "not visited");
     return text.isEmpty() ? seen : text + QStringLiteral(", ") + seen;
 }
 
@@ -79,7 +81,7 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     layout->setContentsMargins(0, 0, 0, 0);
     m_map = new platform::maps::MapView(platform::maps::MapView::Mode::interactive, this);
     const sitemere::Place* opened = openedID.isEmpty() ? nullptr : environment.model.catalog().place(openedID);
-    m_map->setAccessibleName(opened ? QStringLiteral("Map around %1").arg(opened->name) : QStringLiteral("Local map"));
+    m_map->setAccessibleName(opened ? tr("Map around %1").arg(opened->name) : tr("Local map"));
     m_map->setCamera({{center.latitude, center.longitude}, radiusKm * 1000 * openingSpanFactor, 0, 0});
     m_map->setScaleUnit(environment.model.useMiles() ? platform::maps::ScaleUnit::miles
                                                      : platform::maps::ScaleUnit::kilometres);

@@ -179,7 +179,7 @@ QString PhotoScanResults::barText() const {
 }
 
 QString PhotoScanResults::barText(int count) {
-    return count == 0 ? nothingTickedText : QStringLiteral("%1 ticked").arg(count);
+    return count == 0 ? tr(nothingTickedText) : tr("%1 ticked").arg(count);
 }
 
 QString PhotoScanResults::markTitle() const {
@@ -188,10 +188,10 @@ QString PhotoScanResults::markTitle() const {
 
 QString PhotoScanResults::markTitle(int count) {
     if (count == 0)
-        return QStringLiteral("Mark Visited");
+        return tr("Mark Visited");
     if (count == 1)
-        return QStringLiteral("Mark 1 Place Visited");
-    return QStringLiteral("Mark %1 Places Visited").arg(count);
+        return tr("Mark 1 Place Visited");
+    return tr("Mark %1 Places Visited").arg(count);
 }
 
 QCheckBox* PhotoScanResults::rowFor(const QString& placeID) const {
@@ -230,7 +230,7 @@ void PhotoScanResults::rebuild() {
     if (m_limited) {
         addNote(QStringLiteral("limitedNote"),
                 m_skipped.folders > 0 ? photoscantexts::unopenedFolders(m_skipped.folders, m_skipped.firstFolder)
-                                      : limitedText,
+                                      : tr(limitedText),
                 layout);
     }
     if (m_skipped.photos > 0) {
@@ -243,9 +243,9 @@ void PhotoScanResults::rebuild() {
         layout->addWidget(placesSection(hits));
     } else {
         const bool partly = m_limited || m_skipped.photos > 0;
-        const QString text = !m_result.places.empty() ? allVisitedText
-                             : partly                 ? noneFoundAmongReadText
-                                                      : noneFoundText;
+        const QString text = !m_result.places.empty() ? tr(allVisitedText)
+                             : partly                 ? tr(noneFoundAmongReadText)
+                                                      : tr(noneFoundText);
         auto* none = new kit::Label(text, kit::TextStyle::body, m_content);
         none->setObjectName(QStringLiteral("placesEmpty"));
         none->setWordWrap(true);
@@ -278,7 +278,7 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
     layout->setSpacing(6);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(sectionHeader(placesHeader, section), 1);
+    header->addWidget(sectionHeader(tr(placesHeader), section), 1);
     m_tickAll = new QPushButton(section);
     m_tickAll->setObjectName(QStringLiteral("tickAll"));
     m_tickAll->setFlat(true);
@@ -294,9 +294,9 @@ QWidget* PhotoScanResults::placesSection(const std::vector<sitemere::PhotoMatch:
     m_listed = hits;
     makeRows();
     layout->addWidget(m_rows);
-    layout->addWidget(footnote(QStringLiteral("A photo counts for a place when it was taken close by: about 1 km for "
-                                              "a stadium or zoo, more for parks. Check the distance; a place next "
-                                              "door can show up too."),
+    layout->addWidget(footnote(tr("A photo counts for a place when it was taken close by: about 1 km for "
+                                  "a stadium or zoo, more for parks. Check the distance; a place next "
+                                  "door can show up too."),
                                section));
     return section;
 }
@@ -342,8 +342,8 @@ void PhotoScanResults::makePlaceRow(const sitemere::PhotoMatch::PlaceHit& hit, i
     box->setFont(kit::font(kit::TextStyle::body, QFont::Medium));
     box->setChecked(m_ticked.contains(hit.id()));
     const QString details = photoscantexts::placeDetails(hit, [this](double km) { return m_model.formatDistance(km); });
-    box->setAccessibleDescription(details + QStringLiteral(". Tick to mark as visited"));
-    box->setToolTip(QStringLiteral("Tick to mark as visited"));
+    box->setAccessibleDescription(tr("%1. Tick to mark as visited").arg(details));
+    box->setToolTip(tr("Tick to mark as visited"));
     connect(box, &QCheckBox::toggled, this, [this, id = hit.id()](bool on) { setTicked(id, on); });
     row->addLine(box);
     auto* detail = new DetailLabel(details, box, row);
@@ -394,12 +394,12 @@ QWidget* PhotoScanResults::regionsSection() {
     auto* layout = new QVBoxLayout(m_regions);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(sectionHeader(regionsHeader, m_regions));
+    layout->addWidget(sectionHeader(tr(regionsHeader), m_regions));
     m_visitedCountries = m_model.catalog().visitedCountries(m_model.log());
     m_regionRows = new kit::FormSection(QString(), m_regions);
     layout->addWidget(m_regionRows);
-    layout->addWidget(footnote(
-        QStringLiteral("For reference: your globe counts a country once you've marked a place there."), m_regions));
+    layout->addWidget(
+        footnote(tr("For reference: your globe counts a country once you've marked a place there."), m_regions));
     // Shown with its first rows, which come after every place's.
     m_regions->hide();
     return m_regions;
@@ -423,12 +423,12 @@ void PhotoScanResults::makeRegionRow(const sitemere::PhotoMatch::RegionHit& hit)
         auto* mark = new QLabel(row);
         mark->setObjectName(QStringLiteral("onYourGlobe"));
         mark->setPixmap(visitedMark(20));
-        mark->setAccessibleName(QStringLiteral("On your globe"));
-        mark->setToolTip(QStringLiteral("On your globe"));
+        mark->setAccessibleName(tr("On your globe"));
+        mark->setToolTip(tr("On your globe"));
         row->setMark(mark);
     }
     row->setAccessibleName(title->text() + QStringLiteral(", ") + detail->text() +
-                           (onGlobe ? QStringLiteral(", on your globe") : QString()));
+                           (onGlobe ? tr(", on your globe") : QString()));
     m_regionRows->addRow(row);
     row->show();
 }
@@ -474,7 +474,7 @@ void PhotoScanResults::updateBar() {
     m_mark->setEnabled(ticked > 0);
     if (m_tickAll) {
         const bool allTicked = ticked == newCount();
-        m_tickAll->setText(allTicked ? QStringLiteral("Untick All") : QStringLiteral("Tick All"));
+        m_tickAll->setText(allTicked ? tr("Untick All") : tr("Tick All"));
     }
 }
 

@@ -28,16 +28,16 @@ class Label;
 class PhotoScanResults : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString limitedText =
-        QStringLiteral("Some folders could not be opened, so their photos were skipped.");
-    static inline const QString placesHeader = QStringLiteral("Places seen in your photos");
-    static inline const QString regionsHeader = QStringLiteral("Countries and states in your photos");
-    static inline const QString allVisitedText = QStringLiteral("Every place in your photos is already on your globe.");
-    static inline const QString noneFoundText = QStringLiteral("None of your photos were taken at a listed place.");
+    static constexpr const char* limitedText =
+        QT_TR_NOOP("Some folders could not be opened, so their photos were skipped.");
+    static constexpr const char* placesHeader = QT_TR_NOOP("Places seen in your photos");
+    static constexpr const char* regionsHeader = QT_TR_NOOP("Countries and states in your photos");
+    static constexpr const char* allVisitedText = QT_TR_NOOP("Every place in your photos is already on your globe.");
+    static constexpr const char* noneFoundText = QT_TR_NOOP("None of your photos were taken at a listed place.");
     // The same when some photos could not be listed or read.
-    static inline const QString noneFoundAmongReadText =
-        QStringLiteral("None of the photos that could be read were taken at a listed place.");
-    static inline const QString nothingTickedText = QStringLiteral("Tick the places you've been");
+    static constexpr const char* noneFoundAmongReadText =
+        QT_TR_NOOP("None of the photos that could be read were taken at a listed place.");
+    static constexpr const char* nothingTickedText = QT_TR_NOOP("Tick the places you've been");
 
     // `mark` is called with the ticked hits, in list order, when the user
     // marks them; the ticks stay unless it reports success.

@@ -3,6 +3,7 @@
 #include "Wayvista/screens/kit/Formatting.h"
 #include "Wayvista/screens/kit/SearchRow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -13,11 +14,14 @@ namespace {
 const QString separator = QStringLiteral(" \u00B7 ");
 
 QString photos(int count) {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" photo") : QStringLiteral(" photos"));
+    return (count == 1 ? QCoreApplication::translate("wayvista::photoscantexts", "%1 photo")
+                       : QCoreApplication::translate("wayvista::photoscantexts", "%1 photos"))
+        .arg(QString::number(count));
 }
 
 QString firstSeen(const std::optional<sitemere::Date>& date) {
-    return date ? QStringLiteral("First seen ") + kit::mediumDate(*date) : QString();
+    return date ? QCoreApplication::translate("wayvista::photoscantexts", "First seen %1").arg(kit::mediumDate(*date))
+                : QString();
 }
 
 // The sentence, then the folder on a line of its own, where a full stop
@@ -33,31 +37,41 @@ QString withFolder(const QString& sentence, const QString& lead, const QString& 
 
 QString summary(const sitemere::PhotoMatch::Result& result, int newPlaces) {
     const int found = int(result.places.size());
-    QString text = kit::groupedInteger(result.photosRead) +
-                   (result.photosRead == 1 ? QStringLiteral(" photo read, ") : QStringLiteral(" photos read, ")) +
-                   kit::groupedInteger(result.photosWithLocation) + QStringLiteral(" with a location. ") +
-                   QString::number(found) +
-                   (found == 1 ? QStringLiteral(" place found") : QStringLiteral(" places found"));
+    QString text =
+        (result.photosRead == 1 ? QCoreApplication::translate("wayvista::photoscantexts", "%1 photo read, ")
+                                : QCoreApplication::translate("wayvista::photoscantexts", "%1 photos read, "))
+            .arg(kit::groupedInteger(result.photosRead)) +
+        QCoreApplication::translate("wayvista::photoscantexts", "%1 with a location. ")
+            .arg(kit::groupedInteger(result.photosWithLocation)) +
+        (found == 1 ? QCoreApplication::translate("wayvista::photoscantexts", "%1 place found")
+                    : QCoreApplication::translate("wayvista::photoscantexts", "%1 places found"))
+            .arg(QString::number(found));
     if (newPlaces < found)
-        text += QStringLiteral(" (%1 already on your globe)").arg(found - newPlaces);
+        text += QCoreApplication::translate("wayvista::photoscantexts", " (%1 already on your globe)")
+                    .arg(found - newPlaces);
     return text + QLatin1Char('.');
 }
 
 QString unopenedFolders(int count, const QString& firstFolder) {
     if (count == 1)
-        return withFolder(QStringLiteral("1 folder could not be opened, so its photos were skipped"), QString(),
-                          firstFolder);
-    return withFolder(kit::groupedInteger(count) +
-                          QStringLiteral(" folders could not be opened, so their photos were skipped"),
-                      QStringLiteral(". The first"), firstFolder);
+        return withFolder(QCoreApplication::translate("wayvista::photoscantexts",
+                                                      "1 folder could not be opened, so its photos were skipped"),
+                          QString(), firstFolder);
+    return withFolder(QCoreApplication::translate("wayvista::photoscantexts",
+                                                  "%1 folders could not be opened, so their photos were skipped")
+                          .arg(kit::groupedInteger(count)),
+                      QCoreApplication::translate("wayvista::photoscantexts", ". The first"), firstFolder);
 }
 
 QString unreadablePhotos(int count, const QString& firstFolder) {
     if (count == 1)
-        return withFolder(QStringLiteral("1 photo could not be read, so it was left out"), QStringLiteral(". It is in"),
-                          firstFolder);
-    return withFolder(kit::groupedInteger(count) + QStringLiteral(" photos could not be read, so they were left out"),
-                      QStringLiteral(". The first is in"), firstFolder);
+        return withFolder(
+            QCoreApplication::translate("wayvista::photoscantexts", "1 photo could not be read, so it was left out"),
+            QCoreApplication::translate("wayvista::photoscantexts", ". It is in"), firstFolder);
+    return withFolder(
+        QCoreApplication::translate("wayvista::photoscantexts", "%1 photos could not be read, so they were left out")
+            .arg(kit::groupedInteger(count)),
+        QCoreApplication::translate("wayvista::photoscantexts", ". The first is in"), firstFolder);
 }
 
 QString placeDetails(const sitemere::PhotoMatch::PlaceHit& hit, const std::function<QString(double)>& distance) {
@@ -65,7 +79,7 @@ QString placeDetails(const sitemere::PhotoMatch::PlaceHit& hit, const std::funct
     if (hit.firstSeen)
         parts << firstSeen(hit.firstSeen);
     parts << photos(hit.photoCount);
-    parts << distance(hit.nearestKm) + QStringLiteral(" away");
+    parts << QCoreApplication::translate("wayvista::photoscantexts", "%1 away").arg(distance(hit.nearestKm));
     const QString location =
         hit.place.locationLine([](const QString& code) { return kit::SearchRow::countryName(code); });
     if (!location.isEmpty())

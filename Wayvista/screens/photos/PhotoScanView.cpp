@@ -11,6 +11,7 @@
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "platform/badge/Announcement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -82,12 +83,17 @@ QString deniedMessage(const QStringList& folders) {
             path = QStringLiteral("~") + path.mid(home.size());
         shown << QDir::toNativeSeparators(path);
     }
-    const QString what =
-        shown.isEmpty() ? QStringLiteral("your Pictures folder") : QLocale().createSeparatedList(shown);
-    const QString check = shown.size() > 1 ? QStringLiteral("Check that they exist and that you may open them")
-                                           : QStringLiteral("Check that it exists and that you may open it");
-    return QStringLiteral("%1 can't open %2. %3, or add another folder. You can always mark places on the globe "
-                          "instead.")
+    const QString what = shown.isEmpty()
+                             ? QCoreApplication::translate("wayvista::PhotoScanView", "your Pictures folder")
+                             : QLocale().createSeparatedList(shown);
+    const QString check =
+        shown.size() > 1
+            ? QCoreApplication::translate("wayvista::PhotoScanView", "Check that they exist and that you may open them")
+            : QCoreApplication::translate("wayvista::PhotoScanView", "Check that it exists and that you may open it");
+    return QCoreApplication::translate(
+               "wayvista::PhotoScanView",
+               "%1 can't open %2. %3, or add another folder. You can always mark places on the globe "
+               "instead.")
         .arg(wayvista::appDisplayName(), what, check);
 }
 
@@ -185,41 +191,39 @@ QWidget* PhotoScanView::makeIntro() {
     header->setSpacing(10);
     auto* headline = new QHBoxLayout;
     auto* icon = new QLabel(page);
-    icon->setAccessibleName(QStringLiteral("Photos"));
+    icon->setAccessibleName(tr("Photos"));
     icon->setPixmap(kit::symbolIcon(kit::Symbol::photo, kit::brandAccent()).pixmap(22, 22));
     headline->addWidget(icon, 0, Qt::AlignTop);
     headline->addWidget(
-        wrapped(QStringLiteral("Light up your globe from the photos you already have"), kit::TextStyle::headline, page),
-        1);
+        wrapped(tr("Light up your globe from the photos you already have"), kit::TextStyle::headline, page), 1);
     header->addLayout(headline);
-    header->addWidget(wrapped(name + QStringLiteral(" can look at where and when your photos were taken and suggest "
-                                                    "the zoos, aquariums, parks and stadiums you've been to, with the "
-                                                    "countries and states."),
+    header->addWidget(wrapped(tr("%1 can look at where and when your photos were taken and suggest "
+                                 "the zoos, aquariums, parks and stadiums you've been to, with the "
+                                 "countries and states.")
+                                  .arg(name),
                               kit::TextStyle::body, page));
     header->addWidget(
-        wrapped(QStringLiteral("You pick which ones to mark. Nothing is marked for you."), kit::TextStyle::body, page));
+        wrapped(tr("You pick which ones to mark. Nothing is marked for you."), kit::TextStyle::body, page));
     layout->addLayout(header);
 
-    layout->addWidget(wrapped(QStringLiteral("What it reads"), kit::TextStyle::headline, page));
+    layout->addWidget(wrapped(tr("What it reads"), kit::TextStyle::headline, page));
     auto* reads = new kit::FormSection(QString(), page);
-    reads->addRow(
-        readsRow(kit::Symbol::mapPin, QStringLiteral("Location and date"),
-                 QStringLiteral("Only each photo's location and the date it was taken. Never the pictures themselves."),
-                 reads->panel()));
-    reads->addRow(readsRow(kit::Symbol::house, QStringLiteral("On this computer"),
-                           QStringLiteral("Everything happens on this computer. Nothing from your "
-                                          "pictures is uploaded, and no map service is asked."),
+    reads->addRow(readsRow(kit::Symbol::mapPin, tr("Location and date"),
+                           tr("Only each photo's location and the date it was taken. Never the pictures themselves."),
                            reads->panel()));
-    reads->addRow(readsRow(kit::Symbol::checkmarkCircle, QStringLiteral("What is saved"),
-                           QStringLiteral("Nothing from your pictures is saved. Only the places you tick "
-                                          "become visits, dated by your first photo there."),
+    reads->addRow(readsRow(kit::Symbol::house, tr("On this computer"),
+                           tr("Everything happens on this computer. Nothing from your "
+                              "pictures is uploaded, and no map service is asked."),
                            reads->panel()));
-    reads->addRow(readsRow(kit::Symbol::magnifyingGlass, QStringLiteral("When it runs"),
-                           QStringLiteral("It runs only when you click the button below, never on its own."),
+    reads->addRow(readsRow(kit::Symbol::checkmarkCircle, tr("What is saved"),
+                           tr("Nothing from your pictures is saved. Only the places you tick "
+                              "become visits, dated by your first photo there."),
                            reads->panel()));
+    reads->addRow(readsRow(kit::Symbol::magnifyingGlass, tr("When it runs"),
+                           tr("It runs only when you click the button below, never on its own."), reads->panel()));
     layout->addWidget(reads);
 
-    layout->addWidget(wrapped(QStringLiteral("Folders"), kit::TextStyle::headline, page));
+    layout->addWidget(wrapped(tr("Folders"), kit::TextStyle::headline, page));
     auto* folderGroup = new kit::FormSection(QString(), page);
     folderGroup->setObjectName(QStringLiteral("folders"));
     // The folders are rebuilt as they change; one row holds them all.
@@ -231,7 +235,7 @@ QWidget* PhotoScanView::makeIntro() {
     auto* addRow = new QWidget(folderGroup->panel());
     auto* addLayout = new QHBoxLayout(addRow);
     addLayout->setContentsMargins(0, 0, 0, 0);
-    m_addFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), addRow);
+    m_addFolder = new QPushButton(tr("Add Folder\u2026"), addRow);
     m_addFolder->setObjectName(QStringLiteral("addFolder"));
     // Return starts the scan, even from here; Space still adds a folder.
     m_addFolder->setAutoDefault(false);
@@ -250,7 +254,7 @@ QWidget* PhotoScanView::makeIntro() {
     updateStoppedNote();
 
     m_start = new QPushButton(kit::symbolIcon(kit::Symbol::magnifyingGlass, kit::textOn(kit::brandAccent())),
-                              startTitle, page);
+                              tr(startTitle), page);
     m_start->setObjectName(QStringLiteral("startScan"));
     m_start->setMinimumHeight(36);
     m_start->setDefault(true);
@@ -258,8 +262,9 @@ QWidget* PhotoScanView::makeIntro() {
     connect(m_start, &QPushButton::clicked, this,
             [this] { m_scan->start(m_environment.model.catalog().places(), folders()); });
     layout->addWidget(m_start);
-    auto* footer = wrapped(name + QStringLiteral(" reads only the folders listed above: your Pictures folder and "
-                                                 "any you add."),
+    auto* footer = wrapped(tr("%1 reads only the folders listed above: your Pictures folder and "
+                              "any you add.")
+                               .arg(name),
                            kit::TextStyle::footnote, page);
     footer->setSecondary(true);
     layout->addWidget(footer);
@@ -284,9 +289,9 @@ void PhotoScanView::rebuildFolders() {
         label->setToolTip(QDir::toNativeSeparators(path));
         layout->addWidget(label, 1);
         if (removable) {
-            auto* remove = new QPushButton(QStringLiteral("Remove"), row);
+            auto* remove = new QPushButton(tr("Remove"), row);
             remove->setAutoDefault(false);
-            remove->setAccessibleName(QStringLiteral("Remove ") + path);
+            remove->setAccessibleName(tr("Remove %1").arg(path));
             connect(remove, &QPushButton::clicked, this, [this, path] {
                 QStringList added = m_environment.model.photoFolders();
                 added.removeAll(path);
@@ -294,7 +299,7 @@ void PhotoScanView::rebuildFolders() {
             });
             layout->addWidget(remove);
         } else {
-            auto* note = new kit::Label(QStringLiteral("Pictures"), kit::TextStyle::caption, row);
+            auto* note = new kit::Label(tr("Pictures"), kit::TextStyle::caption, row);
             note->setSecondary(true);
             layout->addWidget(note);
         }
@@ -309,7 +314,7 @@ void PhotoScanView::rebuildFolders() {
 }
 
 void PhotoScanView::chooseFolder() {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Add a Folder of Photos"), folders().pictures);
+    auto* dialog = new QFileDialog(this, tr("Add a Folder of Photos"), folders().pictures);
     dialog->setObjectName(QStringLiteral("addFolderDialog"));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -330,10 +335,10 @@ QWidget* PhotoScanView::makeDenied() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 24);
     layout->addStretch(1);
-    auto* state = new kit::EmptyState(kit::Symbol::photo, deniedTitle, deniedMessage(folders().all()), page);
+    auto* state = new kit::EmptyState(kit::Symbol::photo, tr(deniedTitle), deniedMessage(folders().all()), page);
     layout->addWidget(state);
     // The way on: another folder, which takes the person back to the start.
-    m_deniedAddFolder = new QPushButton(QStringLiteral("Add Folder\u2026"), page);
+    m_deniedAddFolder = new QPushButton(tr("Add Folder\u2026"), page);
     m_deniedAddFolder->setObjectName(QStringLiteral("deniedAddFolder"));
     m_deniedAddFolder->setIcon(kit::symbolIcon(kit::Symbol::plus, palette().color(QPalette::ButtonText)));
     connect(m_deniedAddFolder, &QPushButton::clicked, this, &PhotoScanView::chooseFolder);
@@ -350,7 +355,7 @@ QWidget* PhotoScanView::makeProgress() {
     layout->setSpacing(14);
     layout->addStretch(1);
     auto* top = new QHBoxLayout;
-    auto* title = new kit::Label(QStringLiteral("Reading photo locations\u2026"), kit::TextStyle::body, page);
+    auto* title = new kit::Label(tr("Reading photo locations\u2026"), kit::TextStyle::body, page);
     top->addWidget(title, 1);
     m_percent = new kit::Label(QString(), kit::TextStyle::body, page);
     m_percent->setObjectName(QStringLiteral("percent"));
@@ -364,11 +369,10 @@ QWidget* PhotoScanView::makeProgress() {
     m_bar = new QProgressBar(column);
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
-    m_bar->setAccessibleName(QStringLiteral("Reading photo locations"));
+    m_bar->setAccessibleName(tr("Reading photo locations"));
     columnLayout->addWidget(m_bar);
     layout->addWidget(column, 0, Qt::AlignHCenter);
-    auto* note =
-        new kit::Label(QStringLiteral("Only locations and dates, on this computer."), kit::TextStyle::callout, page);
+    auto* note = new kit::Label(tr("Only locations and dates, on this computer."), kit::TextStyle::callout, page);
     note->setSecondary(true);
     note->setAlignment(Qt::AlignCenter);
     layout->addWidget(note);
@@ -399,13 +403,13 @@ void PhotoScanView::showPhase() {
     switch (phase.kind) {
     case Kind::intro:
     case Kind::asking:
-        m_start->setText(phase.kind == Kind::asking ? startingTitle : startTitle);
+        m_start->setText(phase.kind == Kind::asking ? tr(startingTitle) : tr(startTitle));
         m_start->setEnabled(phase.kind == Kind::intro);
         m_pages->setCurrentWidget(m_intro);
         break;
     case Kind::denied:
         if (auto* state = m_denied->findChild<kit::EmptyState*>())
-            state->setTexts(deniedTitle, deniedMessage(folders().all()));
+            state->setTexts(tr(deniedTitle), deniedMessage(folders().all()));
         m_pages->setCurrentWidget(m_denied);
         break;
     case Kind::reading:

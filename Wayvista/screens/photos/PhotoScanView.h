@@ -25,9 +25,9 @@ class Label;
 class PhotoScanView : public QWidget {
     Q_OBJECT
   public:
-    static inline const QString startTitle = QStringLiteral("Find Places in My Photos");
-    static inline const QString startingTitle = QStringLiteral("Starting\u2026");
-    static inline const QString deniedTitle = QStringLiteral("Can't read your pictures");
+    static constexpr const char* startTitle = QT_TR_NOOP("Find Places in My Photos");
+    static constexpr const char* startingTitle = QT_TR_NOOP("Starting\u2026");
+    static constexpr const char* deniedTitle = QT_TR_NOOP("Can't read your pictures");
 
     // `dismiss` closes the sheet after the ticked places were marked.
     PhotoScanView(ScreenEnvironment environment, std::function<void()> dismiss, QWidget* parent = nullptr);

@@ -12,8 +12,8 @@ namespace wayvista {
 
 PhotoThumbnail::PhotoThumbnail(const std::optional<QByteArray>& thumbnail, QWidget* parent) : QToolButton(parent) {
     setFixedSize(frameSize);
-    setAccessibleName(QStringLiteral("Your photo"));
-    setToolTip(QStringLiteral("Show this photo"));
+    setAccessibleName(tr("Your photo"));
+    setToolTip(tr("Show this photo"));
     setCursor(Qt::PointingHandCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);
     if (!thumbnail || thumbnail->isEmpty())

@@ -3,6 +3,7 @@
 #include "Wayvista/screens/kit/PictureDecoding.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -146,32 +147,34 @@ QString skippedMessage(const std::vector<SkippedFile>& skipped) {
         QString why;
         switch (file.reason) {
         case SkippedFile::Reason::tooLarge:
-            why = QStringLiteral("larger than 64 MB");
+            why = QCoreApplication::translate("wayvista::photos", "larger than 64 MB");
             break;
         case SkippedFile::Reason::tooManyPixels:
             why = file.pixels.isValid()
-                      ? QStringLiteral("too large at %1 × %2 pixels")
+                      ? QCoreApplication::translate("wayvista::photos", "too large at %1 × %2 pixels")
                             .arg(QLocale().toString(file.pixels.width()), QLocale().toString(file.pixels.height()))
-                      : QStringLiteral("too large to read");
+                      : QCoreApplication::translate("wayvista::photos", "too large to read");
             break;
         case SkippedFile::Reason::tooSlow:
-            why = QStringLiteral("took too long to read");
+            why = QCoreApplication::translate("wayvista::photos", "took too long to read");
             break;
         case SkippedFile::Reason::unreadable:
-            why = QStringLiteral("couldn't be opened");
+            why = QCoreApplication::translate("wayvista::photos", "couldn't be opened");
             break;
         case SkippedFile::Reason::notAPicture:
-            why = QStringLiteral("not a picture Wayvista can read");
+            why = QCoreApplication::translate("wayvista::photos", "not a picture Wayvista can read");
             break;
         case SkippedFile::Reason::heic:
-            why = QStringLiteral("HEIC pictures can't be read here; save it as JPEG first");
+            why = QCoreApplication::translate("wayvista::photos",
+                                              "HEIC pictures can't be read here; save it as JPEG first");
             break;
         }
         parts << QStringLiteral("%1 (%2)").arg(file.name, why);
     }
-    return (skipped.size() == 1 ? QStringLiteral("Couldn't add 1 file: ")
-                                : QStringLiteral("Couldn't add %1 files: ").arg(skipped.size())) +
-           parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+    const QString names = parts.join(QStringLiteral(", "));
+    return skipped.size() == 1 ? QCoreApplication::translate("wayvista::photos", "Couldn't add 1 file: %1.").arg(names)
+                               : QCoreApplication::translate("wayvista::photos", "Couldn't add %1 files: %2.")
+                                     .arg(QString::number(skipped.size()), names);
 }
 
 } // namespace wayvista::photos

@@ -92,8 +92,8 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
         // Pressed as stored, also when the store refused the change.
         m_want->setChecked(model.log().wantsToGo(m_place.id));
         if (model.log().wantsToGo(m_place.id) != wanted)
-            platform::badge::announce(this, wanted ? QStringLiteral("Removed from your bucket list")
-                                                   : QStringLiteral("Added to your bucket list"));
+            platform::badge::announce(this,
+                                      wanted ? tr("Removed from your bucket list") : tr("Added to your bucket list"));
     });
 
     m_visits = new QVBoxLayout;
@@ -195,7 +195,7 @@ QWidget* PlaceDetailView::buildMap() {
     m_map = new platform::maps::MapView(platform::maps::MapView::Mode::still, block);
     m_map->setObjectName(QStringLiteral("placeMap"));
     m_map->setFixedHeight(190);
-    m_map->setAccessibleName(QStringLiteral("Map of %1").arg(m_place.name));
+    m_map->setAccessibleName(tr("Map of %1").arg(m_place.name));
     const bool park = m_place.is(sitemere::PlaceKind::nationalPark);
     m_map->setCamera({{m_place.latitude, m_place.longitude}, park ? parkMapSpanMetres : placeMapSpanMetres, 0, 0});
     m_map->setPins({{m_place.id, {m_place.latitude, m_place.longitude}, 18}});
@@ -212,15 +212,15 @@ QWidget* PlaceDetailView::buildMap() {
     column->addWidget(m_map);
 
     auto* row = new QHBoxLayout;
-    m_lookCloser = linkButton(kit::Symbol::mapPin, QStringLiteral("Look closer"), block);
+    m_lookCloser = linkButton(kit::Symbol::mapPin, tr("Look closer"), block);
     m_lookCloser->setObjectName(QStringLiteral("lookCloser"));
     connect(m_lookCloser, &QPushButton::clicked, this, [this] {
         m_environment.model.setSheet(
             AppSheet::localMap(sitemere::GeoPoint{m_place.latitude, m_place.longitude}, m_place.name, m_place.id));
     });
-    m_openInMaps = linkButton(kit::Symbol::globe, QStringLiteral("Open in Maps"), block);
+    m_openInMaps = linkButton(kit::Symbol::globe, tr("Open in Maps"), block);
     m_openInMaps->setObjectName(QStringLiteral("openInMaps"));
-    m_openInMaps->setToolTip(QStringLiteral("Open this place in your map program, or on OpenStreetMap"));
+    m_openInMaps->setToolTip(tr("Open this place in your map program, or on OpenStreetMap"));
     connect(m_openInMaps, &QPushButton::clicked, this, [this] { openLink(mapLink()); });
     row->addWidget(m_lookCloser);
     row->addStretch(1);
@@ -232,7 +232,7 @@ QWidget* PlaceDetailView::buildMap() {
 QWidget* PlaceDetailView::buildSource() {
     auto* block = new QWidget;
     QVBoxLayout* column = kit::blockColumn(block, 6);
-    m_report = linkButton(kit::Symbol::pencil, QStringLiteral("Report a wrong place"), block);
+    m_report = linkButton(kit::Symbol::pencil, tr("Report a wrong place"), block);
     m_report->setObjectName(QStringLiteral("reportWrongPlace"));
     connect(m_report, &QPushButton::clicked, this, [this] {
         if (const std::optional<QUrl> mail = reportLink())
@@ -302,22 +302,22 @@ void PlaceDetailView::refreshStatus() {
     const bool wanted = record != model.records().end() && record->second.wantToGo();
     const QColor onTint = kit::textOn(tint);
     if (hasVisits) {
-        m_primary->setText(QStringLiteral("Add a visit"));
+        m_primary->setText(tr("Add a visit"));
         m_primary->setIcon(kit::symbolIcon(kit::Symbol::plus, onTint));
     } else {
-        m_primary->setText(QStringLiteral("Been here"));
+        m_primary->setText(tr("Been here"));
         m_primary->setIcon(kit::symbolIcon(kit::Symbol::checkmarkCircleFill, onTint));
     }
-    m_primary->setToolTip(QStringLiteral("Add a visit (%1)")
-                              .arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
+    m_primary->setToolTip(
+        tr("Add a visit (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
     kit::styleProminent(m_primary, tint);
 
     m_want->setVisible(!hasVisits);
     m_want->setChecked(wanted);
-    m_want->setText(QStringLiteral("Want to go"));
+    m_want->setText(tr("Want to go"));
     m_want->setIcon(kit::symbolIcon(wanted ? kit::Symbol::starFill : kit::Symbol::star,
                                     wanted ? kit::navy() : palette().color(QPalette::ButtonText)));
-    m_want->setAccessibleDescription(wanted ? QStringLiteral("On your bucket list") : QString());
+    m_want->setAccessibleDescription(wanted ? tr("On your bucket list") : QString());
     // A wish is shown as the prominent button in yellow; none, as a plain one.
     if (wanted)
         kit::styleProminent(m_want, kit::systemYellow());
@@ -430,7 +430,7 @@ void PlaceDetailView::refreshDistance() {
         return;
     }
     const double km = sitemere::GeoPoint{m_place.latitude, m_place.longitude}.distanceKm(model.home()->point());
-    m_distance->setText(QStringLiteral("%1 from %2").arg(model.formatDistance(km), model.home()->name()));
+    m_distance->setText(tr("%1 from %2").arg(model.formatDistance(km), model.home()->name()));
     m_distanceRow->show();
 }
 

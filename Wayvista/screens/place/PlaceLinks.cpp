@@ -3,6 +3,7 @@
 #include "Wayvista/model/AppSheet.h"
 #include "platform/share/DesktopOpening.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -71,9 +72,11 @@ std::optional<QUrl> reportMail(const sitemere::Place& place, const std::optional
 }
 
 void open(const QUrl& url, QObject* context, std::function<void(const QString& message)> failed) {
-    const QString message = url.scheme() == QLatin1String("mailto")
-                                ? QStringLiteral("No mail program could be started on this computer.")
-                                : QStringLiteral("No program to open the map was found on this computer.");
+    const QString message =
+        url.scheme() == QLatin1String("mailto")
+            ? QCoreApplication::translate("wayvista::placeLinks", "No mail program could be started on this computer.")
+            : QCoreApplication::translate("wayvista::placeLinks",
+                                          "No program to open the map was found on this computer.");
     const auto say = [failed = std::move(failed), message] {
         if (failed)
             failed(message);
@@ -100,8 +103,10 @@ bool desktopHandlesScheme(const QString& scheme) {
 
 QString sourceLine(const sitemere::Place& place, const QString& appName) {
     if (place.id.startsWith(QStringLiteral("nps:")))
-        return QStringLiteral("Source: National Park Service");
-    return QStringLiteral("Source: the %1 catalog, checked against GeoNames and Natural Earth").arg(appName);
+        return QCoreApplication::translate("wayvista::placeLinks", "Source: National Park Service");
+    return QCoreApplication::translate("wayvista::placeLinks",
+                                       "Source: the %1 catalog, checked against GeoNames and Natural Earth")
+        .arg(appName);
 }
 
 } // namespace wayvista::placeLinks

@@ -22,6 +22,7 @@
 #include "platform/badge/Announcement.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFileDialog>
@@ -59,8 +60,10 @@ QStringList chooseFiles(QWidget* parent) {
     if (filePicker())
         return filePicker()(parent);
     return QFileDialog::getOpenFileNames(
-        parent, QStringLiteral("Add Photos"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;All files (*)"));
+        parent, QCoreApplication::translate("wayvista::VisitCard", "Add Photos"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QCoreApplication::translate("wayvista::VisitCard",
+                                    "Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.heic *.heif);;All files (*)"));
 }
 
 // Progress is kept in thousandths.
@@ -127,8 +130,8 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     layout->addWidget(m_stars, 0, Qt::AlignLeft);
 
     m_note = new NoteEdit(this);
-    m_note->setPlaceholderText(notePlaceholder);
-    m_note->setAccessibleName(QStringLiteral("Note"));
+    m_note->setPlaceholderText(tr(notePlaceholder));
+    m_note->setAccessibleName(tr("Note"));
     m_notePause = new QTimer(this);
     m_notePause->setSingleShot(true);
     m_notePause->setInterval(notePauseMilliseconds);
@@ -161,8 +164,8 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
 
     auto* photoButtons = new QHBoxLayout;
     m_addPhotos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().color(QPalette::ButtonText)),
-                                  QStringLiteral("Add Photos…"), this);
-    m_addPhotos->setToolTip(QStringLiteral("Add photos from your Pictures folder or any other"));
+                                  tr("Add Photos…"), this);
+    m_addPhotos->setToolTip(tr("Add photos from your Pictures folder or any other"));
     connect(m_addPhotos, &QPushButton::clicked, this, &VisitCard::addFiles);
     photoButtons->addWidget(m_addPhotos);
     photoButtons->addStretch(1);
@@ -172,8 +175,8 @@ VisitCard::VisitCard(const QUuid& visitID, const sitemere::Place& place, ScreenE
     m_progress->setObjectName(QStringLiteral("photoProgress"));
     m_progress->setRange(0, progressSteps);
     m_progress->setTextVisible(true);
-    m_progress->setFormat(QStringLiteral("Preparing photos…"));
-    m_progress->setAccessibleName(QStringLiteral("Preparing photos"));
+    m_progress->setFormat(tr("Preparing photos…"));
+    m_progress->setAccessibleName(tr("Preparing photos"));
     m_progress->hide();
     layout->addWidget(m_progress);
 
@@ -193,7 +196,7 @@ VisitCard::~VisitCard() {
 
 void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_addDate = new QPushButton(kit::symbolIcon(kit::Symbol::calendar, palette().color(QPalette::ButtonText)),
-                                QStringLiteral("Add a date"), this);
+                                tr("Add a date"), this);
     connect(m_addDate, &QPushButton::clicked, this, [this] { setDate(sitemere::Date::now()); });
     row->addWidget(m_addDate);
 
@@ -201,7 +204,7 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_dateEdit->setCalendarPopup(true);
     // Days after the latest allowed read as unavailable.
     m_dateEdit->setCalendarWidget(new kit::BoundedCalendar(m_dateEdit));
-    m_dateEdit->setAccessibleName(QStringLiteral("Visited on"));
+    m_dateEdit->setAccessibleName(tr("Visited on"));
     // One save when editing ends, not one per digit typed.
     connect(m_dateEdit, &QDateEdit::editingFinished, this, &VisitCard::commitDate);
     connect(m_dateEdit->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& day) {
@@ -213,7 +216,7 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_removeDate = new QToolButton(this);
     m_removeDate->setIcon(kit::symbolIcon(kit::Symbol::xmarkCircleFill, kit::secondaryText(palette())));
     m_removeDate->setAutoRaise(true);
-    m_removeDate->setAccessibleName(QStringLiteral("Remove the date"));
+    m_removeDate->setAccessibleName(tr("Remove the date"));
     kit::showNameAsToolTip(m_removeDate);
     connect(m_removeDate, &QToolButton::clicked, this, [this] { setDate(std::nullopt); });
     row->addWidget(m_removeDate);
@@ -223,11 +226,10 @@ void VisitCard::buildDateRow(QHBoxLayout* row) {
     m_options->setIcon(kit::symbolIcon(kit::Symbol::ellipsis, palette().color(QPalette::ButtonText)));
     m_options->setAutoRaise(true);
     m_options->setPopupMode(QToolButton::InstantPopup);
-    m_options->setAccessibleName(QStringLiteral("Visit options"));
+    m_options->setAccessibleName(tr("Visit options"));
     kit::showNameAsToolTip(m_options);
     auto* menu = new QMenu(m_options);
-    QAction* remove =
-        menu->addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Remove this visit"));
+    QAction* remove = menu->addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), tr("Remove this visit"));
     remove->setObjectName(QStringLiteral("removeVisit"));
     connect(remove, &QAction::triggered, this, &VisitCard::confirmRemoval);
     m_options->setMenu(menu);
@@ -268,7 +270,7 @@ void VisitCard::refreshDate(const records::VisitEntry& current) {
     m_addDate->setVisible(!date);
     m_dateEdit->setVisible(date.has_value());
     m_removeDate->setVisible(date.has_value());
-    setAccessibleName(date ? QStringLiteral("Visit on %1").arg(kit::mediumDate(*date)) : undatedName);
+    setAccessibleName(date ? tr("Visit on %1").arg(kit::mediumDate(*date)) : tr(undatedName));
     if (date) {
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(kit::calendarDay(*date));
@@ -309,13 +311,12 @@ void VisitCard::refreshPhotos(const records::VisitEntry& current) {
     int index = 0;
     for (const records::VisitPhoto& photo : photos) {
         auto* button = new PhotoThumbnail(photo.thumbnail(), m_photoStrip);
-        button->setAccessibleName(QStringLiteral("Photo %1 of %2").arg(index + 1).arg(photos.size()));
+        button->setAccessibleName(tr("Photo %1 of %2").arg(index + 1).arg(photos.size()));
         const QUuid id = photo.id();
         connect(button, &QToolButton::clicked, this, [this, id] { showPhoto(id); });
         connect(button, &QWidget::customContextMenuRequested, this, [this, button, id](const QPoint& at) {
             QMenu menu;
-            QAction* remove =
-                menu.addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), QStringLiteral("Remove photo"));
+            QAction* remove = menu.addAction(kit::symbolIcon(kit::Symbol::trash, kit::systemRed()), tr("Remove photo"));
             if (menu.exec(button->mapToGlobal(at)) == remove)
                 removePhoto(id);
         });
@@ -377,12 +378,12 @@ void VisitCard::flushNote() {
 }
 
 void VisitCard::confirmRemoval() {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove this visit?"),
-                                QStringLiteral("Remove this visit?"), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Remove this visit?"), tr("Remove this visit?"),
+                                QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("removeVisitConfirmation"));
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(QStringLiteral("Its note and photos are removed too."));
-    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    box->setInformativeText(tr("Its note and photos are removed too."));
+    QPushButton* remove = box->addButton(tr("Remove"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     kit::addMnemonics(box->buttons());
@@ -422,7 +423,7 @@ void VisitCard::removeVisit() {
     m_environment.context.deleteObject(*current);
     // Said from the card, which goes: the keyboard has gone on already.
     if (save(true))
-        platform::badge::announce(this, QStringLiteral("Visit removed"));
+        platform::badge::announce(this, tr("Visit removed"));
 }
 
 void VisitCard::removePhoto(const QUuid& photoID) {
@@ -462,7 +463,7 @@ void VisitCard::showPhoto(const QUuid& photoID) {
     const auto showAt = [image, pictures, index = std::make_shared<int>(shown)](int step) {
         *index = std::clamp(*index + step, 0, int(pictures.size()) - 1);
         image->setData(pictures[std::size_t(*index)]);
-        image->setAccessibleName(QStringLiteral("Photo %1 of %2").arg(*index + 1).arg(pictures.size()));
+        image->setAccessibleName(tr("Photo %1 of %2").arg(*index + 1).arg(pictures.size()));
     };
     showAt(0);
     for (const auto& [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
@@ -493,8 +494,8 @@ void VisitCard::showProgress() {
         done += part;
     m_progress->setValue(done / int(m_batchProgress.size()));
     m_progress->setFormat(m_batchProgress.size() == 1
-                              ? QStringLiteral("Preparing photos… %p%")
-                              : QStringLiteral("Preparing %1 batches of photos… %p%").arg(m_batchProgress.size()));
+                              ? tr("Preparing photos… %p%")
+                              : tr("Preparing %1 batches of photos… %p%").arg(m_batchProgress.size()));
     m_progress->show();
 }
 

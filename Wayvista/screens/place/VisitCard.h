@@ -44,9 +44,9 @@ class VisitCard : public kit::FilledCard {
   public:
     // A typed note is saved after this pause too.
     static constexpr int notePauseMilliseconds = 800;
-    static inline const QString notePlaceholder = QStringLiteral("Note: who you went with, what you saw…");
+    static constexpr const char* notePlaceholder = QT_TR_NOOP("Note: who you went with, what you saw…");
     // The card's name for screen readers while it has no date; a dated card is "Visit on Aug 14, 2025".
-    static inline const QString undatedName = QStringLiteral("Visit with no date");
+    static constexpr const char* undatedName = QT_TR_NOOP("Visit with no date");
 
     // Which files "Add Photos…" adds. Tests put their own in place of the dialog.
     using FilePicker = std::function<QStringList(QWidget* parent)>;

@@ -55,15 +55,15 @@ QString versionText(const platform::bundle::BundleInfo& info) {
 } // namespace
 
 QString SettingsView::placesLine(qsizetype places, const QString& dataVersion) {
-    return QStringLiteral("%1 (data %2)").arg(kit::groupedInteger(places), dataVersion);
+    return tr("%1 (data %2)").arg(kit::groupedInteger(places), dataVersion);
 }
 
 QString SettingsView::storageLine(const records::ContainerReport& store) {
     if (store.readOnly)
-        return QStringLiteral("Not being saved: the record store can only be read");
+        return tr("Not being saved: the record store can only be read");
     if (!store.inMemory())
-        return QStringLiteral("Stored: On this computer");
-    return QStringLiteral("Not being saved: the record store could not be opened");
+        return tr("Stored: On this computer");
+    return tr("Not being saved: the record store could not be opened");
 }
 
 SettingsView::SettingsView(AppModel& model, const records::ContainerReport& store,
@@ -75,40 +75,40 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     QWidget* body = column->parentWidget();
 
     // Globe
-    QGroupBox* globe = section(QStringLiteral("Globe"), body);
+    QGroupBox* globe = section(tr("Globe"), body);
     auto* globeRows = new QVBoxLayout(globe);
     m_look = new QComboBox(globe);
     m_look->setObjectName(QStringLiteral("look"));
-    m_look->setAccessibleName(QStringLiteral("Look"));
+    m_look->setAccessibleName(tr("Look"));
     platform::access::nameByPurpose(m_look);
-    m_look->addItem(QStringLiteral("Blue Marble"), int(GlobeLook::day));
-    m_look->addItem(QStringLiteral("Night Lights"), int(GlobeLook::night));
-    addRow(globeRows, QStringLiteral("Look"), m_look, globe);
+    m_look->addItem(tr("Blue Marble"), int(GlobeLook::day));
+    m_look->addItem(tr("Night Lights"), int(GlobeLook::night));
+    addRow(globeRows, tr("Look"), m_look, globe);
     connect(m_look, &QComboBox::activated, this,
             [this](int index) { m_model.setLook(GlobeLook(m_look->itemData(index).toInt())); });
-    m_spin = new QCheckBox(QStringLiteral("Turn slowly when idle"), globe);
+    m_spin = new QCheckBox(tr("Turn slowly when idle"), globe);
     m_spin->setObjectName(QStringLiteral("spin"));
     globeRows->addWidget(m_spin);
     connect(m_spin, &QCheckBox::toggled, this, [this](bool on) { m_model.setSpin(on); });
-    m_seasonal = new QCheckBox(QStringLiteral("Seasonal scenes"), globe);
+    m_seasonal = new QCheckBox(tr("Seasonal scenes"), globe);
     m_seasonal->setObjectName(QStringLiteral("seasonal"));
     globeRows->addWidget(m_seasonal);
-    auto* seasonalNote = new kit::Label(QStringLiteral("Santa flies round the globe at Christmas. Shown still when "
-                                                       "your desktop's animations are turned off."),
+    auto* seasonalNote = new kit::Label(tr("Santa flies round the globe at Christmas. Shown still when "
+                                           "your desktop's animations are turned off."),
                                         kit::TextStyle::caption, globe);
     seasonalNote->setSecondary(true);
     seasonalNote->setWordWrap(true);
     seasonalNote->setContentsMargins(24, 0, 0, 0);
     globeRows->addWidget(seasonalNote);
     connect(m_seasonal, &QCheckBox::toggled, this, [this](bool on) { m_model.setSeasonal(on); });
-    m_miles = new QCheckBox(QStringLiteral("Distances in miles"), globe);
+    m_miles = new QCheckBox(tr("Distances in miles"), globe);
     m_miles->setObjectName(QStringLiteral("useMiles"));
     globeRows->addWidget(m_miles);
     connect(m_miles, &QCheckBox::toggled, this, [this](bool on) { m_model.setUseMiles(on); });
     column->addWidget(globe);
 
     // Home
-    QGroupBox* home = section(QStringLiteral("Home"), body);
+    QGroupBox* home = section(tr("Home"), body);
     auto* homeRow = new QHBoxLayout(home);
     m_homeName = new kit::Label(QString(), kit::TextStyle::body, home);
     m_homeName->setObjectName(QStringLiteral("homeName"));
@@ -124,7 +124,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     column->addWidget(home);
 
     // Your data
-    QGroupBox* dataSection = section(QStringLiteral("Your data"), body);
+    QGroupBox* dataSection = section(tr("Your data"), body);
     auto* dataRows = new QVBoxLayout(dataSection);
     auto* stored = new kit::Label(storageLine(store), kit::TextStyle::body, dataSection);
     stored->setObjectName(QStringLiteral("storage"));
@@ -139,7 +139,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
         dataRows->addWidget(reasons);
     }
     auto* photos = new QPushButton(kit::symbolIcon(kit::Symbol::photo, palette().buttonText().color()),
-                                   QStringLiteral("Find places in my photos\u2026"), dataSection);
+                                   tr("Find places in my photos\u2026"), dataSection);
     photos->setObjectName(QStringLiteral("findPlacesInPhotos"));
     connect(photos, &QPushButton::clicked, this, [this] { m_model.setSheet(AppSheet::photoScan()); });
     auto* exportRow = new QHBoxLayout;
@@ -148,7 +148,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     // The CSV is made when it is asked for, from the visits of that moment.
     auto* shareCSV = new QToolButton(dataSection);
     shareCSV->setObjectName(QStringLiteral("exportCSV"));
-    shareCSV->setText(QStringLiteral("Export visits (CSV)"));
+    shareCSV->setText(tr("Export visits (CSV)"));
     shareCSV->setIcon(kit::symbolIcon(kit::Symbol::shareUp, palette().buttonText().color()));
     shareCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     shareCSV->setPopupMode(QToolButton::InstantPopup);
@@ -163,7 +163,7 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     // The button beside the menu saves: the menu offers the other ways.
     csvMenu->findChild<QAction*>(QStringLiteral("shareSave"))->setVisible(false);
     shareCSV->setMenu(csvMenu);
-    auto* saveCSVButton = new QPushButton(QStringLiteral("Save visits as CSV\u2026"), dataSection);
+    auto* saveCSVButton = new QPushButton(tr("Save visits as CSV\u2026"), dataSection);
     saveCSVButton->setObjectName(QStringLiteral("saveCSV"));
     connect(saveCSVButton, &QPushButton::clicked, this, &SettingsView::saveCSV);
     dataRows->addLayout(exportRow);
@@ -175,13 +175,13 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     column->addWidget(dataSection);
 
     // Widget preview: the medium widget of the visits as they are now.
-    QGroupBox* widget = section(QStringLiteral("Widget preview"), body);
+    QGroupBox* widget = section(tr("Widget preview"), body);
     auto* widgetRows = new QVBoxLayout(widget);
     m_preview = new widgetviews::ProgressWidgetView(widgetviews::Family::medium, sitemere::WidgetSnapshot(), widget);
     m_preview->setObjectName(QStringLiteral("widgetPreview"));
     widgetRows->addWidget(m_preview, 0, Qt::AlignHCenter);
-    auto* widgetNote = new kit::Label(QStringLiteral("Put it on your desktop with Wayvista Widgets: open it from "
-                                                     "your applications and choose Add."),
+    auto* widgetNote = new kit::Label(tr("Put it on your desktop with Wayvista Widgets: open it from "
+                                         "your applications and choose Add."),
                                       kit::TextStyle::caption, widget);
     widgetNote->setSecondary(true);
     widgetNote->setWordWrap(true);
@@ -189,18 +189,18 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     column->addWidget(widget);
 
     // About
-    QGroupBox* about = section(QStringLiteral("About"), body);
+    QGroupBox* about = section(tr("About"), body);
     auto* aboutRows = new QVBoxLayout(about);
     m_places = new kit::Label(QString(), kit::TextStyle::body, about);
     m_places->setObjectName(QStringLiteral("places"));
-    addRow(aboutRows, QStringLiteral("Places"), m_places, about);
+    addRow(aboutRows, tr("Places"), m_places, about);
     auto* version = new kit::Label(versionText(info), kit::TextStyle::body, about);
     version->setObjectName(QStringLiteral("version"));
-    addRow(aboutRows, QStringLiteral("Version"), version, about);
-    auto* sources = new QPushButton(QStringLiteral("Data sources and credits"), about);
+    addRow(aboutRows, tr("Version"), version, about);
+    auto* sources = new QPushButton(tr("Data sources and credits"), about);
     sources->setObjectName(QStringLiteral("sources"));
     connect(sources, &QPushButton::clicked, this, [this] { m_model.setSheet(AppSheet::sources()); });
-    auto* updates = new QPushButton(QStringLiteral("Check for Updates\u2026"), about);
+    auto* updates = new QPushButton(tr("Check for Updates\u2026"), about);
     updates->setObjectName(QStringLiteral("checkForUpdates"));
     connect(updates, &QPushButton::clicked, this, [this] {
         if (m_actions.checkForUpdates)
@@ -235,10 +235,10 @@ void SettingsView::refreshPreferences() {
 
 void SettingsView::refreshHome() {
     const auto& home = m_model.home();
-    m_homeName->setText(home ? home->name() : QStringLiteral("Not set"));
+    m_homeName->setText(home ? home->name() : tr("Not set"));
     m_homeName->setSecondary(!home);
-    m_homeButton->setText(home ? QStringLiteral("Change") : QStringLiteral("Set"));
-    m_homeButton->setAccessibleName(home ? QStringLiteral("Change home") : QStringLiteral("Set home"));
+    m_homeButton->setText(home ? tr("Change") : tr("Set"));
+    m_homeButton->setAccessibleName(home ? tr("Change home") : tr("Set home"));
 }
 
 void SettingsView::refreshPreview() {
@@ -256,8 +256,8 @@ void SettingsView::saveCSV() {
     if (outcome.status == Status::failed)
         reportSave(this, m_model.presentation(), outcome.error, true);
     else if (outcome.status == Status::saved)
-        reportSave(this, m_model.presentation(),
-                   QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()), false);
+        reportSave(this, m_model.presentation(), tr("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()),
+                   false);
 }
 
 } // namespace wayvista

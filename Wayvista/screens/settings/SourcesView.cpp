@@ -42,14 +42,20 @@ kit::Label* wrapped(const QString& text, kit::TextStyle style, bool secondary, Q
 
 std::vector<Credit> dataCredits(const QString& creditsFile) {
     std::vector<Credit> credits = {
-        {QStringLiteral("Places"), wayvista::appDisplayName() + QStringLiteral("'s own catalog"),
-         QStringLiteral("Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and "
-                        "checked by machine against the GeoNames cities and the Natural Earth outlines below."),
+        {QCoreApplication::translate("wayvista::SourcesView", "Places"),
+         QCoreApplication::translate("wayvista::SourcesView", "%1's own catalog").arg(wayvista::appDisplayName()),
+         QCoreApplication::translate(
+             "wayvista::SourcesView",
+             "Zoos, aquariums, national parks, stadiums and cruise ports, chosen and placed by hand and "
+             "checked by machine against the GeoNames cities and the Natural Earth outlines below."),
          QString(), std::nullopt},
-        {QStringLiteral("Places"), QStringLiteral("League lists"),
-         QStringLiteral("Teams and home venues for each league, checked by hand against public sources (2026 "
-                        "seasons). Team, venue and league names are used only as facts. No logos; not affiliated "
-                        "with or endorsed by any league, team, venue, zoo, aquarium or park."),
+        {QCoreApplication::translate("wayvista::SourcesView", "Places"),
+         QCoreApplication::translate("wayvista::SourcesView", "League lists"),
+         QCoreApplication::translate(
+             "wayvista::SourcesView",
+             "Teams and home venues for each league, checked by hand against public sources (2026 "
+             "seasons). Team, venue and league names are used only as facts. No logos; not affiliated "
+             "with or endorsed by any league, team, venue, zoo, aquarium or park."),
          QString(), std::nullopt},
     };
     QFile file(creditsFile);
@@ -72,19 +78,22 @@ std::vector<Credit> dataCredits(const QString& creditsFile) {
         // A licence with a page is named by its link under the text.
         if (!link && !licence.isEmpty() && !text.contains(licence))
             text += QStringLiteral(" (%1)").arg(licence);
-        credits.push_back({QStringLiteral("Earth"), title, text, licence, link});
+        credits.push_back({QCoreApplication::translate("wayvista::SourcesView", "Earth"), title, text, licence, link});
     }
-    credits.push_back({QStringLiteral("Earth"), QStringLiteral("Maps"),
-                       QStringLiteral("The maps of a place and of the places nearby, finding a city and dropping a "
-                                      "pin for your own cruise ports: all drawn and searched on this computer from "
-                                      "the imagery, outlines and cities above."),
-                       QString(), std::nullopt});
+    credits.push_back(
+        {QCoreApplication::translate("wayvista::SourcesView", "Earth"),
+         QCoreApplication::translate("wayvista::SourcesView", "Maps"),
+         QCoreApplication::translate("wayvista::SourcesView",
+                                     "The maps of a place and of the places nearby, finding a city and dropping a "
+                                     "pin for your own cruise ports: all drawn and searched on this computer from "
+                                     "the imagery, outlines and cities above."),
+         QString(), std::nullopt});
     return credits;
 }
 
 QString SourcesView::coverageLine(qsizetype places, const QString& dataVersion) {
-    return QStringLiteral("%1 places, data version %2. Coverage is best in North America, Europe and Japan; some "
-                          "regions have fewer listed zoos and parks.")
+    return tr("%1 places, data version %2. Coverage is best in North America, Europe and Japan; some "
+              "regions have fewer listed zoos and parks.")
         .arg(kit::groupedInteger(places), dataVersion);
 }
 
@@ -109,12 +118,12 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
         column->addWidget(wrapped(credit.text, kit::TextStyle::callout, true, body));
         if (credit.link) {
             const QString text = credit.licence.isEmpty() ? credit.link->toString().remove(QStringLiteral("https://"))
-                                                          : QStringLiteral("Licence: ") + credit.licence;
+                                                          : tr("Licence: %1").arg(credit.licence);
             auto* link = kit::linkButton(text, *credit.link, body);
             link->setObjectName(QStringLiteral("creditLink"));
             // Read out of the page, one licence link sounds like the next.
             if (!credit.licence.isEmpty())
-                link->setAccessibleName(credit.title + QStringLiteral(" licence: ") + credit.licence);
+                link->setAccessibleName(tr("%1 licence: %2").arg(credit.title, credit.licence));
             connect(link, &QPushButton::clicked, this, [this, url = *credit.link] { open(url); });
             column->addWidget(link, 0, Qt::AlignLeft);
         }
@@ -123,8 +132,7 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
 
     // "Something wrong?" stands only over ways to report it; without a
     // support address the coverage line stands alone.
-    auto* heading = new kit::Label(m_address ? QStringLiteral("Something wrong?") : QStringLiteral("Coverage"),
-                                   kit::TextStyle::title3, body);
+    auto* heading = new kit::Label(m_address ? tr("Something wrong?") : tr("Coverage"), kit::TextStyle::title3, body);
     heading->setContentsMargins(0, 12, 0, 2);
     column->addWidget(heading);
     auto* coverage = wrapped(coverageLine(qsizetype(m_model.catalog().places().size()), m_model.catalog().version()),
@@ -141,10 +149,10 @@ SourcesView::SourcesView(AppModel& model, const platform::bundle::BundleInfo& in
             });
             column->addWidget(button, 0, Qt::AlignLeft);
         };
-        addMailButton(QStringLiteral("Report a wrong place"), QStringLiteral("reportWrongPlace"), reportMail());
-        addMailButton(QStringLiteral("Suggest a place we're missing"), QStringLiteral("suggestPlace"), suggestMail());
-        column->addWidget(wrapped(QStringLiteral("On any place, \u201cReport a wrong place\u201d sends its id so it "
-                                                 "can be fixed in a later version."),
+        addMailButton(tr("Report a wrong place"), QStringLiteral("reportWrongPlace"), reportMail());
+        addMailButton(tr("Suggest a place we're missing"), QStringLiteral("suggestPlace"), suggestMail());
+        column->addWidget(wrapped(tr("On any place, \u201cReport a wrong place\u201d sends its id so it "
+                                     "can be fixed in a later version."),
                                   kit::TextStyle::caption, true, body));
     }
     column->addStretch(1);
@@ -174,10 +182,10 @@ void SourcesView::open(const QUrl& url) {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("linkFallback"));
     auto* row = new QHBoxLayout(box);
-    row->addWidget(wrapped(QStringLiteral("Nothing on this computer could open it. The address is ") + address,
+    row->addWidget(wrapped(tr("Nothing on this computer could open it. The address is %1").arg(address),
                            kit::TextStyle::callout, false, box),
                    1);
-    auto* copy = new QPushButton(QStringLiteral("Copy"), box);
+    auto* copy = new QPushButton(tr("Copy"), box);
     copy->setObjectName(QStringLiteral("copyAddress"));
     connect(copy, &QPushButton::clicked, box, [address] { QApplication::clipboard()->setText(address); });
     row->addWidget(copy);

@@ -17,7 +17,7 @@ namespace wayvista {
 sitemere::ShareCard::Input recapCardInput(const sitemere::YearRecap& recap, sitemere::ShareCard::Input base,
                                           const sitemere::PlaceCatalog& catalog, const sitemere::VisitLog& log);
 
-// "country" for 1, else "countries": the words the recap's numbers take.
+// "country" for 1, else "countries", translated: the words the recap's numbers take.
 QString recapWord(qint64 count, const char* singular, const char* plural);
 
 } // namespace wayvista

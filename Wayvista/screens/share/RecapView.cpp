@@ -49,7 +49,7 @@ int RecapView::openingYear(const std::vector<int>& yearsWithVisits, int year) {
 }
 
 QString RecapView::baseName(int year) {
-    return wayvista::appDisplayName() + QStringLiteral(" \u2013 my ") + QString::number(year);
+    return tr("%1 \u2013 my %2").arg(wayvista::appDisplayName(), QString::number(year));
 }
 
 RecapView::RecapView(AppModel& model, platform::share::ShareService& service, EarthTextureCache& textures,
@@ -65,7 +65,7 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
 
     m_picker = new kit::SegmentedControl(body);
     m_picker->setObjectName(QStringLiteral("year"));
-    m_picker->setAccessibleName(QStringLiteral("Year"));
+    m_picker->setAccessibleName(tr("Year"));
     connect(m_picker, &kit::SegmentedControl::activated, this, [this](int index) {
         if (index >= 0 && index < int(m_years.size()))
             setYear(m_years[size_t(index)]);
@@ -80,7 +80,7 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
     stack->setContentsMargins(0, 0, 0, 0);
     m_image = new kit::DataImage(kit::DataImage::ContentMode::fit, m_imageArea);
     m_image->setObjectName(QStringLiteral("recapImage"));
-    m_image->setAccessibleName(QStringLiteral("Your year as a share image"));
+    m_image->setAccessibleName(tr("Your year as a share image"));
     m_image->setMinimumHeight(320);
     m_image->setMaximumHeight(520);
     m_image->setKeepsImageWhileDecoding(true);
@@ -91,7 +91,7 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedWidth(120);
-    m_progress->setAccessibleName(QStringLiteral("Making the image"));
+    m_progress->setAccessibleName(tr("Making the image"));
     stack->addWidget(m_progress, 0, 0, Qt::AlignCenter);
     m_column->addWidget(m_imageArea);
 
@@ -150,7 +150,9 @@ void RecapView::rebuildStatistics() {
     big.setPixelSize(56);
     number->setFont(big);
     headline->addWidget(number, 0, Qt::AlignBottom);
-    auto* caption = new kit::Label(recapWord(newPlaces, "new place in ", "new places in ") + QString::number(m_year),
+    auto* caption = new kit::Label(recapWord(newPlaces, QT_TRANSLATE_NOOP("wayvista::recap", "new place in "),
+                                             QT_TRANSLATE_NOOP("wayvista::recap", "new places in ")) +
+                                       QString::number(m_year),
                                    kit::TextStyle::title3, statistics);
     caption->setObjectName(QStringLiteral("newPlaceCaption"));
     caption->setSecondary(true);
@@ -159,11 +161,15 @@ void RecapView::rebuildStatistics() {
     lines->addLayout(headline);
 
     // The visits always; the others only when there are some, as on the card.
-    QStringList facts = {countedWord(m_recap.visits, "visit", "visits")};
+    QStringList facts = {countedWord(m_recap.visits, QT_TRANSLATE_NOOP("wayvista::recap", "visit"),
+                                     QT_TRANSLATE_NOOP("wayvista::recap", "visits"))};
     const std::pair<qint64, std::pair<const char*, const char*>> counts[] = {
-        {qint64(m_recap.countries.size()), {"country", "countries"}},
-        {qint64(m_recap.continents.size()), {"continent", "continents"}},
-        {qint64(m_recap.sports.size()), {"sport", "sports"}},
+        {qint64(m_recap.countries.size()),
+         {QT_TRANSLATE_NOOP("wayvista::recap", "country"), QT_TRANSLATE_NOOP("wayvista::recap", "countries")}},
+        {qint64(m_recap.continents.size()),
+         {QT_TRANSLATE_NOOP("wayvista::recap", "continent"), QT_TRANSLATE_NOOP("wayvista::recap", "continents")}},
+        {qint64(m_recap.sports.size()),
+         {QT_TRANSLATE_NOOP("wayvista::recap", "sport"), QT_TRANSLATE_NOOP("wayvista::recap", "sports")}},
     };
     for (const auto& [count, words] : counts) {
         if (count > 0)
@@ -176,9 +182,9 @@ void RecapView::rebuildStatistics() {
     lines->addWidget(factLine);
 
     if (m_recap.busiestMonth) {
-        auto* month = new kit::Label(QStringLiteral("Busiest month: ") +
-                                         QLocale().monthName(*m_recap.busiestMonth, QLocale::LongFormat),
-                                     kit::TextStyle::body, statistics);
+        auto* month =
+            new kit::Label(tr("Busiest month: %1").arg(QLocale().monthName(*m_recap.busiestMonth, QLocale::LongFormat)),
+                           kit::TextStyle::body, statistics);
         month->setObjectName(QStringLiteral("busiestMonth"));
         month->setSecondary(true);
         lines->addWidget(month);
@@ -199,15 +205,15 @@ void RecapView::rebuildStatistics() {
                                      QFont::DemiBold, row);
         count->setTextColor(color);
         rowLayout->addWidget(count);
-        row->setAccessibleName(QStringLiteral("%1, plus %2").arg(entry.collection.title()).arg(entry.count));
+        row->setAccessibleName(tr("%1, plus %2").arg(entry.collection.title(), QString::number(entry.count)));
         lines->addWidget(row);
     }
 
     if (!m_recap.newPlaces.empty()) {
         const auto& first = m_recap.newPlaces.front();
-        auto* firstLine = new kit::Label(QStringLiteral("First new place: ") + first.place.name + QStringLiteral(", ") +
-                                             kit::mediumDate(first.date, m_calendar.timeZone),
-                                         kit::TextStyle::callout, statistics);
+        auto* firstLine = new kit::Label(
+            tr("First new place: %1, %2").arg(first.place.name, kit::mediumDate(first.date, m_calendar.timeZone)),
+            kit::TextStyle::callout, statistics);
         firstLine->setObjectName(QStringLiteral("firstNewPlace"));
         firstLine->setSecondary(true);
         firstLine->setWordWrap(true);

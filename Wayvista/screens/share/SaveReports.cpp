@@ -4,6 +4,7 @@
 
 #include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Mnemonics.h"
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace wayvista {
@@ -13,8 +14,8 @@ void reportSave(QWidget* screen, Presentation& presentation, const QString& mess
         presentation.setToast(message);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't share"), message, QMessageBox::Ok,
-                                screen ? screen->window() : nullptr);
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::translate("wayvista::share", "Couldn't share"),
+                                message, QMessageBox::Ok, screen ? screen->window() : nullptr);
     box->setObjectName(QStringLiteral("shareFailure"));
     kit::addMnemonics(box->buttons());
     kit::fitTitle(box);

@@ -39,7 +39,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     imageRow->addStretch(1);
     m_share = new QToolButton(m_imageRow);
     m_share->setObjectName(QStringLiteral("share"));
-    m_share->setText(QStringLiteral("Share"));
+    m_share->setText(tr("Share"));
     m_share->setIcon(kit::symbolIcon(kit::Symbol::shareUp, palette().buttonText().color()));
     m_share->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_share->setPopupMode(QToolButton::InstantPopup);
@@ -53,7 +53,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
         },
         [this](const QString& message, bool failed) { m_report(message, failed); }, m_share));
     imageRow->addWidget(m_share);
-    m_save = new QPushButton(QStringLiteral("Save\u2026"), m_imageRow);
+    m_save = new QPushButton(tr("Save\u2026"), m_imageRow);
     m_save->setObjectName(QStringLiteral("save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_png && m_imageCurrent)
@@ -75,7 +75,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
     posterRow->addStretch(1);
     auto* sharePoster = new QToolButton(m_posterRow);
     sharePoster->setObjectName(QStringLiteral("sharePoster"));
-    sharePoster->setText(QStringLiteral("Share poster (3240 \u00d7 4050)"));
+    sharePoster->setText(tr("Share poster (3240 \u00d7 4050)"));
     sharePoster->setIcon(kit::symbolIcon(kit::Symbol::photo, palette().buttonText().color()));
     sharePoster->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sharePoster->setPopupMode(QToolButton::InstantPopup);
@@ -88,7 +88,7 @@ ShareButtons::ShareButtons(platform::share::ShareService& service, QString name,
         },
         [this](const QString& message, bool failed) { m_report(message, failed); }, sharePoster));
     posterRow->addWidget(sharePoster);
-    auto* savePoster = new QPushButton(QStringLiteral("Save poster\u2026"), m_posterRow);
+    auto* savePoster = new QPushButton(tr("Save poster\u2026"), m_posterRow);
     savePoster->setObjectName(QStringLiteral("savePoster"));
     connect(savePoster, &QPushButton::clicked, this, [this] {
         if (m_poster)
@@ -120,7 +120,7 @@ QString ShareButtons::imageName() const {
 
 QString ShareButtons::posterName() const {
     // Named as the share images are, by shape and by the day it was made.
-    return QStringLiteral("%1 (Poster, %2)").arg(m_name, m_posterDay.toString(Qt::ISODate));
+    return tr("%1 (Poster, %2)").arg(m_name, m_posterDay.toString(Qt::ISODate));
 }
 
 void ShareButtons::setName(const QString& name) {
@@ -155,7 +155,7 @@ void ShareButtons::save(const QByteArray& png, const QString& fileName) {
     if (outcome.status == Status::failed)
         m_report(outcome.error, true);
     else if (outcome.status == Status::saved)
-        m_report(QStringLiteral("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()), false);
+        m_report(tr("Saved \u201c%1\u201d").arg(QFileInfo(outcome.path).fileName()), false);
 }
 
 void ShareButtons::refresh() {
@@ -166,8 +166,7 @@ void ShareButtons::refresh() {
     m_save->setEnabled(offered);
     m_makePosterButton->setVisible(!m_poster);
     m_makePosterButton->setEnabled(!m_makingPoster);
-    m_makePosterButton->setText(m_makingPoster ? QStringLiteral("Making the poster\u2026")
-                                               : QStringLiteral("Make a print-size poster"));
+    m_makePosterButton->setText(m_makingPoster ? tr("Making the poster\u2026") : tr("Make a print-size poster"));
     m_posterRow->setVisible(m_poster.has_value());
 }
 

@@ -20,12 +20,12 @@ using sitemere::ShareCard;
 
 namespace {
 
-const QString headline = QStringLiteral("My places");
+const char* const headline = QT_TRANSLATE_NOOP("wayvista::ShareView", "My places");
 
 } // namespace
 
 QString ShareView::baseName() {
-    return wayvista::appDisplayName() + QStringLiteral(" \u2013 my places");
+    return tr("%1 \u2013 my places").arg(wayvista::appDisplayName());
 }
 
 QString ShareView::imageName(ShareCard::Format format, const QDate& day) {
@@ -44,7 +44,7 @@ ShareView::ShareView(AppModel& model, platform::share::ShareService& service, Ea
 
     m_shape = new kit::SegmentedControl(this);
     m_shape->setObjectName(QStringLiteral("shape"));
-    m_shape->setAccessibleName(QStringLiteral("Shape"));
+    m_shape->setAccessibleName(tr("Shape"));
     QStringList titles;
     for (const ShareCard::Format format : ShareCard::allFormats)
         titles << ShareCard::title(format);
@@ -64,7 +64,7 @@ ShareView::ShareView(AppModel& model, platform::share::ShareService& service, Ea
     stack->setContentsMargins(0, 0, 0, 0);
     m_preview = new kit::DataImage(kit::DataImage::ContentMode::fit, preview);
     m_preview->setObjectName(QStringLiteral("sharePreview"));
-    m_preview->setAccessibleName(QStringLiteral("Preview of your share image"));
+    m_preview->setAccessibleName(tr("Preview of your share image"));
     // A new shape's image replaces the last one once it is decoded; the
     // preview never blanks in between.
     m_preview->setKeepsImageWhileDecoding(true);
@@ -80,7 +80,7 @@ ShareView::ShareView(AppModel& model, platform::share::ShareService& service, Ea
     m_spinner->setRange(0, 0);
     m_spinner->setTextVisible(false);
     m_spinner->setFixedWidth(120);
-    m_spinner->setAccessibleName(QStringLiteral("Making the image"));
+    m_spinner->setAccessibleName(tr("Making the image"));
     stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     column->addWidget(preview, 1);
 
@@ -108,7 +108,7 @@ void ShareView::render() {
     m_rendering = true;
     refreshProgress();
     kit::whenReady(
-        renderShareCard(m_textures, m_renderer, m_model.shareInput(headline), m_format, 1, shareTextureWidth), this,
+        renderShareCard(m_textures, m_renderer, m_model.shareInput(tr(headline)), m_format, 1, shareTextureWidth), this,
         [this, generation, format = m_format](std::optional<QByteArray> png) {
             if (generation != m_generation)
                 return;
@@ -129,7 +129,7 @@ void ShareView::refreshProgress() {
 
 QFuture<std::optional<QByteArray>> ShareView::makePoster() {
     // The poster is always the portrait card, whatever shape is chosen.
-    return renderShareCard(m_textures, m_renderer, m_model.shareInput(headline), ShareCard::Format::portrait,
+    return renderShareCard(m_textures, m_renderer, m_model.shareInput(tr(headline)), ShareCard::Format::portrait,
                            posterScale, posterTextureWidth);
 }
 

@@ -11,7 +11,7 @@ namespace wayvista {
 CollectionsSidebar::CollectionsSidebar(ScreenEnvironment environment, QWidget* parent)
     : QTreeView(parent), m_environment(environment), m_model(new SidebarModel(environment.model, this)) {
     setObjectName(QStringLiteral("collectionsSidebar"));
-    setAccessibleName(QStringLiteral("Collections"));
+    setAccessibleName(tr("Collections"));
     setModel(m_model);
     setItemDelegate(new SidebarDelegate(this));
     setHeaderHidden(true);

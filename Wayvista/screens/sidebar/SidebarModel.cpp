@@ -66,7 +66,7 @@ void SidebarModel::build() {
         auto row = std::make_unique<Node>();
         row->kind = RowKind::collection;
         row->item = collection ? SidebarItem::of(*collection) : SidebarItem::everything();
-        row->title = collection ? collection->title() : QStringLiteral("Everything");
+        row->title = collection ? collection->title() : tr("Everything");
         row->glyph = collection ? collection->glyph() : sitemere::Glyph::globe;
         row->color = collection ? kit::collectionColor(*collection) : kit::brandAccent();
         Node* added = addNode(parent, std::move(row));
@@ -89,28 +89,28 @@ void SidebarModel::build() {
     first->firstHeader = true;
     collectionRow(first, std::nullopt);
 
-    Node* nature = header(QStringLiteral("Nature"));
+    Node* nature = header(tr("Nature"));
     for (const CollectionID& collection : {CollectionID::zoos(), CollectionID::aquariums(),
                                            CollectionID::usNationalParks(), CollectionID::worldNationalParks()})
         collectionRow(nature, collection);
 
-    Node* cruises = header(QStringLiteral("Cruises"));
+    Node* cruises = header(tr("Cruises"));
     auto cruisesRow = std::make_unique<Node>();
     cruisesRow->kind = RowKind::cruises;
     cruisesRow->item = SidebarItem::cruises();
-    cruisesRow->title = QStringLiteral("Cruises");
+    cruisesRow->title = tr("Cruises");
     cruisesRow->glyph = sitemere::Glyph::ship;
     cruisesRow->color = kit::cruiseColor();
     m_cruisesRow = addNode(cruises, std::move(cruisesRow));
     auto newCruise = std::make_unique<Node>();
     newCruise->kind = RowKind::newCruise;
     newCruise->item = SidebarItem::of(SidebarItem::Kind::newCruise);
-    newCruise->title = QStringLiteral("New Cruise\u2026");
+    newCruise->title = tr("New Cruise\u2026");
     newCruise->symbol = kit::Symbol::plusCircle;
-    newCruise->accessibleText = QStringLiteral("New cruise");
+    newCruise->accessibleText = tr("New cruise");
     addNode(cruises, std::move(newCruise));
 
-    Node* stadiums = header(QStringLiteral("Stadiums"));
+    Node* stadiums = header(tr("Stadiums"));
     collectionRow(stadiums, CollectionID::allStadiums());
     for (sitemere::Sport sport : sitemere::sport::allCases) {
         Node* group = collectionRow(stadiums, CollectionID::sport(sport));
@@ -119,14 +119,12 @@ void SidebarModel::build() {
             collectionRow(group, CollectionID::league(league));
     }
 
-    Node* you = header(QStringLiteral("You"));
-    m_bucketRow = extraRow(you, SidebarItem::Kind::bucket, kit::Symbol::starFill, kit::systemYellow(),
-                           QStringLiteral("Bucket List"));
-    m_badgesRow =
-        extraRow(you, SidebarItem::Kind::badges, kit::Symbol::rosette, kit::systemOrange(), QStringLiteral("Badges"));
-    extraRow(you, SidebarItem::Kind::recap, kit::Symbol::calendar, kit::systemPink(), QStringLiteral("Year in Review"));
-    extraRow(you, SidebarItem::Kind::share, kit::Symbol::shareUp, kit::brandAccent(),
-             QStringLiteral("Share Your Globe"));
+    Node* you = header(tr("You"));
+    m_bucketRow =
+        extraRow(you, SidebarItem::Kind::bucket, kit::Symbol::starFill, kit::systemYellow(), tr("Bucket List"));
+    m_badgesRow = extraRow(you, SidebarItem::Kind::badges, kit::Symbol::rosette, kit::systemOrange(), tr("Badges"));
+    extraRow(you, SidebarItem::Kind::recap, kit::Symbol::calendar, kit::systemPink(), tr("Year in Review"));
+    extraRow(you, SidebarItem::Kind::share, kit::Symbol::shareUp, kit::brandAccent(), tr("Share Your Globe"));
 
     refreshProgress();
     refreshCruiseRows();
@@ -195,7 +193,7 @@ void SidebarModel::refreshTally() {
     const sitemere::CruiseTally& tally = m_model.cruiseTally();
     m_cruisesRow->progress = tally.progress(m_model.ports());
     m_cruisesRow->caption = sidebar::cruisesCaption(tally);
-    m_cruisesRow->accessibleText = QStringLiteral("Cruises");
+    m_cruisesRow->accessibleText = tr("Cruises");
     m_cruisesRow->accessibleDescription = m_model.cruiseTallyText();
     changed(m_cruisesRow);
 }
@@ -206,7 +204,7 @@ void SidebarModel::refreshBadges() {
                                       [](const sitemere::BadgeStatus& status) { return status.earned(); });
     m_badgesRow->caption = QStringLiteral("%1/%2").arg(earned).arg(badges.size());
     m_badgesRow->accessibleText =
-        m_badgesRow->title + QStringLiteral(", ") + QStringLiteral("%1 of %2 earned").arg(earned).arg(badges.size());
+        m_badgesRow->title + QStringLiteral(", ") + tr("%1 of %2 earned").arg(earned).arg(badges.size());
     changed(m_badgesRow);
 }
 

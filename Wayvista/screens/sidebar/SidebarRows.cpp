@@ -3,6 +3,8 @@
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/Formatting.h"
 
+#include <QCoreApplication>
+
 namespace wayvista::sidebar {
 
 namespace {
@@ -11,8 +13,8 @@ const QString dot = QStringLiteral(" \u00B7 ");
 
 QString collectionCaption(const sitemere::CollectionProgress& progress,
                           const std::optional<sitemere::CollectionID>& collection) {
-    QString caption =
-        kit::groupedInteger(progress.visited) + QStringLiteral(" of ") + kit::groupedInteger(progress.total);
+    QString caption = QCoreApplication::translate("wayvista::sidebar", "%1 of %2")
+                          .arg(kit::groupedInteger(progress.visited), kit::groupedInteger(progress.total));
     if (collection)
         caption += dot + progress.percentText();
     return caption;
