@@ -48,6 +48,7 @@ void GlobeBinding::followModel() {
     connect(model, &AppModel::globeContentChanged, this, &GlobeBinding::showContent);
     connect(model, &AppModel::selectedPlaceAssigned, this, &GlobeBinding::showSelectedPlace);
     connect(model, &AppModel::selectedCruiseAssigned, this, &GlobeBinding::showCruises);
+    connect(&model->selection(), &Selection::placeFaced, this, &GlobeBinding::facePlace);
     connect(model, &AppModel::cruiseFocused, this, &GlobeBinding::frameCruise);
     connect(m_globe.get(), &GlobeController::earthShownChanged, this, &GlobeBinding::frameWaitingCruise);
     connect(model, &AppModel::lookAssigned, this, [this] { m_globe->scene().apply(m_model.look()); });
@@ -104,6 +105,11 @@ void GlobeBinding::showSelectedPlace() {
     // newly selected one outside the pins shown is pinned.
     if (m_pinnedBeside || place)
         showPlaces(false);
+}
+
+void GlobeBinding::facePlace(const QString& placeID) {
+    if (const sitemere::Place* place = m_model.catalog().place(placeID))
+        m_globe->flyTo(place->latitude, place->longitude, placeDistance);
 }
 
 void GlobeBinding::frameWaitingCruise() {

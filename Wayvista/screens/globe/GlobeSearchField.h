@@ -17,8 +17,6 @@ class GlobeSearchField : public QLineEdit {
     Q_OBJECT
   public:
     static inline const QString prompt = QStringLiteral("Zoos, parks, stadiums, teams");
-    // How close the globe comes to a chosen place.
-    static constexpr double flyDistance = 1.9;
     // The widest the suggestions grow; longer lines are cut with "…".
     static constexpr int suggestionsMaximumWidth = 520;
 

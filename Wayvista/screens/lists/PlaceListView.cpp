@@ -1,6 +1,5 @@
 #include "Wayvista/screens/lists/PlaceListView.h"
 
-#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/EmptyState.h"
@@ -19,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace wayvista {
-
-namespace {
-constexpr double flyDistance = 1.9;
-}
 
 void PlaceListModel::setRows(std::vector<sitemere::Place> places, std::vector<QString> subtitles,
                              const AppModel& model) {
@@ -278,9 +273,7 @@ void PlaceListView::pressCircle(const sitemere::Place& place) {
 }
 
 void PlaceListView::select(const sitemere::Place& place) {
-    AppModel& model = m_environment.model;
-    model.setSelectedPlaceID(place.id);
-    m_environment.globe.flyTo(place.latitude, place.longitude, flyDistance);
+    m_environment.selection().selectPlace(place.id, true);
 }
 
 bool PlaceListView::eventFilter(QObject* watched, QEvent* event) {
