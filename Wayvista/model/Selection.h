@@ -54,6 +54,9 @@ class Selection : public QObject {
     bool showDetail() const { return m_showDetail; }
     void setShowDetail(bool shown);
 
+    // Asks for the pins, the log and the cruises to be shown again; with
+    // `frame` the camera moves to show them.
+    void syncGlobe(bool frame) { emit globeContentChanged(frame); }
     // Selects the place (none clears the selection); with `face` the camera
     // turns to it, as choosing it in the search does.
     void selectPlace(const OptionalString& id, bool face);

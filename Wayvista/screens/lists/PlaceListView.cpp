@@ -227,10 +227,12 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     layout->addWidget(m_pages, 1);
 
     AppModel& model = m_environment.model;
-    for (auto signal : {&AppModel::focusChanged, &AppModel::filterChanged, &AppModel::logChanged,
-                        &AppModel::homeChanged, &AppModel::useMilesChanged})
-        connect(&model, signal, this, &PlaceListView::refresh);
-    connect(&model, &AppModel::selectedPlaceIDChanged, this, &PlaceListView::showSelectedPlace);
+    for (auto signal : {&Selection::focusChanged, &Selection::filterChanged})
+        connect(&model.selection(), signal, this, &PlaceListView::refresh);
+    for (auto signal : {&Progress::logChanged, &Progress::homeChanged})
+        connect(&model.progress(), signal, this, &PlaceListView::refresh);
+    connect(&model.settings(), &UserSettings::useMilesChanged, this, &PlaceListView::refresh);
+    connect(&model.selection(), &Selection::selectedPlaceIDChanged, this, &PlaceListView::showSelectedPlace);
     refresh();
     showSelectedPlace();
 }
