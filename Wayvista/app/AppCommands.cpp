@@ -118,12 +118,14 @@ void AppCommands::buildViewMenu(QMenuBar* bar) {
 
     QAction* list = add(menu, QStringLiteral("toggleList"), listTitle(m_model.showList()), QStringLiteral("Ctrl+L"));
     connect(list, &QAction::triggered, this, [this] { m_model.setShowList(!m_model.showList()); });
-    connect(&m_model, &AppModel::showListChanged, list, [this, list] { list->setText(listTitle(m_model.showList())); });
+    connect(&m_model.presentation(), &Presentation::showListChanged, list,
+            [this, list] { list->setText(listTitle(m_model.showList())); });
 
     QAction* look = add(menu, QStringLiteral("toggleLook"), lookTitle(m_model.look()), QStringLiteral("Ctrl+Alt+N"));
     connect(look, &QAction::triggered, this,
             [this] { m_model.setLook(m_model.look() == GlobeLook::day ? GlobeLook::night : GlobeLook::day); });
-    connect(&m_model, &AppModel::lookChanged, look, [this, look] { look->setText(lookTitle(m_model.look())); });
+    connect(&m_model.settings(), &UserSettings::lookChanged, look,
+            [this, look] { look->setText(lookTitle(m_model.look())); });
 }
 
 void AppCommands::buildPlacesMenu(QMenuBar* bar) {

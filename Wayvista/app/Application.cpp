@@ -18,7 +18,6 @@
 #include "Wayvista/model/SuiteDefaults.h"
 #include "Wayvista/root/RootView.h"
 #include "Wayvista/root/Screens.h"
-#include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/kit/AppStyle.h"
 #include "Wayvista/screens/maps/MapSources.h"
 #include "Wayvista/share/ShareServices.h"
@@ -203,20 +202,18 @@ bool selectCruiseNamed(AppModel& model, const QString& name) {
     return false;
 }
 
-// Selects the place and turns the globe to it, as choosing it in the search
-// does; the cruises make way for the places unless they were asked for too.
-// An id the catalog does not know is said on the terminal and selects
-// nothing.
-void selectPlace(AppModel& model, GlobeController& globe, const QString& id, bool cruisesAsked) {
-    const sitemere::Place* place = model.catalog().place(id);
-    if (!place) {
+// Selects the place to be faced, as choosing it in the search does: the
+// globe follows the selection. The cruises make way for the places unless
+// they were asked for too. An id the catalog does not know is said on the
+// terminal and selects nothing.
+void selectPlace(AppModel& model, const QString& id, bool cruisesAsked) {
+    if (!model.catalog().place(id)) {
         sayNoSuch(noSuchPlace(id));
         return;
     }
     if (model.cruisesShown() && !cruisesAsked)
         model.setCruisesShown(false);
-    model.setSelectedPlaceID(id);
-    globe.flyTo(place->latitude, place->longitude, GlobeSearchField::flyDistance);
+    model.selection().selectPlace(id, true);
 }
 
 // The size --resize-and-back asks for, held to the screen the window is on:
@@ -253,7 +250,7 @@ void showWhatOptionsAsk(const LaunchOptions& options, AppModel& model, GlobeCont
     if (options.showList)
         model.setShowList(true);
     if (options.selectPlaceID)
-        selectPlace(model, globe, *options.selectPlaceID, options.showCruises);
+        selectPlace(model, *options.selectPlaceID, options.showCruises);
     if (options.look)
         model.showLookForThisRun(*options.look == QLatin1String("night") ? GlobeLook::night : GlobeLook::day);
     if (options.distance)

@@ -45,14 +45,17 @@ void GlobeBinding::hearGlobe() {
 
 void GlobeBinding::followModel() {
     AppModel* model = &m_model;
-    connect(model, &AppModel::globeContentChanged, this, &GlobeBinding::showContent);
-    connect(model, &AppModel::selectedPlaceAssigned, this, &GlobeBinding::showSelectedPlace);
-    connect(model, &AppModel::selectedCruiseAssigned, this, &GlobeBinding::showCruises);
-    connect(model, &AppModel::cruiseFocused, this, &GlobeBinding::frameCruise);
+    connect(&model->progress(), &Progress::globeContentChanged, this, &GlobeBinding::showContent);
+    connect(&model->selection(), &Selection::globeContentChanged, this, &GlobeBinding::showContent);
+    connect(&model->selection(), &Selection::selectedPlaceAssigned, this, &GlobeBinding::showSelectedPlace);
+    connect(&model->selection(), &Selection::selectedCruiseAssigned, this, &GlobeBinding::showCruises);
+    connect(&model->selection(), &Selection::placeFaced, this, &GlobeBinding::facePlace);
+    connect(&model->selection(), &Selection::cruiseFocused, this, &GlobeBinding::frameCruise);
     connect(m_globe.get(), &GlobeController::earthShownChanged, this, &GlobeBinding::frameWaitingCruise);
-    connect(model, &AppModel::lookAssigned, this, [this] { m_globe->scene().apply(m_model.look()); });
-    connect(model, &AppModel::spinAssigned, this, [this] { m_globe->setSpinAllowed(m_model.spin()); });
-    connect(model, &AppModel::seasonalAssigned, this, [this] { m_globe->setSeasonalEnabled(m_model.seasonal()); });
+    connect(&model->settings(), &UserSettings::lookAssigned, this, [this] { m_globe->scene().apply(m_model.look()); });
+    connect(&model->settings(), &UserSettings::spinAssigned, this, [this] { m_globe->setSpinAllowed(m_model.spin()); });
+    connect(&model->settings(), &UserSettings::seasonalAssigned, this,
+            [this] { m_globe->setSeasonalEnabled(m_model.seasonal()); });
 }
 
 void GlobeBinding::showContent(bool frame) {
@@ -104,6 +107,11 @@ void GlobeBinding::showSelectedPlace() {
     // newly selected one outside the pins shown is pinned.
     if (m_pinnedBeside || place)
         showPlaces(false);
+}
+
+void GlobeBinding::facePlace(const QString& placeID) {
+    if (const sitemere::Place* place = m_model.catalog().place(placeID))
+        m_globe->flyTo(place->latitude, place->longitude, placeDistance);
 }
 
 void GlobeBinding::frameWaitingCruise() {

@@ -26,6 +26,9 @@ class GlobeBinding : public QObject {
     Q_OBJECT
 
   public:
+    // How close the globe comes to a place selected to be faced.
+    static constexpr double placeDistance = 1.9;
+
     // A globe that starts in the model's look, spin and seasonal settings.
     explicit GlobeBinding(AppModel& model, QObject* parent = nullptr);
     ~GlobeBinding() override;
@@ -50,6 +53,8 @@ class GlobeBinding : public QObject {
     // The cruises to draw and the selected cruise.
     void showCruises();
     void showSelectedPlace();
+    // Turns the camera to a place selected to be faced.
+    void facePlace(const QString& placeID);
     // Turns the camera to a cruise's route. Before the globe's view is on
     // screen (a cruise chosen at the start) neither its size nor the card
     // beside the route is known: the route is framed once the Earth shows.

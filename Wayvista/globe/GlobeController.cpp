@@ -394,10 +394,6 @@ std::optional<int> GlobeController::hitCluster(double x, double y) const {
     return m_picker.hitCluster(x, y);
 }
 
-std::vector<sitemere::Place> GlobeController::placesInView() const {
-    return m_picker.placesInView();
-}
-
 void GlobeController::pickNextInView(bool forward) {
     m_picker.pickNextInView(forward);
 }

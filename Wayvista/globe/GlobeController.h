@@ -63,8 +63,6 @@ class GlobeController : public QObject {
     using SeasonClock = std::function<sitemere::Date()>;
     using Camera = GlobeCamera;
 
-    // One animated camera move; `to.longitude` is within 180° of the start.
-    using Flight = CameraFlight;
     // Drag inertia in degrees per second.
     using Velocity = CameraVelocity;
 
@@ -147,7 +145,7 @@ class GlobeController : public QObject {
 
     // --- Camera ---------------------------------------------------------------
     Camera camera() const { return m_camera.camera(); }
-    const std::optional<Flight>& flight() const { return m_camera.motion().flight(); }
+    const std::optional<CameraFlight>& flight() const { return m_camera.motion().flight(); }
     const Velocity& velocity() const { return m_camera.motion().velocity(); }
     bool dragging() const { return m_camera.motion().dragging(); }
     // The first season with a target has turned the globe to it.
@@ -252,10 +250,6 @@ class GlobeController : public QObject {
     std::optional<QUuid> hitCruisePin(double x, double y) const;
     // The nearest cluster under the point, as its index in clusters().
     std::optional<int> hitCluster(double x, double y) const;
-    // The places whose pins stand in the view, from its left edge to its
-    // right (top first where two stand level): the order the keyboard
-    // walks them in.
-    std::vector<sitemere::Place> placesInView() const;
     // Picks the place after the selected one among those in view (before
     // it, backwards), as a click on its pin would; the first (or last) when
     // the selected one is not in view.

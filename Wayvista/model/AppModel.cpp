@@ -42,7 +42,6 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
       m_catalogLoadError(std::move(catalogs.placesError)), m_portCatalogLoadError(std::move(catalogs.portsError)),
       m_settings(std::move(defaults)), m_progress(m_catalog, m_selection, m_presentation),
       m_visitActions(m_catalog, m_progress, m_selection, m_presentation) {
-    repeatSignals();
     m_progress.setAfterReload([this] {
         if (m_publishWidgetSnapshot)
             m_publishWidgetSnapshot(*this);
@@ -50,41 +49,6 @@ AppModel::AppModel(std::shared_ptr<sitemere::UserDefaults> defaults, StartupCata
 }
 
 AppModel::~AppModel() = default;
-
-void AppModel::repeatSignals() {
-    connect(&m_progress, &Progress::logChanged, this, &AppModel::logChanged);
-    connect(&m_progress, &Progress::recordsChanged, this, &AppModel::recordsChanged);
-    connect(&m_progress, &Progress::homeChanged, this, &AppModel::homeChanged);
-    connect(&m_progress, &Progress::badgeStatusChanged, this, &AppModel::badgeStatusChanged);
-    connect(&m_progress, &Progress::cruisesChanged, this, &AppModel::cruisesChanged);
-    connect(&m_progress, &Progress::cruiseRecordsChanged, this, &AppModel::cruiseRecordsChanged);
-    connect(&m_progress, &Progress::cruiseTallyChanged, this, &AppModel::cruiseTallyChanged);
-    connect(&m_progress, &Progress::globeContentChanged, this, &AppModel::globeContentChanged);
-
-    connect(&m_selection, &Selection::focusChanged, this, &AppModel::focusChanged);
-    connect(&m_selection, &Selection::cruisesShownChanged, this, &AppModel::cruisesShownChanged);
-    connect(&m_selection, &Selection::filterChanged, this, &AppModel::filterChanged);
-    connect(&m_selection, &Selection::selectedPlaceIDChanged, this, &AppModel::selectedPlaceIDChanged);
-    connect(&m_selection, &Selection::selectedCruiseIDChanged, this, &AppModel::selectedCruiseIDChanged);
-    connect(&m_selection, &Selection::showDetailChanged, this, &AppModel::showDetailChanged);
-    connect(&m_selection, &Selection::globeContentChanged, this, &AppModel::globeContentChanged);
-    connect(&m_selection, &Selection::selectedPlaceAssigned, this, &AppModel::selectedPlaceAssigned);
-    connect(&m_selection, &Selection::selectedCruiseAssigned, this, &AppModel::selectedCruiseAssigned);
-    connect(&m_selection, &Selection::cruiseFocused, this, &AppModel::cruiseFocused);
-
-    connect(&m_presentation, &Presentation::sheetChanged, this, &AppModel::sheetChanged);
-    connect(&m_presentation, &Presentation::showListChanged, this, &AppModel::showListChanged);
-    connect(&m_presentation, &Presentation::toastChanged, this, &AppModel::toastChanged);
-
-    connect(&m_settings, &UserSettings::lookChanged, this, &AppModel::lookChanged);
-    connect(&m_settings, &UserSettings::spinChanged, this, &AppModel::spinChanged);
-    connect(&m_settings, &UserSettings::seasonalChanged, this, &AppModel::seasonalChanged);
-    connect(&m_settings, &UserSettings::useMilesChanged, this, &AppModel::useMilesChanged);
-    connect(&m_settings, &UserSettings::photoFoldersChanged, this, &AppModel::photoFoldersChanged);
-    connect(&m_settings, &UserSettings::lookAssigned, this, &AppModel::lookAssigned);
-    connect(&m_settings, &UserSettings::spinAssigned, this, &AppModel::spinAssigned);
-    connect(&m_settings, &UserSettings::seasonalAssigned, this, &AppModel::seasonalAssigned);
-}
 
 std::vector<sitemere::Place> AppModel::pins() const {
     const OptionalCollection& focus = this->focus();

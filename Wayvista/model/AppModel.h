@@ -29,18 +29,20 @@ struct StartupCatalogs;
 // the parts that hold the rest, each with its own header: what the store
 // says (progress), what the user picked (selection), what is open
 // (presentation), the settings, and the operations on records (visit
-// actions). The model repeats the parts' fields, signals and operations, so
-// that a screen that needs several of them needs only the model; a screen
-// that needs one part takes that part. Every NOTIFY signal fires only when
-// the value really changed. Main thread only.
+// actions). The parts are observed directly: each announces its own
+// changes, and every NOTIFY signal fires only when the value really
+// changed. The model still reads and assigns some of their fields for its
+// callers, and answers the questions that need several parts at once.
+// Main thread only.
 //
 // Screens assign the selection, filter, sheet, toast and settings directly
 // (each assignment has its effect) and change records through the operations,
 // which take the caller's record context: the model owns none.
 //
 // The model owns no globe and calls none. What the globe should show is
-// announced by signals (globeContentChanged, the *Assigned signals and
-// cruiseFocused), which the application's globe binding carries to it.
+// announced by the parts' signals (globeContentChanged, the *Assigned
+// signals, placeFaced and cruiseFocused), which the application's globe
+// binding carries to it.
 class AppModel : public QObject {
     Q_OBJECT
 
@@ -56,30 +58,6 @@ class AppModel : public QObject {
     using OptionalSheet = Presentation::OptionalSheet;
     // Writes the widget snapshot from the model; the last step of a reload.
     using SnapshotPublisher = std::function<void(AppModel&)>;
-
-  private:
-    Q_PROPERTY(sitemere::VisitLog log READ log NOTIFY logChanged)
-    Q_PROPERTY(RecordMap records READ records NOTIFY recordsChanged)
-    Q_PROPERTY(OptionalHome home READ home NOTIFY homeChanged)
-    Q_PROPERTY(BadgeStatusList badgeStatus READ badgeStatus NOTIFY badgeStatusChanged)
-    Q_PROPERTY(CruiseList cruises READ cruises NOTIFY cruisesChanged)
-    Q_PROPERTY(CruiseRecordMap cruiseRecords READ cruiseRecords NOTIFY cruiseRecordsChanged)
-    Q_PROPERTY(sitemere::CruiseTally cruiseTally READ cruiseTally NOTIFY cruiseTallyChanged)
-    Q_PROPERTY(OptionalCollection focus READ focus WRITE setFocus NOTIFY focusChanged)
-    Q_PROPERTY(bool cruisesShown READ cruisesShown WRITE setCruisesShown NOTIFY cruisesShownChanged)
-    Q_PROPERTY(wayvista::VisitFilter filter READ filter WRITE setFilter NOTIFY filterChanged)
-    Q_PROPERTY(
-        OptionalString selectedPlaceID READ selectedPlaceID WRITE setSelectedPlaceID NOTIFY selectedPlaceIDChanged)
-    Q_PROPERTY(
-        OptionalUuid selectedCruiseID READ selectedCruiseID WRITE setSelectedCruiseID NOTIFY selectedCruiseIDChanged)
-    Q_PROPERTY(bool showDetail READ showDetail WRITE setShowDetail NOTIFY showDetailChanged)
-    Q_PROPERTY(OptionalSheet sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
-    Q_PROPERTY(bool showList READ showList WRITE setShowList NOTIFY showListChanged)
-    Q_PROPERTY(OptionalString toast READ toast WRITE setToast NOTIFY toastChanged)
-    Q_PROPERTY(wayvista::GlobeLook look READ look WRITE setLook NOTIFY lookChanged)
-    Q_PROPERTY(bool spin READ spin WRITE setSpin NOTIFY spinChanged)
-    Q_PROPERTY(bool seasonal READ seasonal WRITE setSeasonal NOTIFY seasonalChanged)
-    Q_PROPERTY(bool useMiles READ useMiles WRITE setUseMiles NOTIFY useMilesChanged)
 
   public:
     // Shown when a change could not be stored.
@@ -164,9 +142,6 @@ class AppModel : public QObject {
     const QStringList& photoFolders() const { return m_settings.photoFolders(); }
     void setPhotoFolders(const QStringList& folders) { m_settings.setPhotoFolders(folders); }
 
-    // Asks for the pins, the log and the cruises to be shown again; with
-    // `frame` the camera moves to show them.
-    void syncGlobe(bool frame) { emit globeContentChanged(frame); }
     // The places to pin: the focus's places (or all), passed by the filter.
     std::vector<sitemere::Place> pins() const;
     // The same as one shared list: the catalog's own when every place is
@@ -233,47 +208,7 @@ class AppModel : public QObject {
     // The visit card saves its own edits this way.
     bool saveOrRollBack(platform::store::Context& context) { return m_visitActions.saveOrRollBack(context); }
 
-  signals:
-    void logChanged();
-    void recordsChanged();
-    void homeChanged();
-    void badgeStatusChanged();
-    void cruisesChanged();
-    void cruiseRecordsChanged();
-    void cruiseTallyChanged();
-    void focusChanged();
-    void cruisesShownChanged();
-    void filterChanged();
-    void selectedPlaceIDChanged();
-    void selectedCruiseIDChanged();
-    void showDetailChanged();
-    void sheetChanged();
-    void showListChanged();
-    void toastChanged();
-    void lookChanged();
-    void spinChanged();
-    void seasonalChanged();
-    void useMilesChanged();
-    void photoFoldersChanged();
-
-    // What the globe shows. The pins, the log or the cruises may have
-    // changed; with `frame` the camera moves to show them.
-    void globeContentChanged(bool frame);
-    // The selected place, or the selected cruise, was assigned (also to the
-    // same value, after the other selection was cleared).
-    void selectedPlaceAssigned();
-    void selectedCruiseAssigned();
-    // A cruise was selected with focus: the camera turns to its route.
-    void cruiseFocused(const sitemere::Cruise& cruise);
-    // A setting the globe shows was assigned, also to the same value.
-    void lookAssigned();
-    void spinAssigned();
-    void seasonalAssigned();
-
   private:
-    // Repeats the parts' signals as the model's own.
-    void repeatSignals();
-
     sitemere::PlaceCatalog m_catalog;
     sitemere::PortCatalog m_ports;
     std::optional<QString> m_catalogLoadError;

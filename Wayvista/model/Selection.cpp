@@ -49,6 +49,12 @@ void Selection::setShowDetail(bool shown) {
     assignAndNotify(this, m_showDetail, shown, &Selection::showDetailChanged);
 }
 
+void Selection::selectPlace(const OptionalString& id, bool face) {
+    setSelectedPlaceID(id);
+    if (id && face)
+        emit placeFaced(*id);
+}
+
 void Selection::selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus) {
     setSelectedCruiseID(cruise ? OptionalUuid(cruise->id) : std::nullopt);
     if (cruise && focus)

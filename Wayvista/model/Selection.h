@@ -54,6 +54,12 @@ class Selection : public QObject {
     bool showDetail() const { return m_showDetail; }
     void setShowDetail(bool shown);
 
+    // Asks for the pins, the log and the cruises to be shown again; with
+    // `frame` the camera moves to show them.
+    void syncGlobe(bool frame) { emit globeContentChanged(frame); }
+    // Selects the place (none clears the selection); with `face` the camera
+    // turns to it, as choosing it in the search does.
+    void selectPlace(const OptionalString& id, bool face);
     // Selects the cruise (none clears the selection); with `focus` the
     // camera turns to its route.
     void selectCruise(const std::optional<sitemere::Cruise>& cruise, bool focus);
@@ -73,6 +79,8 @@ class Selection : public QObject {
     // same value, after the other selection was cleared).
     void selectedPlaceAssigned();
     void selectedCruiseAssigned();
+    // A place was selected to be faced.
+    void placeFaced(const QString& placeID);
     // A cruise was selected with focus.
     void cruiseFocused(const sitemere::Cruise& cruise);
 

@@ -35,9 +35,9 @@ InspectorPanel::InspectorPanel(ScreenEnvironment environment, QWidget* parent)
 
     AppModel& model = m_environment.model;
     connect(close, &QToolButton::clicked, this, [&model] { model.setShowDetail(false); });
-    connect(&model, &AppModel::selectedCruiseIDChanged, this, &InspectorPanel::refresh);
-    connect(&model, &AppModel::selectedPlaceIDChanged, this, &InspectorPanel::refresh);
-    connect(&model, &AppModel::cruisesChanged, this, &InspectorPanel::refresh);
+    connect(&model.selection(), &Selection::selectedCruiseIDChanged, this, &InspectorPanel::refresh);
+    connect(&model.selection(), &Selection::selectedPlaceIDChanged, this, &InspectorPanel::refresh);
+    connect(&model.progress(), &Progress::cruisesChanged, this, &InspectorPanel::refresh);
     refresh();
 }
 

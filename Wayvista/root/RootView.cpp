@@ -64,8 +64,8 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
     // A place picked anywhere (on the globe, in the search, on a map) is
     // said first and short; the details' closing is said too, as nothing
     // takes the keyboard from the globe or the list then.
-    connect(&model, &AppModel::selectedPlaceIDChanged, this, &RootView::sayPickedPlace);
-    connect(&model, &AppModel::showDetailChanged, this, [this, &model] {
+    connect(&model.selection(), &Selection::selectedPlaceIDChanged, this, &RootView::sayPickedPlace);
+    connect(&model.selection(), &Selection::showDetailChanged, this, [this, &model] {
         // Closed by the user, the selection stays; a deleted cruise or a
         // cleared selection says so itself.
         if (!model.showDetail() && (model.selectedPlaceID() || model.selectedCruiseID()))

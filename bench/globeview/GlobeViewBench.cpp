@@ -64,7 +64,7 @@ struct ShippedModel : MotionNotReduced {
         std::make_shared<SuiteDefaults>(platform::defaults::Suite(home.filePath("defaults.json")));
     AppModel model{defaults, StartupCatalogs::fromBundle()};
     GlobeBinding binding{model};
-    ShippedModel() { model.syncGlobe(false); }
+    ShippedModel() { model.selection().syncGlobe(false); }
     GlobeController& globe() { return binding.globe(); }
 };
 

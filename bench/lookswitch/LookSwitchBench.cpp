@@ -93,7 +93,7 @@ void BM_LookSwitchStall(benchmark::State& state) {
     AppModel model(defaults, StartupCatalogs::fromBundle());
     GlobeBinding binding(model);
     model.setLook(GlobeLook::day);
-    model.syncGlobe(false);
+    model.selection().syncGlobe(false);
     sitemere::SeasonLaunch launch;
     if (!seasonOptions::read(QStringLiteral("--season"),
                              state.range(1) ? QStringLiteral("christmas") : QStringLiteral("off"),

@@ -138,9 +138,9 @@ BucketListView::BucketListView(ScreenEnvironment environment, QWidget* parent)
     setWidget(content);
 
     AppModel& model = environment.model;
-    connect(&model, &AppModel::logChanged, this, &BucketListView::refresh);
-    connect(&model, &AppModel::homeChanged, this, &BucketListView::refresh);
-    connect(&model, &AppModel::useMilesChanged, this, &BucketListView::refresh);
+    connect(&model.progress(), &Progress::logChanged, this, &BucketListView::refresh);
+    connect(&model.progress(), &Progress::homeChanged, this, &BucketListView::refresh);
+    connect(&model.settings(), &UserSettings::useMilesChanged, this, &BucketListView::refresh);
     refresh();
 }
 

@@ -76,8 +76,8 @@ CheckInView::CheckInView(ScreenEnvironment environment, OneShotLocation::Options
 
     // A check-in made here, or a visit recorded elsewhere, turns its row's
     // button into the check mark.
-    connect(&m_environment.model, &AppModel::logChanged, this, &CheckInView::rebuildRows);
-    connect(&m_environment.model, &AppModel::useMilesChanged, this, &CheckInView::rebuildRows);
+    connect(&m_environment.model.progress(), &Progress::logChanged, this, &CheckInView::rebuildRows);
+    connect(&m_environment.model.settings(), &UserSettings::useMilesChanged, this, &CheckInView::rebuildRows);
 }
 
 CheckInView::~CheckInView() {

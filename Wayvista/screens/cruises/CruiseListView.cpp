@@ -21,8 +21,9 @@ namespace wayvista {
 
 CruiseListModel::CruiseListModel(AppModel& model, bool embedded, QObject* parent)
     : QAbstractListModel(parent), m_model(model), m_embedded(embedded) {
-    for (auto signal : {&AppModel::cruisesChanged, &AppModel::filterChanged, &AppModel::cruiseTallyChanged})
-        connect(&m_model, signal, this, &CruiseListModel::rebuild);
+    for (auto signal : {&Progress::cruisesChanged, &Progress::cruiseTallyChanged})
+        connect(&m_model.progress(), signal, this, &CruiseListModel::rebuild);
+    connect(&m_model.selection(), &Selection::filterChanged, this, &CruiseListModel::rebuild);
     rebuild();
 }
 

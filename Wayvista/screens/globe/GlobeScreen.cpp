@@ -104,11 +104,15 @@ GlobeScreen::GlobeScreen(ScreenEnvironment environment, QWidget* parent) : QWidg
     layout->addWidget(m_pages, 1);
 
     AppModel& model = m_environment.model;
-    for (auto signal : {&AppModel::focusChanged, &AppModel::cruisesShownChanged, &AppModel::logChanged,
-                        &AppModel::homeChanged, &AppModel::cruiseTallyChanged, &AppModel::spinChanged,
-                        &AppModel::lookChanged, &AppModel::showListChanged, &AppModel::filterChanged,
-                        &AppModel::selectedCruiseIDChanged, &AppModel::useMilesChanged, &AppModel::cruisesChanged})
-        connect(&model, signal, this, &GlobeScreen::refresh);
+    for (auto signal : {&Selection::focusChanged, &Selection::cruisesShownChanged, &Selection::filterChanged,
+                        &Selection::selectedCruiseIDChanged})
+        connect(&model.selection(), signal, this, &GlobeScreen::refresh);
+    for (auto signal :
+         {&Progress::logChanged, &Progress::homeChanged, &Progress::cruiseTallyChanged, &Progress::cruisesChanged})
+        connect(&model.progress(), signal, this, &GlobeScreen::refresh);
+    for (auto signal : {&UserSettings::spinChanged, &UserSettings::lookChanged, &UserSettings::useMilesChanged})
+        connect(&model.settings(), signal, this, &GlobeScreen::refresh);
+    connect(&model.presentation(), &Presentation::showListChanged, this, &GlobeScreen::refresh);
     refresh();
     if (waitsForGl)
         platform::gl::whenSceneContextKnown(this, [this] { replaceWaitingGlobeArea(); });

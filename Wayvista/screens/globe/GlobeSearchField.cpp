@@ -1,6 +1,5 @@
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 
-#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/globe/GlobeSuggestionList.h"
 #include "Wayvista/screens/kit/Colors.h"
@@ -144,8 +143,7 @@ void GlobeSearchField::choose(const globesearch::Hit& hit) {
         // again so the chosen one is seen where the globe flies.
         if (model.cruisesShown())
             model.setCruisesShown(false);
-        model.setSelectedPlaceID(place.id);
-        m_environment.globe.flyTo(place.latitude, place.longitude, flyDistance);
+        m_environment.selection().selectPlace(place.id, true);
     }
     clearSearch();
     // The completer writes its completion back after this; empty it again.

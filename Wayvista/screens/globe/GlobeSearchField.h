@@ -19,8 +19,6 @@ class GlobeSearchField : public QLineEdit {
     Q_OBJECT
   public:
     static constexpr const char* prompt = QT_TR_NOOP("Zoos, parks, stadiums, teams");
-    // How close the globe comes to a chosen place.
-    static constexpr double flyDistance = 1.9;
     // The widest the suggestions grow; longer lines are cut with "…".
     static constexpr int suggestionsMaximumWidth = 520;
 

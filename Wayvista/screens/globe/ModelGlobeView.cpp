@@ -23,10 +23,11 @@ GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* paren
     view->overlay()->setCruiseAccent(cruiseAccent());
     view->setAccessibilitySummary(globeAccessibilitySummary(model));
     const auto refresh = [view, &model] { view->setAccessibilitySummary(globeAccessibilitySummary(model)); };
-    for (auto signal : {&AppModel::selectedCruiseIDChanged, &AppModel::selectedPlaceIDChanged,
-                        &AppModel::cruisesChanged, &AppModel::cruisesShownChanged, &AppModel::cruiseTallyChanged,
-                        &AppModel::focusChanged, &AppModel::logChanged, &AppModel::showDetailChanged})
-        QObject::connect(&model, signal, view, refresh);
+    for (auto signal : {&Selection::selectedCruiseIDChanged, &Selection::selectedPlaceIDChanged,
+                        &Selection::cruisesShownChanged, &Selection::focusChanged, &Selection::showDetailChanged})
+        QObject::connect(&model.selection(), signal, view, refresh);
+    for (auto signal : {&Progress::cruisesChanged, &Progress::cruiseTallyChanged, &Progress::logChanged})
+        QObject::connect(&model.progress(), signal, view, refresh);
     return view;
 }
 

@@ -1,6 +1,5 @@
 #include "Wayvista/screens/lists/PlaceListView.h"
 
-#include "Wayvista/globe/GlobeController.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/kit/Colors.h"
 #include "Wayvista/screens/kit/EmptyState.h"
@@ -20,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace wayvista {
-
-namespace {
-constexpr double flyDistance = 1.9;
-}
 
 void PlaceListModel::setRows(std::vector<sitemere::Place> places, std::vector<QString> subtitles,
                              const AppModel& model) {
@@ -232,10 +227,12 @@ PlaceListView::PlaceListView(ScreenEnvironment environment, std::optional<siteme
     layout->addWidget(m_pages, 1);
 
     AppModel& model = m_environment.model;
-    for (auto signal : {&AppModel::focusChanged, &AppModel::filterChanged, &AppModel::logChanged,
-                        &AppModel::homeChanged, &AppModel::useMilesChanged})
-        connect(&model, signal, this, &PlaceListView::refresh);
-    connect(&model, &AppModel::selectedPlaceIDChanged, this, &PlaceListView::showSelectedPlace);
+    for (auto signal : {&Selection::focusChanged, &Selection::filterChanged})
+        connect(&model.selection(), signal, this, &PlaceListView::refresh);
+    for (auto signal : {&Progress::logChanged, &Progress::homeChanged})
+        connect(&model.progress(), signal, this, &PlaceListView::refresh);
+    connect(&model.settings(), &UserSettings::useMilesChanged, this, &PlaceListView::refresh);
+    connect(&model.selection(), &Selection::selectedPlaceIDChanged, this, &PlaceListView::showSelectedPlace);
     refresh();
     showSelectedPlace();
 }
@@ -278,9 +275,7 @@ void PlaceListView::pressCircle(const sitemere::Place& place) {
 }
 
 void PlaceListView::select(const sitemere::Place& place) {
-    AppModel& model = m_environment.model;
-    model.setSelectedPlaceID(place.id);
-    m_environment.globe.flyTo(place.latitude, place.longitude, flyDistance);
+    m_environment.selection().selectPlace(place.id, true);
 }
 
 bool PlaceListView::eventFilter(QObject* watched, QEvent* event) {

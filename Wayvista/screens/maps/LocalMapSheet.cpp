@@ -102,8 +102,8 @@ LocalMapSheet::LocalMapSheet(const sitemere::GeoPoint& center, ScreenEnvironment
     kit::whenReady(MapSources::shared().layers(), m_map,
                    [map = m_map](const MapSources::Layers& layers) { map->setLayers(layers); });
 
-    connect(model, &AppModel::logChanged, this, &LocalMapSheet::refreshPins);
-    connect(model, &AppModel::focusChanged, this, &LocalMapSheet::refreshPins);
+    connect(&model->progress(), &Progress::logChanged, this, &LocalMapSheet::refreshPins);
+    connect(&model->selection(), &Selection::focusChanged, this, &LocalMapSheet::refreshPins);
     refreshPins();
     // Drawn over its neighbours with a ring, its name written first.
     m_map->setSelectedPin(openedID);

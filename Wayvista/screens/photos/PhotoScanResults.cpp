@@ -129,8 +129,8 @@ PhotoScanResults::PhotoScanResults(AppModel& model, Mark mark, QWidget* parent)
     connect(m_mark, &QPushButton::clicked, this, &PhotoScanResults::markTicked);
 
     // A visit recorded elsewhere takes its place off the list at once.
-    connect(&m_model, &AppModel::logChanged, this, &PhotoScanResults::rebuild);
-    connect(&m_model, &AppModel::useMilesChanged, this, &PhotoScanResults::rebuild);
+    connect(&m_model.progress(), &Progress::logChanged, this, &PhotoScanResults::rebuild);
+    connect(&m_model.settings(), &UserSettings::useMilesChanged, this, &PhotoScanResults::rebuild);
 }
 
 void PhotoScanResults::setResult(const sitemere::PhotoMatch::Result& result, bool limited,

@@ -144,7 +144,7 @@ PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()
         }
     });
     connect(m_scan, &PhotoScan::stoppedNoteChanged, this, &PhotoScanView::updateStoppedNote);
-    connect(&m_environment.model, &AppModel::photoFoldersChanged, this, &PhotoScanView::rebuildFolders);
+    connect(&m_environment.model.settings(), &UserSettings::photoFoldersChanged, this, &PhotoScanView::rebuildFolders);
     showPhase();
 }
 

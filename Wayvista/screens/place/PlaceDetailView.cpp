@@ -110,11 +110,11 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
     }
 
     AppModel& model = m_environment.model;
-    connect(&model, &AppModel::recordsChanged, this, &PlaceDetailView::refresh);
-    connect(&model, &AppModel::logChanged, this, &PlaceDetailView::refresh);
-    connect(&model, &AppModel::focusChanged, this, &PlaceDetailView::refresh);
-    connect(&model, &AppModel::homeChanged, this, &PlaceDetailView::refreshDistance);
-    connect(&model, &AppModel::useMilesChanged, this, &PlaceDetailView::refreshDistance);
+    connect(&model.progress(), &Progress::recordsChanged, this, &PlaceDetailView::refresh);
+    connect(&model.progress(), &Progress::logChanged, this, &PlaceDetailView::refresh);
+    connect(&model.selection(), &Selection::focusChanged, this, &PlaceDetailView::refresh);
+    connect(&model.progress(), &Progress::homeChanged, this, &PlaceDetailView::refreshDistance);
+    connect(&model.settings(), &UserSettings::useMilesChanged, this, &PlaceDetailView::refreshDistance);
     refresh();
     refreshDistance();
 }

@@ -214,12 +214,12 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     column->addWidget(about);
     column->addStretch(1);
 
-    connect(&m_model, &AppModel::lookChanged, this, &SettingsView::refreshPreferences);
-    connect(&m_model, &AppModel::spinChanged, this, &SettingsView::refreshPreferences);
-    connect(&m_model, &AppModel::seasonalChanged, this, &SettingsView::refreshPreferences);
-    connect(&m_model, &AppModel::useMilesChanged, this, &SettingsView::refreshPreferences);
-    connect(&m_model, &AppModel::homeChanged, this, &SettingsView::refreshHome);
-    connect(&m_model, &AppModel::logChanged, this, &SettingsView::refreshPreview);
+    connect(&m_model.settings(), &UserSettings::lookChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model.settings(), &UserSettings::spinChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model.settings(), &UserSettings::seasonalChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model.settings(), &UserSettings::useMilesChanged, this, &SettingsView::refreshPreferences);
+    connect(&m_model.progress(), &Progress::homeChanged, this, &SettingsView::refreshHome);
+    connect(&m_model.progress(), &Progress::logChanged, this, &SettingsView::refreshPreview);
     refreshPreferences();
     refreshHome();
     refreshPreview();

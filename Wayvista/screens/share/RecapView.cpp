@@ -106,7 +106,7 @@ RecapView::RecapView(AppModel& model, platform::share::ShareService& service, Ea
     m_column->addWidget(m_buttons);
     m_column->addStretch(1);
 
-    connect(&m_model, &AppModel::logChanged, this, &RecapView::refresh);
+    connect(&m_model.progress(), &Progress::logChanged, this, &RecapView::refresh);
     refresh();
 }
 

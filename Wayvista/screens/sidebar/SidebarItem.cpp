@@ -25,7 +25,7 @@ void choose(const SidebarItem& item, AppModel& model) {
     case Kind::cruises:
         model.setSelectedCruiseID(std::nullopt);
         if (model.cruisesShown())
-            model.syncGlobe(true);
+            model.selection().syncGlobe(true);
         else
             model.setCruisesShown(true);
         return;

@@ -40,10 +40,10 @@ struct SidebarModel::Node {
 
 SidebarModel::SidebarModel(AppModel& model, QObject* parent) : QAbstractItemModel(parent), m_model(model) {
     build();
-    connect(&m_model, &AppModel::logChanged, this, &SidebarModel::refreshProgress);
-    connect(&m_model, &AppModel::cruisesChanged, this, &SidebarModel::refreshCruiseRows);
-    connect(&m_model, &AppModel::cruiseTallyChanged, this, &SidebarModel::refreshTally);
-    connect(&m_model, &AppModel::badgeStatusChanged, this, &SidebarModel::refreshBadges);
+    connect(&m_model.progress(), &Progress::logChanged, this, &SidebarModel::refreshProgress);
+    connect(&m_model.progress(), &Progress::cruisesChanged, this, &SidebarModel::refreshCruiseRows);
+    connect(&m_model.progress(), &Progress::cruiseTallyChanged, this, &SidebarModel::refreshTally);
+    connect(&m_model.progress(), &Progress::badgeStatusChanged, this, &SidebarModel::refreshBadges);
 }
 
 SidebarModel::~SidebarModel() = default;

@@ -105,9 +105,11 @@ TEST_F(AppTest, ShowEverythingClearsCruiseThenHidesCruisesThenClearsFocus) {
     model->setSelectedCruiseID(QUuid::createUuid());
 
     QStringList changes;
-    QObject::connect(model.get(), &wayvista::AppModel::selectedCruiseIDChanged, [&] { changes << "selectedCruise"; });
-    QObject::connect(model.get(), &wayvista::AppModel::cruisesShownChanged, [&] { changes << "cruisesShown"; });
-    QObject::connect(model.get(), &wayvista::AppModel::focusChanged, [&] { changes << "focus"; });
+    QObject::connect(&model->selection(), &wayvista::Selection::selectedCruiseIDChanged,
+                     [&] { changes << "selectedCruise"; });
+    QObject::connect(&model->selection(), &wayvista::Selection::cruisesShownChanged,
+                     [&] { changes << "cruisesShown"; });
+    QObject::connect(&model->selection(), &wayvista::Selection::focusChanged, [&] { changes << "focus"; });
 
     QAction* showEverything = action(*window, "showEverything");
     EXPECT_EQ(showEverything->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));

@@ -3,9 +3,13 @@
 
 #include "Wayvista/app/Application.h"
 #include "Wayvista/app/SeasonOptions.h"
+#include "Wayvista/globe/GlobeController.h"
+#include "Wayvista/model/Selection.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 using apptest::AppTest;
 using apptest::settle;
@@ -77,4 +81,30 @@ TEST_F(StartOptionsTest, WhatOptionsShowLastsForTheRunAndNothingOfItIsSaved) {
     model->setLook(wayvista::GlobeLook::night);
     settle();
     EXPECT_NE(savedSettings(), before);
+}
+
+TEST_F(StartOptionsTest, APlaceToSelectTurnsTheBoundGlobeToItAtTheUsualDistance) {
+    // The window's globe looks far away; a globe bound to nothing stands by
+    // to show that the turn comes through the selection alone.
+    globe().jumpTo({-30, 150, 4});
+    wayvista::GlobeController unbound;
+    const wayvista::GlobeController::Camera untouched = unbound.camera();
+
+    QString error;
+    const auto options = wayvista::LaunchOptions::parse(
+        {QStringLiteral("Wayvista"), QStringLiteral("--select"), QStringLiteral("z2")}, &error);
+    ASSERT_TRUE(options) << error.toStdString();
+    wayvista::showWhatOptionsAsk(*options, *model, unbound, *window);
+    settle();
+
+    EXPECT_EQ(model->selection().selectedPlaceID(), QStringLiteral("z2"));
+    ASSERT_TRUE(globe().selected());
+    EXPECT_EQ(globe().selected()->id, QStringLiteral("z2"));
+    const wayvista::GlobeController::Camera headed = globe().flight() ? globe().flight()->to : globe().camera();
+    EXPECT_DOUBLE_EQ(headed.latitude, 40);
+    // A flight's longitude is taken within half a turn of where it starts.
+    EXPECT_NEAR(std::remainder(headed.longitude + 75, 360), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(headed.distance, wayvista::GlobeBinding::placeDistance);
+    EXPECT_EQ(unbound.camera(), untouched);
+    EXPECT_FALSE(unbound.flight());
 }

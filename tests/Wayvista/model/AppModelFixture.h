@@ -72,9 +72,9 @@ inline sitemere::Cruise cruise(const char* name, sitemere::CruiseStatus status,
 // Counts the emissions of one signal.
 class SignalCount {
   public:
-    template <class Signal>
-    SignalCount(wayvista::AppModel* model, Signal signal) {
-        QObject::connect(model, signal, model, [this] { ++m_count; });
+    template <class Sender, class Signal>
+    SignalCount(Sender* sender, Signal signal) {
+        QObject::connect(sender, signal, sender, [this] { ++m_count; });
     }
     int count() const { return m_count; }
 

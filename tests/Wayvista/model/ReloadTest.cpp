@@ -81,8 +81,8 @@ TEST_F(AppModelTest, AReloadThatCannotReadTheStoreChangesNothing) {
         ASSERT_TRUE(writer->save());
     }
     sql("ALTER TABLE \"VisitEntry\" RENAME TO \"Gone\"");
-    SignalCount recordsSignals(model.get(), &AppModel::recordsChanged);
-    SignalCount badgeSignals(model.get(), &AppModel::badgeStatusChanged);
+    SignalCount recordsSignals(&model->progress(), &Progress::recordsChanged);
+    SignalCount badgeSignals(&model->progress(), &Progress::badgeStatusChanged);
     model->reload(context());
     EXPECT_TRUE(model->records().empty());
     EXPECT_TRUE(model->badgeStatus().empty());
@@ -147,7 +147,7 @@ TEST_F(AppModelTest, AReloadHandsTheGlobeItsPinsAndPublishesTheSnapshotLast) {
         for (size_t i = 0; i < inputs.size(); ++i)
             EXPECT_EQ(inputs[i].visited, m.log().visited(globe().places()[i].id));
     });
-    appmodeltest::SignalCount logChanged(model.get(), &AppModel::logChanged);
+    appmodeltest::SignalCount logChanged(&model->progress(), &Progress::logChanged);
     model->reload(context());
     EXPECT_EQ(logChanged.count(), 0); // an empty log stays empty
     // Every place is pinned: the globe holds the catalog's own list, not a copy.

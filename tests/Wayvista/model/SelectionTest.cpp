@@ -76,7 +76,7 @@ TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
     model->addVisit(catalogPlace("z2"), std::nullopt, context());
     model->toggleWantToGo(catalogPlace("z2"), context()); // visited and wanted again
 
-    appmodeltest::SignalCount focusChanged(model.get(), &AppModel::focusChanged);
+    appmodeltest::SignalCount focusChanged(&model->selection(), &Selection::focusChanged);
     model->setFocus(CollectionID::zoos());
     globe().stop(); // a camera move from here on starts a new flight
     EXPECT_EQ(ids(globe().places()), (std::vector<QString>{"z1", "z2", "z3"}));
@@ -98,24 +98,24 @@ TEST_F(AppModelTest, FocusAndFilterResyncTheGlobeOnlyOnAChange) {
 }
 
 TEST_F(AppModelTest, PlainFieldsNotifyOnlyOnARealChange) {
-    appmodeltest::SignalCount sheetChanged(model.get(), &AppModel::sheetChanged);
+    appmodeltest::SignalCount sheetChanged(&model->presentation(), &Presentation::sheetChanged);
     model->setSheet(AppSheet::badges());
     model->setSheet(AppSheet::badges());
     model->setSheet(AppSheet::cluster({QStringLiteral("z1")}));
     EXPECT_EQ(sheetChanged.count(), 2);
 
     // Properties are reachable through the meta-object, as views read them.
-    EXPECT_TRUE(model->setProperty("showList", true));
+    EXPECT_TRUE(model->presentation().setProperty("showList", true));
     EXPECT_TRUE(model->showList());
 }
 
-// Screens that need one part change it directly; whoever listens to the model
-// hears of it once, and only of a real change.
-TEST_F(AppModelTest, AChangeMadeThroughAPartIsTheModelsOwn) {
-    appmodeltest::SignalCount toastChanged(model.get(), &AppModel::toastChanged);
-    appmodeltest::SignalCount focusChanged(model.get(), &AppModel::focusChanged);
-    appmodeltest::SignalCount globeContentChanged(model.get(), &AppModel::globeContentChanged);
-    appmodeltest::SignalCount useMilesChanged(model.get(), &AppModel::useMilesChanged);
+// Screens change the part they need directly; whoever listens to that part
+// hears of it once, and only of a real change, and the model reads it.
+TEST_F(AppModelTest, AChangeMadeThroughAPartIsHeardOnceAndReadByTheModel) {
+    appmodeltest::SignalCount toastChanged(&model->presentation(), &Presentation::toastChanged);
+    appmodeltest::SignalCount focusChanged(&model->selection(), &Selection::focusChanged);
+    appmodeltest::SignalCount globeContentChanged(&model->selection(), &Selection::globeContentChanged);
+    appmodeltest::SignalCount useMilesChanged(&model->settings(), &UserSettings::useMilesChanged);
 
     model->presentation().setToast(QStringLiteral("Saved"));
     model->presentation().setToast(QStringLiteral("Saved"));

@@ -57,7 +57,7 @@ TEST_F(AppModelTest, StoredSettingsOfTheWrongTypeReadAsAbsent) {
 }
 
 TEST_F(AppModelTest, SettingAssignmentsWriteAndPushEvenTheSameValue) {
-    appmodeltest::SignalCount lookChanged(model.get(), &AppModel::lookChanged);
+    appmodeltest::SignalCount lookChanged(&model->settings(), &UserSettings::lookChanged);
     model->setLook(GlobeLook::night);
     model->setLook(GlobeLook::night);
     EXPECT_EQ(lookChanged.count(), 1);

@@ -206,7 +206,7 @@ TEST_F(PlaceDetailTest, ADateEditSavesOnceWhenEditingFinishes) {
     EXPECT_EQ(card->dateEdit()->latest(), QDate::currentDate().addDays(1));
 
     int reloads = 0;
-    QObject::connect(model.get(), &AppModel::logChanged, [&] { ++reloads; });
+    QObject::connect(&model->progress(), &Progress::logChanged, [&] { ++reloads; });
     QDateEdit* edit = card->dateEdit();
     edit->setFocus();
     edit->setSelectedSection(QDateTimeEdit::YearSection);

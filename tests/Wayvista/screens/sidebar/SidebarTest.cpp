@@ -110,7 +110,7 @@ TEST_F(SidebarTest, ClickingACollectionClearsTheCruiseHidesCruisesAndFocusesIt) 
 
 TEST_F(SidebarTest, ASheetRowOpensItsSheetEachTimeWhileTheHighlightStays) {
     click(SidebarItem::of(CollectionID::aquariums()));
-    QSignalSpy sheets(model.get(), &AppModel::sheetChanged);
+    QSignalSpy sheets(&model->presentation(), &Presentation::sheetChanged);
     click(SidebarItem::of(SidebarItem::Kind::bucket));
     EXPECT_EQ(model->sheet(), AppSheet::bucket());
     model->setSheet(std::nullopt); // the sheet is closed
