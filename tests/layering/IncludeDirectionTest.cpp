@@ -34,7 +34,7 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"moreapps/feed/Feed.cpp", "domain/support/Json.h", true},
         {"updates/UpdateBar.cpp", "Wayvista/app/Application.h", true},
         {"updates/view/UpdateBannerHost.cpp", "updates/logic/UpdateBanner.h", false},
-        {"updates/view/UpdateBannerHost.cpp", "platform/badge/Announcement.h", false},
+        {"updates/view/UpdateBannerHost.cpp", "platform/access/Announcement.h", false},
         {"updates/logic/UpdateBanner.cpp", "updates/view/UpdateBannerHost.h", true},
         {"updates/logic/UpdateBanner.cpp", "updates/logic/UpdateOffer.h", false},
         {"updates/later/Part.cpp", "updates/logic/UpdateBanner.h", true}, // a folder with no rule yet

@@ -18,7 +18,7 @@
 #include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PhotoTools.h"
 #include "platform/access/AccessibleRole.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -421,7 +421,7 @@ void VisitCard::removeVisit() {
     m_environment.context.deleteObject(*current);
     // Said from the card, which goes: the keyboard has gone on already.
     if (save(true))
-        platform::badge::announce(this, QStringLiteral("Visit removed"));
+        platform::access::announce(this, QStringLiteral("Visit removed"));
 }
 
 void VisitCard::removePhoto(const QUuid& photoID) {
