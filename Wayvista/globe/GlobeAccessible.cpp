@@ -87,27 +87,8 @@ QAccessibleInterface* GlobeAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
-void GlobeAccessible::selection(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = 0;
-}
-
-QString GlobeAccessible::text(int startOffset, int endOffset) const {
-    const QString value = view()->accessibilityValue();
-    if (endOffset < 0 || endOffset > value.size())
-        endOffset = int(value.size());
-    startOffset = std::clamp(startOffset, 0, endOffset);
-    return value.mid(startOffset, endOffset - startOffset);
-}
-
-int GlobeAccessible::characterCount() const {
-    return int(view()->accessibilityValue().size());
-}
-
-QString GlobeAccessible::attributes(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
+QString GlobeAccessible::valueText() const {
+    return view()->accessibilityValue();
 }
 
 } // namespace wayvista

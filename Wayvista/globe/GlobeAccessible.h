@@ -3,6 +3,8 @@
 // value, readable as its text, says what the globe shows (the selected place
 // or cruise, the progress, the season's note), whose description adds how to
 // work it from the keyboard, and whose children are the cards drawn over it.
+#include "platform/access/ValueText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QList>
@@ -11,7 +13,7 @@ namespace wayvista {
 
 class GlobeView;
 
-class GlobeAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class GlobeAccessible : public QAccessibleWidget, public platform::access::ValueText {
   public:
     explicit GlobeAccessible(GlobeView* view);
     // Gives every globe view this interface; does nothing the second time.
@@ -27,20 +29,11 @@ class GlobeAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
-    // The value as read-only text with nothing selected.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    using ValueText::text;
+
+  protected:
+    // The value, which is also read as the element's text.
+    QString valueText() const override;
 
   private:
     const GlobeView* view() const;

@@ -14,8 +14,8 @@
 #include "Wayvista/globe/CameraMotion.h"
 #include "Wayvista/globe/CruiseLayout.h"
 #include "Wayvista/globe/GlobeCameraControl.h"
+#include "Wayvista/globe/GlobeHitTest.h"
 #include "Wayvista/globe/GlobePicker.h"
-#include "Wayvista/globe/GlobePicking.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeSeasonControl.h"
 #include "Wayvista/globe/GlobeViewLink.h"
@@ -238,7 +238,7 @@ class GlobeController : public QObject {
     const std::vector<CruisePin>& cruisePins() const { return m_cruises.pins(); }
 
     // --- Picking and input --------------------------------------------------------
-    static constexpr double pickMargin = GlobePicking::pickMargin;
+    static constexpr double pickMargin = GlobeHitTest::pickMargin;
 
     // A click at a view point (top left origin): the sleigh, then a cruise
     // pin, then a cluster of places. What it hit is reported by a signal.

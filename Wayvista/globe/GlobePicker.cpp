@@ -19,15 +19,15 @@ std::optional<GlobeViewport> GlobePicker::viewport() const {
 }
 
 bool GlobePicker::hitSeasonal(double x, double y) const {
-    return GlobePicking::hitSeasonal(m_parts.scene.seasonal(), viewport(), x, y);
+    return GlobeHitTest::hitSeasonal(m_parts.scene.seasonal(), viewport(), x, y);
 }
 
 std::optional<QUuid> GlobePicker::hitCruisePin(double x, double y) const {
-    return GlobePicking::hitCruisePin(m_parts.cruises.pins(), m_parts.cruises.selected(), viewport(), x, y);
+    return GlobeHitTest::hitCruisePin(m_parts.cruises.pins(), m_parts.cruises.selected(), viewport(), x, y);
 }
 
 std::optional<int> GlobePicker::hitCluster(double x, double y) const {
-    return GlobePicking::hitCluster(m_parts.pins.levels().clusters(), viewport(), x, y);
+    return GlobeHitTest::hitCluster(m_parts.pins.levels().clusters(), viewport(), x, y);
 }
 
 void GlobePicker::click(double x, double y) {
@@ -50,7 +50,7 @@ void GlobePicker::click(double x, double y) {
     if (!hit)
         return;
     // The members as they were when the clusters shown were made.
-    const auto members = GlobePicking::members(m_parts.pins.levels().clusterOfPin(), *hit, m_parts.pins.shownPlaces());
+    const auto members = GlobeHitTest::members(m_parts.pins.levels().clusterOfPin(), *hit, m_parts.pins.shownPlaces());
     if (members.ids.empty())
         return;
 
@@ -80,7 +80,7 @@ std::vector<sitemere::Place> GlobePicker::placesInView() const {
     std::vector<std::pair<QPointF, const sitemere::Place*>> seen;
     for (const sitemere::Place& place : m_parts.pins.shownPlaces()) {
         const auto at = through->visible(sitemere::GeoPoint{place.latitude, place.longitude}.unitVector(),
-                                         GlobePicking::pickMargin);
+                                         GlobeHitTest::pickMargin);
         if (at && bounds.contains(*at))
             seen.emplace_back(*at, &place);
     }

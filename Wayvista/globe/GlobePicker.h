@@ -3,7 +3,7 @@
 // picking queries asked against what is shown, a click and a double click,
 // and the keyboard's walk through the places in view.
 #include "Wayvista/globe/CameraMotion.h"
-#include "Wayvista/globe/GlobePicking.h"
+#include "Wayvista/globe/GlobeHitTest.h"
 #include "domain/places/Place.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Wayvista/globe/GlobeSceneView.h"
 
 #include "Wayvista/globe/GlobeController.h"
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,7 +47,7 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     setScene(controller.scene().scene());
     setPointOfView(controller.scene().cameraNode());
     setRendersContinuously(false);
-    m_overlay = new GlobeOverlay(controller, this);
+    m_labelPainter = new GlobeLabelPainter(controller, this);
     // The layout is brought up to date for the frame about to be drawn, so the
     // pins and their badges come from the same camera and view size.
     connect(this, &SceneView::aboutToDraw, &controller, &GlobeController::prepareFrame);
@@ -64,7 +64,7 @@ GlobeSceneView::GlobeSceneView(GlobeController& controller, QWidget* parent)
     connect(&controller, &GlobeController::redrawNeeded, this, &SceneView::requestFrame);
     connect(&controller, &GlobeController::areaRedrawNeeded, this, &SceneView::requestFrameIn);
     connect(&controller, &GlobeController::earthShownChanged, this, &SceneView::requestFrame);
-    connect(m_overlay, &GlobeOverlay::repaintNeeded, this, &SceneView::requestFrame);
+    connect(m_labelPainter, &GlobeLabelPainter::repaintNeeded, this, &SceneView::requestFrame);
     controller.attach(this);
 }
 
@@ -75,7 +75,7 @@ GlobeSceneView::~GlobeSceneView() {
 
 void GlobeSceneView::paintOverScene(QPainter& painter) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_overlay->paint(painter, devicePixelRatioF());
+    m_labelPainter->paint(painter, devicePixelRatioF());
 }
 
 void GlobeSceneView::prepareToDraw(double renderScale) {

@@ -20,7 +20,7 @@ class QWheelEvent;
 namespace wayvista {
 
 class GlobeController;
-class GlobeOverlay;
+class GlobeLabelPainter;
 
 class GlobeSceneView : public platform::gl::SceneView {
     Q_OBJECT
@@ -38,7 +38,7 @@ class GlobeSceneView : public platform::gl::SceneView {
     ~GlobeSceneView() override;
 
     GlobeController* controller() const { return m_controller.data(); }
-    GlobeOverlay* overlay() const { return m_overlay; }
+    GlobeLabelPainter* labelPainter() const { return m_labelPainter; }
 
     // Acts on a key that is the globe's and accepts it; false for any other.
     // The globe view that holds this one hands its keys here.
@@ -66,7 +66,7 @@ class GlobeSceneView : public platform::gl::SceneView {
     void pinch(QNativeGestureEvent* event);
 
     QPointer<GlobeController> m_controller;
-    GlobeOverlay* m_overlay = nullptr;
+    GlobeLabelPainter* m_labelPainter = nullptr;
     std::optional<bool> m_ringLayered; // none before the first choice
     std::optional<QPointF> m_downAt;   // none once the press can no longer be a click
     QPointF m_last;

@@ -101,8 +101,8 @@ void GlobeView::placeSeasonBand() {
         m_controller->setSeasonBand(SeasonBand{0, std::max(double(top - gap), 0.0) / h});
 }
 
-GlobeOverlay* GlobeView::overlay() const {
-    return m_sceneView->overlay();
+GlobeLabelPainter* GlobeView::labelPainter() const {
+    return m_sceneView->labelPainter();
 }
 
 QList<QWidget*> GlobeView::overlays() const {

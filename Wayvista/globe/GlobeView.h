@@ -15,7 +15,7 @@ namespace wayvista {
 
 class GlobeController;
 class GlobeFocusRing;
-class GlobeOverlay;
+class GlobeLabelPainter;
 class GlobeSceneView;
 
 class GlobeView : public QWidget {
@@ -37,7 +37,7 @@ class GlobeView : public QWidget {
     QString accessibilityDescription() const;
 
     GlobeSceneView* sceneView() const { return m_sceneView; }
-    GlobeOverlay* overlay() const;
+    GlobeLabelPainter* labelPainter() const;
     GlobeFocusRing* focusRing() const { return m_focusRing; }
     // The cards placed over the globe that are shown, in no given order.
     QList<QWidget*> overlays() const;

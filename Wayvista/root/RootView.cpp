@@ -8,7 +8,7 @@
 #include "Wayvista/screens/globe/GlobeOverlays.h"
 #include "Wayvista/screens/globe/GlobeScreen.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include "PlacesData/PlacesData.h"
 
@@ -69,7 +69,7 @@ RootView::RootView(ScreenEnvironment environment, const records::ContainerReport
         // Closed by the user, the selection stays; a deleted cruise or a
         // cleared selection says so itself.
         if (!model.showDetail() && (model.selectedPlaceID() || model.selectedCruiseID()))
-            platform::badge::announce(m_inspector, tr("Details closed"));
+            platform::access::announce(m_inspector, tr("Details closed"));
         sayPickedPlace();
         // The keyboard in the details goes to the globe they stood beside,
         // before they hide and would hand it on to whatever follows.
@@ -174,7 +174,7 @@ void RootView::offerEarlierRecords(const QString& folder, bool asked, std::funct
             button->hide();
         }
         // Read out once, as the toasts are: the new word is what changed.
-        platform::badge::announce(bar, bar->text());
+        platform::access::announce(bar, bar->text());
     });
 }
 
@@ -200,7 +200,7 @@ void RootView::sayPickedPlace() {
     if (!shown)
         return;
     if (const sitemere::Place* place = model.catalog().place(*shown))
-        platform::badge::announce(m_inspector, globetexts::pickedPlaceLine(*place, model));
+        platform::access::announce(m_inspector, globetexts::pickedPlaceLine(*place, model));
 }
 
 void RootView::showRegionsNotice(const QString& reason) {

@@ -2,7 +2,7 @@
 
 #include "Wayvista/AppIdentity.h"
 #include "Wayvista/model/Presentation.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -64,7 +64,7 @@ void ToastView::showToast() {
     }
     // Said before the label changes: it shows with its own words as its
     // description, never the previous toast's.
-    platform::badge::announce(this, *text);
+    platform::access::announce(this, *text);
     // A new text gets a wait of its own; an unchanged text sends no signal
     // and so keeps the running one.
     setText(*text);

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-namespace widgetdrawing {
+namespace wayvistawidget {
 
 QPainterPath glyphPath(sitemere::Glyph glyph, const QRectF& rect) {
     QPainterPath path = sitemere::glyph::path(glyph, rect);
@@ -23,4 +23,4 @@ void paintGlyph(QPainter& painter, sitemere::Glyph glyph, const QRectF& rect, co
     painter.restore();
 }
 
-} // namespace widgetdrawing
+} // namespace wayvistawidget

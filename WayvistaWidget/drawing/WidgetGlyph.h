@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace widgetdrawing {
+namespace wayvistawidget {
 
 // The glyph's outline fitted to `rect`: its width and height scale
 // separately, so give a square for an undistorted glyph.
@@ -19,4 +19,4 @@ QPainterPath glyphPath(sitemere::Glyph glyph, const QRectF& rect);
 // outline. The painter's state is left as it was.
 void paintGlyph(QPainter& painter, sitemere::Glyph glyph, const QRectF& rect, const QBrush& brush);
 
-} // namespace widgetdrawing
+} // namespace wayvistawidget

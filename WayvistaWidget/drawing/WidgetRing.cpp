@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace widgetdrawing {
+namespace wayvistawidget {
 
 double ringArcFraction(double fraction) {
     if (std::isnan(fraction))
@@ -51,4 +51,4 @@ void paintRing(QPainter& painter, const QRectF& rect, double fraction, const QCo
     painter.restore();
 }
 
-} // namespace widgetdrawing
+} // namespace wayvistawidget

@@ -7,7 +7,7 @@
 
 class QPainter;
 
-namespace widgetdrawing {
+namespace wayvistawidget {
 
 // The smallest share of the circle the arc covers, so that with round caps
 // an empty ring still shows a dot at the top.
@@ -32,4 +32,4 @@ QPainterPath ringArcPath(const QRectF& rect, double fraction, double lineWidth);
 // caps) and the arc (full `color`, round caps), both `lineWidth` wide.
 void paintRing(QPainter& painter, const QRectF& rect, double fraction, const QColor& color, double lineWidth);
 
-} // namespace widgetdrawing
+} // namespace wayvistawidget

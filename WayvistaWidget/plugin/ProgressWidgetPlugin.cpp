@@ -42,7 +42,7 @@ sitemere::WidgetSnapshot snapshotOf(const TimelineEntry& entry) {
     return entry.content.value<sitemere::WidgetSnapshot>();
 }
 
-void show(widgetviews::ProgressWidgetView& view, const TimelineEntry& entry) {
+void show(ProgressWidgetView& view, const TimelineEntry& entry) {
     if (isUnreadable(entry))
         view.showUnreadable();
     else
@@ -73,13 +73,13 @@ Timeline ProgressWidgetPlugin::timeline(const QString&, Family, const QDateTime&
 
 QWidget* ProgressWidgetPlugin::createView(const QString&, Family family, const TimelineEntry& timelineEntry,
                                           QWidget* parent) const {
-    auto* view = new widgetviews::ProgressWidgetView(family, snapshotOf(timelineEntry), parent);
+    auto* view = new ProgressWidgetView(family, snapshotOf(timelineEntry), parent);
     show(*view, timelineEntry);
     return view;
 }
 
 void ProgressWidgetPlugin::updateView(QWidget* view, const TimelineEntry& timelineEntry) const {
-    if (auto* progress = qobject_cast<widgetviews::ProgressWidgetView*>(view))
+    if (auto* progress = qobject_cast<ProgressWidgetView*>(view))
         show(*progress, timelineEntry);
 }
 

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace widgetviews {
+namespace wayvistawidget {
 
 namespace {
 
@@ -184,10 +184,10 @@ void paintItems(QPainter& painter, const std::vector<DrawItem>& items) {
             painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
             break;
         case DrawItem::Kind::ring:
-            widgetdrawing::paintRing(painter, item.rect, item.value, item.color, 6);
+            paintRing(painter, item.rect, item.value, item.color, 6);
             break;
         case DrawItem::Kind::glyph:
-            widgetdrawing::paintGlyph(painter, item.glyph, item.rect, item.color);
+            paintGlyph(painter, item.glyph, item.rect, item.color);
             break;
         case DrawItem::Kind::barTrack:
         case DrawItem::Kind::bar: {
@@ -267,4 +267,4 @@ void ProgressWidgetView::paintEvent(QPaintEvent*) {
     paintItems(painter, items());
 }
 
-} // namespace widgetviews
+} // namespace wayvistawidget

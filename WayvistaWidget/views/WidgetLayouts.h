@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace widgetviews {
+namespace wayvistawidget {
 
 // One thing a layout draws, in widget coordinates. Tests read these to see
 // what a layout shows without reading pixels.
@@ -66,4 +66,4 @@ class ProgressWidgetView : public QWidget {
     bool m_unreadable = false;
 };
 
-} // namespace widgetviews
+} // namespace wayvistawidget

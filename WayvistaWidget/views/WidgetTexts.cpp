@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace widgetviews {
+namespace wayvistawidget {
 
 QString placesWord(qint64 placesVisited) {
     return placesVisited == 1 ? QStringLiteral("place") : QStringLiteral("places");
@@ -47,4 +47,4 @@ double barWidth(double available, double fraction) {
     return std::clamp(std::max(width, 4.0), 0.0, std::max(available, 4.0));
 }
 
-} // namespace widgetviews
+} // namespace wayvistawidget

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QString>
 
-namespace widgetviews {
+namespace wayvistawidget {
 
 // "place" for exactly 1, else "places".
 QString placesWord(qint64 placesVisited);
@@ -28,4 +28,4 @@ double rowFraction(const sitemere::WidgetSnapshot::Row& row);
 // never wider than the column, whatever the fraction.
 double barWidth(double available, double fraction);
 
-} // namespace widgetviews
+} // namespace wayvistawidget

@@ -11,7 +11,7 @@
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1920x1200x24".
 #include "Wayvista/app/GlobeBinding.h"
 #include "Wayvista/globe/GlobeController.h"
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/globe/GlobeViewport.h"
@@ -82,7 +82,7 @@ void BM_GlobeViewFrame(benchmark::State& state) {
 
     GlobeView view(globe);
     view.resize(int(state.range(0)), int(state.range(1)));
-    view.overlay()->setShown(state.range(2) != 0);
+    view.labelPainter()->setShown(state.range(2) != 0);
     view.show();
     long frames = 0;
     QObject::connect(view.sceneView(), &platform::gl::SceneView::aboutToDraw, [&frames] { ++frames; });

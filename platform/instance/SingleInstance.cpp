@@ -1,7 +1,7 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/defaults/PrivateFolder.h"
 #include "platform/instance/PeerUser.h"
-#include "platform/instance/PrivateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,7 +50,7 @@ std::optional<QString> decodeArgument(const QByteArray& token) {
 } // namespace
 
 std::optional<QString> SingleInstance::socketPathFor(const QString& prefix, const QString& key) {
-    const std::optional<QString> folder = privateRuntimeFolder(prefix);
+    const std::optional<QString> folder = defaults::privateRuntimeFolder(prefix);
     if (!folder) {
         qCWarning(instanceLog) << "this copy runs without the single-instance guard";
         return std::nullopt;

@@ -109,27 +109,8 @@ QAccessibleInterface* MapAccessible::pinElement(const QString& key) const {
     return element;
 }
 
-void MapAccessible::selection(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = 0;
-}
-
-QString MapAccessible::text(int startOffset, int endOffset) const {
-    const QString value = view()->accessibilityValue();
-    if (endOffset < 0 || endOffset > value.size())
-        endOffset = int(value.size());
-    startOffset = std::clamp(startOffset, 0, endOffset);
-    return value.mid(startOffset, endOffset - startOffset);
-}
-
-int MapAccessible::characterCount() const {
-    return int(view()->accessibilityValue().size());
-}
-
-QString MapAccessible::attributes(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
+QString MapAccessible::valueText() const {
+    return view()->accessibilityValue();
 }
 
 } // namespace platform::maps

@@ -2,6 +2,8 @@
 // view, and whose children are its controls and then the pins and clusters in view, from west to east.
 #pragma once
 
+#include "platform/access/ValueText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -14,7 +16,7 @@ namespace platform::maps {
 class MapView;
 struct PlacedPin;
 
-class MapAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class MapAccessible : public QAccessibleWidget, public access::ValueText {
   public:
     explicit MapAccessible(MapView* view);
     ~MapAccessible() override;
@@ -30,20 +32,11 @@ class MapAccessible : public QAccessibleWidget, public QAccessibleTextInterface 
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
-    // The value as read-only text with nothing selected.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    using ValueText::text;
+
+  protected:
+    // The value, which is also read as the element's text.
+    QString valueText() const override;
 
   private:
     MapView* view() const;

@@ -1,6 +1,6 @@
 #include "platform/maps/MapView.h"
 
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "platform/maps/MapAccessible.h"
 #include "platform/maps/MapControlButton.h"
 
@@ -534,7 +534,7 @@ QString MapView::accessibilityValue() const {
 
 void MapView::announce(const QString& text) {
     if (m_mode == Mode::interactive)
-        platform::badge::announce(this, text);
+        platform::access::announce(this, text);
 }
 
 void MapView::moveCurrent(bool forward) {

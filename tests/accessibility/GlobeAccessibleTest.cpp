@@ -3,7 +3,7 @@
 #include "tests/accessibility/WindowFocusFixture.h"
 
 #include "Wayvista/screens/globe/GlobeSearchField.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QAccessible>
 #include <QStringList>
@@ -114,8 +114,8 @@ TEST_F(WindowFocusTest, TabBringsTheFocusToTheGlobeItselfWhichShowsARing) {
 // longer speaks of the place.
 TEST_F(WindowFocusTest, APlacePickedOnTheGlobeAndItsClosingAreReadOutShort) {
     std::vector<QString> heard;
-    const platform::badge::Announcer before =
-        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const platform::access::Announcer before =
+        platform::access::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     globeView()->setFocus(Qt::TabFocusReason);
     apptest::settle();
     press(Qt::Key_PageDown);
@@ -129,7 +129,7 @@ TEST_F(WindowFocusTest, APlacePickedOnTheGlobeAndItsClosingAreReadOutShort) {
 
     heard.clear();
     press(Qt::Key_Escape);
-    platform::badge::setAnnouncer(before);
+    platform::access::setAnnouncer(before);
     ASSERT_FALSE(model->showDetail());
     EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Details closed")});
     EXPECT_FALSE(globe->text(QAccessible::Value).contains(picked.name));

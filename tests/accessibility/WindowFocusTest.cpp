@@ -7,7 +7,7 @@
 #include "Wayvista/screens/globe/GlobeSearchField.h"
 #include "Wayvista/screens/maps/LocalMapSheet.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "platform/maps/MapView.h"
 #include "tests/support/KeyboardHolder.h"
 
@@ -304,8 +304,8 @@ TEST_F(LocalMapFocusTest, APlacePickedOnTheLocalMapTakesTheKeyboardToItsDetails)
 // new word is read out.
 TEST_F(WindowFocusTest, TheEarlierRecordsBarComesFirstAndKeepsTheKeyboardOnceUsed) {
     std::vector<QString> heard;
-    const platform::badge::Announcer before =
-        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const platform::access::Announcer before =
+        platform::access::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     window->rootView()->offerEarlierRecords(QStringLiteral("/home/earlier"), false, [] { return std::nullopt; });
     apptest::settle();
     auto* bar = window->findChild<wayvista::NoticeBar*>(QStringLiteral("earlierRecordsNotice"));
@@ -325,7 +325,7 @@ TEST_F(WindowFocusTest, TheEarlierRecordsBarComesFirstAndKeepsTheKeyboardOnceUse
     EXPECT_EQ(forward.back(), use);
 
     press(Qt::Key_Space);
-    platform::badge::setAnnouncer(before);
+    platform::access::setAnnouncer(before);
     EXPECT_EQ(bar->text(), wayvista::NoticeBar::earlierRecordsAskedNotice());
     EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget())) << describe(QApplication::focusWidget());
     EXPECT_EQ(heard, std::vector<QString>{wayvista::NoticeBar::earlierRecordsAskedNotice()});

@@ -34,7 +34,7 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"moreapps/feed/Feed.cpp", "domain/support/Json.h", true},
         {"updates/UpdateBar.cpp", "Wayvista/app/Application.h", true},
         {"updates/view/UpdateBannerHost.cpp", "updates/logic/UpdateBanner.h", false},
-        {"updates/view/UpdateBannerHost.cpp", "platform/badge/Announcement.h", false},
+        {"updates/view/UpdateBannerHost.cpp", "platform/access/Announcement.h", false},
         {"updates/logic/UpdateBanner.cpp", "updates/view/UpdateBannerHost.h", true},
         {"updates/logic/UpdateBanner.cpp", "updates/logic/UpdateOffer.h", false},
         {"updates/later/Part.cpp", "updates/logic/UpdateBanner.h", true}, // a folder with no rule yet
@@ -46,7 +46,7 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"Wayvista/app/GlobeBinding.cpp", "Wayvista/globe/GlobeController.h", false},
         {"Wayvista/root/Screens.cpp", "WayvistaWidget/drawing/Ring.h", false},
         {"Wayvista/globe/GlobeView.cpp", "Wayvista/model/AppModel.h", true},
-        {"Wayvista/globe/GlobeOverlay.cpp", "Wayvista/screens/kit/CruiseAccent.h", true},
+        {"Wayvista/globe/GlobeLabelPainter.cpp", "Wayvista/screens/kit/CruiseAccent.h", true},
         {"Wayvista/globe/GlobeScene.h", "Wayvista/seasons/SeasonalLayer.h", false},
         {"Wayvista/seasons/Sleigh.cpp", "Wayvista/root/RootView.h", true},
         {"Wayvista/seasons/SeasonArt.cpp", "Wayvista/texture/TextureDrawing.h", false},
@@ -70,7 +70,7 @@ TEST(IncludeRules, TellTheWrongWayFromTheRightOne) {
         {"Wayvista/model/AppModel.cpp", "Wayvista/screens/kit/Colors.h", true},
         {"Wayvista/AppIdentity.cpp", "Wayvista/model/AppModel.h", true},
         {"Wayvista/later/Part.cpp", "Wayvista/model/AppModel.h", true}, // a folder with no rule yet
-        {"Wayvista/globe/GlobeView.cpp", "GlobeOverlay.h", false},      // beside it
+        {"Wayvista/globe/GlobeView.cpp", "GlobeLabelPainter.h", false}, // beside it
         {"Wayvista/globe/GlobeView.cpp", "QWidget", false},
     };
     for (const auto& c : cases)

@@ -1,7 +1,7 @@
 // A bar's host and state with their own badge and recorders, for the update bar tests.
 #pragma once
 
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
 #include "updates/logic/UpdateStrings.h"
 #include "updates/view/UpdateBannerHost.h"
@@ -38,13 +38,13 @@ class BannerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         updates::UpdateStrings::setLanguageForTesting(QStringLiteral("en"));
-        previousAnnouncer = platform::badge::setAnnouncer([this](QWidget* target, const QString& text) {
+        previousAnnouncer = platform::access::setAnnouncer([this](QWidget* target, const QString& text) {
             announced.append({target, text});
         });
     }
     void TearDown() override {
         host.reset();
-        platform::badge::setAnnouncer(previousAnnouncer);
+        platform::access::setAnnouncer(previousAnnouncer);
         for (QWidget* window : QApplication::topLevelWidgets())
             window->close();
         settle();
@@ -54,7 +54,7 @@ class BannerTest : public ::testing::Test {
     std::unique_ptr<updates::UpdateBannerHost> host = std::make_unique<updates::UpdateBannerHost>(badge);
     updates::UpdateBanner* banner = &host->banner();
     QList<std::pair<QWidget*, QString>> announced;
-    platform::badge::Announcer previousAnnouncer;
+    platform::access::Announcer previousAnnouncer;
 };
 
 } // namespace updatestest

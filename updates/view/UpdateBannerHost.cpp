@@ -1,6 +1,6 @@
 #include "updates/view/UpdateBannerHost.h"
 
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "platform/badge/LauncherBadge.h"
 #include "updates/logic/UpdateBannerLogic.h"
 #include "updates/logic/UpdateStrings.h"
@@ -77,7 +77,8 @@ void UpdateBannerHost::announce(const UpdateOffer& offer) {
     QWidget* target = m_bar;
     if (!target)
         target = QApplication::activeWindow();
-    platform::badge::announce(target, UpdateStrings::text(UpdateStrings::announcement, {offer.appName, offer.version}));
+    platform::access::announce(target,
+                               UpdateStrings::text(UpdateStrings::announcement, {offer.appName, offer.version}));
 }
 
 void UpdateBannerHost::attach(QWidget* window) {

@@ -116,8 +116,8 @@ void BadgeCard::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
     }
     const QRectF glyphBox(icon.center().x() - 12, icon.center().y() - 12, 24, 24);
-    widgetdrawing::paintGlyph(painter, m_status.badge.glyph, glyphBox,
-                              earned ? kit::navy() : kit::withOpacity(tint, 0.7));
+    wayvistawidget::paintGlyph(painter, m_status.badge.glyph, glyphBox,
+                               earned ? kit::navy() : kit::withOpacity(tint, 0.7));
     if (earned)
         kit::paintSymbol(painter, kit::Symbol::checkmarkSealFill,
                          QRectF(inner.right() - 20, icon.center().y() - 10, 20, 20), tint);

@@ -17,7 +17,7 @@
 
 #include "Wayvista/screens/kit/DialogTitle.h"
 #include "Wayvista/screens/kit/Mnemonics.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -217,7 +217,7 @@ void CruiseDetailView::confirmDelete() {
         m_environment.visitActions().deleteCruise(id, m_environment.context);
         // Said from this view, which goes with its cruise.
         if (m_environment.model.cruises().size() < before)
-            platform::badge::announce(this, deleted);
+            platform::access::announce(this, deleted);
     });
     m_confirmation = box;
     box->open();

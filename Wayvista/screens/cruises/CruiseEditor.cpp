@@ -15,7 +15,7 @@
 #include "Wayvista/screens/kit/SheetBar.h"
 #include "Wayvista/screens/kit/SheetChrome.h"
 #include "Wayvista/screens/kit/Symbols.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -422,7 +422,7 @@ void CruiseEditor::pick(const sitemere::CruisePort& port, PortSlot slot) {
     if (slot == PortSlot::call) {
         QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_addCall, 0, 40); });
         // The keyboard comes back to the add button, past the new row: say it.
-        platform::badge::announce(
+        platform::access::announce(
             m_calls, tr("%1 added as port of call %2").arg(port.name, QString::number(m_draft.cruise.calls.size())));
     }
 }

@@ -1,6 +1,6 @@
 #include "Wayvista/screens/globe/ModelGlobeView.h"
 
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 #include "Wayvista/globe/GlobeView.h"
 #include "Wayvista/model/AppModel.h"
 #include "Wayvista/screens/globe/GlobeTexts.h"
@@ -20,7 +20,7 @@ QString globeAccessibilitySummary(const AppModel& model) {
 
 GlobeView* makeGlobeView(AppModel& model, GlobeController& globe, QWidget* parent) {
     auto* view = new GlobeView(globe, parent);
-    view->overlay()->setCruiseAccent(cruiseAccent());
+    view->labelPainter()->setCruiseAccent(cruiseAccent());
     view->setAccessibilitySummary(globeAccessibilitySummary(model));
     const auto refresh = [view, &model] { view->setAccessibilitySummary(globeAccessibilitySummary(model)); };
     for (auto signal : {&Selection::selectedCruiseIDChanged, &Selection::selectedPlaceIDChanged,

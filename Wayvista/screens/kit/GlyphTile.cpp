@@ -47,7 +47,7 @@ void GlyphTile::paint(QPainter& painter, const QRectF& rect, sitemere::Glyph gly
     const double glyphSide = side * 0.58;
     const QRectF glyphRect(square.center().x() - glyphSide / 2, square.center().y() - glyphSide / 2, glyphSide,
                            glyphSide);
-    widgetdrawing::paintGlyph(painter, glyph, glyphRect, filled ? navy() : color);
+    wayvistawidget::paintGlyph(painter, glyph, glyphRect, filled ? navy() : color);
     painter.restore();
 }
 

@@ -61,7 +61,7 @@ void ProgressRing::paint(QPainter& painter, const QRectF& rect, const sitemere::
         return;
     const QRectF square(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     const double line = lineWidth(side);
-    widgetdrawing::paintRing(painter, square, fraction(progress), color, line);
+    wayvistawidget::paintRing(painter, square, fraction(progress), color, line);
     if (!showsText)
         return;
 

@@ -9,7 +9,7 @@
 #include "Wayvista/screens/kit/ProminentButton.h"
 #include "Wayvista/screens/kit/Symbols.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,12 +135,12 @@ PhotoScanView::PhotoScanView(ScreenEnvironment environment, std::function<void()
         // The result is read out once, as the scan ends; a screen opened on
         // an earlier result shows it without a word.
         if (m_scan->phase().kind == PhotoScanPhase::Kind::done)
-            platform::badge::announce(m_results, m_results->summaryText());
+            platform::access::announce(m_results, m_results->summaryText());
         // So is a scan that could open no folder: the keys stay on the
         // sheet's buttons, away from the words that say so.
         if (m_scan->phase().kind == PhotoScanPhase::Kind::denied) {
             if (const auto* state = m_denied->findChild<kit::EmptyState*>())
-                platform::badge::announce(m_denied, state->accessibleName());
+                platform::access::announce(m_denied, state->accessibleName());
         }
     });
     connect(m_scan, &PhotoScan::stoppedNoteChanged, this, &PhotoScanView::updateStoppedNote);

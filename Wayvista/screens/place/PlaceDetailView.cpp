@@ -16,8 +16,8 @@
 #include "Wayvista/screens/place/FlowTags.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
+#include "platform/access/Announcement.h"
 #include "platform/access/ToggleButton.h"
-#include "platform/badge/Announcement.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/maps/MapView.h"
 
@@ -92,7 +92,7 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
         // Pressed as stored, also when the store refused the change.
         m_want->setChecked(model.log().wantsToGo(m_place.id));
         if (model.log().wantsToGo(m_place.id) != wanted)
-            platform::badge::announce(this,
+            platform::access::announce(this,
                                       wanted ? tr("Removed from your bucket list") : tr("Added to your bucket list"));
     });
 

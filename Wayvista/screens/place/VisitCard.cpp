@@ -19,7 +19,7 @@
 #include "Wayvista/screens/place/PhotoThumbnail.h"
 #include "Wayvista/screens/place/PhotoTools.h"
 #include "platform/access/AccessibleRole.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -423,7 +423,7 @@ void VisitCard::removeVisit() {
     m_environment.context.deleteObject(*current);
     // Said from the card, which goes: the keyboard has gone on already.
     if (save(true))
-        platform::badge::announce(this, tr("Visit removed"));
+        platform::access::announce(this, tr("Visit removed"));
 }
 
 void VisitCard::removePhoto(const QUuid& photoID) {

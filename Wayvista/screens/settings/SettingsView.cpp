@@ -177,7 +177,8 @@ SettingsView::SettingsView(AppModel& model, const records::ContainerReport& stor
     // Widget preview: the medium widget of the visits as they are now.
     QGroupBox* widget = section(tr("Widget preview"), body);
     auto* widgetRows = new QVBoxLayout(widget);
-    m_preview = new widgetviews::ProgressWidgetView(widgetviews::Family::medium, sitemere::WidgetSnapshot(), widget);
+    m_preview =
+        new wayvistawidget::ProgressWidgetView(wayvistawidget::Family::medium, sitemere::WidgetSnapshot(), widget);
     m_preview->setObjectName(QStringLiteral("widgetPreview"));
     widgetRows->addWidget(m_preview, 0, Qt::AlignHCenter);
     auto* widgetNote = new kit::Label(tr("Put it on your desktop with Wayvista Widgets: open it from "

@@ -20,7 +20,7 @@ struct ContainerReport;
 namespace platform::bundle {
 class BundleInfo;
 }
-namespace widgetviews {
+namespace wayvistawidget {
 class ProgressWidgetView;
 }
 
@@ -70,7 +70,7 @@ class SettingsView : public QWidget {
     QCheckBox* m_miles;
     kit::Label* m_homeName;
     QPushButton* m_homeButton;
-    widgetviews::ProgressWidgetView* m_preview;
+    wayvistawidget::ProgressWidgetView* m_preview;
     kit::Label* m_places;
 };
 

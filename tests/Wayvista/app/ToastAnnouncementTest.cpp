@@ -3,7 +3,7 @@
 
 #include "Wayvista/root/RootView.h"
 #include "Wayvista/root/ToastView.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "tests/support/ShowCounter.h"
 
 #include <QAccessible>
@@ -17,7 +17,7 @@ TEST_F(AppTest, EachToastIsAnnouncedOnceAsAnAlert) {
     auto window = openWindow(storeReport);
     model->setToast(QStringLiteral("Badge earned: First Pin"));
     settle();
-    QWidget* spot = platform::badge::announcementSpot(window.get());
+    QWidget* spot = platform::access::announcementSpot(window.get());
     ASSERT_NE(spot, nullptr);
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(spot);
     ASSERT_NE(alert, nullptr);

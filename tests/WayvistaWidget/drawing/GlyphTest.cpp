@@ -22,7 +22,7 @@ TEST(WidgetGlyph, EveryGlyphFillsInsideItsRectangleOnly) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         const QRect inside(16, 16, 32, 32);
-        widgetdrawing::paintGlyph(painter, glyph, QRectF(inside), Qt::white);
+        wayvistawidget::paintGlyph(painter, glyph, QRectF(inside), Qt::white);
         painter.end();
         const int all = coveredPixels(image, image.rect());
         EXPECT_GT(all, 32 * 32 / 10) << sitemere::glyph::rawValue(glyph).toStdString();
@@ -33,9 +33,9 @@ TEST(WidgetGlyph, EveryGlyphFillsInsideItsRectangleOnly) {
 }
 
 TEST(WidgetGlyph, ANonSquareRectangleStretchesTheGlyph) {
-    const QRectF square = widgetdrawing::glyphPath(sitemere::Glyph::ship, QRectF(0, 0, 40, 40)).boundingRect();
-    const QRectF wide = widgetdrawing::glyphPath(sitemere::Glyph::ship, QRectF(0, 0, 80, 40)).boundingRect();
+    const QRectF square = wayvistawidget::glyphPath(sitemere::Glyph::ship, QRectF(0, 0, 40, 40)).boundingRect();
+    const QRectF wide = wayvistawidget::glyphPath(sitemere::Glyph::ship, QRectF(0, 0, 80, 40)).boundingRect();
     EXPECT_NEAR(wide.width(), square.width() * 2, 0.01);
     EXPECT_NEAR(wide.height(), square.height(), 0.01);
-    EXPECT_EQ(widgetdrawing::glyphPath(sitemere::Glyph::ship, QRectF()).fillRule(), Qt::WindingFill);
+    EXPECT_EQ(wayvistawidget::glyphPath(sitemere::Glyph::ship, QRectF()).fillRule(), Qt::WindingFill);
 }

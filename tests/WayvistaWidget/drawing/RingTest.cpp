@@ -15,7 +15,7 @@ QImage ring(double fraction) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    widgetdrawing::paintRing(painter, QRectF(0, 0, side, side), fraction, Qt::red, line);
+    wayvistawidget::paintRing(painter, QRectF(0, 0, side, side), fraction, Qt::red, line);
     return image;
 }
 
@@ -38,7 +38,7 @@ TEST(WidgetRing, FractionIsHeldWithinTheMinimalArcAndAWholeCircle) {
     } cases[] = {{0, 0.001},   {-3, 0.001}, {std::nan(""), 0.001}, {-inf, 0.001},
                  {0.25, 0.25}, {1, 1},      {13.0 / 12, 1},        {inf, 1}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(widgetdrawing::ringArcFraction(c.in), c.out) << c.in;
+        EXPECT_DOUBLE_EQ(wayvistawidget::ringArcFraction(c.in), c.out) << c.in;
 }
 
 TEST(WidgetRing, AnEmptyRingShowsARoundDotAtTwelveOverTheFaintTrack) {
@@ -67,7 +67,7 @@ TEST(WidgetRing, AFullOrOverfullRingClosesTheCircle) {
 }
 
 TEST(WidgetRing, StrokesStayInsideTheRectangle) {
-    const QRectF circle = widgetdrawing::ringCircle(QRectF(0, 0, 46, 46), 46 / 9.0);
+    const QRectF circle = wayvistawidget::ringCircle(QRectF(0, 0, 46, 46), 46 / 9.0);
     EXPECT_NEAR(circle.left(), 46 / 18.0, 1e-9);
     EXPECT_NEAR(circle.width(), 46 - 46 / 9.0, 1e-9);
     const QImage image = ring(1);

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-using namespace widgetviews;
+using namespace wayvistawidget;
 using sitemere::WidgetSnapshot;
 
 namespace {

@@ -1,12 +1,10 @@
 #include "platform/badge/LauncherBadge.h"
-#include "platform/badge/Announcement.h"
 #include "tests/support/LauncherSignalRecorder.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,21 +44,6 @@ TEST(LauncherBadge, AnEmptyLabelCountsAsNone) {
     LauncherBadge badge(QStringLiteral("x"));
     badge.setLabel(QString());
     EXPECT_EQ(badge.label(), std::nullopt);
-}
-
-TEST(Announcement, GoesThroughTheAnnouncerAndCarriesItsText) {
-    QLabel bar;
-    platform::badge::postAccessibilityAlert(&bar, QStringLiteral("Wayvista 2.0 is available."));
-    EXPECT_EQ(bar.accessibleDescription(), "Wayvista 2.0 is available.");
-
-    QList<QString> heard;
-    platform::badge::setAnnouncer([&](QWidget* target, const QString& text) {
-        EXPECT_EQ(target, &bar);
-        heard.append(text);
-    });
-    platform::badge::announce(&bar, QStringLiteral("Hello"));
-    platform::badge::setAnnouncer(nullptr);
-    EXPECT_EQ(heard, QList<QString>{"Hello"});
 }
 
 } // namespace

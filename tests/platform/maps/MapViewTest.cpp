@@ -1,7 +1,7 @@
 // The map widget through its events: pins, clicks, drags, zoom, the compass
 // and what it paints, across the antimeridian too.
 #include "platform/maps/MapView.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "platform/maps/MapControlButton.h"
 
 #include <QAccessible>
@@ -250,9 +250,9 @@ TEST(StillMapView, TakesNoInput) {
 // What the map says to screen readers, heard in place of the alerts.
 struct HeardAnnouncements {
     std::vector<QString> heard;
-    platform::badge::Announcer before =
-        platform::badge::setAnnouncer([this](QWidget*, const QString& text) { heard.push_back(text); });
-    ~HeardAnnouncements() { platform::badge::setAnnouncer(before); }
+    platform::access::Announcer before =
+        platform::access::setAnnouncer([this](QWidget*, const QString& text) { heard.push_back(text); });
+    ~HeardAnnouncements() { platform::access::setAnnouncer(before); }
 };
 
 TEST_F(MapViewTest, PageDownAndPageUpMoveACurrentPinWestToEastThatIsAnnouncedAndReturnPicksIt) {

@@ -2,7 +2,7 @@
 #include "tests/Wayvista/app/AppFixture.h"
 
 #include "Wayvista/globe/GlobeController.h"
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 #include "Wayvista/globe/GlobeScene.h"
 #include "Wayvista/globe/GlobeSceneView.h"
 #include "Wayvista/globe/GlobeView.h"
@@ -98,7 +98,7 @@ TEST_F(CruiseCardFramingTest, TheCardCoversNeitherTheRouteNorItsStartEndLabel) {
                  {"details closed", {1440, 900}, false, true},
                  {"cruises shown", {1440, 900}, true, false},
                  {"smallest window", {980, 640}, false, false}};
-    const QFontMetricsF labelFont(wayvista::GlobeOverlay::cruiseLabelFont());
+    const QFontMetricsF labelFont(wayvista::GlobeLabelPainter::cruiseLabelFont());
     for (const sitemere::Cruise& cruise : cruises) {
         for (const auto& c : cases) {
             SCOPED_TRACE(cruise.name.toStdString() + ", " + c.name);

@@ -1,11 +1,11 @@
 #include "GlobeViewFixture.h"
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 
 #include <QSignalSpy>
 
 using globeviewtest::GlobeViewTest;
 using globeviewtest::place;
-using wayvista::GlobeOverlay;
+using wayvista::GlobeLabelPainter;
 
 namespace {
 
@@ -54,7 +54,7 @@ class GlobeLabelsTest : public GlobeViewTest {
     // view projects it and shows there, on its dark backing, and every
     // cluster of several places has one.
     void expectBadgesOnTheirPins() {
-        const auto& drawn = view->overlay()->drawnBadges();
+        const auto& drawn = view->labelPainter()->drawnBadges();
         EXPECT_EQ(drawn.size(), 5u);
         for (const wayvista::ClusterLabel& badge : drawn) {
             SCOPED_TRACE(badge.id);
@@ -100,12 +100,12 @@ TEST_F(GlobeLabelsTest, BadgesStandOnTheirPinsInTheFrameAfterAResizeAndBack) {
 TEST_F(GlobeLabelsTest, BadgesFollowADragInTheVeryNextFrame) {
     openEurope();
     drawFrame();
-    const auto before = view->overlay()->drawnBadges();
+    const auto before = view->labelPainter()->drawnBadges();
     mouse(QEvent::MouseButtonPress, {400, 300}, 1000);
     mouse(QEvent::MouseMove, {440, 320}, 1010);
     mouse(QEvent::MouseMove, {480, 330}, 1020);
     drawFrame();
-    EXPECT_NE(view->overlay()->drawnBadges(), before);
+    EXPECT_NE(view->labelPainter()->drawnBadges(), before);
     expectBadgesOnTheirPins();
     mouse(QEvent::MouseButtonRelease, {480, 330}, 1200);
 }

@@ -1,11 +1,11 @@
 #include "GlobeViewFixture.h"
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 
 #include <QAccessible>
 
 using globeviewtest::GlobeViewTest;
 using globeviewtest::place;
-using wayvista::GlobeOverlay;
+using wayvista::GlobeLabelPainter;
 using wayvista::GlobeView;
 
 TEST_F(GlobeViewTest, TheControllerTicksWhileTheViewThatHoldsItExists) {
@@ -60,9 +60,9 @@ TEST_F(GlobeViewTest, CountBadgesAreGroupedAndSmallerFromOneHundred) {
     } cases[] = {{2, "2", 12}, {99, "99", 12}, {100, "100", 11}, {1234, "1,234", 11}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        EXPECT_EQ(GlobeOverlay::badgeText(c.count), QString::fromLatin1(c.text));
-        EXPECT_EQ(GlobeOverlay::badgeFont(c.count).pixelSize(), c.pixels);
-        EXPECT_TRUE(GlobeOverlay::badgeFont(c.count).bold());
+        EXPECT_EQ(GlobeLabelPainter::badgeText(c.count), QString::fromLatin1(c.text));
+        EXPECT_EQ(GlobeLabelPainter::badgeFont(c.count).pixelSize(), c.pixels);
+        EXPECT_TRUE(GlobeLabelPainter::badgeFont(c.count).bold());
     }
 }
 

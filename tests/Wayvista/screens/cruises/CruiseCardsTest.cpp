@@ -14,7 +14,7 @@
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
 
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -388,11 +388,11 @@ TEST_F(CruiseCardsTest, DeleteAsksFirstThenRemovesTheCruiseFromModelAndStore) {
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text(), "&Delete Cruise");
     std::vector<QString> heard;
-    const platform::badge::Announcer before =
-        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const platform::access::Announcer before =
+        platform::access::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     confirm->click();
     apptest::settle();
-    platform::badge::setAnnouncer(before);
+    platform::access::setAnnouncer(before);
     // The deletion is read out, and nothing else, the details' going with it.
     EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Fjords deleted")});
     EXPECT_TRUE(model->cruises().empty());

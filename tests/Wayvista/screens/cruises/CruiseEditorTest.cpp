@@ -10,7 +10,7 @@
 #include "Wayvista/screens/cruises/PortsOfCallList.h"
 #include "Wayvista/screens/kit/Label.h"
 #include "Wayvista/screens/kit/SegmentedControl.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "records/SharedModelContainer.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 
@@ -249,10 +249,10 @@ TEST_F(CruiseEditorTest, TheDatesBoxSaysWhatTickingItDoes) {
 TEST_F(CruiseEditorTest, APortOfCallAddedIsReadOut) {
     auto editor = openEditor();
     std::vector<QString> heard;
-    const platform::badge::Announcer before =
-        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const platform::access::Announcer before =
+        platform::access::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     pickFromCatalog(*editor, editor->addCallButton(), QStringLiteral("Juneau"));
-    platform::badge::setAnnouncer(before);
+    platform::access::setAnnouncer(before);
     EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Juneau added as port of call 1")});
 }
 

@@ -4,7 +4,7 @@
 #include "Wayvista/screens/photos/PhotoScanView.h"
 #include "Wayvista/screens/photos/PhotoScanResults.h"
 #include "Wayvista/screens/photos/PhotoScanTexts.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "tests/Wayvista/app/AppFixture.h"
 #include "tests/Wayvista/screens/HostileScreens.h"
 #include "tests/support/KeyboardHolder.h"
@@ -153,15 +153,15 @@ TEST_F(PhotoScanViewTest, AScanListsTheNewPlacesAndMarkingTheTickedOneDatesItByI
 TEST_F(PhotoScanViewTest, TheResultIsAnnouncedOnceAsTheScanEnds) {
     threeZoos();
     QList<QString> heard;
-    const platform::badge::Announcer previous =
-        platform::badge::setAnnouncer([&](QWidget*, const QString& text) { heard.append(text); });
+    const platform::access::Announcer previous =
+        platform::access::setAnnouncer([&](QWidget*, const QString& text) { heard.append(text); });
     auto view = open();
     scanToResults(*view);
     const QString summary = view->results()->summaryText();
     // A second screen opened on the finished scan says nothing.
     auto again = open();
     apptest::settle();
-    platform::badge::setAnnouncer(previous);
+    platform::access::setAnnouncer(previous);
     EXPECT_FALSE(summary.isEmpty());
     EXPECT_EQ(heard, QList<QString>{summary});
 }
@@ -252,15 +252,15 @@ TEST_F(PhotoScanViewTest, AMissingPicturesFolderOffersAnotherFolderWhichTheNextS
     ASSERT_TRUE(phototestdata::writeJpeg(trips + QStringLiteral("/zoo.jpg"),
                                          TestPhoto{51.5353, -0.1534, QStringLiteral("2024:06:01 14:30:00"), {}}));
     QList<QString> heard;
-    const platform::badge::Announcer previous =
-        platform::badge::setAnnouncer([&](QWidget*, const QString& text) { heard.append(text); });
+    const platform::access::Announcer previous =
+        platform::access::setAnnouncer([&](QWidget*, const QString& text) { heard.append(text); });
     auto view = open();
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage()->objectName() == QStringLiteral("denied"); }, 5000));
     EXPECT_NE(view->currentPage()->findChild<QLabel*>(), nullptr);
     // The keys stay on the sheet's buttons: what went wrong is read out once.
     apptest::settle();
-    platform::badge::setAnnouncer(previous);
+    platform::access::setAnnouncer(previous);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_TRUE(heard.front().startsWith(PhotoScanView::deniedTitle + QStringLiteral(". ")))
         << heard.front().toStdString();

@@ -5,7 +5,7 @@
 #include "Wayvista/screens/place/NoteEdit.h"
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/VisitCard.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -105,8 +105,8 @@ TEST_F(PlaceDetailTabTest, RemovingAVisitTakesTheKeyboardToTheNextCardElseAddAVi
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     std::vector<QString> heard;
-    const platform::badge::Announcer before =
-        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const platform::access::Announcer before =
+        platform::access::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
 
     const auto remove = [&view](VisitCard* card) {
         card->optionsButton()->setFocus(Qt::TabFocusReason);
@@ -131,7 +131,7 @@ TEST_F(PlaceDetailTabTest, RemovingAVisitTakesTheKeyboardToTheNextCardElseAddAVi
     remove(cards.back());
     ASSERT_TRUE(view.visitCards().empty());
     EXPECT_EQ(view.focusWidget(), view.primaryButton());
-    platform::badge::setAnnouncer(before);
+    platform::access::setAnnouncer(before);
     EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("Visit removed"), QStringLiteral("Visit removed")}));
 }
 

@@ -13,7 +13,7 @@
 #include "Wayvista/screens/place/PlaceDetailView.h"
 #include "Wayvista/screens/place/PlaceLinks.h"
 #include "Wayvista/screens/place/VisitCard.h"
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "platform/maps/MapView.h"
 #include "records/Fetch.h"
 #include "support/ScopedDefaultLocale.h"
@@ -148,8 +148,8 @@ TEST_F(PlaceDetailTest, TheDistanceFromHomeFollowsTheLocalesNumbers) {
 TEST_F(PlaceDetailTest, WantToGoReadsAsAPressedToggleAndSaysWhatChanged) {
     auto view = open("zoo:denver");
     std::vector<QString> heard;
-    const platform::badge::Announcer before =
-        platform::badge::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    const platform::access::Announcer before =
+        platform::access::setAnnouncer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
     QAccessibleInterface* want = QAccessible::queryAccessibleInterface(view->wantButton());
     ASSERT_NE(want, nullptr);
     EXPECT_EQ(want->role(), QAccessible::Button);
@@ -161,7 +161,7 @@ TEST_F(PlaceDetailTest, WantToGoReadsAsAPressedToggleAndSaysWhatChanged) {
     QTest::mouseClick(view->wantButton(), Qt::LeftButton);
     EXPECT_FALSE(want->state().checked);
     EXPECT_FALSE(model->log().wantsToGo(QStringLiteral("zoo:denver")));
-    platform::badge::setAnnouncer(before);
+    platform::access::setAnnouncer(before);
     EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("Added to your bucket list"),
                                            QStringLiteral("Removed from your bucket list")}));
 }

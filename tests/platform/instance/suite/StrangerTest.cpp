@@ -1,9 +1,9 @@
 // Another local user at the single-instance socket: a start tells them nothing and does not leave for them,
 // and a running copy takes nothing from them. The other user is played by "nobody", so only the superuser
 // runs these.
-#include "ScopedEnvironment.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/InstancePeer.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -23,14 +23,14 @@ class GlobeController;
 struct ClusterLabel;
 struct CruiseLabel;
 
-class GlobeOverlay : public QObject {
+class GlobeLabelPainter : public QObject {
     Q_OBJECT
   public:
     // How long a badge takes to fade when the sleigh covers or uncovers it.
     static constexpr double fadeSeconds = 0.25;
 
-    explicit GlobeOverlay(GlobeController& controller, QObject* parent = nullptr);
-    ~GlobeOverlay() override;
+    explicit GlobeLabelPainter(GlobeController& controller, QObject* parent = nullptr);
+    ~GlobeLabelPainter() override;
 
     // The badge's text: the count with the locale's grouping separators.
     static QString badgeText(int count);

@@ -16,8 +16,8 @@ namespace wayvista {
 
 class SeasonalLayer;
 
-struct GlobePicking {
-    GlobePicking() = delete;
+struct GlobeHitTest {
+    GlobeHitTest() = delete;
 
     static constexpr double pickMargin = 0.02;
     static constexpr double placePickRadius = 16;   // points, a cluster of one

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform::badge {
+namespace platform::access {
 
 // Shows the text once to screen readers: an alert in the target's window,
 // named by the text and never painted, shows anew (AT-SPI readers speak an
@@ -27,4 +27,4 @@ void announce(QWidget* target, const QString& text);
 // Returns the announcer it replaces; none restores the alert.
 Announcer setAnnouncer(Announcer announcer);
 
-} // namespace platform::badge
+} // namespace platform::access

@@ -1,4 +1,4 @@
-#include "Wayvista/globe/GlobePicking.h"
+#include "Wayvista/globe/GlobeHitTest.h"
 
 #include "Wayvista/seasons/SeasonalLayer.h"
 
@@ -16,7 +16,7 @@ double distanceBetween(QPointF a, double x, double y) {
 
 } // namespace
 
-bool GlobePicking::hitSeasonal(const SeasonalLayer& seasonal, const std::optional<GlobeViewport>& through, double x,
+bool GlobeHitTest::hitSeasonal(const SeasonalLayer& seasonal, const std::optional<GlobeViewport>& through, double x,
                                double y) {
     const auto target = seasonal.tapTarget();
     if (!target || !through)
@@ -37,7 +37,7 @@ bool GlobePicking::hitSeasonal(const SeasonalLayer& seasonal, const std::optiona
     return distanceBetween(*centre, x, y) <= radius;
 }
 
-std::optional<QUuid> GlobePicking::hitCruisePin(const std::vector<CruisePin>& pins,
+std::optional<QUuid> GlobeHitTest::hitCruisePin(const std::vector<CruisePin>& pins,
                                                 const std::optional<sitemere::Cruise>& selected,
                                                 const std::optional<GlobeViewport>& through, double x, double y) {
     if (!through)
@@ -62,7 +62,7 @@ std::optional<QUuid> GlobePicking::hitCruisePin(const std::vector<CruisePin>& pi
     return best;
 }
 
-std::optional<int> GlobePicking::hitCluster(const std::vector<sitemere::PinCluster>& clusters,
+std::optional<int> GlobeHitTest::hitCluster(const std::vector<sitemere::PinCluster>& clusters,
                                             const std::optional<GlobeViewport>& through, double x, double y) {
     if (!through)
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<int> GlobePicking::hitCluster(const std::vector<sitemere::PinClust
     return best;
 }
 
-GlobePicking::Members GlobePicking::members(const std::vector<int>& clusterOfPin, int cluster,
+GlobeHitTest::Members GlobeHitTest::members(const std::vector<int>& clusterOfPin, int cluster,
                                             const std::vector<sitemere::Place>& places) {
     Members found;
     for (int index : sitemere::clusterMembers(clusterOfPin, cluster)) {

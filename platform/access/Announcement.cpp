@@ -1,4 +1,4 @@
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 
 #include "platform/access/AccessibleRole.h"
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace platform::badge {
+namespace platform::access {
 
 namespace {
 
@@ -30,7 +30,7 @@ class AnnouncementSpot : public QWidget {
   public:
     explicit AnnouncementSpot(QWidget* window) : QWidget(window) {
         setObjectName(spotName);
-        access::setAccessibleRole(this, QAccessible::AlertMessage);
+        setAccessibleRole(this, QAccessible::AlertMessage);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         // Nothing to see: the alert is for screen readers alone.
@@ -104,4 +104,4 @@ Announcer setAnnouncer(Announcer announcer) {
     return previous;
 }
 
-} // namespace platform::badge
+} // namespace platform::access

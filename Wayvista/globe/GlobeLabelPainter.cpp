@@ -1,4 +1,4 @@
-#include "Wayvista/globe/GlobeOverlay.h"
+#include "Wayvista/globe/GlobeLabelPainter.h"
 
 #include "Wayvista/globe/GlobeController.h"
 #include "platform/motion/ReduceMotion.h"
@@ -111,7 +111,7 @@ double easeInOut(double t) {
 
 } // namespace
 
-GlobeOverlay::GlobeOverlay(GlobeController& controller, QObject* parent)
+GlobeLabelPainter::GlobeLabelPainter(GlobeController& controller, QObject* parent)
     : QObject(parent), m_controller(&controller), m_covered(controller.coveredLabels()) {
     setObjectName(QStringLiteral("globeOverlay"));
     m_clock.start();
@@ -123,30 +123,30 @@ GlobeOverlay::GlobeOverlay(GlobeController& controller, QObject* parent)
             m_fadeTimer.stop();
         emit repaintNeeded();
     });
-    connect(&controller, &GlobeController::coveredLabelsChanged, this, &GlobeOverlay::coveredChanged);
+    connect(&controller, &GlobeController::coveredLabelsChanged, this, &GlobeLabelPainter::coveredChanged);
 }
 
-GlobeOverlay::~GlobeOverlay() = default;
+GlobeLabelPainter::~GlobeLabelPainter() = default;
 
-QString GlobeOverlay::badgeText(int count) {
+QString GlobeLabelPainter::badgeText(int count) {
     return QLocale().toString(count);
 }
 
-QFont GlobeOverlay::badgeFont(int count) {
+QFont GlobeLabelPainter::badgeFont(int count) {
     QFont font = QApplication::font();
     font.setPixelSize(count <= 99 ? 12 : 11);
     font.setWeight(QFont::Bold);
     return font;
 }
 
-QFont GlobeOverlay::cruiseLabelFont() {
+QFont GlobeLabelPainter::cruiseLabelFont() {
     QFont font = QApplication::font();
     font.setPixelSize(11);
     font.setWeight(QFont::ExtraBold);
     return font;
 }
 
-double GlobeOverlay::badgeOpacity(int id) const {
+double GlobeLabelPainter::badgeOpacity(int id) const {
     const double settled = m_covered.count(id) ? 0 : 1;
     const auto found = m_fades.find(id);
     if (found == m_fades.end())
@@ -158,7 +158,7 @@ double GlobeOverlay::badgeOpacity(int id) const {
     return fade.from + (fade.to - fade.from) * easeInOut(std::max(t, 0.0));
 }
 
-void GlobeOverlay::coveredChanged() {
+void GlobeLabelPainter::coveredChanged() {
     if (!m_controller)
         return;
     const std::set<int>& covered = m_controller->coveredLabels();
@@ -179,7 +179,7 @@ void GlobeOverlay::coveredChanged() {
     emit repaintNeeded();
 }
 
-const QImage& GlobeOverlay::badgeImage(int count, bool lit, double dpr) {
+const QImage& GlobeLabelPainter::badgeImage(int count, bool lit, double dpr) {
     const QString key = QStringLiteral("b%1/%2/%3").arg(count).arg(lit ? 1 : 0).arg(dpr);
     if (const auto found = m_images.constFind(key); found != m_images.constEnd())
         return *found;
@@ -210,7 +210,7 @@ const QImage& GlobeOverlay::badgeImage(int count, bool lit, double dpr) {
     return *m_images.insert(key, std::move(image));
 }
 
-void GlobeOverlay::setCruiseAccent(const QColor& colour) {
+void GlobeLabelPainter::setCruiseAccent(const QColor& colour) {
     if (colour == m_cruiseAccent)
         return;
     m_cruiseAccent = colour;
@@ -218,14 +218,14 @@ void GlobeOverlay::setCruiseAccent(const QColor& colour) {
     emit repaintNeeded();
 }
 
-void GlobeOverlay::setShown(bool shown) {
+void GlobeLabelPainter::setShown(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
     emit repaintNeeded();
 }
 
-const QImage& GlobeOverlay::cruiseLabelImage(const QString& text, double dpr) {
+const QImage& GlobeLabelPainter::cruiseLabelImage(const QString& text, double dpr) {
     const QString key = QStringLiteral("c%1/").arg(dpr) + text;
     if (const auto found = m_images.constFind(key); found != m_images.constEnd())
         return *found;
@@ -249,7 +249,7 @@ const QImage& GlobeOverlay::cruiseLabelImage(const QString& text, double dpr) {
     return *m_images.insert(key, std::move(image));
 }
 
-void GlobeOverlay::paint(QPainter& painter, double devicePixelRatio) {
+void GlobeLabelPainter::paint(QPainter& painter, double devicePixelRatio) {
     m_drawnBadges.clear();
     m_drawnCruiseLabels.clear();
     if (!m_shown || !m_controller || !m_controller->earthShown())

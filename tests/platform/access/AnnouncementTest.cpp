@@ -1,4 +1,4 @@
-#include "platform/badge/Announcement.h"
+#include "platform/access/Announcement.h"
 #include "tests/support/ShowCounter.h"
 
 #include <QAccessible>
@@ -14,9 +14,9 @@ TEST(Announcement, AnAlertNamedByTheTextShowsOnceForEachAnnouncement) {
     QWidget window;
     auto* bar = new QLabel(&window);
     window.show();
-    platform::badge::postAccessibilityAlert(bar, QStringLiteral("Badge earned: First Pin"));
+    platform::access::postAccessibilityAlert(bar, QStringLiteral("Badge earned: First Pin"));
 
-    QWidget* spot = platform::badge::announcementSpot(&window);
+    QWidget* spot = platform::access::announcementSpot(&window);
     ASSERT_NE(spot, nullptr);
     testsupport::ShowCounter counter;
     spot->installEventFilter(&counter);
@@ -28,11 +28,11 @@ TEST(Announcement, AnAlertNamedByTheTextShowsOnceForEachAnnouncement) {
     EXPECT_TRUE(spot->size().isEmpty());
     EXPECT_EQ(spot->focusPolicy(), Qt::NoFocus);
 
-    platform::badge::postAccessibilityAlert(bar, QStringLiteral("Test cruise added"));
+    platform::access::postAccessibilityAlert(bar, QStringLiteral("Test cruise added"));
     EXPECT_EQ(counter.shows, 1);
     EXPECT_EQ(alert->text(QAccessible::Name), "Test cruise added");
     // One alert serves the whole window.
-    EXPECT_EQ(platform::badge::announcementSpot(&window), spot);
+    EXPECT_EQ(platform::access::announcementSpot(&window), spot);
 }
 
 // An alert read out is over: it stops showing, as the toast it spoke for
@@ -43,9 +43,9 @@ TEST(Announcement, TheAlertStopsShowingOnceReadAndItsTargetKeepsNoWordOfIt) {
     bar->setAccessibleDescription(QStringLiteral("The update bar"));
     auto* other = new QLabel(&window);
     window.show();
-    platform::badge::postAccessibilityAlert(bar, QStringLiteral("Visit removed"));
-    platform::badge::postAccessibilityAlert(other, QStringLiteral("Details closed"));
-    QWidget* spot = platform::badge::announcementSpot(&window);
+    platform::access::postAccessibilityAlert(bar, QStringLiteral("Visit removed"));
+    platform::access::postAccessibilityAlert(other, QStringLiteral("Details closed"));
+    QWidget* spot = platform::access::announcementSpot(&window);
     ASSERT_NE(spot, nullptr);
     EXPECT_TRUE(spot->isVisible());
     EXPECT_EQ(other->accessibleDescription(), "Details closed");
@@ -56,8 +56,23 @@ TEST(Announcement, TheAlertStopsShowingOnceReadAndItsTargetKeepsNoWordOfIt) {
 
 TEST(Announcement, NothingIsShownBeforeTheFirst) {
     QWidget window;
-    EXPECT_EQ(platform::badge::announcementSpot(&window), nullptr);
-    EXPECT_EQ(platform::badge::announcementSpot(nullptr), nullptr);
+    EXPECT_EQ(platform::access::announcementSpot(&window), nullptr);
+    EXPECT_EQ(platform::access::announcementSpot(nullptr), nullptr);
+}
+
+TEST(Announcement, GoesThroughTheAnnouncerAndCarriesItsText) {
+    QLabel bar;
+    platform::access::postAccessibilityAlert(&bar, QStringLiteral("Wayvista 2.0 is available."));
+    EXPECT_EQ(bar.accessibleDescription(), "Wayvista 2.0 is available.");
+
+    QList<QString> heard;
+    platform::access::setAnnouncer([&](QWidget* target, const QString& text) {
+        EXPECT_EQ(target, &bar);
+        heard.append(text);
+    });
+    platform::access::announce(&bar, QStringLiteral("Hello"));
+    platform::access::setAnnouncer(nullptr);
+    EXPECT_EQ(heard, QList<QString>{"Hello"});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The folder for a user's sockets: made for that user alone, or refused when anything about it lets another in.
-#include "platform/instance/PrivateFolder.h"
-#include "ScopedEnvironment.h"
+#include "platform/defaults/PrivateFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::instance::FolderRefusal;
-using platform::instance::privateFolderAt;
-using platform::instance::privateRuntimeFolder;
+using platform::defaults::FolderRefusal;
+using platform::defaults::privateFolderAt;
+using platform::defaults::privateRuntimeFolder;
 
 namespace {
 
