@@ -1,5 +1,6 @@
 #include "Wayvista/globe/GlobeMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Wayvista/globe/VectorMath.h"
@@ -68,6 +69,16 @@ TangentFrame tangentFrame(const Vector3& c) {
 
 namespace {
 
+// The part of a picture's rectangle that a quad drawn in part shows.
+inline TextureRect drawnPart(const TextureRect& uv, double drawn) {
+    if (drawn >= 1)
+        return uv;
+    const float keep = float(drawn) * 0.5f;
+    const float u = (uv.u0 + uv.u1) * 0.5f, v = (uv.v0 + uv.v1) * 0.5f;
+    const float width = uv.u1 - uv.u0, height = uv.v1 - uv.v0;
+    return {u - width * keep, v - height * keep, u + width * keep, v + height * keep};
+}
+
 // Pins go into the builder one by one, or two at once where neither lies at a
 // pole: one in each lane of a vector of two doubles that takes the same steps
 // as a pin by itself, so the pins come out exactly as they would one at a
@@ -91,11 +102,12 @@ struct PinWriter {
             frame = frameAt(c); // east is +x at the poles
         }
         const auto& [e, n] = frame;
-        const double h = quad.size * 0.5;
+        const double h = quad.size * 0.5 * std::min(quad.drawn, 1.0);
         const double centre[3] = {c[0] * lift, c[1] * lift, c[2] * lift};
         const double east[3] = {e[0] * h, e[1] * h, e[2] * h};
         const double north[3] = {n[0] * h, n[1] * h, n[2] * h};
-        builder.add(centre, east, north, quad.uv.u0, quad.uv.v0, quad.uv.u1, quad.uv.v1);
+        const TextureRect uv = drawnPart(quad.uv, quad.drawn);
+        builder.add(centre, east, north, uv.u0, uv.v0, uv.u1, uv.v1);
     }
 
     using Lanes = double __attribute__((vector_size(16)));
@@ -110,7 +122,8 @@ struct PinWriter {
             return;
         }
         const Lanes inverse = Lanes{1, 1} / Lanes{std::sqrt(r2[0]), std::sqrt(r2[1])};
-        const Lanes h = Lanes{first.size, second.size} * Lanes{0.5, 0.5};
+        const Lanes h = Lanes{first.size, second.size} * Lanes{0.5, 0.5} *
+                        Lanes{std::min(first.drawn, 1.0), std::min(second.drawn, 1.0)};
         const Lanes lifts{lift, lift};
         const Lanes centre[3] = {cx * lifts, cy * lifts, cz * lifts};
         const Lanes east[3] = {cz * inverse * h, Lanes{0, 0} * h, -cx * inverse * h};
@@ -119,7 +132,7 @@ struct PinWriter {
             const double laneCentre[3] = {centre[0][lane], centre[1][lane], centre[2][lane]};
             const double laneEast[3] = {east[0][lane], east[1][lane], east[2][lane]};
             const double laneNorth[3] = {north[0][lane], north[1][lane], north[2][lane]};
-            const TextureRect& uv = lane == 0 ? first.uv : second.uv;
+            const TextureRect uv = lane == 0 ? drawnPart(first.uv, first.drawn) : drawnPart(second.uv, second.drawn);
             builder.add(laneCentre, laneEast, laneNorth, uv.u0, uv.v0, uv.u1, uv.v1);
         }
     }

@@ -25,6 +25,11 @@ struct PinQuad {
     sitemere::Vector3 center{0, 0, 1}; // unit vector of the pin's place
     double size = pinSizes::place;     // edge length in world units at pin scale 1
     TextureRect uv;
+    // The part of the edge, about the centre, that is drawn: the rest of
+    // the picture is clear, and a renderer that shaded it would blend
+    // nothing. Less of the quad and of its picture, alike, so every point
+    // drawn shows the texel it showed before.
+    double drawn = 1;
 };
 
 namespace globeMesh {

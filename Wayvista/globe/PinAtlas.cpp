@@ -1,6 +1,8 @@
 #include "Wayvista/globe/PinAtlas.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "Wayvista/texture/TextureDrawing.h"
 #include "domain/places/League.h"
@@ -91,9 +93,61 @@ QImage makeImage() {
     return texture::finished(canvas);
 }
 
-const QImage& image() {
-    static const QImage atlas = makeImage();
+namespace {
+
+// The part of each column's cells that holds its drawing, as drawnFraction()
+// tells it, from the atlas itself.
+std::array<double, columns> drawnFractions(const QImage& atlas) {
+    // The furthest a texel of each column's drawing lies from its cell's
+    // centre, along either axis, in texels.
+    std::array<double, columns> reach{};
+    constexpr double centre = cellSize / 2.0;
+    for (int y = 0; y < atlas.height(); ++y) {
+        const uchar* line = atlas.constScanLine(y);
+        const double dy = std::max(std::abs(y % cellSize - centre), std::abs(y % cellSize + 1 - centre));
+        for (int x = 0; x < atlas.width(); ++x) {
+            if (line[4 * x + 3] == 0)
+                continue;
+            const double dx = std::max(std::abs(x % cellSize - centre), std::abs(x % cellSize + 1 - centre));
+            double& furthest = reach[std::size_t(x / cellSize)];
+            furthest = std::max({furthest, dx, dy});
+        }
+    }
+    // A level 2^L times smaller spreads the drawing to the next whole texel
+    // of its own, and a linear filter reaches half of one beyond that:
+    // 1.5 · 8 texels of this level for the eighth size.
+    constexpr double filterReach = 12;
+    // The quad's edge lies half a texel inside the cell's.
+    constexpr double halfEdge = centre - 0.5;
+    std::array<double, columns> fractions{};
+    for (std::size_t c = 0; c < fractions.size(); ++c)
+        fractions[c] = reach[c] > 0 ? std::min((reach[c] + filterReach) / halfEdge, 1.0) : 1.0;
+    return fractions;
+}
+
+struct Drawn {
+    QImage image;
+    std::array<double, columns> fractions;
+};
+
+// Drawn once, on whichever thread first asks (the start draws it ahead).
+const Drawn& drawn() {
+    static const Drawn atlas = [] {
+        QImage image = makeImage();
+        const std::array<double, columns> fractions = drawnFractions(image);
+        return Drawn{std::move(image), fractions};
+    }();
     return atlas;
+}
+
+} // namespace
+
+double drawnFraction(int column) {
+    return drawn().fractions[std::size_t(std::clamp(column, 0, columns - 1))];
+}
+
+const QImage& image() {
+    return drawn().image;
 }
 
 } // namespace wayvista::PinAtlas

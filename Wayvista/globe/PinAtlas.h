@@ -25,6 +25,13 @@ int row(const sitemere::CollectionID& collection);
 // columns are clamped to the atlas.
 TextureRect rect(int row, int column);
 
+// The part of a cell's edge, about its centre, that holds the drawing of
+// its column in every row, with room for a texture filter to reach into the
+// clear rest from the smaller levels a pin is drawn from (up to the eighth
+// size: a pin lies flat enough to need a smaller one only near the globe's
+// outline). At most 1.
+double drawnFraction(int column);
+
 // 512 × 128·rows pixels, premultiplied RGBA; drawn once on first use.
 const QImage& image();
 QImage makeImage();

@@ -64,6 +64,7 @@ void drawAs(const sitemere::PinCluster& cluster, PinQuad& quad) {
     quad.size = pinSize(count);
     const int column = (cluster.visitedCount > 0 ? 1 : 0) + (count <= 1 ? 0 : 2);
     quad.uv = atlasRect(cluster.style, column);
+    quad.drawn = PinAtlas::drawnFraction(column);
 }
 
 // A distance the layout can use even when a writer left a bad one behind.

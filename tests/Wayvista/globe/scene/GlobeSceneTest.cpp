@@ -312,6 +312,33 @@ TEST(GlobeScene, EveryPinOfAMeshIsExactlyThePinMadeByItself) {
     }
 }
 
+// A pin drawn in part covers that part of its quad with that part of its
+// picture: each point it still covers shows the texel it showed whole.
+TEST(GlobeScene, APinDrawnInPartShowsTheSameTexelsOnLessOfItsQuad) {
+    const TextureRect uv = PinAtlas::rect(3, 2);
+    for (const sitemere::GeoPoint& point : {sitemere::GeoPoint{12.5, -71.25}, sitemere::GeoPoint{90, 0}}) {
+        PinQuad whole{point.unitVector(), 0.05, uv};
+        PinQuad part = whole;
+        part.drawn = 0.25;
+        // Two at once take the paired path, one alone the single one.
+        for (const std::size_t count : {std::size_t(1), std::size_t(2)}) {
+            const auto full = globeMesh::pinQuads(std::vector<PinQuad>(count, whole), 1.0035);
+            const auto trimmed = globeMesh::pinQuads(std::vector<PinQuad>(count, part), 1.0035);
+            ASSERT_TRUE(full && trimmed);
+            const auto& a = full->mesh();
+            const auto& b = trimmed->mesh();
+            const Vec3 centre = (a.positions[0] + a.positions[3]) / 2;
+            const QVector2D texelCentre = (a.texcoords[0] + a.texcoords[3]) / 2;
+            for (std::size_t k = 0; k < 4 * count; ++k) {
+                EXPECT_TRUE(near(b.positions[k], centre + (a.positions[k] - centre) * 0.25f)) << k;
+                EXPECT_TRUE(near(b.normals[k], a.normals[k] * 0.25f)) << k;
+                EXPECT_NEAR(b.texcoords[k].x(), texelCentre.x() + (a.texcoords[k].x() - texelCentre.x()) * 0.25f, 1e-6);
+                EXPECT_NEAR(b.texcoords[k].y(), texelCentre.y() + (a.texcoords[k].y() - texelCentre.y()) * 0.25f, 1e-6);
+            }
+        }
+    }
+}
+
 // New pins are built in the storage of the mesh they replace only when
 // nothing else holds that mesh: one held (by a frame being drawn, say) keeps
 // its pins; fewer pins than before leave nothing of the old ones behind.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Wayvista/globe/PinAtlas.h"
+#include "platform/scene/Material.h"
 
 using namespace wayvista;
 using sitemere::CollectionID;
@@ -48,4 +52,39 @@ TEST(PinAtlas, ImageHasACellPerRowAndColumnWithTransparentCorners) {
     EXPECT_GT(ring.red(), 240);
     EXPECT_GT(ring.green(), 240);
     EXPECT_GT(ring.blue(), 240);
+}
+
+// A pin is drawn on the part of its quad that holds its cell's drawing: the
+// clear rest is left out only where no texel a linear filter reads there,
+// from the full-size atlas down to its eighth size, holds anything.
+TEST(PinAtlas, TheDrawnPartOfACellHoldsAllAFilterReadsOfItsDrawing) {
+    const QImage atlas = platform::scene::toTextureImage(PinAtlas::image());
+    const std::vector<QImage> smaller = platform::scene::makeMipLevels(atlas);
+    ASSERT_GE(smaller.size(), 3u);
+    for (int level = 0; level <= 3; ++level) {
+        const QImage& image = level == 0 ? atlas : smaller[std::size_t(level - 1)];
+        const double texel = std::pow(2.0, level); // in full-size texels
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() == 0)
+                    continue;
+                const int column = int(x * texel) / PinAtlas::cellSize;
+                if (PinAtlas::drawnFraction(column) >= 1)
+                    continue; // drawn whole
+                // The texel's centre from its cell's, and a texel further on.
+                const double dx = std::abs((x + 0.5) * texel - (column + 0.5) * PinAtlas::cellSize);
+                const double dy = std::abs(std::fmod((y + 0.5) * texel, PinAtlas::cellSize) - PinAtlas::cellSize / 2.0);
+                const double reach = std::max(dx, dy) + texel;
+                ASSERT_LE(reach, PinAtlas::drawnFraction(column) * (PinAtlas::cellSize / 2.0 - 0.5) + 1e-9)
+                    << "level " << level << " texel " << x << "," << y;
+            }
+        }
+    }
+    // A place not yet visited, the most common pin, is a small disc: most of
+    // its cell is left out.
+    EXPECT_LT(PinAtlas::drawnFraction(0), 0.6);
+    for (int column = 0; column < PinAtlas::columns; ++column) {
+        EXPECT_GT(PinAtlas::drawnFraction(column), 0) << column;
+        EXPECT_LE(PinAtlas::drawnFraction(column), 1) << column;
+    }
 }
