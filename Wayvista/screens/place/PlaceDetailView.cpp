@@ -93,7 +93,7 @@ PlaceDetailView::PlaceDetailView(const sitemere::Place& place, ScreenEnvironment
         m_want->setChecked(model.log().wantsToGo(m_place.id));
         if (model.log().wantsToGo(m_place.id) != wanted)
             platform::access::announce(this,
-                                      wanted ? tr("Removed from your bucket list") : tr("Added to your bucket list"));
+                                       wanted ? tr("Removed from your bucket list") : tr("Added to your bucket list"));
     });
 
     m_visits = new QVBoxLayout;
