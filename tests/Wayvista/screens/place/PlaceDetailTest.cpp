@@ -680,6 +680,12 @@ TEST_F(PlaceDetailTest, LookCloserOpensTheLocalMapAtThePlace) {
     EXPECT_DOUBLE_EQ(view->map()->camera().distance, PlaceDetailView::parkMapSpanMetres);
 }
 
+// Read out, the small map says which place it shows.
+TEST_F(PlaceDetailTest, ThePlacesMapSaysWhichPlaceItShows) {
+    auto view = open("nps:romo");
+    EXPECT_EQ(view->map()->accessibilityValue(), "Shows Rocky Mountain National Park.");
+}
+
 TEST(PlaceLinks, TheMapLinkWritesShortestCoordinates) {
     sitemere::Place madrid;
     madrid.name = QStringLiteral("Zoo & Aquarium #1 + Co");
