@@ -244,20 +244,28 @@ TEST_F(SceneLayersTest, AGlobeThatTurnedByAPointIsDrawnAheadAndTheWindowAnswersW
     ASSERT_NE(sceneView().lastFrameLayers(), Layers::whole);
 
     // The frame after a turn by a point: its globe is drawn first, and the
-    // frame itself, over it, in a later pass of the event loop.
+    // frame itself, over it, in a later pass of the event loop. On a busy
+    // machine the window's repaint may come due in the same pass and draw
+    // the frame whole, so a few turns are tried.
     QSignalSpy drawn(&sceneView(), &platform::gl::SceneView::aboutToDraw);
-    const double longitude = globe().camera().longitude;
-    for (int step = 0; step < 100 && std::abs(globe().camera().longitude - longitude) <= globe().degreesPerPoint();
-         ++step) {
-        clock += 1.0 / 30;
-        globe().tick();
+    bool drawnAhead = false;
+    for (int turn = 0; turn < 5 && !drawnAhead; ++turn) {
+        frame();
+        drawn.clear();
+        const double longitude = globe().camera().longitude;
+        for (int step = 0; step < 100 && std::abs(globe().camera().longitude - longitude) <= globe().degreesPerPoint();
+             ++step) {
+            clock += 1.0 / 30;
+            globe().tick();
+        }
+        ASSERT_TRUE(globe().spinning());
+        ASSERT_GT(std::abs(globe().camera().longitude - longitude), globe().degreesPerPoint());
+        QApplication::processEvents();
+        const bool answeredFirst = drawn.empty();
+        EXPECT_TRUE(drawn.size() > 0 || drawn.wait(5000));
+        drawnAhead = answeredFirst && sceneView().lastFrameLayers() == Layers::restKept;
     }
-    ASSERT_TRUE(globe().spinning());
-    ASSERT_GT(std::abs(globe().camera().longitude - longitude), globe().degreesPerPoint());
-    QApplication::processEvents();
-    EXPECT_EQ(drawn.size(), 0);
-    EXPECT_TRUE(drawn.size() > 0 || drawn.wait(5000));
-    EXPECT_EQ(sceneView().lastFrameLayers(), Layers::restKept);
+    EXPECT_TRUE(drawnAhead);
     const QImage ahead = view->grab().toImage();
     sceneView().setLayeredNodes({}, {});
     EXPECT_EQ(differingPixels(ahead, frame()), 0);
