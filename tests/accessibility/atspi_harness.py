@@ -307,6 +307,34 @@ class ProgramCase(unittest.TestCase):
     def tearDown(self):
         self.tree = dump(self.wayvista.app) if self.wayvista.app else "(no program on the bus)"
 
+    def listen_for_alerts(self):
+        """From now on, keeps each of the program's alerts that shows or hides
+        in self.alerts, as (shown, name)."""
+        self.alerts = []
+
+        def heard(event):
+            if _safe(lambda: event.source.get_process_id(), None) != self.wayvista.process.pid:
+                return
+            if _safe(lambda: event.source.getRole(), None) == pyatspi.ROLE_ALERT:
+                self.alerts.append((bool(event.detail1), _safe(lambda: event.source.name, "")))
+
+        pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, heard, "object:state-changed:showing")
+
+    def said(self):
+        """The names of the alerts that showed, in order."""
+        return [name for shown, name in self.alerts if shown]
+
+    def tab_until(self, name, *modifiers, limit=80):
+        """Presses Tab (with the modifiers) until `name` has the focus; its focus event."""
+        names = []
+        for _ in range(limit):
+            event = self.wayvista.press_and_hear_focus("Tab", *modifiers)
+            names.append(event.name)
+            if event.name == name:
+                return event
+        self.fail(f"Tab never reached '{name}': {names}")
+
     def open_from_search(self, typed, chosen):
         wayvista = self.wayvista
         wayvista.press("f", "ctrl")

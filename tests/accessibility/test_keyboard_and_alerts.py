@@ -22,18 +22,7 @@ PROGRAM = None
 class KeyboardAndAlerts(ProgramCase):
     def setUp(self):
         self.start(PROGRAM)
-        self.alerts = []
-        pyatspi.Registry.registerEventListener(self.heard_alert, "object:state-changed:showing")
-        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard_alert, "object:state-changed:showing")
-
-    def heard_alert(self, event):
-        if _safe(lambda: event.source.get_process_id(), None) != self.wayvista.process.pid:
-            return
-        if _safe(lambda: event.source.getRole(), None) == pyatspi.ROLE_ALERT:
-            self.alerts.append((bool(event.detail1), _safe(lambda: event.source.name, "")))
-
-    def said(self):
-        return [name for shown, name in self.alerts if shown]
+        self.listen_for_alerts()
 
     def open_from_search(self, typed, chosen):
         super().open_from_search(typed, chosen)
@@ -49,15 +38,6 @@ class KeyboardAndAlerts(ProgramCase):
                 return names
             names.append(f"{event.role} '{event.name}'")
         self.fail(f"Tab never came back to the search: {names}")
-
-    def tab_until(self, name, *modifiers, limit=80):
-        names = []
-        for _ in range(limit):
-            event = self.wayvista.press_and_hear_focus("Tab", *modifiers)
-            names.append(event.name)
-            if event.name == name:
-                return event
-        self.fail(f"Tab never reached '{name}': {names}")
 
     def test_the_tab_round_is_the_same_after_cruise_mode_was_visited(self):
         wayvista = self.wayvista

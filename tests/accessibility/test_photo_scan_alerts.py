@@ -13,9 +13,7 @@ import sys
 import tempfile
 import unittest
 
-import pyatspi
-
-from atspi_harness import ProgramCase, _safe, pump, wait_for
+from atspi_harness import ProgramCase, pump, wait_for
 
 PROGRAM = None
 
@@ -35,24 +33,7 @@ class PhotoScanAlerts(ProgramCase):
         os.environ["HOME"] = home
         self.addCleanup(os.environ.__setitem__, "HOME", previous)
         self.start(PROGRAM)
-        self.alerts = []
-        pyatspi.Registry.registerEventListener(self.heard_alert, "object:state-changed:showing")
-        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard_alert, "object:state-changed:showing")
-
-    def heard_alert(self, event):
-        if _safe(lambda: event.source.get_process_id(), None) != self.wayvista.process.pid:
-            return
-        if event.detail1 and _safe(lambda: event.source.getRole(), None) == pyatspi.ROLE_ALERT:
-            self.alerts.append(_safe(lambda: event.source.name, ""))
-
-    def tab_until(self, name, limit=40):
-        names = []
-        for _ in range(limit):
-            event = self.wayvista.press_and_hear_focus("Tab")
-            names.append(event.name)
-            if event.name == name:
-                return event
-        self.fail(f"Tab never reached '{name}': {names}")
+        self.listen_for_alerts()
 
     def test_marking_a_place_found_in_the_photos_is_said_in_one_alert(self):
         wayvista = self.wayvista
@@ -67,11 +48,11 @@ class PhotoScanAlerts(ProgramCase):
         self.tab_until("Mark 1 Place Visited")
         del self.alerts[:]
         wayvista.press("space")
-        wait_for(lambda: self.alerts, "an alert once the place is marked")
+        wait_for(self.said, "an alert once the place is marked")
         # What follows within a few seconds more is counted too.
         pump(3.0)
-        self.assertEqual(len(self.alerts), 1, f"alerts said: {self.alerts}")
-        self.assertTrue(self.alerts[0], "an empty alert was said")
+        self.assertEqual(len(self.said()), 1, f"alerts said: {self.said()}")
+        self.assertTrue(self.said()[0], "an empty alert was said")
 
 
 if __name__ == "__main__":
