@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace wayvista {
 
@@ -205,6 +206,10 @@ QCheckBox* PhotoScanResults::rowFor(const QString& placeID) const {
 }
 
 void PhotoScanResults::rebuild() {
+    if (m_marking) {
+        m_rebuildAfterMarking = true;
+        return;
+    }
     if (m_content) {
         m_sections->removeWidget(m_content);
         m_content->deleteLater();
@@ -462,9 +467,18 @@ void PhotoScanResults::markTicked() {
     const auto hits = tickedHits();
     if (hits.empty() || !m_markAction)
         return;
+    // The new visits take their places off the list, which is made again
+    // only once marking is done and the sheet has closed: made at once, it
+    // would disable the mark button under the keyboard and send the focus
+    // wandering over the rows on their way out.
+    m_marking = true;
+    const bool marked = m_markAction(hits);
+    m_marking = false;
     // A failed save keeps every tick, so nothing the user chose is lost.
-    if (m_markAction(hits))
+    if (marked)
         m_ticked.clear();
+    if (std::exchange(m_rebuildAfterMarking, false))
+        rebuild();
 }
 
 void PhotoScanResults::updateBar() {

@@ -118,6 +118,10 @@ class PhotoScanResults : public QWidget {
     int m_madeRegionRows = 0;
     QSet<QString> m_visitedCountries;
     bool m_fillScheduled = false;
+    // While the ticked places are being marked, and whether the list changed
+    // meanwhile and is to be made again after.
+    bool m_marking = false;
+    bool m_rebuildAfterMarking = false;
     kit::Label* m_summary = nullptr;
     QPushButton* m_tickAll = nullptr;
     QWidget* m_bar;

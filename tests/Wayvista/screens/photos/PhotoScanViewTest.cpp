@@ -479,6 +479,42 @@ TEST_F(PhotoScanViewTest, TabGoesFromTickAllThroughThePlacesToTheMarkButton) {
     EXPECT_EQ(QApplication::focusWidget(), expected[3]);
 }
 
+// Marking closes the sheet with the keyboard still on the mark button: it
+// does not wander first over the rows the new visits take off the list.
+TEST_F(PhotoScanViewTest, MarkingKeepsTheKeyboardOnTheMarkButtonUntilTheSheetCloses) {
+    std::vector<QWidget*> focused;
+    std::unique_ptr<PhotoScanResults> results;
+    results = std::make_unique<PhotoScanResults>(*model, [&](const auto& hits) {
+        for (const auto& hit : hits)
+            addVisit(hit.place.id.toUtf8().constData(), std::nullopt);
+        model->reload(context()); // the log changes, as marking changes it
+        results->hide();          // and the sheet closes
+        return true;
+    });
+    sitemere::PhotoMatch::Result found;
+    sitemere::PhotoMatch::PlaceHit hit;
+    hit.place = zoo("london", "London Zoo", 51.5353, -0.1534);
+    hit.photoCount = 1;
+    found.places.push_back(hit);
+    found.photosRead = found.photosWithLocation = 1;
+    results->setResult(found, false);
+    results->resize(600, 700);
+    results->show();
+    results->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
+    apptest::settle();
+    QTest::mouseClick(results->rowFor(QStringLiteral("london")), Qt::LeftButton);
+    results->markButton()->setFocus(Qt::TabFocusReason);
+    const auto connection = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+        if (now)
+            focused.push_back(now);
+    });
+    QTest::keyClick(results->markButton(), Qt::Key_Space);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(model->log().visited(QStringLiteral("london")));
+    EXPECT_TRUE(focused.empty()) << "the keyboard went to " << focused.front()->metaObject()->className();
+}
+
 // A scroll area is no stop of its own, before the scan or after it: it
 // would only be silent.
 TEST_F(PhotoScanViewTest, TabPassesNoScrollAreaOnTheIntroductionOrTheResults) {
