@@ -1,9 +1,10 @@
 """The photo scan from the keyboard alone, as a screen reader hears it.
 
 Marking a place found in the photos says so in exactly one alert, named by
-what it says. Run by run-screen-reader-check with the program, in a
-throw-away home whose Pictures folder holds two made-up photos, one of them
-taken at Yankee Stadium.
+what it says, and the keyboard passes over nothing nameless or hidden on
+its way back to the window. Run by run-screen-reader-check with the
+program, in a throw-away home whose Pictures folder holds two made-up
+photos, one of them taken at Yankee Stadium.
 """
 
 import os
@@ -47,12 +48,17 @@ class PhotoScanAlerts(ProgramCase):
         wayvista.press("space")
         self.tab_until("Mark 1 Place Visited")
         del self.alerts[:]
+        heard = len(wayvista.focus_events)
         wayvista.press("space")
         wait_for(self.said, "an alert once the place is marked")
         # What follows within a few seconds more is counted too.
         pump(3.0)
         self.assertEqual(len(self.said()), 1, f"alerts said: {self.said()}")
         self.assertTrue(self.said()[0], "an empty alert was said")
+        # The keyboard leaves the closing sheet for the window, never passing
+        # over anything nameless or hidden on its way.
+        wandering = [event for event in wayvista.focus_events[heard:] if not event.name or not event.showing]
+        self.assertEqual(wandering, [], "the focus passed over these after marking")
 
 
 if __name__ == "__main__":
