@@ -521,11 +521,18 @@ QString MapView::scaleSpoken() const {
 QString MapView::accessibilityValue() const {
     QString value = m_mode == Mode::interactive ? scaleSpoken() : QString();
     if (m_mode == Mode::still) {
+        const std::vector<PlacedPin> placed = placedWestToEast();
         QStringList names;
-        for (const PlacedPin& each : placedWestToEast())
-            names.append(placedTitle(each));
-        value = names.isEmpty() ? QStringLiteral("No places in view.")
-                                : QStringLiteral("Shows %1.").arg(names.join(QStringLiteral(", ")));
+        for (const PlacedPin& each : placed) {
+            if (const QString title = placedTitle(each); !title.isEmpty())
+                names.append(title);
+        }
+        // Pins without names (the map's own name says what it is about) add
+        // nothing to it.
+        if (placed.empty())
+            value = QStringLiteral("No places in view.");
+        else if (!names.isEmpty())
+            value = QStringLiteral("Shows %1.").arg(names.join(QStringLiteral(", ")));
     }
     if (const std::optional<PlacedPin> current = currentPlaced())
         value += QStringLiteral(" Current: %1.").arg(placedTitle(*current));

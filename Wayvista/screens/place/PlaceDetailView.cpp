@@ -198,7 +198,7 @@ QWidget* PlaceDetailView::buildMap() {
     m_map->setAccessibleName(tr("Map of %1").arg(m_place.name));
     const bool park = m_place.is(sitemere::PlaceKind::nationalPark);
     m_map->setCamera({{m_place.latitude, m_place.longitude}, park ? parkMapSpanMetres : placeMapSpanMetres, 0, 0});
-    m_map->setPins({{m_place.id, {m_place.latitude, m_place.longitude}, 18, m_place.name}});
+    m_map->setPins({{m_place.id, {m_place.latitude, m_place.longitude}, 18}});
     AppModel* model = &m_environment.model;
     const sitemere::Place place = m_place;
     m_map->setPinPainter([model, place](QPainter& painter, const platform::maps::MapPin&, const QPointF& at, bool) {

@@ -680,10 +680,12 @@ TEST_F(PlaceDetailTest, LookCloserOpensTheLocalMapAtThePlace) {
     EXPECT_DOUBLE_EQ(view->map()->camera().distance, PlaceDetailView::parkMapSpanMetres);
 }
 
-// Read out, the small map says which place it shows.
+// Read out, the small map says which place it shows by its name, and its
+// one unnamed pin adds no empty list to that.
 TEST_F(PlaceDetailTest, ThePlacesMapSaysWhichPlaceItShows) {
     auto view = open("nps:romo");
-    EXPECT_EQ(view->map()->accessibilityValue(), "Shows Rocky Mountain National Park.");
+    EXPECT_EQ(view->map()->accessibleName(), "Map of Rocky Mountain National Park");
+    EXPECT_EQ(view->map()->accessibilityValue(), "");
 }
 
 TEST(PlaceLinks, TheMapLinkWritesShortestCoordinates) {
