@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 using namespace wayvista;
 using placetest::makePlace;
@@ -180,6 +181,15 @@ class ShippedMapTest : public placetest::PlaceScreenTest {
         useCatalog(catalog.value().places());
     }
 
+    // The local map around `opened`, shown at its smallest size.
+    std::unique_ptr<LocalMapSheet> openAround(const sitemere::Place& opened) {
+        auto sheet = std::make_unique<LocalMapSheet>(
+            sitemere::GeoPoint{opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
+        sheet->resize(LocalMapSheet::minimumSheetSize);
+        sheet->show();
+        return sheet;
+    }
+
     static bool waitForLayers(platform::maps::MapView* map) {
         return QTest::qWaitFor([map] { return map->layers() != nullptr; }, 120000);
     }
@@ -204,11 +214,8 @@ TEST_F(ShippedMapTest, TheLocalMapNamesItsCityAndMarksAndNamesTheOpenedPlaceDown
     for (const auto& each : cases) {
         SCOPED_TRACE(each.place);
         const sitemere::Place& opened = place(each.place);
-        LocalMapSheet sheet(
-            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
-        sheet.resize(LocalMapSheet::minimumSheetSize);
-        sheet.show();
-        platform::maps::MapView* map = sheet.map();
+        const auto sheet = openAround(opened);
+        platform::maps::MapView* map = sheet->map();
         ASSERT_TRUE(waitForLayers(map));
         EXPECT_EQ(map->selectedPin(), opened.id);
         for (int zoom = 0;; ++zoom) {
@@ -244,11 +251,8 @@ TEST_F(ShippedMapTest, ZoomedOutACitysPlacesStayNearTheirOwnPlaces) {
     for (const char* id : {"venue:wrigley-field", "zoo:london-zoo"}) {
         SCOPED_TRACE(id);
         const sitemere::Place& opened = place(id);
-        LocalMapSheet sheet(
-            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
-        sheet.resize(LocalMapSheet::minimumSheetSize);
-        sheet.show();
-        platform::maps::MapView* map = sheet.map();
+        const auto sheet = openAround(opened);
+        platform::maps::MapView* map = sheet->map();
         map->setScaleUnit(platform::maps::ScaleUnit::kilometres);
         ASSERT_TRUE(waitForLayers(map));
         std::vector<QString> scales;
@@ -285,11 +289,8 @@ TEST_F(ShippedMapTest, EachPinsNameStandsNearerItsOwnPinThanAnyOther) {
     for (const char* id : {"venue:wrigley-field", "zoo:london-zoo"}) {
         SCOPED_TRACE(id);
         const sitemere::Place& opened = place(id);
-        LocalMapSheet sheet(
-            {opened.latitude, opened.longitude}, environment(), [] {}, nullptr, opened.id);
-        sheet.resize(LocalMapSheet::minimumSheetSize);
-        sheet.show();
-        platform::maps::MapView* map = sheet.map();
+        const auto sheet = openAround(opened);
+        platform::maps::MapView* map = sheet->map();
         ASSERT_TRUE(waitForLayers(map));
         map->zoomOut();
         for (int zoom = 0; zoom < 4; ++zoom, map->zoomIn()) {
@@ -334,12 +335,9 @@ TEST_F(ShippedMapTest, LakeMichiganIsWaterWithAShoreInBothMaps) {
     detail.resize(420, 900);
     detail.show();
     ASSERT_TRUE(waitForLayers(detail.map()));
-    LocalMapSheet sheet(
-        {shedd.latitude, shedd.longitude}, environment(), [] {}, nullptr, shedd.id);
-    sheet.resize(LocalMapSheet::minimumSheetSize);
-    sheet.show();
-    ASSERT_TRUE(waitForLayers(sheet.map()));
-    for (platform::maps::MapView* map : {detail.map(), sheet.map()}) {
+    const auto sheet = openAround(shedd);
+    ASSERT_TRUE(waitForLayers(sheet->map()));
+    for (platform::maps::MapView* map : {detail.map(), sheet->map()}) {
         SCOPED_TRACE(map == detail.map() ? "mini map" : "local map");
         QImage image(map->size(), QImage::Format_RGB32);
         map->render(&image);
