@@ -96,13 +96,13 @@ SingleInstance::HandOff SingleInstance::claim(const QStringList& arguments) {
     if (handOff != HandOff::noneRunning)
         return handOff;
     switch (m_lock.acquire()) {
-    case StartLock::Outcome::held:
+    case defaults::FileLock::Outcome::held:
         return HandOff::noneRunning;
-    case StartLock::Outcome::failed:
+    case defaults::FileLock::Outcome::unavailable:
         qCWarning(instanceLog) << "cannot lock" << m_lock.path()
                                << "; this copy runs without the single-instance guard";
         return HandOff::noneRunning;
-    case StartLock::Outcome::heldElsewhere:
+    case defaults::FileLock::Outcome::heldElsewhere:
         break;
     }
     // The start that holds the key may have begun to listen just now;
@@ -145,11 +145,11 @@ bool SingleInstance::listen() {
     if (m_server)
         return true;
     switch (m_lock.acquire()) {
-    case StartLock::Outcome::held:
+    case defaults::FileLock::Outcome::held:
         break;
-    case StartLock::Outcome::heldElsewhere:
+    case defaults::FileLock::Outcome::heldElsewhere:
         return false;
-    case StartLock::Outcome::failed:
+    case defaults::FileLock::Outcome::unavailable:
         qCWarning(instanceLog) << "cannot lock" << m_lock.path()
                                << "; this copy runs without the single-instance guard";
         return false;

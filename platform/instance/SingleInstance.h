@@ -1,7 +1,7 @@
 // Keeps one running copy of a program per key: a later start hands its options to the first and leaves.
 #pragma once
 
-#include "platform/instance/StartLock.h"
+#include "platform/defaults/FileLock.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -85,7 +85,7 @@ class SingleInstance : public QObject {
     void answer(QLocalSocket* peer);
 
     QString m_socketPath;
-    StartLock m_lock;
+    defaults::FileLock m_lock;
     QLocalServer* m_server = nullptr;
     int m_openConnections = 0;
 };
